@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Transform.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class World;
+
+// A scene object: name, tag, active flag, transform, components. Owned by its World; refer to it by
+// Ref<GameObject> wherever it may be destroyed before the referrer.
+class GameObject : public Object {
+public:
+    GameObject(World& world, std::string name);
+    ~GameObject() override;
+
+    std::string name;
+    std::string tag = "Untagged";
+
+    World& world() const { return world_; }
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    // Shows or hides the object and its children: OnEnable/OnDisable run at once; hiding stops the
+    // routines of every component below.
+    void SetActive(bool active);
+
+    // The component starts life at once if the object is already live (Awake and OnEnable now, Start
+    // at the next frame); in a scene or template being built, when building ends.
+    template <class T, class... A>
+    T* AddComponent(A&&... args) {
+        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        T* raw = c.get();
+        Attach(std::move(c));
+        return raw;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->IsDestroying()) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    Component* GetComponentByName(std::string_view className) const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    void SetParent(GameObject* parent, bool worldPositionStays = true) {
+        transform_.SetParent(parent ? &parent->transform() : nullptr, worldPositionStays);
+    }
+    GameObject* parent() const;
+    // The child of that name directly below this object, or null.
+    GameObject* Child(std::string_view childName) const;
+
+    bool surviveSceneLoads = false;
+
+private:
+    friend class World;
+    friend class Component;
+    void Attach(std::unique_ptr<Component> c);
+    void RemoveDestroyedComponents();
+    void PropagateActive(bool wasActive);
+
+    World& world_;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool live_ = false; // creation has finished; components get callbacks
+};
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (Transform* child : transform_.children())
+        if (auto* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (auto* c = t->gameObject().GetComponent<T>()) return c;
+    return nullptr;
+}
+
+} // namespace eng

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: MIT
+#include "platform/core/Math.h"
+
+#include <algorithm>
+
+namespace eng {
+
+Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
+    Vector3 n = axis.Normalized();
+    float half = degrees * kDeg2Rad * 0.5f;
+    float s = std::sin(half);
+    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+}
+
+Quaternion operator*(Quaternion a, Quaternion b) {
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
+
+Vector3 operator*(Quaternion q, Vector3 v) {
+    Vector3 u{q.x, q.y, q.z};
+    Vector3 t = Vector3::Cross(u, v) * 2.0f;
+    return v + t * q.w + Vector3::Cross(u, t);
+}
+
+Quaternion Quaternion::Normalized() const {
+    float l = std::sqrt(x * x + y * y + z * z + w * w);
+    if (l < 1e-12f) return Identity();
+    return {x / l, y / l, z / l, w / l};
+}
+
+Quaternion Quaternion::Euler(Vector3 d) {
+    return AngleAxis(d.y, {0, 1, 0}) * AngleAxis(d.x, {1, 0, 0}) * AngleAxis(d.z, {0, 0, 1});
+}
+
+namespace {
+float Wrap360(float deg) {
+    float r = Mathf::Repeat(deg, 360.0f);
+    return r >= 360.0f ? 0.0f : r;
+}
+} // namespace
+
+Vector3 Quaternion::EulerAngles() const {
+    // Rotation matrix entries of R = Ry * Rx * Rz.
+    float m12 = 2 * (y * z - w * x);
+    float sx = std::clamp(-m12, -1.0f, 1.0f);
+    float ex, ey, ez;
+    if (std::abs(sx) < 0.99999f) {
+        ex = std::asin(sx);
+        ey = std::atan2(2 * (x * z + w * y), 1 - 2 * (x * x + y * y));
+        ez = std::atan2(2 * (x * y + w * z), 1 - 2 * (x * x + z * z));
+    } else {
+        // Gimbal lock: z folds into y.
+        ex = sx > 0 ? kPi / 2 : -kPi / 2;
+        ey = std::atan2(-2 * (x * z - w * y), 1 - 2 * (y * y + z * z));
+        ez = 0;
+    }
+    return {Wrap360(ex * kRad2Deg), Wrap360(ey * kRad2Deg), Wrap360(ez * kRad2Deg)};
+}
+
+float Quaternion::Angle(Quaternion a, Quaternion b) {
+    float d = std::abs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
+    return 2.0f * std::acos(std::min(d, 1.0f)) * kRad2Deg;
+}
+
+} // namespace eng

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include "platform/core/Math.h"
+
+#include <vector>
+
+namespace eng {
+
+class GameObject;
+
+enum class Space { World, Self };
+
+// Position, rotation and scale of an object relative to its parent. World values are derived on
+// demand from the parent chain (translation, rotation, per-axis scale; no shear).
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return owner_; }
+    Transform* parent() const { return parent_; }
+    const std::vector<Transform*>& children() const { return children_; }
+    Transform* root();
+
+    Vector3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    Quaternion localRotation() const { return localRotation_; }
+    void SetLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); }
+    Vector3 localScale() const { return localScale_; }
+    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+
+    Vector3 position() const;
+    void SetPosition(Vector3 p);
+    Quaternion rotation() const;
+    void SetRotation(Quaternion q);
+    Vector3 eulerAngles() const { return rotation().EulerAngles(); }
+    void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+    Vector3 lossyScale() const;
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+    void Translate(Vector3 delta, Space relativeTo = Space::Self);
+    void Rotate(Vector3 eulerDegrees, Space relativeTo = Space::Self);
+
+    // With worldPositionStays the world pose is kept; otherwise the local values are kept.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    bool IsChildOf(const Transform& other) const;
+
+private:
+    GameObject& owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vector3 localPosition_;
+    Quaternion localRotation_;
+    Vector3 localScale_ = Vector3::One();
+};
+
+} // namespace eng

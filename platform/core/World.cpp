@@ -1,0 +1,408 @@
+// SPDX-License-Identifier: MIT
+#include "platform/core/World.h"
+
+#include "platform/core/Log.h"
+
+#include <algorithm>
+
+namespace eng {
+namespace {
+World* gCurrent = nullptr;
+}
+
+World::World(uint64_t seed) : random_(seed), routines_(*this) {
+    previous_ = gCurrent;
+    gCurrent = this;
+}
+
+World::~World() {
+    routines_.StopAll();
+    // Objects first (their components may still use services), children with their roots.
+    for (auto& o : objects_)
+        if (!o->parent()) MarkDestroy(*o);
+    destroyQueue_.clear();
+    for (auto& o : objects_) destroyQueue_.push_back(o.get());
+    FinishDestroys();
+    objects_.clear();
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it)
+        services_.erase(typeid(**it));
+    services_.clear();
+    if (gCurrent == this) gCurrent = previous_;
+}
+
+World& World::Current() {
+    JJ_ASSERT(gCurrent, "No World exists: create an eng::World (the app or the test fixture does) first.");
+    return *gCurrent;
+}
+
+World* World::CurrentOrNull() { return gCurrent; }
+
+// ---------------------------------------------------------------- objects
+
+GameObject* World::CreateObject(std::string name) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject* o = objects_.back().get();
+    if (building_ > 0) pendingLive_.push_back(o);
+    else GoLive(*o);
+    return o;
+}
+
+GameObject* World::Instantiate(const Template& t, Vector3 position, Quaternion rotation) {
+    JJ_ASSERT(t.build, "Instantiate needs a template with a build function.");
+    BeginBuild();
+    GameObject* o = t.build(*this);
+    if (o) {
+        o->transform().SetPosition(position);
+        o->transform().SetRotation(rotation);
+    }
+    EndBuild();
+    return o;
+}
+
+GameObject* World::Instantiate(const Template& t) {
+    JJ_ASSERT(t.build, "Instantiate needs a template with a build function.");
+    BeginBuild();
+    GameObject* o = t.build(*this);
+    EndBuild();
+    return o;
+}
+
+void World::EndBuild() {
+    JJ_ASSERT(building_ > 0, "EndBuild without BeginBuild.");
+    if (--building_ > 0) return;
+    auto pending = std::move(pendingLive_);
+    pendingLive_.clear();
+    for (auto& r : pending)
+        if (GameObject* o = r.Get()) GoLive(*o);
+}
+
+void World::GoLive(GameObject& o) {
+    o.live_ = true;
+    if (!o.activeInHierarchy()) return;
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        AwakeComponent(c);
+        if (c.enabled_) EnableComponent(c);
+    }
+}
+
+void World::AwakeComponent(Component& c) {
+    if (c.awoken_ || c.destroying_) return;
+    c.awoken_ = true;
+    c.Awake();
+}
+
+void World::EnableComponent(Component& c) {
+    if (c.enabledCalled_ || c.destroying_ || !c.enabled_) return;
+    c.enabledCalled_ = true;
+    c.OnEnable();
+    if (!c.started_) QueueStart(c);
+}
+
+void World::DisableComponent(Component& c) {
+    if (!c.enabledCalled_) return;
+    c.enabledCalled_ = false;
+    c.OnDisable();
+}
+
+void World::MarkDestroy(GameObject& o) {
+    o.destroying_ = true;
+    for (Transform* child : o.transform().children()) MarkDestroy(child->gameObject());
+}
+
+void World::Destroy(GameObject* object, float delaySeconds) {
+    if (!object) return;
+    if (delaySeconds > 0) {
+        // A delayed destroy is a delayed call owned by the world.
+        delayedDestroys_.push_back({object, clock_.time() + delaySeconds});
+        return;
+    }
+    if (object->destroying_) return;
+    MarkDestroy(*object);
+    destroyQueue_.push_back(object);
+}
+
+void World::Destroy(Component* component) {
+    if (!component || component->destroying_) return;
+    component->destroying_ = true;
+    componentDestroyQueue_.push_back(component);
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    GameObject* root = &object->transform().root()->gameObject();
+    root->surviveSceneLoads = true;
+}
+
+void World::FinishDestroys() {
+    // Callbacks below may destroy more; keep going until nothing is queued.
+    while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
+        auto comps = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (Component* c : comps) {
+            DisableComponent(*c);
+            routines_.StopOwnedBy(*c);
+            if (c->awoken_) c->OnDestroy();
+            c->owner_->RemoveDestroyedComponents();
+        }
+        auto roots = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        std::vector<GameObject*> doomed;
+        for (GameObject* root : roots) {
+            std::vector<GameObject*> stack{root};
+            while (!stack.empty()) {
+                GameObject* g = stack.back();
+                stack.pop_back();
+                if (std::find(doomed.begin(), doomed.end(), g) != doomed.end()) continue;
+                doomed.push_back(g);
+                for (Transform* child : g->transform().children()) stack.push_back(&child->gameObject());
+            }
+        }
+        for (GameObject* g : doomed)
+            for (auto& c : g->components_) {
+                c->destroying_ = true;
+                DisableComponent(*c);
+                routines_.StopOwnedBy(*c);
+                if (c->awoken_) c->OnDestroy();
+            }
+        for (GameObject* g : doomed) g->transform().SetParent(nullptr, false);
+        std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) {
+            return std::find(doomed.begin(), doomed.end(), o.get()) != doomed.end();
+        });
+    }
+}
+
+GameObject* World::Find(std::string_view name) const {
+    for (auto& o : objects_)
+        if (o->name == name && !o->destroying_ && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    for (auto& o : objects_)
+        if (o->tag == tag && !o->destroying_ && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (o->tag == tag && !o->destroying_ && o->activeInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+GameObject* World::FindAny(std::string_view name) const {
+    for (int pass = 0; pass < 2; ++pass)
+        for (auto& o : objects_) {
+            bool surviving = o->transform().root()->gameObject().surviveSceneLoads;
+            if (o->name == name && !o->destroying_ && surviving == (pass == 1)) return o.get();
+        }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::RegisterScene(std::string name, int buildIndex, SceneBuilder builder) {
+    std::erase_if(scenes_, [&](const SceneDef& d) { return d.name == name; });
+    scenes_.push_back({std::move(name), buildIndex, std::move(builder)});
+}
+
+bool World::HasScene(std::string_view name) const {
+    return std::any_of(scenes_.begin(), scenes_.end(), [&](const SceneDef& d) { return d.name == name; });
+}
+
+void World::LoadScene(std::string_view name) {
+    if (!HasScene(name)) {
+        Log::Error("Scene '" + std::string(name) +
+                   "' couldn't be loaded because it has not been registered. Register it with "
+                   "World::RegisterScene first.");
+        return;
+    }
+    pendingScene_ = std::string(name);
+}
+
+void World::LoadScene(int buildIndex) {
+    for (const auto& d : scenes_)
+        if (d.buildIndex == buildIndex) {
+            pendingScene_ = d.name;
+            return;
+        }
+    Log::Error("Cannot load scene: invalid scene build index " + std::to_string(buildIndex) + ".");
+}
+
+void World::LoadSceneNow(std::string_view name) {
+    if (!HasScene(name)) {
+        LoadScene(name); // logs the error
+        return;
+    }
+    DoSceneLoad(std::string(name));
+}
+
+void World::DoSceneLoad(const std::string& name) {
+    auto def = std::find_if(scenes_.begin(), scenes_.end(), [&](const SceneDef& d) { return d.name == name; });
+    if (def == scenes_.end()) return;
+    SceneBuilder builder = def->builder;
+    Scene scene{def->name, def->buildIndex};
+
+    for (auto& o : objects_)
+        if (!o->parent() && !o->surviveSceneLoads && !o->destroying_) {
+            MarkDestroy(*o);
+            destroyQueue_.push_back(o.get());
+        }
+    FinishDestroys();
+    std::erase_if(invokes_, [](const Invocation& i) { return !i.target; });
+    std::make_heap(invokes_.begin(), invokes_.end(), InvocationLater{});
+    for (Service* s : serviceOrder_) s->OnSceneUnload(*this);
+
+    activeScene_ = scene;
+    BeginBuild();
+    builder(*this);
+    EndBuild();
+    auto listeners = sceneListeners_;
+    for (auto& [id, fn] : listeners)
+        if (sceneListeners_.count(id)) fn(activeScene_, LoadSceneMode::Single);
+}
+
+Subscription World::OnSceneLoaded(SceneLoadedFn fn) {
+    uint64_t id = ++listenerSeq_;
+    sceneListeners_[id] = std::move(fn);
+    return Subscription([this, id] { sceneListeners_.erase(id); });
+}
+
+// ---------------------------------------------------------------- delayed calls
+
+void World::Invoke(Component& target, std::string_view method, double delay, double repeat) {
+    invokes_.push_back({&target, std::string(method), clock_.time() + std::max(0.0, delay), repeat, ++invokeSeq_});
+    std::push_heap(invokes_.begin(), invokes_.end(), InvocationLater{});
+}
+
+void World::CancelInvoke(const Component& target, std::optional<std::string_view> method) {
+    auto before = invokes_.size();
+    std::erase_if(invokes_, [&](const Invocation& i) {
+        return i.target.Get() == &target && (!method || i.method == *method);
+    });
+    if (invokes_.size() != before) std::make_heap(invokes_.begin(), invokes_.end(), InvocationLater{});
+}
+
+bool World::IsInvoking(const Component& target, std::string_view method) const {
+    return std::any_of(invokes_.begin(), invokes_.end(),
+                       [&](const Invocation& i) { return i.target.Get() == &target && i.method == method; });
+}
+
+void World::RunInvokes() {
+    const double now = clock_.time();
+    const uint64_t lastSeq = invokeSeq_; // calls made from here on wait for the next frame
+    std::vector<Invocation> later;
+    while (!invokes_.empty() && invokes_.front().due <= now) {
+        std::pop_heap(invokes_.begin(), invokes_.end(), InvocationLater{});
+        Invocation inv = std::move(invokes_.back());
+        invokes_.pop_back();
+        if (inv.seq > lastSeq) {
+            later.push_back(std::move(inv));
+            continue;
+        }
+        Component* c = inv.target.Get();
+        if (!c || c->destroying_) continue;
+        if (inv.repeat > 0) {
+            invokes_.push_back({inv.target, inv.method, inv.due + inv.repeat, inv.repeat, ++invokeSeq_});
+            std::push_heap(invokes_.begin(), invokes_.end(), InvocationLater{});
+        }
+        c->CallMethod(inv.method);
+    }
+    for (auto& inv : later) {
+        invokes_.push_back(std::move(inv));
+        std::push_heap(invokes_.begin(), invokes_.end(), InvocationLater{});
+    }
+    for (size_t i = 0; i < delayedDestroys_.size();) {
+        if (delayedDestroys_[i].due <= now) {
+            GameObject* g = delayedDestroys_[i].object.Get();
+            delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<long>(i));
+            if (g) Destroy(g);
+        } else {
+            ++i;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the frame
+
+void World::RunStarts() {
+    auto pending = std::move(pendingStart_);
+    pendingStart_.clear();
+    for (auto& r : pending) {
+        Component* c = r.Get();
+        if (!c || c->started_ || c->destroying_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->Start();
+    }
+}
+
+void World::RunUpdates() {
+    const size_t count = objects_.size(); // objects made during this pass update from the next frame
+    for (size_t i = 0; i < count && i < objects_.size(); ++i) {
+        GameObject* o = objects_[i].get();
+        if (!o->live_ || o->destroying_ || !o->activeInHierarchy()) continue;
+        const size_t n = o->components_.size();
+        for (size_t k = 0; k < n && k < o->components_.size(); ++k) {
+            Component* c = o->components_[k].get();
+            if (c->started_ && c->enabled_ && !c->destroying_ && o->activeInHierarchy()) c->Update();
+        }
+    }
+}
+
+void World::RunStage(FrameStage stage) {
+    for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->OnStage(*this, stage);
+}
+
+void World::SendFocus(bool hasFocus) {
+    for (size_t i = 0; i < objects_.size(); ++i)
+        for (size_t k = 0; k < objects_[i]->components_.size(); ++k) {
+            Component* c = objects_[i]->components_[k].get();
+            if (c->awoken_ && !c->destroying_ && c->isActiveAndEnabled()) c->OnApplicationFocus(hasFocus);
+        }
+}
+
+void World::SendPause(bool paused) {
+    for (size_t i = 0; i < objects_.size(); ++i)
+        for (size_t k = 0; k < objects_[i]->components_.size(); ++k) {
+            Component* c = objects_[i]->components_[k].get();
+            if (c->awoken_ && !c->destroying_ && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+        }
+}
+
+void World::Frame(double unscaledDt) {
+    clock_.BeginFrame(unscaledDt);
+    RunStage(FrameStage::Input);
+    RunStarts();
+    RunUpdates();
+    RunInvokes();
+    routines_.Step();
+    RunStage(FrameStage::Tweens);
+    RunStage(FrameStage::Physics);
+    routines_.StepEndOfFrame();
+    FinishDestroys();
+    if (pendingScene_) {
+        std::string name = std::move(*pendingScene_);
+        pendingScene_.reset();
+        DoSceneLoad(name);
+    }
+    RunStage(FrameStage::EndOfFrame);
+    RunStage(FrameStage::Render);
+    RunStage(FrameStage::Gui);
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* o = objects_[i].get();
+        if (!o->live_ || o->destroying_ || !o->activeInHierarchy()) continue;
+        for (size_t k = 0; k < o->components_.size(); ++k) {
+            Component* c = o->components_[k].get();
+            if (c->started_ && c->enabled_ && !c->destroying_) c->OnGUI();
+        }
+    }
+}
+
+// ---------------------------------------------------------------- facades
+
+void SceneManager::LoadScene(std::string_view name) { World::Current().LoadScene(name); }
+void SceneManager::LoadScene(int buildIndex) { World::Current().LoadScene(buildIndex); }
+Scene SceneManager::GetActiveScene() { return World::Current().activeScene(); }
+
+} // namespace eng

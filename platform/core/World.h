@@ -1,0 +1,224 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include "platform/core/Clock.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Service.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <utility>
+#include <optional>
+#include <queue>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+
+// Handle to a listener subscription; dropping it unsubscribes.
+class Subscription {
+public:
+    Subscription() = default;
+    explicit Subscription(std::function<void()> cancel) : cancel_(std::move(cancel)) {}
+    Subscription(Subscription&& o) noexcept : cancel_(std::exchange(o.cancel_, {})) {}
+    Subscription& operator=(Subscription&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            cancel_ = std::exchange(o.cancel_, {});
+        }
+        return *this;
+    }
+    ~Subscription() { Reset(); }
+    void Reset() {
+        if (cancel_) cancel_();
+        cancel_ = {};
+    }
+
+private:
+    std::function<void()> cancel_;
+};
+
+// One running app: its objects, scenes, clocks, delayed calls, routines and engine services. Everything
+// runs on the main thread. Exactly one World is current at a time (the one made last and still alive);
+// game code reaches it through the static facades (Time, SceneManager, Random ...).
+class World {
+public:
+    explicit World(uint64_t seed = 1);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static World* CurrentOrNull();
+
+    // --- objects ---
+    // A new, empty object in the active scene. It goes live (Awake, OnEnable) at once unless a scene or
+    // template is being built, in which case it goes live when building ends.
+    GameObject* CreateObject(std::string name);
+    GameObject* Instantiate(const Template& t, Vector3 position, Quaternion rotation);
+    GameObject* Instantiate(const Template& t);
+    // Takes effect at the end of the frame; the object and its children go, with their components.
+    void Destroy(GameObject* object, float delaySeconds = 0);
+    void Destroy(Component* component);
+    void DontDestroyOnLoad(GameObject* object);
+    // Active objects only, like the game code expects.
+    GameObject* Find(std::string_view name) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    // Any object, shown or not, by name: active scene first, then the surviving ones.
+    GameObject* FindAny(std::string_view name) const;
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    template <class T>
+    T* FindObjectOfType() const {
+        for (auto& o : objects_)
+            if (!o->IsDestroying() && o->activeInHierarchy())
+                if (auto* c = o->GetComponent<T>()) return c;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& o : objects_)
+            if (!o->IsDestroying() && (includeInactive || o->activeInHierarchy()))
+                for (auto& c : o->components())
+                    if (auto* t = dynamic_cast<T*>(c.get()); t && !t->IsDestroying()) out.push_back(t);
+        return out;
+    }
+
+    // --- scenes ---
+    void RegisterScene(std::string name, int buildIndex, SceneBuilder builder);
+    bool HasScene(std::string_view name) const;
+    // The load happens at the end of the frame; an unknown scene is a logged error.
+    void LoadScene(std::string_view name);
+    void LoadScene(int buildIndex);
+    // Loads at once (boot, tests).
+    void LoadSceneNow(std::string_view name);
+    const Scene& activeScene() const { return activeScene_; }
+    using SceneLoadedFn = std::function<void(const Scene&, LoadSceneMode)>;
+    Subscription OnSceneLoaded(SceneLoadedFn fn);
+    void UnloadUnusedAssets() {} // nothing is cached by reference count here
+
+    // --- time ---
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    RandomSource& random() { return random_; }
+
+    // --- delayed calls by method name, on the scaled clock ---
+    void Invoke(Component& target, std::string_view method, double delay, double repeat = -1);
+    void CancelInvoke(const Component& target, std::optional<std::string_view> method);
+    bool IsInvoking(const Component& target, std::string_view method) const;
+    size_t PendingInvokes() const { return invokes_.size(); }
+
+    RoutineRunner& routines() { return routines_; }
+
+    // --- services ---
+    template <class T>
+    T& Get() {
+        auto it = services_.find(typeid(T));
+        if (it == services_.end()) {
+            auto s = std::make_unique<T>(*this);
+            T& ref = *s;
+            serviceOrder_.push_back(s.get());
+            services_.emplace(typeid(T), std::move(s));
+            return ref;
+        }
+        return static_cast<T&>(*it->second);
+    }
+    template <class T>
+    T* Find() const {
+        auto it = services_.find(typeid(T));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    // --- the frame ---
+    // Runs one frame of unscaledDt seconds (see docs/architecture.md for the order).
+    void Frame(double unscaledDt = Clock::kFixedStep);
+    // Delivers a focus change to every live component (next frame's input stage in the app).
+    void SendFocus(bool hasFocus);
+    void SendPause(bool paused);
+    bool quitRequested = false;
+    std::function<void()> onQuit;
+
+    // Building a scene or template: objects go live together when the outermost build ends.
+    void BeginBuild() { ++building_; }
+    void EndBuild();
+
+private:
+    friend class GameObject;
+    friend class Component;
+    struct Invocation {
+        Ref<Component> target;
+        std::string method;
+        double due;
+        double repeat;
+        uint64_t seq;
+    };
+    struct InvocationLater {
+        bool operator()(const Invocation& a, const Invocation& b) const {
+            return a.due != b.due ? a.due > b.due : a.seq > b.seq;
+        }
+    };
+
+    void GoLive(GameObject& o);
+    void AwakeComponent(Component& c);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void QueueStart(Component& c) { pendingStart_.push_back(&c); }
+    void RunStarts();
+    void RunUpdates();
+    void RunInvokes();
+    void RunStage(FrameStage stage);
+    void FinishDestroys();
+    void DoSceneLoad(const std::string& name);
+    void MarkDestroy(GameObject& o);
+
+    Clock clock_;
+    RandomSource random_;
+    RoutineRunner routines_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Ref<GameObject>> pendingLive_;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::vector<Invocation> invokes_; // a heap ordered by InvocationLater
+    struct DelayedDestroy {
+        Ref<GameObject> object;
+        double due;
+    };
+    std::vector<DelayedDestroy> delayedDestroys_;
+    uint64_t invokeSeq_ = 0;
+    int building_ = 0;
+
+    struct SceneDef {
+        std::string name;
+        int buildIndex;
+        SceneBuilder builder;
+    };
+    std::vector<SceneDef> scenes_;
+    Scene activeScene_;
+    std::optional<std::string> pendingScene_;
+    std::map<uint64_t, SceneLoadedFn> sceneListeners_;
+    uint64_t listenerSeq_ = 0;
+
+    std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
+    std::vector<Service*> serviceOrder_;
+    World* previous_ = nullptr;
+};
+
+// The game clock, as game code reads it.
+struct Time {
+    static float time() { return static_cast<float>(World::Current().clock().time()); }
+    static float deltaTime() { return World::Current().clock().deltaTime(); }
+    static float unscaledTime() { return static_cast<float>(World::Current().clock().unscaledTime()); }
+    static float unscaledDeltaTime() { return World::Current().clock().unscaledDeltaTime(); }
+    static float timeScale() { return World::Current().clock().timeScale(); }
+    static void SetTimeScale(float s) { World::Current().clock().SetTimeScale(s); }
+    static uint64_t frameCount() { return World::Current().clock().frameCount(); }
+};
+
+} // namespace eng

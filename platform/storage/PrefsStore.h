@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Stored settings: a key-value store of 32-bit integers and texts kept in "prefs.sqlite" inside the app's
+// data folder, the persistent key-value store that the game reaches through PlayerPrefs.
+//
+// Contract:
+//   - Reads always see what was set, at once (they are served from memory).
+//   - Changes made during a frame become durable when EndFrame returns: after that a kill -9 of the process
+//     does not lose them, and never leaves the file damaged. The changes of one frame land together or not
+//     at all. Destroying the store saves what is still pending.
+//   - A key holds one type at a time; setting the other type replaces it, and reading it as the other type
+//     gives the default.
+//   - Outside-world failures never stop the game: a data folder or file that cannot be used is reported with
+//     one error line and the store keeps the settings in memory for the session. A damaged file is moved
+//     aside (never deleted or overwritten) and a fresh one is started.
+// Main thread only.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace eng {
+
+class PrefsStore {
+public:
+    using Value = std::variant<int, std::string>;
+
+    // How far a commit in EndFrame is pushed before EndFrame returns.
+    enum class Durability {
+        // Written to the operating system: survives the process being killed (the case a phone app meets
+        // when it is swiped away or killed in the background); the last frames may be lost, but the file
+        // stays sound, if the whole device loses power. No disk flush per frame.
+        ProcessCrash,
+        // Also flushed to the storage device at every commit: survives power loss, at the price of a device
+        // flush in each frame that changed something.
+        PowerLoss,
+    };
+
+    // Opens (creating when needed) dataDir/"prefs.sqlite". Never returns null: on failure it logs what failed
+    // and returns a store that keeps its settings in memory for this session.
+    static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& dataDir,
+                                            Durability durability = Durability::ProcessCrash);
+    // A store that never touches a file (tools, tests that need no persistence).
+    static std::unique_ptr<PrefsStore> InMemory();
+
+    ~PrefsStore();
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    int GetInt(std::string_view key, int def = 0) const;
+    std::string GetString(std::string_view key, std::string_view def = "") const;
+    void SetInt(std::string_view key, int v);
+    void SetString(std::string_view key, std::string_view v);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Called by the engine at the end of every frame: commits the frame's changes in one transaction.
+    // A frame without changes costs a map lookup. If the commit fails (disk full, I/O error) the changes stay
+    // pending and are tried again at the next EndFrame; the failure is logged once until a commit succeeds.
+    void EndFrame();
+
+    // Every key with its value, sorted by key. For debugging.
+    std::vector<std::pair<std::string, Value>> Entries() const;
+
+    // False when the store works in memory only (see Open).
+    bool IsPersistent() const;
+    // The settings file, or empty when in memory only.
+    const std::filesystem::path& FilePath() const;
+    // Changes set since the last successful commit (0 right after EndFrame unless a commit failed).
+    std::size_t PendingChanges() const;
+
+    struct Impl;
+
+private:
+    explicit PrefsStore(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl;
+};
+
+} // namespace eng
