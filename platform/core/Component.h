@@ -85,7 +85,7 @@ private:
 // Declares the class name of a component: `JJ_COMPONENT(Player)` inside the class body.
 #define JJ_COMPONENT(Name)                                                                              \
 public:                                                                                                 \
-    static constexpr std::string_view kClassName = #Name;                                               \
-    std::string_view ClassName() const override { return kClassName; }
+    static constexpr std::string_view StaticClassName() { return #Name; }                               \
+    std::string_view ClassName() const override { return #Name; }
 
 } // namespace eng

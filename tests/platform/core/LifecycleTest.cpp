@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: MIT
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace eng;
+
+namespace {
+std::vector<std::string> gCalls;
+
+// Records every callback it receives as "name:Callback".
+class Recorder : public Component {
+    JJ_COMPONENT(Recorder)
+public:
+    explicit Recorder(std::string tagName = {}) : label(std::move(tagName)) {}
+    std::string label;
+    void Awake() override { gCalls.push_back(label + ":Awake"); }
+    void OnEnable() override { gCalls.push_back(label + ":OnEnable"); }
+    void OnDisable() override { gCalls.push_back(label + ":OnDisable"); }
+    void Start() override { gCalls.push_back(label + ":Start"); }
+    void Update() override { gCalls.push_back(label + ":Update"); }
+    void OnDestroy() override { gCalls.push_back(label + ":OnDestroy"); }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { gCalls.clear(); }
+    World world;
+};
+} // namespace
+
+TEST_F(LifecycleTest, EveryObjectOfALoadedSceneIsCreatedAndEnabledBeforeAnyStarts) {
+    world.RegisterScene("S", 0, [](World& w) {
+        w.CreateObject("a")->AddComponent<Recorder>("a");
+        w.CreateObject("b")->AddComponent<Recorder>("b");
+    });
+    world.LoadSceneNow("S");
+    world.Frame();
+    std::vector<std::string> expected{"a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable",
+                                      "a:Start", "b:Start",    "a:Update", "b:Update"};
+    EXPECT_EQ(gCalls, expected);
+}
+
+TEST_F(LifecycleTest, AnObjectCreatedDuringAFrameStartsOnTheNextOne) {
+    class Spawner : public Component {
+        JJ_COMPONENT(Spawner)
+    public:
+        bool done = false;
+        void Update() override {
+            if (done) return;
+            done = true;
+            world().CreateObject("late")->AddComponent<Recorder>("late");
+        }
+    };
+    world.CreateObject("s")->AddComponent<Spawner>();
+    world.Frame(); // spawner starts and spawns
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"late:Awake", "late:OnEnable"}));
+    world.Frame();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"late:Awake", "late:OnEnable", "late:Start", "late:Update"}));
+}
+
+TEST_F(LifecycleTest, HiddenObjectsAndChildrenOfHiddenParentsGetNoUpdates) {
+    GameObject* parent = world.CreateObject("parent");
+    GameObject* child = world.CreateObject("child");
+    child->SetParent(parent);
+    child->AddComponent<Recorder>("child");
+    world.Frame();
+    gCalls.clear();
+    parent->SetActive(false);
+    world.Frame();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"child:OnDisable"}));
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    gCalls.clear();
+    parent->SetActive(true);
+    world.Frame();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"child:OnEnable", "child:Update"}));
+}
+
+TEST_F(LifecycleTest, AComponentOfAnObjectHiddenFromTheStartAwakesOnlyWhenShown) {
+    world.BeginBuild();
+    GameObject* o = world.CreateObject("o");
+    o->SetActive(false);
+    o->AddComponent<Recorder>("o");
+    world.EndBuild();
+    world.Frame();
+    EXPECT_TRUE(gCalls.empty());
+    o->SetActive(true);
+    world.Frame();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"o:Awake", "o:OnEnable", "o:Start", "o:Update"}));
+}
+
+TEST_F(LifecycleTest, DestructionTakesEffectAtTheEndOfTheFrameWithItsChildren) {
+    GameObject* parent = world.CreateObject("parent");
+    parent->AddComponent<Recorder>("parent");
+    GameObject* child = world.CreateObject("child");
+    child->AddComponent<Recorder>("child");
+    child->SetParent(parent);
+    world.Frame();
+    Ref<GameObject> childRef = child;
+    gCalls.clear();
+    world.Destroy(parent);
+    EXPECT_TRUE(childRef); // still there until the frame ends
+    world.Frame();
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(world.Find("parent"), nullptr);
+    // Marked objects get no more updates; their callbacks run once, parents first.
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"parent:OnDisable", "parent:OnDestroy", "child:OnDisable",
+                                                 "child:OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, FindsObjectsByNameAndTagButOnlyShownOnes) {
+    GameObject* a = world.CreateObject("bottle");
+    a->tag = "Player";
+    EXPECT_EQ(world.Find("bottle"), a);
+    EXPECT_EQ(world.FindWithTag("Player"), a);
+    a->SetActive(false);
+    EXPECT_EQ(world.Find("bottle"), nullptr);
+    EXPECT_EQ(world.FindAny("bottle"), a);
+}
+
+TEST_F(LifecycleTest, SceneLoadKeepsSurvivingObjectsAndNotifiesListeners) {
+    world.RegisterScene("One", 0, [](World& w) {
+        GameObject* keeper = w.CreateObject("keeper");
+        w.DontDestroyOnLoad(keeper);
+        w.CreateObject("scenery");
+    });
+    world.RegisterScene("Two", 1, [](World& w) { w.CreateObject("two"); });
+    std::vector<std::pair<std::string, int>> loaded;
+    Subscription sub = world.OnSceneLoaded(
+        [&](const Scene& s, LoadSceneMode) { loaded.emplace_back(s.name, s.buildIndex); });
+    world.LoadSceneNow("One");
+    world.LoadScene(1);
+    EXPECT_NE(world.Find("scenery"), nullptr); // the load waits for the end of the frame
+    world.Frame();
+    EXPECT_EQ(world.Find("scenery"), nullptr);
+    EXPECT_NE(world.Find("keeper"), nullptr);
+    EXPECT_NE(world.Find("two"), nullptr);
+    EXPECT_EQ(world.activeScene().name, "Two");
+    EXPECT_EQ(loaded, (std::vector<std::pair<std::string, int>>{{"One", 0}, {"Two", 1}}));
+    sub.Reset();
+    world.LoadSceneNow("One");
+    EXPECT_EQ(loaded.size(), 2u);
+}
+
+TEST_F(LifecycleTest, UnknownSceneIsALoggedErrorNotACrash) {
+    Log::SetCapture(true);
+    Log::TakeCaptured();
+    world.LoadScene("Nowhere");
+    world.LoadScene(42);
+    world.Frame();
+    EXPECT_TRUE(Log::Contains("Nowhere", LogLevel::Error));
+    EXPECT_TRUE(Log::Contains("42", LogLevel::Error));
+    Log::SetCapture(false);
+}
+
+TEST_F(LifecycleTest, TemplatesAreBuiltAtAPositionAndRotationAndGoLiveTogether) {
+    Template t{"platform", [](World& w) {
+                   GameObject* root = w.CreateObject("platform");
+                   GameObject* part = w.CreateObject("obj");
+                   part->SetParent(root, false);
+                   part->transform().SetLocalPosition({0, 1, 0});
+                   part->AddComponent<Recorder>("part");
+                   return root;
+               }};
+    GameObject* o = world.Instantiate(t, {2, 20, 0}, Quaternion::Euler(0, 90, 0));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"part:Awake", "part:OnEnable"}));
+    Vector3 p = o->Child("obj")->transform().position();
+    EXPECT_NEAR(p.x, 2, 1e-5);
+    EXPECT_NEAR(p.y, 21, 1e-5);
+}
