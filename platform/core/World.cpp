@@ -238,6 +238,16 @@ void World::LoadSceneNow(std::string_view name) {
     DoSceneLoad(std::string(name));
 }
 
+void World::LoadSceneNow(int buildIndex) {
+    for (const auto& d : scenes_)
+        if (d.buildIndex == buildIndex) {
+            std::string name = d.name;
+            DoSceneLoad(name);
+            return;
+        }
+    LoadScene(buildIndex); // logs the error
+}
+
 void World::DoSceneLoad(const std::string& name) {
     auto def = std::find_if(scenes_.begin(), scenes_.end(), [&](const SceneDef& d) { return d.name == name; });
     if (def == scenes_.end()) return;

@@ -98,6 +98,7 @@ public:
     void LoadScene(int buildIndex);
     // Loads at once (boot, tests).
     void LoadSceneNow(std::string_view name);
+    void LoadSceneNow(int buildIndex);
     const Scene& activeScene() const { return activeScene_; }
     using SceneLoadedFn = std::function<void(const Scene&, LoadSceneMode)>;
     Subscription OnSceneLoaded(SceneLoadedFn fn);

@@ -31,7 +31,8 @@ std::string ElementPath(const std::string& parent, std::size_t index) {
     return parent + "[" + std::to_string(index) + "]";
 }
 
-void AddNote(std::vector<std::string>& notes, const std::string& path, const Json& j, std::string_view expected) {
+void AddNote(std::vector<std::string>& notes, const std::string& path, const Json& j,
+             std::string_view expected) {
     std::string where = path.empty() ? std::string("the top-level value") : "member '" + path + "'";
     std::string found;
     switch (j.type()) {

@@ -44,7 +44,8 @@ void LogJsonRead(const JsonReadResult& result, std::string_view what);
 
 namespace json_detail {
 
-void AddNote(std::vector<std::string>& notes, const std::string& path, const Json& j, std::string_view expected);
+void AddNote(std::vector<std::string>& notes, const std::string& path, const Json& j,
+             std::string_view expected);
 std::string MemberPath(const std::string& parent, std::string_view name);
 std::string ElementPath(const std::string& parent, std::size_t index);
 
@@ -73,17 +74,25 @@ std::optional<T> IntegerFrom(const Json& j) {
 template <class T>
 void ReadValue(const Json& j, T& out, const std::string& path, std::vector<std::string>& notes) {
     if constexpr (std::is_same_v<T, bool>) {
-        if (j.is_boolean()) out = j.get<bool>();
-        else AddNote(notes, path, j, "a boolean");
+        if (j.is_boolean())
+            out = j.get<bool>();
+        else
+            AddNote(notes, path, j, "a boolean");
     } else if constexpr (RecordInteger<T>) {
-        if (auto v = IntegerFrom<T>(j)) out = *v;
-        else AddNote(notes, path, j, "an integer");
+        if (auto v = IntegerFrom<T>(j))
+            out = *v;
+        else
+            AddNote(notes, path, j, "an integer");
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (j.is_number()) out = j.get<T>();
-        else AddNote(notes, path, j, "a number");
+        if (j.is_number())
+            out = j.get<T>();
+        else
+            AddNote(notes, path, j, "a number");
     } else if constexpr (std::is_same_v<T, std::string>) {
-        if (j.is_string()) out = j.get<std::string>();
-        else AddNote(notes, path, j, "a text");
+        if (j.is_string())
+            out = j.get<std::string>();
+        else
+            AddNote(notes, path, j, "a text");
     } else if constexpr (IsVector<T>::value) {
         if (!j.is_array()) {
             AddNote(notes, path, j, "an array");
@@ -108,8 +117,9 @@ void ReadValue(const Json& j, T& out, const std::string& path, std::vector<std::
             ReadValue(*it, member, MemberPath(path, name), notes);
         });
     } else {
-        static_assert(unsupportedMember<T>, "record members may be integers, bool, float, double, std::string, "
-                                            "records (JJ_RECORD_FIELDS) or std::vector of these");
+        static_assert(unsupportedMember<T>,
+                      "record members may be integers, bool, float, double, std::string, "
+                      "records (JJ_RECORD_FIELDS) or std::vector of these");
     }
 }
 

@@ -35,7 +35,7 @@
 // Defines, for ADL: JjRecordName(const Type*) and JjVisitFields(rec, visit), which calls
 // visit(memberName, member) for every listed member in the listed order.
 #define JJ_RECORD_FIELDS(Type, ...)                                                                          \
-    inline constexpr const char* JjRecordName(const Type*) { return #Type; }               \
+    inline constexpr const char* JjRecordName(const Type*) { return #Type; }                                 \
     template <class JjVisitor>                                                                               \
     void JjVisitFields(Type& rec, JjVisitor&& visit) {                                                       \
         JJ_FOR_EACH_(JJ_RECORD_VISIT_, rec, __VA_ARGS__)                                                     \

@@ -81,34 +81,39 @@ XmlDocument::XmlDocument(XmlDocument&&) noexcept = default;
 XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
 
 XmlResult XmlDocument::Parse(std::string_view text) {
-    XmlResult result;
+    auto fail = [&](std::size_t offset, std::string_view what) {
+        doc->reset();
+        XmlResult result;
+        result.ok = false;
+        result.offset = offset;
+        std::size_t line = 1, column = 1;
+        for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        result.error = "XML error at byte " + std::to_string(offset) + " (line " + std::to_string(line) +
+                       ", column " + std::to_string(column) + "): " + std::string(what);
+        return result;
+    };
     // ws_pcdata_single keeps a text that is only white space, so such a member reads back as written.
     const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
     pugi::xml_parse_result r = doc->load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
-    if (r) {
-        if (!doc->document_element()) {
-            doc->reset();
-            result.ok = false;
-            result.error = "XML error at byte " + std::to_string(text.size()) + ": the text holds no element";
-            result.offset = text.size();
-        }
-        return result;
-    }
-    doc->reset();
-    result.ok = false;
-    result.offset = static_cast<std::size_t>(r.offset);
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i < result.offset && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
+    if (!r) return fail(static_cast<std::size_t>(r.offset), r.description());
+    // pugixml reads fragments; a document has exactly one top-level element.
+    int elements = 0;
+    for (pugi::xml_node c : doc->children()) {
+        if (c.type() != pugi::node_element) continue;
+        if (++elements == 2) {
+            auto at = static_cast<std::size_t>(c.offset_debug());
+            return fail(at > 0 ? at - 1 : 0, "a second top-level element; a document has only one");
         }
     }
-    result.error = "XML error at byte " + std::to_string(result.offset) + " (line " + std::to_string(line) +
-                   ", column " + std::to_string(column) + "): " + r.description();
-    return result;
+    if (elements == 0) return fail(text.size(), "the text holds no element");
+    return {};
 }
 
 XmlNode XmlDocument::Root() const { return XmlNode(doc->document_element().internal_object()); }
@@ -174,8 +179,8 @@ std::string ElementPath(const std::string& parent, std::size_t index) {
 
 void AddNote(std::vector<std::string>& notes, const std::string& path, std::string_view text,
              std::string_view expected) {
-    notes.push_back("member '" + path + "' holds '" + std::string(text) + "', expected " + std::string(expected) +
-                    "; kept its value");
+    notes.push_back("member '" + path + "' holds '" + std::string(text) + "', expected " +
+                    std::string(expected) + "; kept its value");
 }
 
 } // namespace xml_detail

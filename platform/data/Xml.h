@@ -5,7 +5,7 @@
 // A record (JJ_RECORD_FIELDS, Record.h) becomes one element named after its type with one child element per
 // member, in declaration order; a list member holds one child per item, named "int", "string", "boolean",
 // "float", "double" or after the item's record type:
-//   <VexoMoreGamesData><count>2</count><names><string>a</string><string>b</string></names></VexoMoreGamesData>
+//   <Rotation><count>2</count><names><string>a</string><string>b</string></names></Rotation>
 // Reading matches member elements by name: a missing element leaves the member as it is, an element whose
 // text the member cannot take leaves it as it is and adds a note, and unknown elements are ignored.
 
@@ -69,9 +69,9 @@ public:
     // Replaces the content with the parsed text. On failure the document is empty and the result says what
     // is wrong and where. White space inside an element that holds nothing else is kept as its text.
     XmlResult Parse(std::string_view text);
-    XmlNode Root() const; // the document element; null when empty
+    XmlNode Root() const;                   // the document element; null when empty
     XmlNode SetRoot(std::string_view name); // empties the document and makes a new document element
-    std::string ToText() const; // with an XML declaration, indented by two spaces
+    std::string ToText() const;             // with an XML declaration, indented by two spaces
 
 private:
     std::unique_ptr<pugi::xml_document> doc;
@@ -102,39 +102,56 @@ inline constexpr bool unsupportedMember = false;
 
 template <class T>
 const char* ItemName() {
-    if constexpr (std::is_same_v<T, bool>) return "boolean";
-    else if constexpr (RecordInteger<T>) return "int";
-    else if constexpr (std::is_same_v<T, float>) return "float";
-    else if constexpr (std::is_floating_point_v<T>) return "double";
-    else if constexpr (std::is_same_v<T, std::string>) return "string";
-    else if constexpr (Record<T>) return JjRecordName(static_cast<const T*>(nullptr));
-    else if constexpr (IsVector<T>::value) return "array";
-    else static_assert(unsupportedMember<T>, "unsupported record member type");
+    if constexpr (std::is_same_v<T, bool>)
+        return "boolean";
+    else if constexpr (RecordInteger<T>)
+        return "int";
+    else if constexpr (std::is_same_v<T, float>)
+        return "float";
+    else if constexpr (std::is_floating_point_v<T>)
+        return "double";
+    else if constexpr (std::is_same_v<T, std::string>)
+        return "string";
+    else if constexpr (Record<T>)
+        return JjRecordName(static_cast<const T*>(nullptr));
+    else if constexpr (IsVector<T>::value)
+        return "array";
+    else
+        static_assert(unsupportedMember<T>, "unsupported record member type");
 }
 
 template <class T>
 void WriteValue(XmlNode node, const T& v) {
-    if constexpr (std::is_same_v<T, bool>) node.SetText(v ? "true" : "false");
-    else if constexpr (RecordInteger<T>) node.SetText(std::to_string(v));
-    else if constexpr (std::is_same_v<T, float>) node.SetText(FormatFloat(v));
-    else if constexpr (std::is_floating_point_v<T>) node.SetText(FormatDouble(static_cast<double>(v)));
-    else if constexpr (std::is_same_v<T, std::string>) node.SetText(v);
+    if constexpr (std::is_same_v<T, bool>)
+        node.SetText(v ? "true" : "false");
+    else if constexpr (RecordInteger<T>)
+        node.SetText(std::to_string(v));
+    else if constexpr (std::is_same_v<T, float>)
+        node.SetText(FormatFloat(v));
+    else if constexpr (std::is_floating_point_v<T>)
+        node.SetText(FormatDouble(static_cast<double>(v)));
+    else if constexpr (std::is_same_v<T, std::string>)
+        node.SetText(v);
     else if constexpr (IsVector<T>::value) {
         for (const auto& item : v)
             WriteValue<typename T::value_type>(node.AppendChild(ItemName<typename T::value_type>()), item);
     } else if constexpr (Record<T>) {
-        JjVisitFields(v, [&](const char* name, const auto& member) { WriteValue(node.AppendChild(name), member); });
+        JjVisitFields(
+            v, [&](const char* name, const auto& member) { WriteValue(node.AppendChild(name), member); });
     } else {
-        static_assert(unsupportedMember<T>, "record members may be integers, bool, float, double, std::string, "
-                                            "records (JJ_RECORD_FIELDS) or std::vector of these");
+        static_assert(unsupportedMember<T>,
+                      "record members may be integers, bool, float, double, std::string, "
+                      "records (JJ_RECORD_FIELDS) or std::vector of these");
     }
 }
 
 template <class T>
 void ReadValue(XmlNode node, T& out, const std::string& path, std::vector<std::string>& notes) {
     if constexpr (std::is_same_v<T, bool>) {
-        if (auto v = ParseBool(node.Text())) out = *v;
-        else AddNote(notes, path, node.Text(), "a boolean");
+        if (auto v = ParseBool(node.Text()))
+            out = *v;
+        else
+            AddNote(notes, path, node.Text(), "a boolean");
     } else if constexpr (RecordInteger<T>) {
         std::optional<T> value;
         if constexpr (std::is_signed_v<T>) {
@@ -142,11 +159,15 @@ void ReadValue(XmlNode node, T& out, const std::string& path, std::vector<std::s
         } else {
             if (auto v = ParseUnsigned(node.Text()); v && std::in_range<T>(*v)) value = static_cast<T>(*v);
         }
-        if (value) out = *value;
-        else AddNote(notes, path, node.Text(), "an integer");
+        if (value)
+            out = *value;
+        else
+            AddNote(notes, path, node.Text(), "an integer");
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (auto v = ParseDouble(node.Text())) out = static_cast<T>(*v);
-        else AddNote(notes, path, node.Text(), "a number");
+        if (auto v = ParseDouble(node.Text()))
+            out = static_cast<T>(*v);
+        else
+            AddNote(notes, path, node.Text(), "a number");
     } else if constexpr (std::is_same_v<T, std::string>) {
         out = node.Text();
     } else if constexpr (IsVector<T>::value) {

@@ -60,7 +60,7 @@ public:
     void DeleteAll();
 
     // Called by the engine at the end of every frame: commits the frame's changes in one transaction.
-    // A frame without changes costs a map lookup. If the commit fails (disk full, I/O error) the changes stay
+    // A frame without changes does no work. If the commit fails (disk full, I/O error) the changes stay
     // pending and are tried again at the next EndFrame; the failure is logged once until a commit succeeds.
     void EndFrame();
 
@@ -74,9 +74,8 @@ public:
     // Changes set since the last successful commit (0 right after EndFrame unless a commit failed).
     std::size_t PendingChanges() const;
 
-    struct Impl;
-
 private:
+    struct Impl;
     explicit PrefsStore(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl;
 };

@@ -5,12 +5,18 @@
 
 namespace eng {
 
-// Base of drawn UI elements (texts and images): a colour with its alpha. Fade tweens act on this.
+// Base of drawn UI elements (texts, images, panels): a colour with its alpha. Fade tweens act on this.
+// The element's place and size come from the RectTransform on the same object.
 class Graphic : public Component {
 public:
     Color color;
     float alpha() const { return color.a; }
     void SetAlpha(float a) { color.a = a; }
+    // Whether a press on it is caught here (and so does not reach UI below it). A text label inside
+    // a button that catches a press passes it to the button.
+    bool raycastTarget = true;
+
+    void Inspect(nlohmann::json& fields) const override;
 };
 
 } // namespace eng

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+#include "app/App.h"
+
+#include "app/AppConfig.h"
+#include "app/Subsystems.h"
+#include "platform/app/Application.h"
+#include "platform/app/Services.h"
+#include "platform/core/Log.h"
+
+#include <cstdlib>
+#include <random>
+
+namespace app {
+namespace {
+std::filesystem::path UserDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "joltjar";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "joltjar";
+    return std::filesystem::temp_directory_path() / "joltjar";
+}
+
+std::filesystem::path MakeTempDir() {
+    std::random_device rd;
+    for (int i = 0; i < 100; ++i) {
+        auto p = std::filesystem::temp_directory_path() / ("joltjar-" + std::to_string(rd()));
+        std::error_code ec;
+        if (std::filesystem::create_directory(p, ec)) return p;
+    }
+    return std::filesystem::temp_directory_path();
+}
+} // namespace
+
+App::App(AppOptions options) : options_(std::move(options)), world_(options_.seed) {
+    auto& svc = world_.Get<eng::AppService>();
+    svc.config = eng::Config(DefaultConfig());
+    svc.isEditor = options_.dev;
+    RegisterSubsystems(world_);
+}
+
+App::~App() {
+    if (!tempDir_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(tempDir_, ec);
+    }
+}
+
+bool App::LoadConfigFile(std::string& error) {
+    if (!options_.configFile) return true;
+    return world_.Get<eng::AppService>().config.LoadFile(*options_.configFile, error);
+}
+
+bool App::SetConfig(const nlohmann::json& overrides, std::string& error) {
+    if (started_) {
+        error = "settings can only be changed before start";
+        return false;
+    }
+    return world_.Get<eng::AppService>().config.Apply(overrides, error);
+}
+
+bool App::PrepareStorage(std::string& error) {
+    if (storageReady_) return true;
+    auto& svc = world_.Get<eng::AppService>();
+    const auto& cfg = svc.config;
+    if (options_.dataDir) svc.dataPath = *options_.dataDir;
+    else if (!cfg.GetString("dataFolder").empty()) svc.dataPath = cfg.GetString("dataFolder");
+    else if (options_.temporaryDataDir) svc.dataPath = tempDir_ = MakeTempDir();
+    else svc.dataPath = UserDataDir();
+    world_.Get<eng::PrefsService>().Open(svc.dataPath);
+    storageReady_ = true;
+    return true;
+}
+
+bool App::Start(const std::optional<std::string>& scene, std::string& error) {
+    if (started_) {
+        error = "already started";
+        return false;
+    }
+    if (scene && !world_.HasScene(*scene)) {
+        error = "unknown scene '" + *scene + "'";
+        return false;
+    }
+    if (!PrepareStorage(error)) return false;
+    auto& svc = world_.Get<eng::AppService>();
+    const auto& cfg = svc.config;
+    svc.identifier = cfg.GetString("packageId");
+    svc.version = cfg.GetString("version");
+    svc.productName = cfg.GetString("displayName");
+    world_.Get<eng::HttpService>();
+    started_ = true;
+    CreateProcessObjects(world_);
+    if (scene) world_.LoadSceneNow(*scene);
+    else world_.LoadSceneNow(0);
+    return true;
+}
+
+} // namespace app

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include "app/App.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+enum class RunMode { Auto, Headless, Drive };
+
+struct CommandLine {
+    RunMode mode = RunMode::Auto;
+    AppOptions app;
+    bool window = false;  // drive with a real window
+    bool verbose = false; // drive: echo log lines to stderr too
+    std::optional<int> frames;
+    std::optional<int> runs;
+};
+
+// Parses the arguments; on a bad one returns nothing and says why in `error`.
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+const char* UsageText();
+
+} // namespace app

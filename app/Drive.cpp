@@ -1,0 +1,316 @@
+// SPDX-License-Identifier: MIT
+#include "app/Drive.h"
+
+#include "platform/app/Application.h"
+#include "platform/app/Services.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/Inspect.h"
+#include "platform/core/Log.h"
+#include "platform/storage/PlayerPrefs.h"
+
+#include <cmath>
+#include <ctime>
+#include <iomanip>
+#include <sstream>
+
+namespace app {
+
+using nlohmann::json;
+
+json Ok(json extra) {
+    json out = {{"ok", true}};
+    for (auto it = extra.begin(); it != extra.end(); ++it) out[it.key()] = it.value();
+    return out;
+}
+
+namespace {
+[[noreturn]] void Fail(std::string message) { throw DriveError{std::move(message)}; }
+
+const json& Need(const json& cmd, const char* key) {
+    if (!cmd.contains(key)) Fail(std::string("missing \"") + key + "\"");
+    return cmd[key];
+}
+
+double NeedNumber(const json& cmd, const char* key) {
+    const json& v = Need(cmd, key);
+    if (!v.is_number()) Fail(std::string("\"") + key + "\" must be a number");
+    return v.get<double>();
+}
+
+std::string NeedString(const json& cmd, const char* key) {
+    const json& v = Need(cmd, key);
+    if (!v.is_string()) Fail(std::string("\"") + key + "\" must be a text");
+    return v.get<std::string>();
+}
+
+eng::Component* FindComponent(eng::World& w, const std::string& cls) {
+    if (const auto* info = eng::ClassRegistry::Find(cls); info && info->instance)
+        if (eng::Component* c = info->instance()) return c;
+    for (auto& o : w.objects())
+        if (!o->IsDestroying())
+            if (eng::Component* c = o->GetComponentByName(cls)) return c;
+    return nullptr;
+}
+
+json ComponentFields(const eng::Component& c) {
+    json fields = json::object();
+    c.Inspect(fields);
+    return fields;
+}
+
+std::time_t ParseWall(const std::string& text) {
+    std::tm tm{};
+    std::istringstream in(text);
+    in >> std::get_time(&tm, "%Y-%m-%dT%H:%M:%S");
+    if (in.fail()) Fail("\"wall\" must look like 2026-01-01T10:00:00");
+    return timegm(&tm);
+}
+} // namespace
+
+Drive::Drive(App& app) : app_(app) {
+    AddBuiltins();
+    AddInputCommands();
+}
+
+void Drive::AddCommand(const std::string& name, Handler handler, bool beforeStart) {
+    commands_[name] = {std::move(handler), beforeStart};
+}
+
+std::string Drive::HandleLine(const std::string& line) {
+    json cmd = json::parse(line, nullptr, false);
+    if (cmd.is_discarded()) return json{{"ok", false}, {"error", "malformed JSON line"}}.dump();
+    return Handle(cmd).dump();
+}
+
+json Drive::Handle(const json& cmd) {
+    if (!cmd.is_object() || !cmd.contains("cmd") || !cmd["cmd"].is_string())
+        return {{"ok", false}, {"error", "each line must be a JSON object with a \"cmd\" text"}};
+    const std::string name = cmd["cmd"].get<std::string>();
+    auto it = commands_.find(name);
+    if (it == commands_.end()) return {{"ok", false}, {"error", "unknown command '" + name + "'"}};
+    if (!app_.started() && !it->second.beforeStart && name != "start")
+        return {{"ok", false}, {"error", "'" + name + "' needs a started app: send {\"cmd\":\"start\"} first"}};
+    try {
+        return it->second.handler(cmd);
+    } catch (const DriveError& e) {
+        return {{"ok", false}, {"error", e.message}};
+    } catch (const json::exception& e) {
+        return {{"ok", false}, {"error", std::string("bad command: ") + e.what()}};
+    }
+}
+
+void Drive::AddBuiltins() {
+    eng::World& w = app_.world();
+
+    AddCommand("start", [this](const json& cmd) {
+        std::optional<std::string> scene;
+        if (cmd.contains("scene")) scene = NeedString(cmd, "scene");
+        std::string error;
+        if (!app_.Start(scene, error)) Fail(error);
+        return Ok({{"scene", app_.world().activeScene().name}});
+    });
+
+    AddCommand("step", [&w](const json& cmd) {
+        int frames = cmd.contains("frames") ? static_cast<int>(NeedNumber(cmd, "frames")) : 1;
+        if (frames < 0 || frames > 10'000'000) Fail("\"frames\" must be between 0 and 10000000");
+        for (int i = 0; i < frames && !w.quitRequested; ++i) w.Frame();
+        return Ok({{"frame", w.clock().frameCount()}});
+    });
+
+    AddCommand("advance", [&w](const json& cmd) {
+        double seconds = NeedNumber(cmd, "seconds");
+        if (!(seconds >= 0) || seconds > 86400) Fail("\"seconds\" must be between 0 and 86400");
+        double end = w.clock().unscaledTime() + seconds - 1e-9;
+        while (w.clock().unscaledTime() < end && !w.quitRequested) w.Frame();
+        return Ok({{"frame", w.clock().frameCount()}});
+    });
+
+    AddCommand(
+        "prefs",
+        [this](const json& cmd) {
+            // Before start the store is opened early so a run can begin from a prepared state.
+            auto& prefs = app_.world().Get<eng::PrefsService>();
+            if (!eng::PlayerPrefs::Current()) {
+                std::string error;
+                if (!app_.PrepareStorage(error)) Fail(error);
+            }
+            eng::PrefsStore& store = prefs.store();
+            if (cmd.contains("get")) {
+                std::string key = NeedString(cmd, "get");
+                for (auto& [k, v] : store.Entries())
+                    if (k == key) {
+                        if (auto* i = std::get_if<int>(&v)) return Ok({{"type", "int"}, {"value", *i}});
+                        return Ok({{"type", "string"}, {"value", std::get<std::string>(v)}});
+                    }
+                return Ok({{"type", nullptr}, {"value", nullptr}});
+            }
+            if (cmd.contains("set")) {
+                std::string key = NeedString(cmd, "set");
+                if (cmd.contains("int")) {
+                    const json& v = cmd["int"];
+                    if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX)
+                        Fail("\"int\" must be a 32-bit integer");
+                    store.SetInt(key, v.get<int>());
+                } else if (cmd.contains("string")) {
+                    store.SetString(key, NeedString(cmd, "string"));
+                } else {
+                    Fail("\"set\" needs \"int\" or \"string\"");
+                }
+                store.EndFrame();
+                return Ok();
+            }
+            if (cmd.contains("delete")) {
+                store.DeleteKey(NeedString(cmd, "delete"));
+                store.EndFrame();
+                return Ok();
+            }
+            Fail("prefs needs \"get\", \"set\" or \"delete\"");
+        },
+        true);
+
+    AddCommand("inspect", [this, &w](const json& cmd) {
+        if (cmd.contains("component")) {
+            std::string cls = NeedString(cmd, "component");
+            const auto* info = eng::ClassRegistry::Find(cls);
+            json statics = json::object();
+            if (info && info->statics) info->statics(statics);
+            if (cmd.value("all", false)) {
+                json all = json::array();
+                for (auto& o : w.objects())
+                    if (!o->IsDestroying())
+                        for (auto& c : o->components())
+                            if (c->ClassName() == cls && !c->IsDestroying()) all.push_back(ComponentFields(*c));
+                if (all.empty() && !info) Fail("no live " + cls);
+                return Ok({{"all", all}, {"static", statics}});
+            }
+            eng::Component* c = FindComponent(w, cls);
+            if (!c) {
+                if (!info) Fail("no live " + cls);
+                return Ok({{"fields", nullptr}, {"static", statics}});
+            }
+            return Ok({{"fields", ComponentFields(*c)}, {"static", statics}});
+        }
+        if (cmd.contains("object")) {
+            std::string name = NeedString(cmd, "object");
+            eng::GameObject* o = w.FindAny(name);
+            if (!o) Fail("no object named '" + name + "'");
+            const eng::Transform& t = o->transform();
+            json components = json::array();
+            for (auto& c : o->components())
+                if (!c->IsDestroying()) components.push_back(std::string(c->ClassName()));
+            json ui = objectUiState_ ? objectUiState_(*o) : json(nullptr);
+            return Ok({{"active", o->activeSelf()},
+                       {"shown", o->activeInHierarchy()},
+                       {"position", t.position()},
+                       {"euler", t.eulerAngles()},
+                       {"scale", t.localScale()},
+                       {"parent", o->parent() ? json(o->parent()->name) : json(nullptr)},
+                       {"components", components},
+                       {"ui", ui}});
+        }
+        Fail("inspect needs \"component\" or \"object\"");
+    });
+
+    AddCommand("call", [&w](const json& cmd) {
+        std::string cls = NeedString(cmd, "component");
+        std::string method = NeedString(cmd, "method");
+        eng::Component* c = FindComponent(w, cls);
+        if (!c) Fail("no live " + cls);
+        std::vector<eng::Arg> args;
+        if (cmd.contains("args")) {
+            if (!cmd["args"].is_array()) Fail("\"args\" must be a list");
+            for (const json& a : cmd["args"]) {
+                if (a.is_boolean()) args.emplace_back(a.get<bool>());
+                else if (a.is_number()) args.emplace_back(a.get<double>());
+                else if (a.is_string()) args.emplace_back(a.get<std::string>());
+                else Fail("arguments must be numbers, texts or booleans");
+            }
+        }
+        const eng::MethodTable* table = c->Methods();
+        if (!table || !table->Find(method)) Fail(cls + " has no method '" + method + "' that can be called by name");
+        if (!c->CallMethod(method, args)) Fail(cls + "." + method + " does not take these arguments");
+        return Ok();
+    });
+
+    AddCommand("scene", [&w](const json&) {
+        const auto& s = w.activeScene();
+        return Ok({{"name", s.name},
+                   {"index", s.buildIndex},
+                   {"time", w.clock().time()},
+                   {"unscaledTime", w.clock().unscaledTime()},
+                   {"timeScale", w.clock().timeScale()}});
+    });
+
+    AddCommand(
+        "log",
+        [](const json&) {
+            json lines = json::array();
+            for (auto& l : eng::Log::TakeCaptured())
+                lines.push_back({{"level", eng::LogLevelName(l.level)}, {"text", l.text}});
+            return Ok({{"lines", lines}});
+        },
+        true);
+
+    AddCommand(
+        "config",
+        [this](const json& cmd) {
+            if (cmd.contains("set")) {
+                std::string error;
+                if (!app_.SetConfig(cmd["set"], error)) Fail(error);
+                return Ok();
+            }
+            return Ok({{"settings", app_.world().Get<eng::AppService>().config.All()}});
+        },
+        true);
+
+    AddCommand(
+        "net",
+        [&w](const json& cmd) {
+            std::string r = NeedString(cmd, "reachable");
+            auto& svc = w.Get<eng::AppService>();
+            if (r == "none") svc.reachability = eng::NetworkReachability::NotReachable;
+            else if (r == "carrier") svc.reachability = eng::NetworkReachability::ReachableViaCarrierDataNetwork;
+            else if (r == "lan") svc.reachability = eng::NetworkReachability::ReachableViaLocalAreaNetwork;
+            else Fail("\"reachable\" must be \"none\", \"carrier\" or \"lan\"");
+            return Ok();
+        },
+        true);
+
+    AddCommand("focus", [&w](const json& cmd) {
+        const json& v = Need(cmd, "value");
+        if (!v.is_boolean()) Fail("\"value\" must be true or false");
+        w.SendFocus(v.get<bool>());
+        w.SendPause(!v.get<bool>());
+        return Ok();
+    });
+
+    AddCommand(
+        "opened",
+        [&w](const json&) {
+            json list = json::array();
+            if (auto* rec = dynamic_cast<eng::RecordingUrlOpener*>(w.Get<eng::AppService>().opener.get())) {
+                for (auto& u : rec->opened) list.push_back(u);
+                rec->opened.clear();
+            }
+            return Ok({{"opened", list}});
+        },
+        true);
+
+    AddCommand(
+        "clock",
+        [&w](const json& cmd) {
+            w.clock().SetWall(ParseWall(NeedString(cmd, "wall")));
+            return Ok();
+        },
+        true);
+
+    AddCommand(
+        "quit",
+        [this](const json&) {
+            quit_ = true;
+            return Ok();
+        },
+        true);
+}
+
+} // namespace app

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include "app/App.h"
+#include "platform/core/GameObject.h"
+
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace app {
+
+// The automation interface: one JSON command in, one JSON answer out. Answers are
+// {"ok":true,...} or {"ok":false,"error":"..."}; a bad line never ends the session. The commands and
+// their answer keys are a contract for scripts outside the project: add keys, never rename them.
+class Drive {
+public:
+    explicit Drive(App& app);
+    std::string HandleLine(const std::string& line);
+    nlohmann::json Handle(const nlohmann::json& command);
+    bool quit() const { return quit_; }
+
+    using Handler = std::function<nlohmann::json(const nlohmann::json&)>;
+    // Later layers add their commands (ads, consent, remote ...). `beforeStart` commands set up the world.
+    void AddCommand(const std::string& name, Handler handler, bool beforeStart = false);
+
+private:
+    struct Command {
+        Handler handler;
+        bool beforeStart;
+    };
+    void AddBuiltins();
+    void AddInputCommands();
+    std::function<nlohmann::json(eng::GameObject&)> objectUiState_;
+    App& app_;
+    std::map<std::string, Command> commands_;
+    bool quit_ = false;
+};
+
+// Error answers come from this exception, thrown by handlers.
+struct DriveError {
+    std::string message;
+};
+
+nlohmann::json Ok(nlohmann::json extra = nlohmann::json::object());
+
+} // namespace app

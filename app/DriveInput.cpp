@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: MIT
+// Drive commands that act as the person at the screen: pointer, swipe, back key, clicks, the UI list.
+#include "app/Drive.h"
+#include "platform/input/InputService.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Gui.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIService.h"
+
+namespace app {
+
+using nlohmann::json;
+
+namespace {
+[[noreturn]] void Fail(std::string message) { throw DriveError{std::move(message)}; }
+
+eng::Vector2 NeedPoint(const json& cmd, const char* key) {
+    if (!cmd.contains(key) || !cmd[key].is_array() || cmd[key].size() != 2 || !cmd[key][0].is_number() ||
+        !cmd[key][1].is_number())
+        Fail(std::string("\"") + key + "\" must be [x, y] in screen coordinates from 0 to 1");
+    return {cmd[key][0].get<float>(), cmd[key][1].get<float>()};
+}
+
+float NeedCoordinate(const json& cmd, const char* key) {
+    if (!cmd.contains(key) || !cmd[key].is_number()) Fail(std::string("\"") + key + "\" must be a number");
+    return cmd[key].get<float>();
+}
+} // namespace
+
+json ObjectUiState(eng::GameObject& o) {
+    json ui = json::object();
+    if (auto* t = o.GetComponent<eng::Text>()) {
+        ui["text"] = t->text;
+        ui["alpha"] = t->alpha();
+    }
+    if (auto* i = o.GetComponent<eng::Image>()) {
+        ui["fill"] = i->ClampedFill();
+        ui["alpha"] = i->alpha();
+        ui["sprite"] = i->sprite.name;
+    }
+    if (auto* b = o.GetComponent<eng::Button>()) ui["interactable"] = b->IsInteractable();
+    return ui.empty() ? json(nullptr) : ui;
+}
+
+void Drive::AddInputCommands() {
+    eng::World& w = app_.world();
+    objectUiState_ = ObjectUiState;
+
+    AddCommand("pointer", [&w](const json& cmd) {
+        std::string action = cmd.value("action", "");
+        eng::PointerAction a;
+        if (action == "down") a = eng::PointerAction::Down;
+        else if (action == "move") a = eng::PointerAction::Move;
+        else if (action == "up") a = eng::PointerAction::Up;
+        else Fail("\"action\" must be \"down\", \"move\" or \"up\"");
+        w.Get<eng::InputService>().QueuePointer(a, NeedCoordinate(cmd, "x"), NeedCoordinate(cmd, "y"));
+        return Ok();
+    });
+
+    AddCommand("swipe", [&w](const json& cmd) {
+        eng::Vector2 from = NeedPoint(cmd, "from"), to = NeedPoint(cmd, "to");
+        float seconds = cmd.contains("seconds") ? NeedCoordinate(cmd, "seconds") : 0.1f;
+        if (seconds < 0 || seconds > 60) Fail("\"seconds\" must be between 0 and 60");
+        auto& input = w.Get<eng::InputService>();
+        input.ScriptSwipe(from, to, seconds);
+        while (input.ScriptRunning() && !w.quitRequested) w.Frame();
+        return Ok({{"frame", w.clock().frameCount()}});
+    });
+
+    AddCommand("key", [&w](const json& cmd) {
+        if (cmd.value("key", "") != "back") Fail("\"key\" must be \"back\"");
+        w.Get<eng::InputService>().ScriptKeyPress(eng::Key::Back);
+        return Ok();
+    });
+
+    AddCommand("click", [&w](const json& cmd) {
+        if (!cmd.contains("button") || !cmd["button"].is_string()) Fail("\"button\" must be a name");
+        std::string name = cmd["button"].get<std::string>();
+        if (w.Get<eng::UIService>().ClickByName(name)) return Ok();
+        if (eng::GUI::ClickByLabel(name)) return Ok();
+        Fail("no shown, interactable button named '" + name + "'");
+    });
+
+    AddCommand("ui", [&w](const json&) {
+        json elements = json::array();
+        for (const auto& info : w.Get<eng::UIService>().ShownElements()) elements.push_back(eng::ToJson(info));
+        return Ok({{"elements", elements}});
+    });
+}
+
+} // namespace app

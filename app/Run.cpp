@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+#include "app/Run.h"
+
+#include "app/Drive.h"
+#include "platform/core/Log.h"
+
+#include <cstdio>
+#include <iostream>
+
+namespace app {
+
+int RunDrive(const CommandLine& cl) {
+    eng::Log::SetCapture(true);
+    eng::Log::SetEcho(cl.verbose);
+    App application(cl.app);
+    std::string error;
+    if (!application.LoadConfigFile(error)) {
+        std::fprintf(stderr, "joltjar: %s\n", error.c_str());
+        return 2;
+    }
+    Drive drive(application);
+    std::string line;
+    while (!drive.quit() && std::getline(std::cin, line)) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        std::cout << drive.HandleLine(line) << '\n' << std::flush;
+        if (application.world().quitRequested) break;
+    }
+    return 0;
+}
+
+int RunInteractiveOrDemo(const CommandLine& cl) {
+    App application(cl.app);
+    std::string error;
+    if (!application.LoadConfigFile(error)) {
+        std::fprintf(stderr, "joltjar: %s\n", error.c_str());
+        return 2;
+    }
+    if (!application.Start(std::nullopt, error)) {
+        std::fprintf(stderr, "joltjar: %s\n", error.c_str());
+        return 1;
+    }
+    int frames = cl.frames.value_or(600);
+    for (int i = 0; i < frames && !application.world().quitRequested; ++i) application.Frame();
+    std::printf("headless run: %d frames, scene \"%s\", game time %.2f s\n", frames,
+                application.world().activeScene().name.c_str(), application.world().clock().time());
+    return 0;
+}
+
+} // namespace app

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+#include "platform/app/Application.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace eng {
+namespace {
+bool AllowedScheme(const std::string& url) {
+    for (const char* scheme : {"http://", "https://", "market://"})
+        if (url.rfind(scheme, 0) == 0) return true;
+    return false;
+}
+} // namespace
+
+void DesktopUrlOpener::Open(const std::string& url) {
+    // The address is one argument of the opener: no shell ever sees it.
+    std::vector<char*> argv{const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 0x1 /*O_WRONLY*/, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 0x1, 0);
+    int rc = posix_spawnp(&pid, "xdg-open", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        Log::Error("Could not open " + url + ": xdg-open is not available (install xdg-utils).");
+        return;
+    }
+    Log::Info("Opened " + url);
+    // Reap later children without blocking this frame.
+    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+}
+
+void AppService::OpenURL(const std::string& url) {
+    if (!AllowedScheme(url)) {
+        Log::Error("Refused to open '" + url + "': only http, https and market addresses are opened.");
+        return;
+    }
+    opener->Open(url);
+}
+
+void AppService::Quit() {
+    Log::Info("Application quit requested");
+    world_.quitRequested = true;
+    if (world_.onQuit) world_.onQuit();
+}
+
+AppService& Application::Service() { return World::Current().Get<AppService>(); }
+
+} // namespace eng

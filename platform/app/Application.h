@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include "platform/app/Config.h"
+#include "platform/core/Service.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class World;
+
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+enum class ScreenOrientation { Portrait, Landscape };
+
+// Opens addresses in other apps. The desktop one runs the system opener without a shell.
+class UrlOpener {
+public:
+    virtual ~UrlOpener() = default;
+    virtual void Open(const std::string& url) = 0;
+};
+
+class RecordingUrlOpener : public UrlOpener {
+public:
+    void Open(const std::string& url) override { opened.push_back(url); }
+    std::vector<std::string> opened;
+};
+
+class DesktopUrlOpener : public UrlOpener {
+public:
+    void Open(const std::string& url) override;
+};
+
+// The app's identity and its ties to the device, for one World.
+class AppService : public Service {
+public:
+    explicit AppService(World& world) : world_(world) {}
+
+    Config config;
+    std::string identifier = "com.joltjar.dare"; // package id
+    std::string version = "1.0";
+    std::string productName = "Jolt Jar Dare";
+    std::filesystem::path dataPath;
+    bool isEditor = false; // the authoring environment (--dev)
+    NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    int screenWidth = 540, screenHeight = 960;
+    std::unique_ptr<UrlOpener> opener = std::make_unique<RecordingUrlOpener>();
+
+    // Only http, https and market addresses are opened; anything else is refused with an error line.
+    void OpenURL(const std::string& url);
+    void Quit();
+    ScreenOrientation orientation() const {
+        return screenWidth > screenHeight ? ScreenOrientation::Landscape : ScreenOrientation::Portrait;
+    }
+
+private:
+    World& world_;
+};
+
+// Game-code facade over the current World's AppService.
+struct Application {
+    static AppService& Service();
+    static const std::string& identifier() { return Service().identifier; }
+    static const std::string& version() { return Service().version; }
+    static const std::string& productName() { return Service().productName; }
+    static std::string persistentDataPath() { return Service().dataPath.string(); }
+    static bool isEditor() { return Service().isEditor; }
+    static NetworkReachability internetReachability() { return Service().reachability; }
+    static void OpenURL(const std::string& url) { Service().OpenURL(url); }
+    static void Quit() { Service().Quit(); }
+    static const Config& config() { return Service().config; }
+};
+
+struct Screen {
+    static int width() { return Application::Service().screenWidth; }
+    static int height() { return Application::Service().screenHeight; }
+    static ScreenOrientation orientation() { return Application::Service().orientation(); }
+};
+
+} // namespace eng

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <nlohmann/json.hpp>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+// Installation settings: a flat set of named values with built-in defaults, overridden by a JSON
+// configuration file and by the drive interface. Only names that have a default exist.
+class Config {
+public:
+    Config() = default;
+    explicit Config(nlohmann::json defaults) : values_(std::move(defaults)) {}
+
+    // Merges the file's members; returns false (and says why in `error`) for unreadable files,
+    // malformed JSON, unknown names or values of another type. Nothing is applied then.
+    bool LoadFile(const std::filesystem::path& path, std::string& error);
+    bool Apply(const nlohmann::json& overrides, std::string& error);
+    bool Has(std::string_view name) const { return values_.contains(std::string(name)); }
+    const nlohmann::json& Value(std::string_view name) const;
+    const nlohmann::json& All() const { return values_; }
+
+    bool GetBool(std::string_view name) const { return Value(name).get<bool>(); }
+    int GetInt(std::string_view name) const { return Value(name).get<int>(); }
+    float GetFloat(std::string_view name) const { return Value(name).get<float>(); }
+    std::string GetString(std::string_view name) const { return Value(name).get<std::string>(); }
+
+private:
+    nlohmann::json values_ = nlohmann::json::object();
+};
+
+} // namespace eng

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+#include "platform/audio/AudioSource.h"
+
+#include "platform/audio/AudioService.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
+    if (!oneShot) {
+        Log::Warning("PlayOneShot was called with an empty AudioClip on '" + name() +
+                     "'. Assign the clip on the scene object before playing it.");
+        return;
+    }
+    if (!isActiveAndEnabled()) {
+        Log::Warning("Can not play a disabled audio source ('" + name() + "'): show its object first.");
+        return;
+    }
+    const float gain = mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f) * std::max(0.0f, volumeScale);
+    world().Get<AudioService>().PlayOneShot(oneShot, gain);
+}
+
+void AudioSource::Inspect(nlohmann::json& fields) const {
+    fields["volume"] = volume;
+    fields["mute"] = mute;
+    fields["clip"] = clip.name();
+}
+
+} // namespace eng

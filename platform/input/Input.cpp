@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+#include "platform/input/Input.h"
+
+#include "platform/core/World.h"
+#include "platform/input/InputService.h"
+
+namespace eng {
+namespace {
+InputService& TheInput() { return World::Current().Get<InputService>(); }
+Key ToKey(KeyCode) { return Key::Back; } // Escape is the only key the game reads
+} // namespace
+
+bool Input::GetMouseButtonDown(int button) { return button == 0 && TheInput().pointerDown(); }
+bool Input::GetMouseButton(int button) { return button == 0 && TheInput().pointerHeld(); }
+bool Input::GetMouseButtonUp(int button) { return button == 0 && TheInput().pointerUp(); }
+
+Vector3 Input::mousePosition() {
+    const InputService& s = TheInput();
+    Vector2 n = s.pointerPosition();
+    return {n.x * static_cast<float>(s.screenWidth()), n.y * static_cast<float>(s.screenHeight()), 0};
+}
+
+Vector3 Input::PointerViewport() {
+    Vector2 n = TheInput().pointerPosition();
+    return {n.x, n.y, 0};
+}
+
+bool Input::GetKeyDown(KeyCode key) { return TheInput().keyDown(ToKey(key)); }
+bool Input::GetKey(KeyCode key) { return TheInput().keyHeld(ToKey(key)); }
+bool Input::GetKeyUp(KeyCode key) { return TheInput().keyUp(ToKey(key)); }
+
+} // namespace eng

@@ -1,0 +1,234 @@
+// SPDX-License-Identifier: MIT
+#include "platform/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/core/Log.h"
+
+namespace eng {
+
+namespace {
+
+// Everything curl needs for one exchange; owned by the client until the exchange completes.
+struct Transfer {
+    std::shared_ptr<HttpRequest> request;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::string requestBody;
+    std::string responseBody;
+    std::string statusLine;
+    size_t maxBytes = 0;
+    bool tooLarge = false;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
+        if (headers) curl_slist_free_all(headers);
+    }
+};
+
+} // namespace
+
+struct HttpClient::Impl {
+    CURLM* multi = nullptr;
+    std::unordered_map<CURL*, std::unique_ptr<Transfer>> running;
+    // Requests that failed before reaching curl; completed by the next Poll.
+    std::vector<std::pair<std::shared_ptr<HttpRequest>, std::string>> failedAtStart;
+};
+
+namespace {
+
+void GlobalInitOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    size_t n = size * count;
+    if (transfer->responseBody.size() + n > transfer->maxBytes) {
+        transfer->tooLarge = true;
+        return 0; // makes curl stop with CURLE_WRITE_ERROR
+    }
+    transfer->responseBody.append(data, n);
+    return n;
+}
+
+// Keeps the last status line, so after redirects it belongs to the final answer.
+size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    size_t n = size * count;
+    std::string_view line(data, n);
+    if (line.starts_with("HTTP/")) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+        transfer->statusLine.assign(line);
+    }
+    return n;
+}
+
+bool ValidHeaderName(const std::string& name) {
+    if (name.empty()) return false;
+    return std::all_of(name.begin(), name.end(), [](char ch) {
+        auto c = static_cast<unsigned char>(ch);
+        return c > 32 && c < 127 && c != ':';
+    });
+}
+
+bool ValidHeaderValue(const std::string& value) {
+    return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos;
+}
+
+std::string TransportError(CURLcode code, const char* detail) {
+    std::string message = curl_easy_strerror(code);
+    if (detail && *detail) {
+        message += ": ";
+        message += detail;
+        while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
+    }
+    return message;
+}
+
+} // namespace
+
+HttpClient::HttpClient() : impl(std::make_unique<Impl>()) {
+    GlobalInitOnce();
+    impl->multi = curl_multi_init();
+    if (!impl->multi) Log::Error("HttpClient: the transfer engine could not be created; every request will fail");
+}
+
+HttpClient::~HttpClient() {
+    for (auto& [easy, transfer] : impl->running) {
+        curl_multi_remove_handle(impl->multi, easy);
+        transfer->request->CompleteNetworkError("Request aborted: the HTTP client was shut down");
+    }
+    impl->running.clear();
+    for (auto& [request, message] : impl->failedAtStart) request->CompleteNetworkError(message);
+    impl->failedAtStart.clear();
+    if (impl->multi) curl_multi_cleanup(impl->multi);
+}
+
+std::shared_ptr<HttpRequest> HttpClient::Get(std::string url, const HttpHeaders& headers) {
+    return Start(std::move(url), "GET", {}, nullptr, headers);
+}
+
+std::shared_ptr<HttpRequest> HttpClient::Post(std::string url, const FormFields& formFields,
+                                              const HttpHeaders& headers) {
+    return Start(std::move(url), "POST", FormEncode(formFields), "application/x-www-form-urlencoded", headers);
+}
+
+std::shared_ptr<HttpRequest> HttpClient::PostJson(std::string url, std::string body, const HttpHeaders& headers) {
+    return Start(std::move(url), "POST", std::move(body), "application/json", headers);
+}
+
+std::shared_ptr<HttpRequest> HttpClient::Start(std::string url, const char* method, std::string body,
+                                               const char* contentType, const HttpHeaders& headers) {
+    std::shared_ptr<HttpRequest> request(new HttpRequest(std::move(url)));
+    auto fail = [&](std::string message) {
+        Log::Warning("HttpClient: " + message + " (" + request->Url() + ")");
+        impl->failedAtStart.emplace_back(request, std::move(message));
+        return request;
+    };
+
+    if (!impl->multi) return fail("the transfer engine is unavailable");
+    for (const auto& [name, value] : headers) {
+        if (!ValidHeaderName(name)) return fail("invalid request header name \"" + name + "\"");
+        if (!ValidHeaderValue(value)) return fail("request header \"" + name + "\" holds a line break");
+    }
+
+    auto transfer = std::make_unique<Transfer>();
+    transfer->request = request;
+    transfer->maxBytes = maxResponseBytes;
+    transfer->easy = curl_easy_init();
+    if (!transfer->easy) return fail("the transfer could not be created");
+    CURL* easy = transfer->easy;
+
+    curl_easy_setopt(easy, CURLOPT_URL, request->Url().c_str());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 8L);
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "JoltJarDare/1.0");
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, WriteHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+
+    if (std::strcmp(method, "POST") == 0) {
+        transfer->requestBody = std::move(body);
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->requestBody.data());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->requestBody.size()));
+        // Without this curl waits for a "100 Continue" that small servers never send.
+        transfer->headers = curl_slist_append(transfer->headers, "Expect:");
+    }
+    if (contentType)
+        transfer->headers = curl_slist_append(transfer->headers, (std::string("Content-Type: ") + contentType).c_str());
+    for (const auto& [name, value] : headers) {
+        // "Name;" is curl's way to send a header with an empty value.
+        std::string line = value.empty() ? name + ";" : name + ": " + value;
+        transfer->headers = curl_slist_append(transfer->headers, line.c_str());
+    }
+    if (transfer->headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+
+    CURLMcode added = curl_multi_add_handle(impl->multi, easy);
+    if (added != CURLM_OK) return fail(std::string("the transfer could not start: ") + curl_multi_strerror(added));
+    impl->running.emplace(easy, std::move(transfer));
+    return request;
+}
+
+void HttpClient::Poll() {
+    std::vector<std::shared_ptr<HttpRequest>> finished;
+    for (auto& [request, message] : impl->failedAtStart) {
+        request->CompleteNetworkError(std::move(message));
+        finished.push_back(request);
+    }
+    impl->failedAtStart.clear();
+
+    if (impl->multi && !impl->running.empty()) {
+        int stillRunning = 0;
+        CURLMcode performed = curl_multi_perform(impl->multi, &stillRunning);
+        if (performed != CURLM_OK) Log::Error(std::string("HttpClient: ") + curl_multi_strerror(performed));
+
+        int queued = 0;
+        while (CURLMsg* msg = curl_multi_info_read(impl->multi, &queued)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            CURL* easy = msg->easy_handle;
+            CURLcode result = msg->data.result;
+            auto it = impl->running.find(easy);
+            if (it == impl->running.end()) continue;
+            std::unique_ptr<Transfer> transfer = std::move(it->second);
+            impl->running.erase(it);
+            curl_multi_remove_handle(impl->multi, easy);
+
+            auto& request = *transfer->request;
+            if (result == CURLE_OK) {
+                long status = 0;
+                curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+                request.CompleteResponse(status, std::move(transfer->responseBody), std::move(transfer->statusLine));
+            } else if (transfer->tooLarge) {
+                request.CompleteNetworkError("Response larger than " + std::to_string(transfer->maxBytes) +
+                                             " bytes; transfer stopped");
+            } else {
+                request.CompleteNetworkError(TransportError(result, transfer->errorBuffer));
+            }
+            finished.push_back(transfer->request);
+        }
+    }
+
+    // Callbacks run after the bookkeeping so they may start new requests on this client.
+    for (auto& request : finished) request->RunCallback();
+}
+
+size_t HttpClient::InFlight() const { return impl->running.size() + impl->failedAtStart.size(); }
+
+} // namespace eng

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/net/FormEncoding.h"
+#include "platform/net/HttpRequest.h"
+
+namespace eng {
+
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
+// HTTP over libcurl's multi interface without threads: requests start when created and make progress only
+// inside Poll, which the frame loop calls once per frame on the main thread. Poll never blocks waiting for
+// the network. Redirects are followed (at most 8), only http and https are allowed, and compressed answers
+// are decoded.
+//
+// A request that cannot be started (bad header, transport set-up failure) is still returned; it completes
+// as a network error on the next Poll, so callers handle one failure path.
+//
+// Destroying the client completes every request still in flight as a network error ("Request aborted")
+// without running their callbacks. Main thread only.
+class HttpClient {
+public:
+    static constexpr std::chrono::milliseconds DefaultTimeout{15000};
+    static constexpr size_t DefaultMaxResponseBytes = 32u * 1024u * 1024u;
+
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    std::shared_ptr<HttpRequest> Get(std::string url, const HttpHeaders& headers = {});
+    // Form-encoded POST (application/x-www-form-urlencoded), fields sent in the given order.
+    std::shared_ptr<HttpRequest> Post(std::string url, const FormFields& formFields,
+                                      const HttpHeaders& headers = {});
+    // POST of a JSON text as it stands (Content-Type: application/json).
+    std::shared_ptr<HttpRequest> PostJson(std::string url, std::string body, const HttpHeaders& headers = {});
+
+    // Whole-exchange limit applied to requests started afterwards; zero means none.
+    void SetTimeout(std::chrono::milliseconds limit) { timeout = limit; }
+    std::chrono::milliseconds Timeout() const { return timeout; }
+    // A larger answer is cut off and reported as a network error.
+    void SetMaxResponseBytes(size_t limit) { maxResponseBytes = limit; }
+
+    // Moves every transfer forward without waiting, then completes the finished ones and runs their
+    // callbacks in the order they finished.
+    void Poll();
+    // Requests started and not yet completed by Poll.
+    size_t InFlight() const;
+
+private:
+    struct Impl;
+    std::shared_ptr<HttpRequest> Start(std::string url, const char* method, std::string body,
+                                       const char* contentType, const HttpHeaders& headers);
+
+    std::unique_ptr<Impl> impl;
+    std::chrono::milliseconds timeout = DefaultTimeout;
+    size_t maxResponseBytes = DefaultMaxResponseBytes;
+};
+
+} // namespace eng

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class HttpClient;
+
+// One HTTP exchange started by HttpClient. Shared between the caller and the client: the client keeps it
+// alive while it is in flight, the caller keeps it as long as it wants the result. Every accessor is valid
+// at any time; the result accessors hold their final values once IsDone() is true and never change again.
+// Main thread only.
+class HttpRequest {
+public:
+    HttpRequest(const HttpRequest&) = delete;
+    HttpRequest& operator=(const HttpRequest&) = delete;
+
+    const std::string& Url() const { return url; }
+
+    bool IsDone() const { return done; }
+    // The exchange did not produce an HTTP answer: refused connection, failed name lookup, time-out,
+    // broken transfer, or a request that could not be started. Status() is 0 then.
+    bool IsNetworkError() const { return networkError; }
+    // An answer arrived with a status of 400 or more. Text() still holds the body the server sent.
+    bool IsHttpError() const { return status >= 400; }
+    // The final status after redirects; 0 until done and on network errors.
+    long Status() const { return status; }
+    // The response body (as received; not decoded as any character set). Empty until done.
+    const std::string& Text() const { return text; }
+    const std::vector<uint8_t>& Bytes() const { return bytes; }
+    // A readable message when the request failed: the transport's reason for a network error, or the
+    // status line (for example "HTTP/1.1 404 Not Found") for an HTTP error. Empty on success.
+    const std::string& Error() const { return error; }
+
+    // Sets the one completion callback, replacing any earlier one. It runs once, from HttpClient::Poll on
+    // the main thread, after every result accessor holds its final value. Set on a request that is already
+    // done, it runs at once, before OnDone returns. Do not destroy the client from inside the callback;
+    // starting new requests there is fine.
+    void OnDone(std::function<void(HttpRequest&)> callback);
+
+private:
+    friend class HttpClient;
+    explicit HttpRequest(std::string url) : url(std::move(url)) {}
+    void CompleteNetworkError(std::string message);
+    void CompleteResponse(long statusCode, std::string body, std::string statusLine);
+    void RunCallback();
+
+    std::string url;
+    bool done = false;
+    bool networkError = false;
+    long status = 0;
+    std::string text;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    std::function<void(HttpRequest&)> onDone;
+};
+
+} // namespace eng

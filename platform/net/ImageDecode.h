@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// Decoded picture: rows from top to bottom, 4 bytes per pixel (R, G, B, A), no padding.
+struct ImageRGBA {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;
+};
+
+// Pictures larger than this on either side are refused rather than decoded (a hostile header can claim
+// sizes that would need gigabytes).
+inline constexpr int MaxImageSide = 8192;
+
+// Decodes JPEG or PNG bytes; pictures without alpha come back opaque. Any other format, truncated or
+// corrupt data give std::nullopt and a readable reason in `error` (left untouched on success).
+std::optional<ImageRGBA> DecodeImage(std::span<const uint8_t> bytes, std::string& error);
+
+} // namespace eng

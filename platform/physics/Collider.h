@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/physics/PhysicMaterial.h"
+
+namespace eng {
+
+class Rigidbody;
+namespace detail {
+class PhysicsScene;
+struct ColliderSlot;
+} // namespace detail
+
+// The geometry of a collider in its object's local frame, before the object's scale is applied.
+struct ColliderShape {
+    enum class Kind { Box, Sphere, Capsule };
+    Kind kind = Kind::Box;
+    Vector3 center;
+    Vector3 size = Vector3::One(); // Box: edge lengths
+    float radius = 0.5f;           // Sphere, Capsule
+    float height = 2.0f;           // Capsule: end to end, caps included
+    int direction = 1;             // Capsule axis: 0 = x, 1 = y, 2 = z
+};
+
+// Base of the collider components. A collider takes part in the simulation while it is enabled and its
+// object is active in the hierarchy. It belongs to the nearest Rigidbody on its object or above it
+// (several colliders then make one compound body); with none, it is a static collider that still
+// follows its transform when a script or tween moves it. A trigger never pushes anything: it reports
+// OnTriggerEnter / OnTriggerExit for every collider it overlaps.
+class Collider : public Component {
+public:
+    ~Collider() override;
+
+    bool isTrigger() const { return isTrigger_; }
+    // May change at run time; the pair contacts of the old kind end (exit callbacks) first.
+    void SetTrigger(bool trigger);
+    const PhysicMaterial& material() const { return material_; }
+    void SetMaterial(const PhysicMaterial& material);
+    Vector3 center() const { return center_; }
+    void SetCenter(Vector3 center);
+
+    // The body this collider is part of (or, for a trigger, moves with); null for a static collider.
+    Rigidbody* attachedRigidbody() const;
+
+    virtual ColliderShape Shape() const = 0;
+
+    void OnEnable() final;
+    void OnDisable() final;
+
+protected:
+    // Derived setters call this after changing the geometry.
+    void ShapeChanged();
+    void InspectCommon(nlohmann::json& fields) const;
+
+private:
+    friend class detail::PhysicsScene;
+    Vector3 center_;
+    PhysicMaterial material_;
+    bool isTrigger_ = false;
+    detail::PhysicsScene* scene_ = nullptr; // set while registered
+    detail::ColliderSlot* slot_ = nullptr;
+};
+
+} // namespace eng

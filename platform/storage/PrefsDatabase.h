@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Internal to PrefsStore: the SQLite file under the store. No guarantees for other users.
+//
+// Layout: one table, prefs(key TEXT PRIMARY KEY, type INTEGER, value), type 0 = 32-bit integer kept as an
+// SQLite INTEGER, type 1 = text kept as SQLite TEXT. Journal: WAL, so a commit is one append to the log and
+// a killed process leaves either the whole transaction or none of it.
+
+#include "platform/storage/PrefsStore.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace eng {
+
+using PrefsValues = std::map<std::string, PrefsStore::Value, std::less<>>;
+// Key -> new value, or nullopt for a deletion.
+using PrefsChanges = std::map<std::string, std::optional<PrefsStore::Value>, std::less<>>;
+
+class PrefsDatabase;
+
+struct PrefsOpenResult {
+    enum class Status {
+        Ok,      // db is set and values hold the file's content
+        Damaged, // the file is not a sound settings file; it was left exactly as it was found
+        Failed,  // the file could not be opened or used (I/O, permissions, locks); left as it was
+    };
+    Status status = Status::Failed;
+    std::string error; // SQLite's account of what went wrong
+    std::unique_ptr<PrefsDatabase> db;
+    PrefsValues values;
+    std::vector<std::string> skippedKeys; // rows of an unknown type or out-of-range value, left in the file
+};
+
+class PrefsDatabase {
+public:
+    static PrefsOpenResult Open(const std::filesystem::path& file, PrefsStore::Durability durability);
+    ~PrefsDatabase();
+    PrefsDatabase(const PrefsDatabase&) = delete;
+    PrefsDatabase& operator=(const PrefsDatabase&) = delete;
+
+    // Applies one frame's changes in one transaction: first the delete-all when asked, then the changes.
+    // Returns the error text on failure, after rolling back; the file then holds what it held before.
+    std::optional<std::string> Commit(bool deleteAllFirst, const PrefsChanges& changes);
+
+private:
+    PrefsDatabase() = default;
+    std::optional<std::string> Prepare();
+
+    sqlite3* db = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* erase = nullptr;
+    sqlite3_stmt* eraseAll = nullptr;
+};
+
+} // namespace eng

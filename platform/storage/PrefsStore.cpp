@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: MIT
+#include "platform/storage/PrefsStore.h"
+
+#include "platform/core/Log.h"
+#include "platform/storage/PrefsDatabase.h"
+
+#include <system_error>
+
+// Why one transaction per frame instead of write-through: the commit is the expensive part (a WAL append,
+// plus a device flush with Durability::PowerLoss), not the rows in it. Measured with bench/prefs_bench.cpp
+// (Linux VM, ext4; wall time per frame): one changed key 35 us, ten changed keys 60 us where writing each
+// through would take ten commits, about 350 us; with PowerLoss 230 us and 260 us, and phone flash storage
+// is slower still at flushing. A frame without changes costs 4 ns and a read 60 ns. ProcessCrash is the
+// default: a frame's commit stays far below a frame's budget and a kill -9 loses nothing committed.
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+struct PrefsStore::Impl {
+    std::unique_ptr<PrefsDatabase> db; // null: in memory only
+    fs::path file;
+    PrefsValues values;   // what reads see: the file's content with every pending change applied
+    PrefsChanges pending; // changes since the last successful commit, applied after pendingDeleteAll
+    bool pendingDeleteAll = false;
+    bool commitFailing = false; // a failure has been logged and no commit has succeeded since
+};
+
+namespace {
+
+constexpr const char* kFileName = "prefs.sqlite";
+const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
+
+std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+// Moves the damaged file and its journal files to <file>.damaged-<n>[-wal|-shm|-journal] with the first n
+// that names no existing file. Returns the new path of the main file, or the reason it failed. The journal
+// files must go with it: a stale log next to a fresh file would be replayed into it.
+std::optional<fs::path> MoveAside(const fs::path& file, std::string& why) {
+    fs::path aside;
+    for (int n = 1;; ++n) {
+        aside = file;
+        aside += ".damaged-" + std::to_string(n);
+        std::error_code ec;
+        bool taken = fs::exists(aside, ec);
+        for (const char* suffix : kCompanions) taken = taken || fs::exists(fs::path(aside) += suffix, ec);
+        if (!taken) break;
+    }
+    std::error_code ec;
+    fs::rename(file, aside, ec);
+    if (ec) {
+        why = "could not rename it to " + Quoted(aside) + ": " + ec.message();
+        return std::nullopt;
+    }
+    for (const char* suffix : kCompanions) {
+        fs::path from = file;
+        from += suffix;
+        if (!fs::exists(from, ec)) continue;
+        fs::path to = aside;
+        to += suffix;
+        fs::rename(from, to, ec);
+        if (ec) {
+            why =
+                "moved it to " + Quoted(aside) + " but could not move " + Quoted(from) + ": " + ec.message();
+            return std::nullopt;
+        }
+    }
+    return aside;
+}
+
+void WarnSkipped(const fs::path& file, const std::vector<std::string>& keys) {
+    for (const auto& key : keys)
+        Log::Warning(
+            "PrefsStore: ignored the stored key '" + key + "' in " + Quoted(file) +
+            ": its type or value is not a 32-bit integer or a text. It stays in the file until it is set "
+            "or deleted.");
+}
+
+} // namespace
+
+PrefsStore::PrefsStore(std::unique_ptr<Impl> i) : impl(std::move(i)) {}
+
+PrefsStore::~PrefsStore() { EndFrame(); }
+
+std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
+    return std::unique_ptr<PrefsStore>(new PrefsStore(std::make_unique<Impl>()));
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& dataDir, Durability durability) {
+    using Status = PrefsOpenResult::Status;
+    const std::string inMemory = " Settings are kept in memory for this session only and will not be saved.";
+
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec || !fs::is_directory(dataDir, ec)) {
+        Log::Error("PrefsStore: cannot use the data folder " + Quoted(dataDir) + " (" +
+                   (ec ? ec.message() : std::string("not a folder")) + ")." + inMemory);
+        return InMemory();
+    }
+
+    fs::path file = dataDir / kFileName;
+    PrefsOpenResult opened = PrefsDatabase::Open(file, durability);
+    if (opened.status == Status::Damaged) {
+        std::string why;
+        auto aside = MoveAside(file, why);
+        if (!aside) {
+            Log::Error("PrefsStore: the settings file " + Quoted(file) + " is damaged (" + opened.error +
+                       ") and " + why + ". It is left as it is." + inMemory);
+            return InMemory();
+        }
+        Log::Error(
+            "PrefsStore: the settings file " + Quoted(file) + " is damaged (" + opened.error +
+            "); moved it aside to " + Quoted(*aside) +
+            " and started a fresh settings file. Settings stored before are not loaded; the damaged file "
+            "is kept for recovery.");
+        opened = PrefsDatabase::Open(file, durability);
+    }
+    if (opened.status != Status::Ok) {
+        Log::Error("PrefsStore: cannot open the settings file " + Quoted(file) + " (" + opened.error +
+                   "). It is left as it is." + inMemory);
+        return InMemory();
+    }
+    WarnSkipped(file, opened.skippedKeys);
+
+    auto impl = std::make_unique<Impl>();
+    impl->db = std::move(opened.db);
+    impl->file = std::move(file);
+    impl->values = std::move(opened.values);
+    return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
+}
+
+int PrefsStore::GetInt(std::string_view key, int def) const {
+    auto it = impl->values.find(key);
+    if (it == impl->values.end()) return def;
+    const int* v = std::get_if<int>(&it->second);
+    return v ? *v : def;
+}
+
+std::string PrefsStore::GetString(std::string_view key, std::string_view def) const {
+    auto it = impl->values.find(key);
+    if (it == impl->values.end()) return std::string(def);
+    const std::string* v = std::get_if<std::string>(&it->second);
+    return v ? *v : std::string(def);
+}
+
+bool PrefsStore::HasKey(std::string_view key) const { return impl->values.find(key) != impl->values.end(); }
+
+void PrefsStore::SetInt(std::string_view key, int v) {
+    // values always equals the file plus the pending changes, so setting what it already holds changes
+    // nothing: games that store a counter every frame cost no commit while it stands still.
+    auto it = impl->values.find(key);
+    if (it != impl->values.end()) {
+        if (const int* old = std::get_if<int>(&it->second); old && *old == v) return;
+        it->second = v;
+    } else {
+        impl->values.emplace(std::string(key), v);
+    }
+    impl->pending.insert_or_assign(std::string(key), Value(v));
+}
+
+void PrefsStore::SetString(std::string_view key, std::string_view v) {
+    auto it = impl->values.find(key);
+    if (it != impl->values.end()) {
+        if (const std::string* old = std::get_if<std::string>(&it->second); old && *old == v) return;
+        it->second = std::string(v);
+    } else {
+        impl->values.emplace(std::string(key), std::string(v));
+    }
+    impl->pending.insert_or_assign(std::string(key), Value(std::string(v)));
+}
+
+void PrefsStore::DeleteKey(std::string_view key) {
+    auto it = impl->values.find(key);
+    if (it == impl->values.end()) return;
+    impl->values.erase(it);
+    impl->pending.insert_or_assign(std::string(key), std::nullopt);
+}
+
+void PrefsStore::DeleteAll() {
+    // Always goes to the file: it also clears rows that were skipped when loading.
+    impl->values.clear();
+    impl->pending.clear();
+    impl->pendingDeleteAll = true;
+}
+
+void PrefsStore::EndFrame() {
+    if (impl->pending.empty() && !impl->pendingDeleteAll) return;
+    if (impl->db) {
+        if (auto error = impl->db->Commit(impl->pendingDeleteAll, impl->pending)) {
+            if (!impl->commitFailing)
+                Log::Error("PrefsStore: could not save " + std::to_string(impl->pending.size()) +
+                           " changed settings to " + Quoted(impl->file) + " (" + *error +
+                           "). They are kept in memory and saved at the end of a later frame.");
+            impl->commitFailing = true;
+            return;
+        }
+        if (impl->commitFailing) Log::Info("PrefsStore: settings saved to " + Quoted(impl->file) + " again.");
+        impl->commitFailing = false;
+    }
+    impl->pending.clear();
+    impl->pendingDeleteAll = false;
+}
+
+std::vector<std::pair<std::string, PrefsStore::Value>> PrefsStore::Entries() const {
+    return {impl->values.begin(), impl->values.end()};
+}
+
+bool PrefsStore::IsPersistent() const { return impl->db != nullptr; }
+
+const fs::path& PrefsStore::FilePath() const { return impl->file; }
+
+std::size_t PrefsStore::PendingChanges() const {
+    return impl->pending.size() + (impl->pendingDeleteAll ? 1 : 0);
+}
+
+} // namespace eng

@@ -1,0 +1,238 @@
+// SPDX-License-Identifier: MIT
+#include "platform/tween/Tween.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/tween/TweenTrack.h"
+
+#include <algorithm>
+#include <string>
+
+namespace eng {
+namespace {
+
+// Frame times are floats summed into a double; this much shortfall still counts as arrived, so a tween
+// of 0.75 s ends on frame 45 at 60 fps however the sums round.
+constexpr double kArrivalSlack = 1e-5;
+
+TweenService& Tweens() { return World::Current().Get<TweenService>(); }
+
+bool Usable(const char* op, const GameObject* target, const TweenArgs& args) {
+    JJ_ASSERT(args.time >= 0 && args.delay >= 0, "tween time and delay are seconds and cannot be negative");
+    if (target) return true;
+    Log::Warning(std::string("Tween.") + op + ": the target object is missing; nothing is tweened");
+    return false;
+}
+
+std::unique_ptr<TweenTrack> AxisTrack(TweenKind kind, TweenArgs args) {
+    auto t = std::make_unique<TweenTrack>();
+    t->kind = kind;
+    t->axes = (args.x ? 1 : 0) | (args.y ? 2 : 0) | (args.z ? 4 : 0);
+    t->to = {args.x.value_or(0), args.y.value_or(0), args.z.value_or(0)};
+    t->args = std::move(args);
+    return t;
+}
+
+void CheckNoAxes(const TweenArgs& args) {
+    JJ_ASSERT(!args.x && !args.y && !args.z,
+              "FadeTo and ValueTo take their values as arguments; x, y and z are for move, rotate and scale");
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- service
+
+TweenService::TweenService(World& world) : world_(world) {}
+TweenService::~TweenService() = default;
+
+TweenId TweenService::Add(GameObject& target, std::unique_ptr<TweenTrack> track) {
+    track->id = TweenId{nextId_++};
+    track->target = target.Id();
+    track->madeInFrame = world_.clock().frameCount();
+    TweenId id = track->id;
+    tracks_.push_back(std::move(track));
+    return id;
+}
+
+void TweenService::Stop(const GameObject& target) {
+    for (auto& t : tracks_)
+        if (t->target == target.Id()) t->stopped = true;
+    if (!stepping_) DropStopped();
+}
+
+void TweenService::Stop(TweenId id) {
+    for (auto& t : tracks_)
+        if (t->id == id) t->stopped = true;
+    if (!stepping_) DropStopped();
+}
+
+int TweenService::Count(const GameObject& target) const {
+    return static_cast<int>(std::count_if(tracks_.begin(), tracks_.end(), [&](const auto& t) {
+        return !t->stopped && t->target == target.Id();
+    }));
+}
+
+bool TweenService::IsRunning(TweenId id) const {
+    return !id.IsNull() && std::any_of(tracks_.begin(), tracks_.end(),
+                                       [&](const auto& t) { return !t->stopped && t->id == id; });
+}
+
+size_t TweenService::RunningCount() const {
+    return static_cast<size_t>(
+        std::count_if(tracks_.begin(), tracks_.end(), [](const auto& t) { return !t->stopped; }));
+}
+
+void TweenService::OnStage(World& world, FrameStage stage) {
+    if (stage != FrameStage::Tweens || tracks_.empty()) return;
+    JJ_ASSERT(!stepping_, "the tween step does not nest; do not run a frame from a tween callback");
+    stepping_ = true;
+    Step(world);
+    stepping_ = false;
+    DropStopped();
+}
+
+void TweenService::Step(World& world) {
+    const Clock& clock = world.clock();
+    const uint64_t frame = clock.frameCount();
+    // Callbacks may add tracks (they wait for the next frame) or stop any; tracks are reached by index and
+    // live on the heap, so neither moves the one being run. Nothing is erased until the step is over.
+    const size_t count = tracks_.size();
+    for (size_t i = 0; i < count; ++i) {
+        TweenTrack* t = tracks_[i].get();
+        if (t->stopped || t->madeInFrame == frame) continue;
+        auto* object = static_cast<GameObject*>(Object::Lookup(t->target));
+        if (!object || object->IsDestroying()) {
+            t->stopped = true;
+            continue;
+        }
+        t->elapsed += t->args.ignoretimescale ? clock.unscaledDeltaTime() : clock.deltaTime();
+        if (t->elapsed + kArrivalSlack < t->args.delay) continue;
+        if (!t->begun) {
+            const TweenTrack* earlierPunch = nullptr;
+            if (t->kind == TweenKind::Punch)
+                for (size_t k = 0; k < i && !earlierPunch; ++k) {
+                    const TweenTrack* o = tracks_[k].get();
+                    if (!o->stopped && o->begun && o->kind == TweenKind::Punch && o->target == t->target)
+                        earlierPunch = o;
+                }
+            t->Begin(*object, earlierPunch);
+            t->begun = true;
+        }
+        const double active = std::max(0.0, t->elapsed - t->args.delay);
+        const bool done = active + kArrivalSlack >= t->args.time;
+        t->Apply(*object, done ? 1.0f : static_cast<float>(active / t->args.time));
+        if (!done || t->stopped) continue; // an onupdate may have stopped it
+        t->stopped = true;
+        if (t->args.oncomplete) {
+            auto oncomplete = std::move(t->args.oncomplete);
+            oncomplete();
+        }
+    }
+}
+
+void TweenService::DropStopped() {
+    std::erase_if(tracks_, [](const auto& t) { return t->stopped; });
+}
+
+// ---------------------------------------------------------------- facade
+
+TweenId Tween::MoveTo(GameObject* target, TweenArgs args) {
+    if (!Usable("MoveTo", target, args)) return {};
+    TweenKind kind = args.islocal ? TweenKind::LocalPosition : TweenKind::Position;
+    return Tweens().Add(*target, AxisTrack(kind, std::move(args)));
+}
+
+TweenId Tween::MoveFrom(GameObject* target, TweenArgs args) {
+    if (!Usable("MoveFrom", target, args)) return {};
+    TweenKind kind = args.islocal ? TweenKind::LocalPosition : TweenKind::Position;
+    auto t = AxisTrack(kind, std::move(args));
+    t->SetFromNow(*target);
+    return Tweens().Add(*target, std::move(t));
+}
+
+TweenId Tween::MoveBy(GameObject* target, TweenArgs args) {
+    if (!Usable("MoveBy", target, args)) return {};
+    auto t = AxisTrack(TweenKind::Position, std::move(args));
+    t->moveBy = true;
+    return Tweens().Add(*target, std::move(t));
+}
+
+TweenId Tween::RotateTo(GameObject* target, TweenArgs args) {
+    if (!Usable("RotateTo", target, args)) return {};
+    auto t = std::make_unique<TweenTrack>();
+    t->kind = TweenKind::Rotation;
+    t->args = std::move(args);
+    return Tweens().Add(*target, std::move(t));
+}
+
+TweenId Tween::RotateBy(GameObject* target, TweenArgs args) {
+    if (!Usable("RotateBy", target, args)) return {};
+    auto t = std::make_unique<TweenTrack>();
+    t->kind = TweenKind::Spin;
+    t->spinDegrees = {args.x.value_or(0), args.y.value_or(0), args.z.value_or(0)};
+    t->args = std::move(args);
+    return Tweens().Add(*target, std::move(t));
+}
+
+TweenId Tween::ScaleTo(GameObject* target, TweenArgs args) {
+    if (!Usable("ScaleTo", target, args)) return {};
+    return Tweens().Add(*target, AxisTrack(TweenKind::Scale, std::move(args)));
+}
+
+TweenId Tween::ScaleFrom(GameObject* target, TweenArgs args) {
+    if (!Usable("ScaleFrom", target, args)) return {};
+    auto t = AxisTrack(TweenKind::Scale, std::move(args));
+    t->SetFromNow(*target);
+    return Tweens().Add(*target, std::move(t));
+}
+
+TweenId Tween::PunchScale(GameObject* target, TweenArgs args) {
+    if (!Usable("PunchScale", target, args)) return {};
+    return Tweens().Add(*target, AxisTrack(TweenKind::Punch, std::move(args)));
+}
+
+TweenId Tween::FadeTo(GameObject* target, float alpha, TweenArgs args) {
+    CheckNoAxes(args);
+    if (!Usable("FadeTo", target, args)) return {};
+    auto t = std::make_unique<TweenTrack>();
+    t->kind = TweenKind::Fade;
+    t->alpha = alpha;
+    t->args = std::move(args);
+    return Tweens().Add(*target, std::move(t));
+}
+
+TweenId Tween::ValueTo(GameObject* target, float from, float to, std::function<void(float)> onupdate,
+                       TweenArgs args) {
+    CheckNoAxes(args);
+    JJ_ASSERT(onupdate != nullptr, "ValueTo needs an onupdate callback to hand its value to");
+    if (!Usable("ValueTo", target, args)) return {};
+    auto t = std::make_unique<TweenTrack>();
+    t->kind = TweenKind::Value;
+    t->valueFrom = from;
+    t->valueTo = to;
+    t->onupdate = std::move(onupdate);
+    t->args = std::move(args);
+    return Tweens().Add(*target, std::move(t));
+}
+
+void Tween::Stop(GameObject* target) {
+    if (!target) return;
+    if (auto* s = World::Current().Find<TweenService>()) s->Stop(*target);
+}
+
+void Tween::Stop(TweenId id) {
+    if (auto* s = World::Current().Find<TweenService>()) s->Stop(id);
+}
+
+int Tween::Count(GameObject* target) {
+    if (!target) return 0;
+    auto* s = World::Current().Find<TweenService>();
+    return s ? s->Count(*target) : 0;
+}
+
+bool Tween::IsRunning(TweenId id) {
+    auto* s = World::Current().Find<TweenService>();
+    return s && s->IsRunning(id);
+}
+
+} // namespace eng

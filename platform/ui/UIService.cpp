@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: MIT
+#include "platform/ui/UIService.h"
+
+#include "platform/core/World.h"
+#include "platform/input/InputService.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+namespace eng {
+namespace {
+
+// A scale this small draws nothing visible; it counts as closed (tweens to 0 may stop just short).
+constexpr float kClosedScale = 1e-5f;
+
+template <class T>
+T* FirstEnabled(const GameObject& o) {
+    for (auto& c : o.components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled() && !t->IsDestroying()) return t;
+    return nullptr;
+}
+
+int SortingOrder(const GameObject& root) {
+    auto* rt = root.GetComponent<RectTransform>();
+    return rt ? rt->sortingOrder : 0;
+}
+
+void Visit(const CanvasMetrics& m, GameObject& o, Vector2 parentCentre, Vector2 parentScale,
+           std::vector<UIDrawItem>& out) {
+    if (o.IsDestroying() || !o.activeSelf()) return;
+    const Vector3 lp = o.transform().localPosition();
+    const Vector3 ls = o.transform().localScale();
+    const Vector2 scale{parentScale.x * ls.x, parentScale.y * ls.y};
+    if (std::abs(scale.x) < kClosedScale || std::abs(scale.y) < kClosedScale) return;
+    Vector2 centre{parentCentre.x + parentScale.x * lp.x, parentCentre.y + parentScale.y * lp.y};
+    auto* rt = o.GetComponent<RectTransform>();
+    if (rt && rt->anchor != Anchor::Centre) centre = centre + m.AnchorShift(rt->anchor);
+    Graphic* graphic = FirstEnabled<Graphic>(o);
+    Button* button = FirstEnabled<Button>(o);
+    if (graphic || button) {
+        Vector2 size = rt ? rt->size : Vector2{};
+        out.push_back({&o, Rect::FromCentre(centre, {std::abs(size.x * scale.x), std::abs(size.y * scale.y)}),
+                       graphic, button});
+    }
+    for (Transform* child : o.transform().children()) Visit(m, child->gameObject(), centre, scale, out);
+}
+
+bool CatchesPresses(const UIDrawItem& item) {
+    return item.button || (item.graphic && item.graphic->raycastTarget);
+}
+
+// The button a press on `hit` goes to: the nearest enabled one on it or its parents, if interactable.
+Button* ButtonFor(GameObject* hit) {
+    for (GameObject* o = hit; o; o = o->parent())
+        if (Button* b = FirstEnabled<Button>(*o)) return b->interactable ? b : nullptr;
+    return nullptr;
+}
+
+} // namespace
+
+UIService::UIService(World& world) : world_(world), input_(world.Get<InputService>()) {}
+
+CanvasMetrics UIService::metrics() const {
+    return CanvasMetrics::For(input_.screenWidth(), input_.screenHeight());
+}
+
+std::vector<UIDrawItem> UIService::DrawList() const {
+    std::vector<GameObject*> roots;
+    for (auto& o : world_.objects())
+        if (!o->parent() && !o->IsDestroying()) roots.push_back(o.get());
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](GameObject* a, GameObject* b) { return SortingOrder(*a) < SortingOrder(*b); });
+    const CanvasMetrics m = metrics();
+    std::vector<UIDrawItem> out;
+    for (GameObject* root : roots) Visit(m, *root, {0, 0}, {1, 1}, out);
+    return out;
+}
+
+GameObject* UIService::HitTest(Vector2 units) const {
+    auto items = DrawList();
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        if (CatchesPresses(*it) && it->rect.Contains(units)) return it->object;
+    return nullptr;
+}
+
+void UIService::OnStage(World&, FrameStage stage) {
+    if (stage != FrameStage::Input) return;
+    if (!input_.pointerDown() && !input_.pointerUp()) return;
+    const Vector2 at = metrics().NormalisedToUnits(input_.pointerPosition());
+    GameObject* hit = HitTest(at);
+    if (input_.pointerDown()) {
+        pressOverUI_ = hit != nullptr;
+        armed_ = ButtonFor(hit);
+        armedPress_ = input_.pressCount();
+    }
+    if (input_.pointerUp()) {
+        Button* armed = armed_.Get();
+        armed_ = nullptr;
+        if (armed && armedPress_ == input_.pressCount() && ButtonFor(hit) == armed) armed->onClick.Invoke();
+    }
+}
+
+void UIService::OnSceneUnload(World&) { armed_ = nullptr; }
+
+bool UIService::PointerOverUI() const {
+    return HitTest(metrics().NormalisedToUnits(input_.pointerPosition())) != nullptr;
+}
+
+Button* UIService::pressedButton() const {
+    if (!input_.pointerHeld() || armedPress_ != input_.pressCount()) return nullptr;
+    return armed_.Get();
+}
+
+bool UIService::ClickByName(std::string_view name) {
+    auto items = DrawList();
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        if (it->button && it->button->interactable && it->object->name == name) {
+            it->button->onClick.Invoke();
+            return true;
+        }
+    return false;
+}
+
+std::vector<UIElementInfo> UIService::ShownElements() const {
+    std::vector<UIElementInfo> out;
+    for (const UIDrawItem& item : DrawList()) {
+        UIElementInfo info;
+        info.name = item.object->name;
+        info.rect = item.rect;
+        if (item.graphic) {
+            info.kind = std::string(item.graphic->ClassName());
+            info.alpha = item.graphic->alpha();
+            info.color = item.graphic->color;
+        }
+        if (auto* text = dynamic_cast<Text*>(item.graphic)) info.text = text->text;
+        if (auto* image = dynamic_cast<Image*>(item.graphic)) {
+            info.fill = image->ClampedFill();
+            info.sprite = image->sprite.name;
+        }
+        if (item.button) {
+            info.kind = "Button";
+            info.interactable = item.button->interactable;
+            if (info.text.empty())
+                if (auto* label = item.object->GetComponentInChildren<Text>()) info.text = label->text;
+        }
+        out.push_back(std::move(info));
+    }
+    return out;
+}
+
+nlohmann::json ToJson(const UIElementInfo& info) {
+    return {{"name", info.name},
+            {"kind", info.kind},
+            {"text", info.text},
+            {"interactable", info.interactable},
+            {"fill", info.fill},
+            {"alpha", info.alpha},
+            {"sprite", info.sprite},
+            {"color", {info.color.r, info.color.g, info.color.b, info.color.a}},
+            {"rect", {info.rect.x, info.rect.y, info.rect.width, info.rect.height}}};
+}
+
+} // namespace eng

@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include "platform/core/Object.h"
+#include "platform/core/Service.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Rect.h"
+
+#include <cstdint>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+class Button;
+class GameObject;
+class Graphic;
+class InputService;
+class World;
+
+// One shown UI element in drawing order, for a renderer: draw `graphic` (if any) over `rect`.
+struct UIDrawItem {
+    GameObject* object = nullptr;
+    Rect rect;                   // canvas units, y up
+    Graphic* graphic = nullptr;  // the first enabled Text, Image or Panel of the object, or null
+    Button* button = nullptr;    // the enabled Button of the object, or null
+};
+
+// What the drive interface and tests see of a shown element.
+struct UIElementInfo {
+    std::string name;
+    std::string kind; // "Button" when the object carries one, else "Text", "Image" or "Panel"
+    std::string text; // a Text's own text; for a button, the text of its first shown Text child
+    bool interactable = false;
+    float fill = 1;   // an image's clamped fill amount
+    float alpha = 1;
+    std::string sprite;
+    Color color;
+    Rect rect;
+};
+nlohmann::json ToJson(const UIElementInfo& info);
+
+// The retained UI of one World: layout, drawing order, hit testing and clicks.
+//
+// Shown: an element is shown while its object is active in the hierarchy and no scale on its parent
+// chain (its own included) is 0 on x or y. Panels are opened and closed by either, the active flag or
+// a scale tween to and from 0; in between a shown element is drawn and clickable at its tweened size.
+//
+// Layout: an element's rectangle is centred on the sum down the chain of each object's local position
+// times the scales of its parents, plus the anchor shift of anchored elements (CanvasMetrics), and
+// sized by its RectTransform's size times every scale of the chain. Canvas units map to pixels
+// through CanvasMetrics for the current screen size (from InputService).
+//
+// Order: elements are drawn depth first: root objects by their RectTransform sortingOrder, then in
+// creation order; each object before its children, children in the order they were parented. Later
+// in this order is on top: children over their parents, later siblings over earlier ones, later
+// created roots over earlier ones.
+//
+// Clicks, at the input stage just after InputService has applied the frame's events: the press
+// arms the topmost element under the pointer that catches presses (a raycast-target graphic or a
+// button), passed up to the nearest enabled Button on it or its parents; the release clicks it if
+// the topmost such button under the pointer is still that one, shown and interactable. A click
+// calls the button's handlers at once, before any component's Update of that frame. UI presses do
+// not hide the pointer from the game: Input reads the raw pointer either way, and PointerOverUI
+// tells game code that wants to ignore presses on buttons.
+class UIService : public Service {
+public:
+    explicit UIService(World& world);
+    void OnStage(World& world, FrameStage stage) override;
+    void OnSceneUnload(World& world) override;
+
+    CanvasMetrics metrics() const;
+    // Every shown element, back to front.
+    std::vector<UIDrawItem> DrawList() const;
+    std::vector<UIElementInfo> ShownElements() const;
+    // The topmost shown element catching presses at a point in canvas units, or null.
+    GameObject* HitTest(Vector2 units) const;
+
+    // Clicks the topmost shown, interactable button of that object name as if tapped, running its
+    // handlers now. False (and nothing runs) when there is none.
+    bool ClickByName(std::string_view name);
+
+    // The pointer is over an element that catches presses (this frame's position).
+    bool PointerOverUI() const;
+    // The latest press began over such an element (kept until the next press).
+    bool PressBeganOverUI() const { return pressOverUI_; }
+    // The button the held pointer armed, for a pressed look; null when none.
+    Button* pressedButton() const;
+
+private:
+    Button* ButtonAt(Vector2 units) const;
+
+    World& world_;
+    InputService& input_;
+    Ref<Button> armed_;
+    uint64_t armedPress_ = 0;
+    bool pressOverUI_ = false;
+};
+
+} // namespace eng

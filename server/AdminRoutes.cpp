@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: MIT
+#include "server/AdminRoutes.h"
+
+#include "server/ImageRoutes.h"
+#include "server/RecordJson.h"
+
+namespace jjserver {
+namespace {
+
+using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+
+// Wraps a handler so it runs only for a request carrying the configured admin token.
+Handler Guarded(ServerContext& context, Handler handler) {
+    return [&context, handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
+        if (context.adminToken.empty())
+            return SendError(res, 403, "admin endpoints are disabled; start the server with --admin-token "
+                                       "or JJ_ADMIN_TOKEN to enable them");
+        auto token = BearerToken(req);
+        if (!token || !ConstantTimeEquals(*token, context.adminToken))
+            return SendError(res, 403, "admin token missing or wrong");
+        handler(req, res);
+    };
+}
+
+void PutSettings(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
+    auto body = ParseJsonBody(req, res);
+    if (!body) return;
+    SettingsRecord record;
+    std::string error;
+    if (!SettingsFromJson(*body, record, error)) return SendError(res, 400, error);
+    if (!context.db.UpsertSettings(record, error)) return SendError(res, 500, "settings not stored: " + error);
+    SendJson(res, 200, SettingsToJson(record));
+}
+
+void DeleteSettings(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
+    bool deleted = false;
+    std::string error;
+    if (!context.db.DeleteSettings(req.matches[1], deleted, error))
+        return SendError(res, 500, "settings not deleted: " + error);
+    SendJson(res, 200, {{"deleted", deleted}});
+}
+
+void PutMoreGames(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
+    auto body = ParseJsonBody(req, res);
+    if (!body) return;
+    std::vector<GameRow> rows;
+    std::string error;
+    if (!GamesFromJson(*body, rows, error)) return SendError(res, 400, error);
+    if (!context.db.ReplaceGames(rows, error)) return SendError(res, 500, "games table not stored: " + error);
+    nlohmann::ordered_json stored = nlohmann::ordered_json::array();
+    for (const auto& row : context.db.Games()) stored.push_back(GameToJson(row));
+    SendJson(res, 200, stored);
+}
+
+void PutRemoteConfig(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
+    auto body = ParseJsonBody(req, res);
+    if (!body) return;
+    if (!body->is_object()) return SendError(res, 400, "the body must be a JSON object");
+    auto package = body->find("packageId");
+    if (package == body->end() || !package->is_string() || package->get<std::string>().empty())
+        return SendError(res, 400, "\"packageId\" is required (\"*\" for the default configuration)");
+    auto settings = body->find("settings");
+    if (settings == body->end() || !settings->is_object())
+        return SendError(res, 400, "\"settings\" must be a JSON object of boolean values");
+    RemoteConfigValues values;
+    for (const auto& [key, value] : settings->items()) {
+        if (key.empty()) return SendError(res, 400, "a configuration key must not be empty");
+        if (!value.is_boolean()) return SendError(res, 400, "configuration key \"" + key + "\" must be true or false");
+        values.emplace_back(key, value.get<bool>());
+    }
+    std::string error;
+    if (!context.db.ReplaceRemoteConfig(package->get<std::string>(), values, error))
+        return SendError(res, 500, "remote configuration not stored: " + error);
+    nlohmann::ordered_json stored = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : values) stored[key] = value;
+    SendJson(res, 200, {{"packageId", package->get<std::string>()}, {"settings", stored}});
+}
+
+bool CheckPictureNames(const std::string& folder, const std::string& packageId, httplib::Response& res) {
+    if (!IsSafeFolderName(folder)) {
+        SendError(res, 400, "unsupported picture folder name");
+        return false;
+    }
+    if (packageId.empty() || !IsSafePackageId(packageId)) {
+        SendError(res, 400, "unsupported package id in picture name");
+        return false;
+    }
+    return true;
+}
+
+void PutImage(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
+    std::string folder = req.matches[1], packageId = req.matches[2];
+    if (!CheckPictureNames(folder, packageId, res)) return;
+    if (!LooksLikeJpeg(req.body)) return SendError(res, 400, "the body is not a JPEG picture");
+    if (req.body.size() > MaxImageBytes) return SendError(res, 400, "the picture is too large");
+    std::string error;
+    if (!context.db.PutImage(folder, packageId, req.body, error))
+        return SendError(res, 500, "picture not stored: " + error);
+    SendJson(res, 200, {{"folder", folder}, {"packageId", packageId}, {"bytes", req.body.size()}});
+}
+
+void DeleteImage(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
+    std::string folder = req.matches[1], packageId = req.matches[2];
+    if (!CheckPictureNames(folder, packageId, res)) return;
+    bool deleted = false;
+    std::string error;
+    if (!context.db.DeleteImage(folder, packageId, deleted, error))
+        return SendError(res, 500, "picture not deleted: " + error);
+    SendJson(res, 200, {{"deleted", deleted}});
+}
+
+} // namespace
+
+void AddAdminRoutes(httplib::Server& server, ServerContext& context) {
+    auto bind = [&context](void (*fn)(ServerContext&, const httplib::Request&, httplib::Response&)) {
+        return Guarded(context, [&context, fn](const httplib::Request& req, httplib::Response& res) {
+            fn(context, req, res);
+        });
+    };
+    server.Put("/admin/settings", bind(PutSettings));
+    server.Delete("/admin/settings/([^/]+)", bind(DeleteSettings));
+    server.Put("/admin/moregames", bind(PutMoreGames));
+    server.Put("/admin/remote-config", bind(PutRemoteConfig));
+    server.Put("/admin/images/([^/]+)/([^/]*)\\.jpg", bind(PutImage));
+    server.Delete("/admin/images/([^/]+)/([^/]*)\\.jpg", bind(DeleteImage));
+    // Anything else below /admin/ still needs the token before it is told that it does not exist.
+    auto unknown = [](const httplib::Request&, httplib::Response& res) { SendError(res, 404, "no such admin endpoint"); };
+    server.Get("/admin/.*", Guarded(context, unknown));
+    server.Post("/admin/.*", Guarded(context, unknown));
+    server.Put("/admin/.*", Guarded(context, unknown));
+    server.Delete("/admin/.*", Guarded(context, unknown));
+}
+
+} // namespace jjserver

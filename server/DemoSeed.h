@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <string>
+
+#include "server/Database.h"
+
+namespace jjserver {
+
+// The package id the demo rows are made for unless --demo-package says otherwise.
+inline constexpr const char* DefaultDemoPackage = "com.vexogames.joltjardare";
+
+// Writes the demo data: a settings row for `appPackage` promoting three other demo games, those games in
+// the games table, a default remote configuration with every advert format on, and a generated picture
+// for every advert the settings row names. Rows are inserted or replaced by key; other rows stay.
+bool SeedDemo(Database& db, const std::string& appPackage, std::string& error);
+
+} // namespace jjserver

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "server/Database.h"
+
+namespace jjserver {
+
+// What every route needs; owned by PublisherServer and alive as long as its routes are served.
+struct ServerContext {
+    Database& db;
+    std::string imagesDir;  // empty: pictures only from the database
+    std::string adminToken; // empty: admin endpoints disabled
+};
+
+void SendJson(httplib::Response& res, int status, const nlohmann::ordered_json& body);
+// {"error": message}
+void SendError(httplib::Response& res, int status, std::string_view message);
+
+// Parses a body that must hold one JSON value; answers 400 and returns nullopt otherwise.
+std::optional<nlohmann::json> ParseJsonBody(const httplib::Request& req, httplib::Response& res);
+
+// The value of a posted form field, from a form-encoded or multipart body (or the query string).
+std::optional<std::string> FormField(const httplib::Request& req, const std::string& name);
+
+// The token of an "Authorization: Bearer TOKEN" header, if the request has one.
+std::optional<std::string> BearerToken(const httplib::Request& req);
+
+// Compares without an early exit, so the time taken does not tell how much of a secret matched.
+bool ConstantTimeEquals(std::string_view a, std::string_view b);
+
+// `bytes` random bytes from the kernel, as lower-case hex.
+std::string RandomHex(size_t bytes);
+
+// Folder names on the image host: 1-64 of [A-Za-z0-9_-].
+bool IsSafeFolderName(std::string_view name);
+// Package ids as they appear in picture names: up to 200 of [A-Za-z0-9._-], not starting with ".".
+// The empty id is allowed (a record with no advert asks for ".jpg").
+bool IsSafePackageId(std::string_view id);
+
+// A JPEG starts with the SOI marker followed by another marker.
+bool LooksLikeJpeg(std::string_view bytes);
+
+} // namespace jjserver

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+#include "server/SettingsRoutes.h"
+
+#include "server/RecordJson.h"
+
+namespace jjserver {
+
+void AddSettingsRoutes(httplib::Server& server, ServerContext& context) {
+    server.Post(SettingsScriptPath, [&context](const httplib::Request& req, httplib::Response& res) {
+        auto table = FormField(req, "tablename");
+        auto packageName = FormField(req, "packageName");
+        if (!table) return SendError(res, 400, "missing form field \"tablename\"");
+        if (*table != SettingsTable)
+            return SendError(res, 400, "unknown table \"" + *table + "\"; this script serves \"basicsettings\"");
+        if (!packageName) return SendError(res, 400, "missing form field \"packageName\"");
+
+        auto record = context.db.FindSettings(*packageName);
+        if (!record) {
+            res.set_content(NotFoundAnswer, "text/plain");
+            return;
+        }
+        nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+        rows.push_back(SettingsToJson(*record));
+        SendJson(res, 200, rows);
+    });
+}
+
+} // namespace jjserver

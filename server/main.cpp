@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+// publisher-server: the publisher's web service, image host and cloud stand-in for development and tests.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "server/CommandLine.h"
+#include "server/PublisherServer.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto line = jjserver::ParseCommandLine(args, std::getenv("JJ_ADMIN_TOKEN"), error);
+    if (!line) {
+        std::fprintf(stderr, "publisher-server: %s\n%s", error.c_str(), jjserver::UsageText());
+        return 2;
+    }
+    if (line->help) {
+        std::fputs(jjserver::UsageText(), stdout);
+        return 0;
+    }
+
+    // Blocked before any thread starts, so every server thread inherits the mask and only sigwait below
+    // sees the stop signals; a write to a closed socket reports an error instead of killing the process.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    sigset_t blocked = stopSignals;
+    sigaddset(&blocked, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
+
+    jjserver::PublisherServer server(line->options);
+    if (!server.Start(error)) {
+        std::fprintf(stderr, "publisher-server: %s\n", error.c_str());
+        return 1;
+    }
+    if (line->options.adminToken.empty()) std::fprintf(stderr, "publisher-server: admin endpoints disabled\n");
+    std::printf("listening on %s\n", server.BaseUrl().c_str());
+    std::fflush(stdout);
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    std::fprintf(stderr, "publisher-server: stopping\n");
+    server.Stop();
+    return 0;
+}

@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: MIT
+#include "platform/net/ImageDecode.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#endif
+#include <stb/stb_image_write.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace {
+
+void Append(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+}
+
+std::vector<uint8_t> Png(int w, int h, int channels, const std::vector<uint8_t>& pixels) {
+    std::vector<uint8_t> out;
+    EXPECT_TRUE(stbi_write_png_to_func(Append, &out, w, h, channels, pixels.data(), w * channels));
+    return out;
+}
+
+std::vector<uint8_t> SolidJpeg(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < w * h; ++i) pixels.insert(pixels.end(), {r, g, b});
+    std::vector<uint8_t> out;
+    EXPECT_TRUE(stbi_write_jpg_to_func(Append, &out, w, h, 3, pixels.data(), 95));
+    return out;
+}
+
+TEST(ImageDecode, APngKeepsEveryPixelInRowOrderWithItsAlpha) {
+    // 3x2: top row red, green, blue; bottom row half-transparent white, black, clear.
+    std::vector<uint8_t> pixels = {255, 0, 0, 255, 0,   255, 0, 255, 0, 0, 255, 255,
+                                   255, 255, 255, 128, 0, 0, 0, 255, 0, 0, 0,   0};
+    std::string error;
+    auto image = eng::DecodeImage(Png(3, 2, 4, pixels), error);
+    ASSERT_TRUE(image) << error;
+    EXPECT_EQ(image->width, 3);
+    EXPECT_EQ(image->height, 2);
+    EXPECT_EQ(image->pixels, pixels);
+}
+
+TEST(ImageDecode, PicturesWithoutAlphaComeBackOpaque) {
+    std::vector<uint8_t> rgb = {10, 20, 30, 40, 50, 60};
+    std::string error;
+    auto image = eng::DecodeImage(Png(2, 1, 3, rgb), error);
+    ASSERT_TRUE(image) << error;
+    EXPECT_EQ(image->pixels, (std::vector<uint8_t>{10, 20, 30, 255, 40, 50, 60, 255}));
+}
+
+TEST(ImageDecode, AJpegDecodesToItsSizeAndColour) {
+    std::string error;
+    auto image = eng::DecodeImage(SolidJpeg(16, 8, 200, 40, 90), error);
+    ASSERT_TRUE(image) << error;
+    EXPECT_EQ(image->width, 16);
+    EXPECT_EQ(image->height, 8);
+    ASSERT_EQ(image->pixels.size(), 16u * 8u * 4u);
+    for (size_t i = 0; i < image->pixels.size(); i += 4) {
+        // Lossy, so near the colour rather than on it.
+        EXPECT_NEAR(image->pixels[i], 200, 6);
+        EXPECT_NEAR(image->pixels[i + 1], 40, 6);
+        EXPECT_NEAR(image->pixels[i + 2], 90, 6);
+        EXPECT_EQ(image->pixels[i + 3], 255);
+    }
+}
+
+TEST(ImageDecode, BadDataIsRefusedWithAReason) {
+    auto png = Png(4, 4, 3, std::vector<uint8_t>(48, 7));
+    auto jpeg = SolidJpeg(32, 32, 1, 2, 3);
+    std::vector<uint8_t> bmp;
+    std::vector<uint8_t> bmpPixels(12, 9);
+    ASSERT_TRUE(stbi_write_bmp_to_func(Append, &bmp, 2, 2, 3, bmpPixels.data()));
+    std::string text = "<html>Not Found</html>";
+
+    std::vector<uint8_t> pngGarbage(png.begin(), png.begin() + 8);
+    pngGarbage.insert(pngGarbage.end(), 64, 0xAB);
+    std::vector<uint8_t> truncatedPng(png.begin(), png.begin() + static_cast<long>(png.size() / 2));
+    std::vector<uint8_t> jpegHeaderOnly(jpeg.begin(), jpeg.begin() + 4);
+    // A PNG whose header claims a width of 100000 pixels.
+    std::vector<uint8_t> hugePng = png;
+    const uint8_t width100000[] = {0x00, 0x01, 0x86, 0xA0};
+    std::copy(std::begin(width100000), std::end(width100000), hugePng.begin() + 16);
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {"empty", {}, "empty"},
+        {"text", std::vector<uint8_t>(text.begin(), text.end()), "not a JPEG or PNG"},
+        {"bmp", bmp, "not a JPEG or PNG"},
+        {"png signature then garbage", pngGarbage, "corrupt PNG"},
+        {"truncated png", truncatedPng, "corrupt PNG"},
+        {"jpeg header only", jpegHeaderOnly, "corrupt JPEG"},
+        {"huge png", hugePng, "larger than the 8192 pixel limit"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto image = eng::DecodeImage(c.bytes, error);
+        EXPECT_FALSE(image) << c.name;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+} // namespace

@@ -1,0 +1,399 @@
+// SPDX-License-Identifier: MIT
+#include "platform/storage/PrefsStore.h"
+
+#include "platform/core/Log.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <climits>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+namespace fs = std::filesystem;
+using eng::LogLevel;
+using eng::PrefsStore;
+
+namespace {
+
+std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+class PrefsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Log::SetCapture(true);
+        eng::Log::TakeCaptured();
+    }
+    void TearDown() override {
+        eng::Log::TakeCaptured();
+        eng::Log::SetCapture(false);
+    }
+    bool AnyError() const {
+        for (const auto& line : eng::Log::Captured())
+            if (line.level == LogLevel::Error) return true;
+        return false;
+    }
+
+    jjtest::TempDir dir{"prefs"};
+    fs::path file = dir.Path() / "prefs.sqlite";
+};
+
+TEST_F(PrefsStoreTest, ValuesSurviveReopeningTheStore) {
+    const std::vector<std::pair<std::string, PrefsStore::Value>> cases = {
+        {"Coins", 1234},
+        {"BestScore", 0},
+        {"Negative", -17},
+        {"Max", INT_MAX},
+        {"Min", INT_MIN},
+        {"IsWhatAppShareG", std::string("true")},
+        {"Empty", std::string()},
+        {"Unicode \xC3\xA9\xE2\x82\xAC", std::string("caf\xC3\xA9 \xF0\x9F\x8D\xBA")},
+        {"WithNul", std::string("a\0b", 3)},
+        {std::string("key\0tail", 8), 5},
+        {"Quotes", std::string("'); DROP TABLE prefs; --")},
+        {"Long", std::string(100000, 'x')},
+    };
+    {
+        auto store = PrefsStore::Open(dir.Path());
+        ASSERT_TRUE(store->IsPersistent());
+        for (const auto& [key, value] : cases) {
+            if (auto* i = std::get_if<int>(&value))
+                store->SetInt(key, *i);
+            else
+                store->SetString(key, std::get<std::string>(value));
+        }
+        store->EndFrame();
+        EXPECT_EQ(store->PendingChanges(), 0u);
+    }
+    auto store = PrefsStore::Open(dir.Path());
+    EXPECT_FALSE(AnyError());
+    for (const auto& [key, value] : cases) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(store->HasKey(key));
+        if (auto* i = std::get_if<int>(&value))
+            EXPECT_EQ(store->GetInt(key, 99), *i);
+        else
+            EXPECT_EQ(store->GetString(key, "default"), std::get<std::string>(value));
+    }
+    EXPECT_EQ(store->Entries().size(), cases.size());
+    EXPECT_FALSE(store->HasKey("key")) << "a key with a NUL inside must not be cut at the NUL";
+}
+
+TEST_F(PrefsStoreTest, ChangesNotYetCommittedAreSavedWhenTheStoreCloses) {
+    {
+        auto store = PrefsStore::Open(dir.Path());
+        store->SetInt("Coins", 7);
+        store->SetString("Player0", "owned");
+        EXPECT_EQ(store->PendingChanges(), 2u);
+    }
+    auto store = PrefsStore::Open(dir.Path());
+    EXPECT_EQ(store->GetInt("Coins"), 7);
+    EXPECT_EQ(store->GetString("Player0"), "owned");
+}
+
+TEST_F(PrefsStoreTest, ReadingAKeyAsTheOtherTypeGivesTheDefault) {
+    {
+        auto store = PrefsStore::Open(dir.Path());
+        store->SetInt("Coins", 5);
+        EXPECT_EQ(store->GetString("Coins", "none"), "none");
+        EXPECT_TRUE(store->HasKey("Coins"));
+        store->SetString("Flag", "true");
+        EXPECT_EQ(store->GetInt("Flag", -1), -1);
+        // Setting the other type replaces the value and its type.
+        store->SetString("Coins", "five");
+        EXPECT_EQ(store->GetInt("Coins", 42), 42);
+        EXPECT_EQ(store->GetString("Coins"), "five");
+        store->EndFrame();
+    }
+    auto store = PrefsStore::Open(dir.Path());
+    EXPECT_EQ(store->GetInt("Coins", 42), 42);
+    EXPECT_EQ(store->GetString("Coins"), "five");
+    EXPECT_EQ(store->GetInt("Flag", -1), -1);
+    EXPECT_EQ(store->GetInt("Missing", 3), 3);
+    EXPECT_EQ(store->GetString("Missing", "d"), "d");
+}
+
+TEST_F(PrefsStoreTest, DeletionsReachTheFileInFrameOrder) {
+    {
+        auto store = PrefsStore::Open(dir.Path());
+        for (const char* key : {"a", "b", "c", "d"}) store->SetInt(key, 1);
+        store->EndFrame();
+
+        store->DeleteKey("a");
+        store->DeleteKey("b");
+        store->SetInt("b", 2); // deleted and set again within one frame: the set wins
+        EXPECT_FALSE(store->HasKey("a"));
+        EXPECT_EQ(store->GetInt("b"), 2);
+        store->EndFrame();
+    }
+    {
+        auto store = PrefsStore::Open(dir.Path());
+        EXPECT_FALSE(store->HasKey("a"));
+        EXPECT_EQ(store->GetInt("b"), 2);
+        EXPECT_TRUE(store->HasKey("c"));
+
+        store->SetInt("x", 1);
+        store->DeleteAll(); // everything before it in the frame goes too
+        EXPECT_TRUE(store->Entries().empty());
+        store->SetString("after", "kept");
+        store->EndFrame();
+    }
+    auto store = PrefsStore::Open(dir.Path());
+    auto entries = store->Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].first, "after");
+    EXPECT_EQ(std::get<std::string>(entries[0].second), "kept");
+}
+
+TEST_F(PrefsStoreTest, SettingTheValueAKeyAlreadyHoldsLeavesNothingToCommit) {
+    auto store = PrefsStore::Open(dir.Path());
+    store->SetInt("Coins", 10);
+    store->SetString("Name", "jar");
+    store->EndFrame();
+    store->SetInt("Coins", 10);
+    store->SetString("Name", "jar");
+    store->DeleteKey("NeverSet");
+    EXPECT_EQ(store->PendingChanges(), 0u);
+    store->SetInt("Coins", 11);
+    store->SetInt("Coins", 10); // back to the stored value still counts as a change to write
+    EXPECT_EQ(store->PendingChanges(), 1u);
+}
+
+TEST_F(PrefsStoreTest, AnEmptyFileIsAFreshStore) {
+    WriteBytes(file, "");
+    auto store = PrefsStore::Open(dir.Path());
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_FALSE(AnyError());
+    EXPECT_FALSE(fs::exists(dir.Path() / "prefs.sqlite.damaged-1"));
+}
+
+// A real settings file with enough rows to span several pages, then one of its pages overwritten.
+void WriteStoreWithOverwrittenPage(const fs::path& dataDir, const fs::path& file) {
+    {
+        auto store = PrefsStore::Open(dataDir);
+        for (int i = 0; i < 400; ++i) store->SetString("Key" + std::to_string(i), std::string(100, 'v'));
+    }
+    std::string bytes = ReadBytes(file);
+    ASSERT_GT(bytes.size(), 3u * 4096u);
+    for (std::size_t i = 4096; i < 2 * 4096; ++i) bytes[i] = static_cast<char>(0xA5);
+    WriteBytes(file, bytes);
+}
+
+void WriteForeignDatabase(const fs::path& file) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE prefs(name TEXT, score REAL); INSERT INTO prefs VALUES('x', 1.5);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+}
+
+TEST_F(PrefsStoreTest, DamagedFileIsMovedAsideAndAFreshOneStarted) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& dataDir, const fs::path& file)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"garbage bytes",
+         [](const fs::path&, const fs::path& f) {
+             WriteBytes(f, std::string(5000, '\x7f') + "not a database");
+         }},
+        {"SQLite header then garbage",
+         [](const fs::path&, const fs::path& f) {
+             WriteBytes(f, std::string("SQLite format 3\0", 16) + std::string(200, '\xff'));
+         }},
+        {"overwritten page", WriteStoreWithOverwrittenPage},
+        {"foreign prefs table", [](const fs::path&, const fs::path& f) { WriteForeignDatabase(f); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        jjtest::TempDir caseDir{"prefs-damaged"};
+        const fs::path caseFile = caseDir.Path() / "prefs.sqlite";
+        c.damage(caseDir.Path(), caseFile);
+        if (HasFatalFailure()) return;
+        const std::string damagedBytes = ReadBytes(caseFile);
+        eng::Log::TakeCaptured();
+
+        {
+            auto store = PrefsStore::Open(caseDir.Path());
+            EXPECT_TRUE(store->IsPersistent());
+            EXPECT_TRUE(eng::Log::Contains("is damaged", LogLevel::Error));
+            EXPECT_TRUE(eng::Log::Contains("prefs.sqlite.damaged-1", LogLevel::Error));
+            EXPECT_EQ(ReadBytes(caseDir.Path() / "prefs.sqlite.damaged-1"), damagedBytes)
+                << "kept exactly as found";
+            EXPECT_TRUE(store->Entries().empty());
+            store->SetInt("Coins", 3);
+        }
+        eng::Log::TakeCaptured();
+        auto store = PrefsStore::Open(caseDir.Path());
+        EXPECT_FALSE(AnyError()) << "the fresh file is sound";
+        EXPECT_EQ(store->GetInt("Coins"), 3);
+    }
+}
+
+TEST_F(PrefsStoreTest, EachDamagedFileGetsItsOwnNameWithItsLog) {
+    WriteBytes(file, "first damaged file, long enough to look like something");
+    WriteBytes(fs::path(file) += "-wal", "its write-ahead log");
+    PrefsStore::Open(dir.Path());
+    EXPECT_EQ(ReadBytes(dir.Path() / "prefs.sqlite.damaged-1-wal"), "its write-ahead log")
+        << "a stale log must not be left beside the fresh file";
+
+    PrefsStore::Open(dir.Path()).reset(); // closes cleanly, so the fresh file is whole again
+    WriteBytes(file, "second damaged file, also long enough to look like something");
+    eng::Log::TakeCaptured();
+    auto store = PrefsStore::Open(dir.Path());
+    EXPECT_TRUE(eng::Log::Contains("prefs.sqlite.damaged-2", LogLevel::Error));
+    EXPECT_EQ(ReadBytes(dir.Path() / "prefs.sqlite.damaged-1"),
+              "first damaged file, long enough to look like something");
+    EXPECT_EQ(ReadBytes(dir.Path() / "prefs.sqlite.damaged-2"),
+              "second damaged file, also long enough to look like something");
+}
+
+TEST_F(PrefsStoreTest, UnusableDataFolderIsReportedAndSettingsStayInMemory) {
+    struct Case {
+        const char* name;
+        fs::path dataDir;
+        std::function<void()> prepare;
+    };
+    const fs::path blocker = dir.Path() / "a-file";
+    const std::vector<Case> cases = {
+        {"folder below a regular file", blocker / "data", [&] { WriteBytes(blocker, "in the way"); }},
+        {"data folder is a regular file", blocker, [&] { WriteBytes(blocker, "in the way"); }},
+        {"settings file is a folder", dir.Path() / "data",
+         [&] { fs::create_directories(dir.Path() / "data" / "prefs.sqlite" / "inside"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir.Path() / "a-file");
+        fs::remove_all(dir.Path() / "data");
+        c.prepare();
+        eng::Log::TakeCaptured();
+
+        auto store = PrefsStore::Open(c.dataDir);
+        ASSERT_NE(store, nullptr);
+        EXPECT_FALSE(store->IsPersistent());
+        EXPECT_TRUE(eng::Log::Contains("in memory for this session", LogLevel::Error));
+        EXPECT_TRUE(eng::Log::Contains(c.dataDir.string(), LogLevel::Error)) << "says which folder";
+        store->SetInt("Coins", 12);
+        store->SetString("Name", "jar");
+        store->EndFrame();
+        EXPECT_EQ(store->GetInt("Coins"), 12);
+        EXPECT_EQ(store->GetString("Name"), "jar");
+        EXPECT_EQ(store->PendingChanges(), 0u);
+        EXPECT_FALSE(fs::exists(dir.Path() / "data" / "prefs.sqlite.damaged-1")) << "nothing was moved";
+    }
+    EXPECT_TRUE(fs::is_directory(dir.Path() / "data" / "prefs.sqlite" / "inside"));
+}
+
+TEST_F(PrefsStoreTest, ACommitThatFailsKeepsTheChangesAndSavesThemLater) {
+    auto store = PrefsStore::Open(dir.Path());
+    // Another connection holds the write lock, as a debugging tool or a second instance might.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    store->SetInt("Coins", 5);
+    store->EndFrame();
+    EXPECT_EQ(store->PendingChanges(), 1u);
+    store->SetString("Name", "jar");
+    store->EndFrame();
+    EXPECT_EQ(store->PendingChanges(), 2u);
+    EXPECT_EQ(store->GetInt("Coins"), 5) << "reads still see the change";
+    int errors = 0;
+    for (const auto& line : eng::Log::Captured())
+        errors += line.level == LogLevel::Error && line.text.find("could not save") != std::string::npos;
+    EXPECT_EQ(errors, 1) << "a failure is reported once, not every frame";
+
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    store->EndFrame();
+    EXPECT_EQ(store->PendingChanges(), 0u);
+    EXPECT_TRUE(eng::Log::Contains("saved to", LogLevel::Info));
+    store.reset();
+    auto reopened = PrefsStore::Open(dir.Path());
+    EXPECT_EQ(reopened->GetInt("Coins"), 5);
+    EXPECT_EQ(reopened->GetString("Name"), "jar");
+}
+
+TEST_F(PrefsStoreTest, RowsOfAnUnknownTypeAreReportedAndLeftInTheFile) {
+    PrefsStore::Open(dir.Path())->SetInt("Coins", 9);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO prefs VALUES('Float', 7, 1.5);"
+                           "INSERT INTO prefs VALUES('TooBig', 0, 4294967296);"
+                           "INSERT INTO prefs VALUES('IntAsText', 0, 'x');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    auto countRows = [&] {
+        sqlite3* check = nullptr;
+        sqlite3_open(file.c_str(), &check);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(check, "SELECT count(*) FROM prefs", -1, &st, nullptr);
+        sqlite3_step(st);
+        int n = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_close(check);
+        return n;
+    };
+
+    auto store = PrefsStore::Open(dir.Path());
+    EXPECT_EQ(store->GetInt("Coins"), 9);
+    for (const char* key : {"Float", "TooBig", "IntAsText"}) {
+        EXPECT_FALSE(store->HasKey(key)) << key;
+        EXPECT_TRUE(eng::Log::Contains("ignored the stored key '" + std::string(key) + "'", LogLevel::Warning));
+    }
+    EXPECT_FALSE(AnyError());
+    store->SetInt("Coins", 10);
+    store->EndFrame();
+    EXPECT_EQ(countRows(), 4) << "rows it does not understand are not thrown away";
+    store->DeleteAll();
+    store->EndFrame();
+    EXPECT_EQ(countRows(), 0);
+}
+
+TEST_F(PrefsStoreTest, PlayerPrefsForwardsToTheCurrentStore) {
+    auto store = PrefsStore::Open(dir.Path());
+    auto other = PrefsStore::InMemory();
+    {
+        eng::PlayerPrefs::ScopedCurrent scope(store.get());
+        eng::PlayerPrefs::SetInt("Coins", 40);
+        eng::PlayerPrefs::SetString("GDPRConsent", "true");
+        EXPECT_EQ(eng::PlayerPrefs::GetInt("Coins"), 40);
+        EXPECT_EQ(eng::PlayerPrefs::GetString("GDPRConsent"), "true");
+        EXPECT_TRUE(eng::PlayerPrefs::HasKey("Coins"));
+        {
+            eng::PlayerPrefs::ScopedCurrent inner(other.get());
+            EXPECT_FALSE(eng::PlayerPrefs::HasKey("Coins"));
+        }
+        EXPECT_EQ(eng::PlayerPrefs::Current(), store.get());
+        eng::PlayerPrefs::DeleteKey("Coins");
+        EXPECT_EQ(eng::PlayerPrefs::GetInt("Coins", -1), -1);
+        eng::PlayerPrefs::DeleteAll();
+        EXPECT_FALSE(eng::PlayerPrefs::HasKey("GDPRConsent"));
+    }
+    EXPECT_EQ(eng::PlayerPrefs::Current(), nullptr);
+    EXPECT_TRUE(store->Entries().empty());
+}
+
+TEST(PrefsStoreDeathTest, PlayerPrefsWithoutAStoreSaysHowToFixIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_EQ(eng::PlayerPrefs::Current(), nullptr);
+    EXPECT_DEATH(eng::PlayerPrefs::GetInt("Coins"), "PlayerPrefs::SetCurrent");
+    EXPECT_DEATH(eng::PlayerPrefs::SetString("Coins", "1"), "no current store");
+}
+
+} // namespace

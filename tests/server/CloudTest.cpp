@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: MIT
+// The cloud stand-in: anonymous sign-in and the remote configuration behind its bearer token.
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "server/ServerFixture.h"
+
+namespace {
+
+using jjtest::ServerTest;
+
+class ServerCloud : public ServerTest {
+protected:
+    // Signs in and returns the access token.
+    std::string SignIn() {
+        auto res = client->Post("/cloud/auth/anonymous", "{}", "application/json");
+        EXPECT_TRUE(res);
+        if (!res) return {};
+        EXPECT_EQ(res->status, 200);
+        return Json(res).value("accessToken", std::string());
+    }
+    httplib::Result Fetch(const std::string& token, const std::string& body) {
+        httplib::Headers headers;
+        if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+        return client->Post("/cloud/remote-config", headers, body, "application/json");
+    }
+};
+
+TEST_F(ServerCloud, EachSignInGetsItsOwnRandomPlayerAndToken) {
+    auto first = client->Post("/cloud/auth/anonymous", "", "application/json");
+    auto second = client->Post("/cloud/auth/anonymous", "{}", "application/json");
+    ASSERT_TRUE(first && second);
+    auto a = Json(first), b = Json(second);
+    for (const auto& reply : {a, b}) {
+        ASSERT_TRUE(reply["playerId"].is_string());
+        ASSERT_TRUE(reply["accessToken"].is_string());
+        EXPECT_EQ(reply["accessToken"].get<std::string>().size(), 64u);
+        EXPECT_EQ(reply["accessToken"].get<std::string>().find_first_not_of("0123456789abcdef"), std::string::npos);
+    }
+    EXPECT_NE(a["playerId"], b["playerId"]);
+    EXPECT_NE(a["accessToken"], b["accessToken"]);
+}
+
+TEST_F(ServerCloud, ASignedInPlayerGetsThePackagesConfigurationOrTheDefault) {
+    AdminPut("/admin/remote-config", R"({"packageId":"*","settings":{"BannerAd":true,"InterstitialAd":true,"MrecAd":true}})");
+    AdminPut("/admin/remote-config", R"({"packageId":"com.demo.app","settings":{"BannerAd":false}})");
+    std::string token = SignIn();
+
+    auto own = Fetch(token, R"({"userAttributes":{},"appAttributes":{},"packageId":"com.demo.app"})");
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->status, 200);
+    EXPECT_EQ(own->body, R"({"configs":{"settings":{"BannerAd":false}}})");
+
+    auto other = Fetch(token, R"({"userAttributes":{},"appAttributes":{},"packageId":"com.other"})");
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->body, R"({"configs":{"settings":{"BannerAd":true,"InterstitialAd":true,"MrecAd":true}}})");
+
+    auto noPackage = Fetch(token, "{}");
+    ASSERT_TRUE(noPackage);
+    EXPECT_EQ(Json(noPackage)["configs"]["settings"].size(), 3u);
+}
+
+TEST_F(ServerCloud, WithNothingStoredTheConfigurationIsEmpty) {
+    auto res = Fetch(SignIn(), R"({"userAttributes":{},"appAttributes":{},"packageId":"com.demo.app"})");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->body, R"({"configs":{"settings":{}}})");
+}
+
+TEST_F(ServerCloud, TheConfigurationNeedsAKnownBearerToken) {
+    SignIn();
+    std::string body = R"({"userAttributes":{},"appAttributes":{},"packageId":"com.demo.app"})";
+    struct Case {
+        const char* name;
+        httplib::Headers headers;
+    };
+    std::vector<Case> cases = {
+        {"no header", {}},
+        {"unknown token", {{"Authorization", "Bearer 0123456789abcdef"}}},
+        {"other scheme", {{"Authorization", "Basic dXNlcjpwYXNz"}}},
+        {"empty bearer", {{"Authorization", "Bearer "}}},
+        {"admin token", {{"Authorization", std::string("Bearer ") + jjtest::TestAdminToken}}},
+    };
+    for (const auto& c : cases) {
+        auto res = client->Post("/cloud/remote-config", c.headers, body, "application/json");
+        ASSERT_TRUE(res) << c.name;
+        EXPECT_EQ(res->status, 401) << c.name;
+        EXPECT_EQ(res->get_header_value("WWW-Authenticate"), "Bearer") << c.name;
+        EXPECT_TRUE(Json(res).contains("error")) << c.name;
+    }
+}
+
+TEST_F(ServerCloud, MalformedBodiesAre400) {
+    std::string token = SignIn();
+    for (const char* body : {"", "not json", "[]", "\"text\"", R"({"userAttributes":[]})", R"({"appAttributes":1})",
+                             R"({"packageId":42})", R"({"packageId":"a")"}) {
+        auto res = Fetch(token, body);
+        ASSERT_TRUE(res) << body;
+        EXPECT_EQ(res->status, 400) << body;
+        EXPECT_TRUE(Json(res)["error"].is_string()) << body;
+    }
+    for (const char* body : {"not json", "[1]"}) {
+        auto res = client->Post("/cloud/auth/anonymous", body, "application/json");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 400) << body;
+    }
+}
+
+TEST_F(ServerCloud, TokensAndRowsOutliveARestartWithAFileDatabase) {
+    auto file = std::filesystem::temp_directory_path() / ("jj_server_" + std::to_string(::getpid()) + ".db");
+    std::filesystem::remove(file);
+    auto options = Options();
+    options.dbPath = file.string();
+    StartServer(options);
+    AdminPut("/admin/remote-config", R"({"packageId":"*","settings":{"RewardedAd":false}})");
+    std::string token = SignIn();
+
+    StartServer(options);
+    auto res = Fetch(token, "{}");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(res->body, R"({"configs":{"settings":{"RewardedAd":false}}})");
+    client.reset();
+    server.reset();
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+}
+
+} // namespace

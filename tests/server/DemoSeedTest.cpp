@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: MIT
+// The demo data, read the way the app reads it: through the engine's HTTP client and image decoder.
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include <unistd.h>
+
+#include "platform/net/HttpClient.h"
+#include "platform/net/ImageDecode.h"
+#include "server/ServerFixture.h"
+
+namespace {
+
+using jjtest::ServerTest;
+
+class ServerDemoSeed : public ServerTest {
+protected:
+    void SetUp() override {
+        auto options = Options();
+        options.seedDemo = true;
+        options.demoPackage = "com.test.seeded";
+        StartServer(options);
+    }
+
+    // Polls the engine client until the request is done or ten seconds pass (a real socket).
+    static void Wait(eng::HttpClient& http, const std::shared_ptr<eng::HttpRequest>& request) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!request->IsDone() && std::chrono::steady_clock::now() < deadline) {
+            http.Poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(request->IsDone()) << request->Url();
+    }
+};
+
+TEST_F(ServerDemoSeed, EveryPictureTheDemoSettingsNameExistsAndDecodes) {
+    eng::HttpClient http;
+    std::string base = server->BaseUrl();
+    auto settings = http.Post(base + "/vexo/mobile/db/getgamesettings.php",
+                              {{"tablename", "basicsettings"}, {"packageName", "com.test.seeded"}});
+    Wait(http, settings);
+    ASSERT_EQ(settings->Status(), 200) << settings->Text();
+    auto rows = nlohmann::json::parse(settings->Text());
+    ASSERT_EQ(rows.size(), 1u);
+    const auto& record = rows[0];
+    EXPECT_NE(record["adsVisibility"], 0);
+    ASSERT_FALSE(record["bigAd"].get<std::string>().empty());
+
+    std::vector<std::pair<std::string, std::string>> pictures = {
+        {"bigadlandscape", record["bigAd"]}, {"bigadportrait", record["bigAd"]}, {"icons", record["smallAd"]}};
+    std::string strip = record["moregamesAd"];
+    for (size_t start = 0; start <= strip.size();) {
+        size_t bar = std::min(strip.find('|', start), strip.size());
+        if (bar > start) pictures.emplace_back("moregames", strip.substr(start, bar - start));
+        start = bar + 1;
+    }
+    ASSERT_GE(pictures.size(), 5u);
+
+    for (const auto& [folder, id] : pictures) {
+        auto picture = http.Get(base + "/mobilegames/datagames/imgads/" + folder + "/" + id + ".jpg");
+        Wait(http, picture);
+        ASSERT_EQ(picture->Status(), 200) << folder << "/" << id;
+        std::string error;
+        auto image = eng::DecodeImage(picture->Bytes(), error);
+        ASSERT_TRUE(image) << folder << "/" << id << ": " << error;
+        if (folder == "bigadlandscape") EXPECT_GT(image->width, image->height);
+        if (folder == "bigadportrait") EXPECT_LT(image->width, image->height);
+    }
+}
+
+TEST_F(ServerDemoSeed, TheDemoGamesAndTheDefaultSwitchesAreThere) {
+    auto games = PostForm("/vexo/mobile/db/getmoregames.php", {{"tablename", "gamesdata"}});
+    ASSERT_TRUE(games);
+    auto rows = Json(games);
+    ASSERT_TRUE(rows.is_array());
+    EXPECT_GE(rows.size(), 3u);
+    for (const auto& row : rows) EXPECT_FALSE(row["appStoreId"].get<std::string>().empty());
+
+    auto signIn = client->Post("/cloud/auth/anonymous", "{}", "application/json");
+    ASSERT_TRUE(signIn);
+    httplib::Headers bearer = {{"Authorization", "Bearer " + Json(signIn)["accessToken"].get<std::string>()}};
+    auto config = client->Post("/cloud/remote-config", bearer, R"({"packageId":"com.test.seeded"})", "application/json");
+    ASSERT_TRUE(config);
+    auto settings = Json(config)["configs"]["settings"];
+    for (const char* key : {"BannerAd", "InterstitialAd", "RewardedAd", "RewardedInterstitialAd", "AppOpenAd", "MrecAd"})
+        EXPECT_EQ(settings[key], true) << key;
+}
+
+TEST_F(ServerDemoSeed, SeedingAgainKeepsOneRowPerKey) {
+    auto options = Options();
+    options.seedDemo = true;
+    options.demoPackage = "com.test.seeded";
+    auto file = std::filesystem::temp_directory_path() / ("jj_seed_" + std::to_string(::getpid()) + ".db");
+    std::filesystem::remove(file);
+    options.dbPath = file.string();
+    StartServer(options);
+    StartServer(options);
+    auto games = PostForm("/vexo/mobile/db/getmoregames.php", {{"tablename", "gamesdata"}});
+    ASSERT_TRUE(games);
+    EXPECT_EQ(Json(games).size(), 3u);
+    client.reset();
+    server.reset();
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+}
+
+} // namespace

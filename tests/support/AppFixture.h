@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include "app/App.h"
+#include "app/Drive.h"
+#include "platform/app/Application.h"
+#include "platform/core/Log.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+
+namespace testsupport {
+
+// A fresh temporary folder, removed with the object.
+class TempDir {
+public:
+    TempDir() {
+        std::random_device rd;
+        path_ = std::filesystem::temp_directory_path() / ("jj-test-" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The whole app, headless, on the fixed step: a temporary data folder, the log captured, a recording
+// address opener. Tests boot scenes with Start("Game") and advance with Frames/Seconds.
+class AppFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Log::SetCapture(true);
+        eng::Log::TakeCaptured();
+        MakeApp();
+    }
+    void TearDown() override {
+        drive_.reset();
+        app_.reset();
+        eng::Log::TakeCaptured();
+        eng::Log::SetCapture(false);
+    }
+    // Rebuilds the app on the same data folder (a second launch).
+    void MakeApp(uint64_t seed = 1) {
+        drive_.reset();
+        app_.reset();
+        app::AppOptions opts;
+        opts.dataDir = dir_.path();
+        opts.seed = seed;
+        app_ = std::make_unique<app::App>(opts);
+    }
+    void Start(std::optional<std::string> scene = std::nullopt) {
+        std::string error;
+        ASSERT_TRUE(app_->Start(scene, error)) << error;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) app_->Frame();
+    }
+    void Seconds(double s) { Frames(static_cast<int>(s * 60.0 + 0.5)); }
+    eng::World& world() { return app_->world(); }
+    app::App& application() { return *app_; }
+    app::Drive& drive() {
+        if (!drive_) drive_ = std::make_unique<app::Drive>(*app_);
+        return *drive_;
+    }
+    nlohmann::json Send(const nlohmann::json& cmd) { return drive().Handle(cmd); }
+    bool Logged(const std::string& text, eng::LogLevel level = eng::LogLevel::Info) {
+        return eng::Log::Contains(text, level);
+    }
+
+    TempDir dir_;
+    std::unique_ptr<app::App> app_;
+    std::unique_ptr<app::Drive> drive_;
+};
+
+} // namespace testsupport

@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// Runs a program with arguments (no shell), feeds it `input` on stdin and returns its stdout.
+// Returns the exit status in `status` (-1 when it could not run).
+std::string RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& input,
+                       int& status);
+
+} // namespace testsupport
