@@ -65,6 +65,8 @@ bool PublisherServer::Start(std::string& error) {
     http.set_payload_max_length(MaxRequestBody);
     http.set_read_timeout(10, 0);
     http.set_write_timeout(10, 0);
+    // Idle kept-alive connections hold a worker, and Stop waits for them; keep that short.
+    http.set_keep_alive_timeout(2);
     // Errors that carry no body of ours get a JSON one, so every failure reads the same way.
     http.set_error_handler(httplib::Server::HandlerWithResponse(
         [](const httplib::Request&, httplib::Response& res) {

@@ -17,7 +17,9 @@ void AudioMixer::SetOutputRate(int rate) {
     outputRate_.store(rate);
 }
 
-void AudioMixer::SetMasterVolume(float volume) { master_.store(std::clamp(volume, 0.0f, 1.0f)); }
+void AudioMixer::SetMasterVolume(float volume) {
+    master_.store(std::clamp(volume, 0.0f, 1.0f));
+}
 
 void AudioMixer::Play(const AudioClip& clip, float gain) {
     if (!clip) return;
@@ -35,14 +37,16 @@ void AudioMixer::Play(const AudioClip& clip, float gain) {
 
 void AudioMixer::StopAll() {
     std::lock_guard lock(mutex_);
-    for (Voice& v : voices_) v.finished = true;
+    for (Voice& v : voices_)
+        v.finished = true;
 }
 
 void AudioMixer::CollectFinished() {
     std::vector<Voice> done; // freed outside the lock
     {
         std::lock_guard lock(mutex_);
-        auto mid = std::stable_partition(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.finished; });
+        auto mid =
+            std::stable_partition(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.finished; });
         done.assign(std::make_move_iterator(mid), std::make_move_iterator(voices_.end()));
         voices_.erase(mid, voices_.end());
     }
@@ -50,7 +54,8 @@ void AudioMixer::CollectFinished() {
 
 size_t AudioMixer::ActiveVoices() const {
     std::lock_guard lock(mutex_);
-    return static_cast<size_t>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.finished; }));
+    return static_cast<size_t>(
+        std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.finished; }));
 }
 
 void AudioMixer::Render(float* out, size_t frames, int channels) {
@@ -71,12 +76,14 @@ void AudioMixer::Render(float* out, size_t frames, int channels) {
             const float frac = static_cast<float>(v.position - static_cast<double>(i));
             const float next = i + 1 < n ? s[i + 1] : 0.0f;
             const float sample = (s[i] + (next - s[i]) * frac) * v.gain;
-            for (size_t c = 0; c < ch; ++c) out[f * ch + c] += sample;
+            for (size_t c = 0; c < ch; ++c)
+                out[f * ch + c] += sample;
             v.position += v.step;
         }
         if (static_cast<size_t>(v.position) >= n) v.finished = true;
     }
-    for (size_t k = 0; k < frames * ch; ++k) out[k] = std::clamp(out[k] * master, -1.0f, 1.0f);
+    for (size_t k = 0; k < frames * ch; ++k)
+        out[k] = std::clamp(out[k] * master, -1.0f, 1.0f);
 }
 
 void AudioMixer::Advance(size_t frames) {

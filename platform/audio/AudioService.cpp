@@ -7,7 +7,9 @@ namespace eng {
 
 AudioService::AudioService(World& world) : world_(world), backend_(std::make_unique<SilentAudioBackend>()) {}
 
-AudioService::~AudioService() { backend_.reset(); }
+AudioService::~AudioService() {
+    backend_.reset();
+}
 
 void AudioService::OnStage(World& world, FrameStage stage) {
     if (stage != FrameStage::EndOfFrame) return;
@@ -38,7 +40,11 @@ void AudioService::ClearPlayed() {
     counts_.clear();
 }
 
-float AudioListener::volume() { return World::Current().Get<AudioService>().masterVolume(); }
-void AudioListener::SetVolume(float volume) { World::Current().Get<AudioService>().SetMasterVolume(volume); }
+float AudioListener::volume() {
+    return World::Current().Get<AudioService>().masterVolume();
+}
+void AudioListener::SetVolume(float volume) {
+    World::Current().Get<AudioService>().SetMasterVolume(volume);
+}
 
 } // namespace eng

@@ -9,10 +9,10 @@ namespace eng {
 // end even if the source goes away.
 class AudioSource : public Component {
     JJ_COMPONENT(AudioSource)
-public:
+  public:
     float volume = 1; // 0..1
     bool mute = false;
-    AudioClip clip;   // what Play plays
+    AudioClip clip; // what Play plays
 
     // Plays `clip` once at volume x `volumeScale`. A source that is disabled or on a hidden object
     // plays nothing and logs a warning; so does an empty clip.

@@ -19,15 +19,21 @@ size_t FramesFor(float seconds) {
 // One cycle of the wave at phase p in [0, 1).
 float WaveAt(Wave wave, float p) {
     switch (wave) {
-    case Wave::Sine: return std::sin(kTwoPi * p);
-    case Wave::Triangle: return p < 0.5f ? 4 * p - 1 : 3 - 4 * p;
-    case Wave::Square: return p < 0.5f ? 1.0f : -1.0f;
-    case Wave::Saw: return 2 * p - 1;
+    case Wave::Sine:
+        return std::sin(kTwoPi * p);
+    case Wave::Triangle:
+        return p < 0.5f ? 4 * p - 1 : 3 - 4 * p;
+    case Wave::Square:
+        return p < 0.5f ? 1.0f : -1.0f;
+    case Wave::Saw:
+        return 2 * p - 1;
     }
     return 0;
 }
 
-float Clamp1(float v) { return std::clamp(v, -1.0f, 1.0f); }
+float Clamp1(float v) {
+    return std::clamp(v, -1.0f, 1.0f);
+}
 
 // Frequency at fraction u of a glide that moves evenly in pitch.
 float GlideHz(float fromHz, float toHz, float u) {
@@ -55,9 +61,12 @@ AudioClip Oscillator(std::string name, float fromHz, float toHz, float seconds, 
 float Envelope::At(float t, float duration) const {
     if (t < 0 || t > duration) return 0;
     float level;
-    if (attack > 0 && t < attack) level = t / attack;
-    else if (decay > 0 && t < attack + decay) level = Mathf::Lerp(1.0f, sustain, (t - attack) / decay);
-    else level = sustain;
+    if (attack > 0 && t < attack)
+        level = t / attack;
+    else if (decay > 0 && t < attack + decay)
+        level = Mathf::Lerp(1.0f, sustain, (t - attack) / decay);
+    else
+        level = sustain;
     const float left = duration - t;
     if (release > 0 && left < release) level *= left / release;
     return Mathf::Clamp01(level);
@@ -72,8 +81,8 @@ AudioClip ClipSynth::Sweep(std::string name, float fromHz, float toHz, float sec
     return Oscillator(std::move(name), fromHz, toHz, seconds, wave, env, gain);
 }
 
-AudioClip ClipSynth::Noise(std::string name, float seconds, float fromHz, float toHz, Envelope env, float gain,
-                           uint32_t seed) {
+AudioClip ClipSynth::Noise(std::string name, float seconds, float fromHz, float toHz, Envelope env,
+                           float gain, uint32_t seed) {
     const size_t n = FramesFor(seconds);
     std::vector<float> out(n);
     uint32_t state = seed ? seed : 1;
@@ -95,14 +104,17 @@ AudioClip ClipSynth::Noise(std::string name, float seconds, float fromHz, float 
 
 AudioClip ClipSynth::Layer(std::string name, std::initializer_list<Part> parts) {
     size_t n = 0;
-    for (const Part& p : parts) n = std::max(n, FramesFor(p.offset) + p.clip->frames());
+    for (const Part& p : parts)
+        n = std::max(n, FramesFor(p.offset) + p.clip->frames());
     std::vector<float> out(n, 0.0f);
     for (const Part& p : parts) {
         const size_t start = FramesFor(p.offset);
         const auto samples = p.clip->samples();
-        for (size_t i = 0; i < samples.size(); ++i) out[start + i] += p.gain * samples[i];
+        for (size_t i = 0; i < samples.size(); ++i)
+            out[start + i] += p.gain * samples[i];
     }
-    for (float& s : out) s = Clamp1(s);
+    for (float& s : out)
+        s = Clamp1(s);
     return AudioClip(std::move(name), std::move(out), kRate);
 }
 

@@ -6,13 +6,23 @@
 
 namespace eng {
 namespace {
-InputService& TheInput() { return World::Current().Get<InputService>(); }
-Key ToKey(KeyCode) { return Key::Back; } // Escape is the only key the game reads
+InputService& TheInput() {
+    return World::Current().Get<InputService>();
+}
+Key ToKey(KeyCode) {
+    return Key::Back;
+} // Escape is the only key the game reads
 } // namespace
 
-bool Input::GetMouseButtonDown(int button) { return button == 0 && TheInput().pointerDown(); }
-bool Input::GetMouseButton(int button) { return button == 0 && TheInput().pointerHeld(); }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && TheInput().pointerUp(); }
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && TheInput().pointerDown();
+}
+bool Input::GetMouseButton(int button) {
+    return button == 0 && TheInput().pointerHeld();
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && TheInput().pointerUp();
+}
 
 Vector3 Input::mousePosition() {
     const InputService& s = TheInput();
@@ -25,8 +35,14 @@ Vector3 Input::PointerViewport() {
     return {n.x, n.y, 0};
 }
 
-bool Input::GetKeyDown(KeyCode key) { return TheInput().keyDown(ToKey(key)); }
-bool Input::GetKey(KeyCode key) { return TheInput().keyHeld(ToKey(key)); }
-bool Input::GetKeyUp(KeyCode key) { return TheInput().keyUp(ToKey(key)); }
+bool Input::GetKeyDown(KeyCode key) {
+    return TheInput().keyDown(ToKey(key));
+}
+bool Input::GetKey(KeyCode key) {
+    return TheInput().keyHeld(ToKey(key));
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return TheInput().keyUp(ToKey(key));
+}
 
 } // namespace eng

@@ -30,10 +30,13 @@ void InputScript::KeyPress(Key key) {
 }
 
 void InputScript::Wait(int frames) {
-    for (int i = 0; i < frames; ++i) AddFrame({});
+    for (int i = 0; i < frames; ++i)
+        AddFrame({});
 }
 
-void InputScript::AddFrame(std::vector<InputEvent> events) { frames_.push_back(std::move(events)); }
+void InputScript::AddFrame(std::vector<InputEvent> events) {
+    frames_.push_back(std::move(events));
+}
 
 std::vector<InputEvent> InputScript::TakeNextFrame() {
     if (frames_.empty()) return {};

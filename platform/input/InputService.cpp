@@ -8,9 +8,12 @@ InputService::InputService(World&) {}
 void InputService::OnStage(World&, FrameStage stage) {
     if (stage != FrameStage::Input) return;
     pointerDown_ = pointerUp_ = false;
-    for (KeyState& k : keys_) k.down = k.up = false;
-    for (const InputEvent& e : script_.TakeNextFrame()) queue_.push_back(e);
-    while (!queue_.empty() && Apply(queue_.front())) queue_.pop_front();
+    for (KeyState& k : keys_)
+        k.down = k.up = false;
+    for (const InputEvent& e : script_.TakeNextFrame())
+        queue_.push_back(e);
+    while (!queue_.empty() && Apply(queue_.front()))
+        queue_.pop_front();
 }
 
 bool InputService::Apply(const InputEvent& e) {

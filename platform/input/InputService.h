@@ -27,7 +27,7 @@ class World;
 //
 // Main thread only.
 class InputService : public Service {
-public:
+  public:
     static constexpr int kDefaultScreenWidth = 540;
     static constexpr int kDefaultScreenHeight = 960;
 
@@ -36,9 +36,7 @@ public:
 
     // --- feeding ---
     void Queue(const InputEvent& event) { queue_.push_back(event); }
-    void QueuePointer(PointerAction action, float x, float y) {
-        Queue(InputEvent::Pointer(action, {x, y}));
-    }
+    void QueuePointer(PointerAction action, float x, float y) { Queue(InputEvent::Pointer(action, {x, y})); }
     // Pixels with y down from the top edge, converted with the current screen size.
     void QueuePointerPixels(PointerAction action, float px, float py) {
         Queue(InputEvent::Pointer(action, PixelsToNormalised({px, py})));
@@ -62,10 +60,10 @@ public:
     Vector2 PixelsToNormalised(Vector2 pixels) const;
 
     // --- this frame ---
-    bool pointerDown() const { return pointerDown_; } // went down this frame
-    bool pointerHeld() const { return pointerHeld_; } // down now (the press frame included)
-    bool pointerUp() const { return pointerUp_; }     // went up this frame
-    Vector2 pointerPosition() const { return position_; }                 // normalised
+    bool pointerDown() const { return pointerDown_; }     // went down this frame
+    bool pointerHeld() const { return pointerHeld_; }     // down now (the press frame included)
+    bool pointerUp() const { return pointerUp_; }         // went up this frame
+    Vector2 pointerPosition() const { return position_; } // normalised
     Vector2 pointerPixels() const { return NormalisedToPixels(position_); } // y down
     // Presses so far: tells one press from the next (a button remembers which press armed it).
     uint64_t pressCount() const { return pressCount_; }
@@ -74,7 +72,7 @@ public:
     bool keyHeld(Key key) const { return keys_[Index(key)].held; }
     bool keyUp(Key key) const { return keys_[Index(key)].up; }
 
-private:
+  private:
     struct KeyState {
         bool down = false, held = false, up = false;
     };

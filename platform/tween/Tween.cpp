@@ -11,8 +11,8 @@
 namespace eng {
 namespace {
 
-// Frame times are floats summed into a double; this much shortfall still counts as arrived, so a tween
-// of 0.75 s ends on frame 45 at 60 fps however the sums round.
+// Frame times are floats summed into a double; this much either side of a delay's or a tween's end
+// counts as on it, so a tween of 0.75 s ends on frame 45 at 60 fps however the sums round.
 constexpr double kArrivalSlack = 1e-5;
 
 TweenService& Tweens() { return World::Current().Get<TweenService>(); }
@@ -99,7 +99,7 @@ void TweenService::Step(World& world) {
     const size_t count = tracks_.size();
     for (size_t i = 0; i < count; ++i) {
         TweenTrack* t = tracks_[i].get();
-        if (t->stopped || t->madeInFrame == frame) continue;
+        if (t->stopped) continue;
         auto* object = static_cast<GameObject*>(Object::Lookup(t->target));
         if (!object || object->IsDestroying()) {
             t->stopped = true;
@@ -118,7 +118,8 @@ void TweenService::Step(World& world) {
             t->Begin(*object, earlierPunch);
             t->begun = true;
         }
-        const double active = std::max(0.0, t->elapsed - t->args.delay);
+        double active = t->elapsed - t->args.delay;
+        if (active < kArrivalSlack) active = 0; // the frame the delay ends shows the start value exactly
         const bool done = active + kArrivalSlack >= t->args.time;
         t->Apply(*object, done ? 1.0f : static_cast<float>(active / t->args.time));
         if (!done || t->stopped) continue; // an onupdate may have stopped it

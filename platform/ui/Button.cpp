@@ -2,11 +2,18 @@
 #include "platform/ui/Button.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/ui/UIService.h"
 
 #include <array>
 #include <nlohmann/json.hpp>
 
 namespace eng {
+
+// Clicks come from the UI service; any button in a world brings it in.
+void Button::Awake() {
+    world().Get<UIService>();
+}
 
 // The listeners live in this button's own event, so capturing `this` cannot outlive it.
 void Button::AddListenerWithName(std::function<void(const std::string&)> handler) {

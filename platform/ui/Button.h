@@ -13,7 +13,7 @@ namespace eng {
 // says exactly when); the drive interface clicks by the object's name (UIService::ClickByName).
 class Button : public Component {
     JJ_COMPONENT(Button)
-public:
+  public:
     bool interactable = true;
     ClickEvent onClick;
 
@@ -26,6 +26,7 @@ public:
     // Interactable and enabled on an active object (shown-ness also needs non-zero scales: UIService).
     bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
 
+    void Awake() override;
     void Inspect(nlohmann::json& fields) const override;
 };
 

@@ -19,7 +19,7 @@ struct CanvasMetrics {
     static constexpr float kReferenceHeight = 960;
 
     int screenWidth = 540, screenHeight = 960;
-    float scale = 1;                                   // pixels per canvas unit
+    float scale = 1;                                        // pixels per canvas unit
     Vector2 visibleSize{kReferenceWidth, kReferenceHeight}; // canvas units across the screen
 
     static CanvasMetrics For(int screenWidth, int screenHeight);

@@ -27,7 +27,8 @@ void ClickEvent::AddListener(Component& target, std::string method, Arg arg) {
 
 void ClickEvent::Invoke() {
     auto snapshot = listeners_;
-    for (auto& listener : snapshot) listener();
+    for (auto& listener : snapshot)
+        listener();
 }
 
 } // namespace eng

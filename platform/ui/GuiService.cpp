@@ -8,7 +8,9 @@ namespace eng {
 
 GuiService::GuiService(World& world) : world_(world), input_(world.Get<InputService>()) {}
 
-uint64_t GuiService::Frame() const { return world_.clock().frameCount(); }
+uint64_t GuiService::Frame() const {
+    return world_.clock().frameCount();
+}
 
 void GuiService::BeginPassIfNeeded() {
     const uint64_t frame = Frame();

@@ -19,8 +19,7 @@ namespace {
 // A scale this small draws nothing visible; it counts as closed (tweens to 0 may stop just short).
 constexpr float kClosedScale = 1e-5f;
 
-template <class T>
-T* FirstEnabled(const GameObject& o) {
+template <class T> T* FirstEnabled(const GameObject& o) {
     for (auto& c : o.components())
         if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled() && !t->IsDestroying()) return t;
     return nullptr;
@@ -48,7 +47,8 @@ void Visit(const CanvasMetrics& m, GameObject& o, Vector2 parentCentre, Vector2 
         out.push_back({&o, Rect::FromCentre(centre, {std::abs(size.x * scale.x), std::abs(size.y * scale.y)}),
                        graphic, button});
     }
-    for (Transform* child : o.transform().children()) Visit(m, child->gameObject(), centre, scale, out);
+    for (Transform* child : o.transform().children())
+        Visit(m, child->gameObject(), centre, scale, out);
 }
 
 bool CatchesPresses(const UIDrawItem& item) {
@@ -78,7 +78,8 @@ std::vector<UIDrawItem> UIService::DrawList() const {
                      [](GameObject* a, GameObject* b) { return SortingOrder(*a) < SortingOrder(*b); });
     const CanvasMetrics m = metrics();
     std::vector<UIDrawItem> out;
-    for (GameObject* root : roots) Visit(m, *root, {0, 0}, {1, 1}, out);
+    for (GameObject* root : roots)
+        Visit(m, *root, {0, 0}, {1, 1}, out);
     return out;
 }
 
@@ -106,7 +107,9 @@ void UIService::OnStage(World&, FrameStage stage) {
     }
 }
 
-void UIService::OnSceneUnload(World&) { armed_ = nullptr; }
+void UIService::OnSceneUnload(World&) {
+    armed_ = nullptr;
+}
 
 bool UIService::PointerOverUI() const {
     return HitTest(metrics().NormalisedToUnits(input_.pointerPosition())) != nullptr;

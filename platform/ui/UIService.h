@@ -22,9 +22,9 @@ class World;
 // One shown UI element in drawing order, for a renderer: draw `graphic` (if any) over `rect`.
 struct UIDrawItem {
     GameObject* object = nullptr;
-    Rect rect;                   // canvas units, y up
-    Graphic* graphic = nullptr;  // the first enabled Text, Image or Panel of the object, or null
-    Button* button = nullptr;    // the enabled Button of the object, or null
+    Rect rect;                  // canvas units, y up
+    Graphic* graphic = nullptr; // the first enabled Text, Image or Panel of the object, or null
+    Button* button = nullptr;   // the enabled Button of the object, or null
 };
 
 // What the drive interface and tests see of a shown element.
@@ -33,7 +33,7 @@ struct UIElementInfo {
     std::string kind; // "Button" when the object carries one, else "Text", "Image" or "Panel"
     std::string text; // a Text's own text; for a button, the text of its first shown Text child
     bool interactable = false;
-    float fill = 1;   // an image's clamped fill amount
+    float fill = 1; // an image's clamped fill amount
     float alpha = 1;
     std::string sprite;
     Color color;
@@ -65,7 +65,7 @@ nlohmann::json ToJson(const UIElementInfo& info);
 // not hide the pointer from the game: Input reads the raw pointer either way, and PointerOverUI
 // tells game code that wants to ignore presses on buttons.
 class UIService : public Service {
-public:
+  public:
     explicit UIService(World& world);
     void OnStage(World& world, FrameStage stage) override;
     void OnSceneUnload(World& world) override;
@@ -88,7 +88,7 @@ public:
     // The button the held pointer armed, for a pressed look; null when none.
     Button* pressedButton() const;
 
-private:
+  private:
     Button* ButtonAt(Vector2 units) const;
 
     World& world_;

@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <functional>
@@ -18,7 +19,8 @@ namespace {
 
 float Rms(std::span<const float> s) {
     double sum = 0;
-    for (float v : s) sum += double(v) * v;
+    for (float v : s)
+        sum += double(v) * v;
     return s.empty() ? 0.0f : static_cast<float>(std::sqrt(sum / double(s.size())));
 }
 
@@ -45,13 +47,13 @@ TEST(AudioSynth, TheGameSoundsAreAudibleFiniteBoundedAndTheSameEveryRun) {
         EXPECT_EQ(clip.sampleRate(), 44100);
         EXPECT_NEAR(clip.length(), c.seconds, 0.02f) << c.name;
         bool finiteAndBounded = true;
-        for (float s : clip.samples()) finiteAndBounded &= std::isfinite(s) && s >= -1 && s <= 1;
+        for (float s : clip.samples())
+            finiteAndBounded &= std::isfinite(s) && s >= -1 && s <= 1;
         EXPECT_TRUE(finiteAndBounded) << c.name;
         EXPECT_GT(Rms(clip.samples()), 0.02f) << c.name << " is too quiet to hear";
         EXPECT_LT(std::abs(clip.samples().back()), 0.05f) << c.name << " ends with a click";
-        EXPECT_EQ(std::vector<float>(clip.samples().begin(), clip.samples().end()),
-                  std::vector<float>(c.make().samples().begin(), c.make().samples().end()))
-            << c.name;
+        AudioClip again = c.make();
+        EXPECT_TRUE(std::ranges::equal(clip.samples(), again.samples())) << c.name;
     }
 }
 
@@ -84,18 +86,23 @@ TEST(AudioMixer, MasterVolumeScalesTheMixAndTheMixStaysInRange) {
     mixer.Play(Constant("b", 0.2f, 100), 0.5f);
     std::vector<float> out(8);
     mixer.Render(out.data(), 4, 2);
-    for (float v : out) EXPECT_FLOAT_EQ(v, 0.4f);
+    for (float v : out)
+        EXPECT_FLOAT_EQ(v, 0.4f);
     mixer.SetMasterVolume(0.5f);
     mixer.Render(out.data(), 4, 2);
-    for (float v : out) EXPECT_FLOAT_EQ(v, 0.2f);
+    for (float v : out)
+        EXPECT_FLOAT_EQ(v, 0.2f);
     mixer.SetMasterVolume(7);
     EXPECT_FLOAT_EQ(mixer.masterVolume(), 1);
-    for (int i = 0; i < 5; ++i) mixer.Play(Constant("loud", 0.9f, 100), 1);
+    for (int i = 0; i < 5; ++i)
+        mixer.Play(Constant("loud", 0.9f, 100), 1);
     mixer.Render(out.data(), 4, 2);
-    for (float v : out) EXPECT_FLOAT_EQ(v, 1.0f);
+    for (float v : out)
+        EXPECT_FLOAT_EQ(v, 1.0f);
     mixer.SetMasterVolume(0);
     mixer.Render(out.data(), 4, 2);
-    for (float v : out) EXPECT_FLOAT_EQ(v, 0.0f);
+    for (float v : out)
+        EXPECT_FLOAT_EQ(v, 0.0f);
 }
 
 TEST(AudioMixer, VoicesEndAfterTheirClipAtAnySampleRateAndAreCapped) {
@@ -108,7 +115,8 @@ TEST(AudioMixer, VoicesEndAfterTheirClipAtAnySampleRateAndAreCapped) {
     EXPECT_EQ(mixer.ActiveVoices(), 0u);
     mixer.CollectFinished();
 
-    for (size_t i = 0; i < AudioMixer::kMaxVoices + 8; ++i) mixer.Play(Constant("c", 0.01f, 1000), 1);
+    for (size_t i = 0; i < AudioMixer::kMaxVoices + 8; ++i)
+        mixer.Play(Constant("c", 0.01f, 1000), 1);
     EXPECT_EQ(mixer.ActiveVoices(), AudioMixer::kMaxVoices);
     mixer.StopAll();
     EXPECT_EQ(mixer.ActiveVoices(), 0u);
@@ -130,7 +138,8 @@ TEST(AudioMixer, TheAudioThreadCanMixWhileTheMainThreadPlays) {
         mixer.Play(clip, 0.5f);
         if (i % 16 == 0) mixer.CollectFinished();
     }
-    while (blocks.load() < 50) std::this_thread::yield();
+    while (blocks.load() < 50)
+        std::this_thread::yield();
     stop = true;
     audio.join();
     EXPECT_LE(mixer.ActiveVoices(), AudioMixer::kMaxVoices);
@@ -141,13 +150,14 @@ TEST(AudioService, OneShotsAreLoggedAndTheirVoicesEndWithTheClipOnTheSilentBacke
     AudioService& audio = world.Get<AudioService>();
     EXPECT_EQ(audio.backend().Name(), "silent");
     auto* source = world.CreateObject("Player")->AddComponent<AudioSource>();
-    AudioClip clip = Constant("bottle", 0.5f, 4410); // 0.1 s: six frames of 1/60 s are not enough
+    AudioClip clip = Constant("bottle", 0.5f, 4410); // 0.1 s: about six frames of 1/60 s
     source->PlayOneShot(clip);
     source->PlayOneShot(clip, 0.5f);
     EXPECT_EQ(audio.PlayedCount("bottle"), 2);
     EXPECT_EQ(audio.PlayedCount("fail"), 0);
     EXPECT_EQ(audio.ActiveVoices(), 2u);
-    for (int i = 0; i < 5; ++i) world.Frame();
+    for (int i = 0; i < 5; ++i)
+        world.Frame();
     EXPECT_EQ(audio.ActiveVoices(), 2u);
     world.Frame();
     world.Frame();

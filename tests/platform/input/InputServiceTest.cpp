@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
+#include "platform/input/InputService.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/input/InputService.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -20,7 +20,7 @@ struct Seen {
 
 class PointerRecorder : public Component {
     JJ_COMPONENT(PointerRecorder)
-public:
+  public:
     std::vector<Seen> frames;
     void Update() override {
         frames.push_back({Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0),
@@ -29,7 +29,7 @@ public:
 };
 
 class InputTest : public ::testing::Test {
-protected:
+  protected:
     InputTest() : input(world.Get<InputService>()) {
         rec = world.CreateObject("rec")->AddComponent<PointerRecorder>();
         world.Frame(); // the recorder starts
@@ -117,7 +117,8 @@ TEST_F(InputTest, PixelsHaveYDownWhileMousePositionAndViewportHaveYUp) {
 TEST_F(InputTest, AScriptedSwipeIsHeldForItsSecondsAndItsLastHeldFrameIsAtTheEnd) {
     const Vector2 from{0.5f, 0.2f}, to{0.6f, 0.5f};
     input.ScriptSwipe(from, to, 0.1f); // 6 frames of 1/60 s
-    while (input.ScriptRunning()) world.Frame();
+    while (input.ScriptRunning())
+        world.Frame();
     world.Frame();
     std::vector<Seen>& f = rec->frames;
     ASSERT_EQ(f.size(), 9u);
@@ -136,7 +137,8 @@ TEST_F(InputTest, AScriptedSwipeIsHeldForItsSecondsAndItsLastHeldFrameIsAtTheEnd
 TEST_F(InputTest, ScriptedGesturesPlayOneAfterAnother) {
     input.ScriptSwipe({0.5f, 0.1f}, {0.5f, 0.4f}, 0.05f); // 3 frames
     input.ScriptTap({0.9f, 0.9f});
-    for (int i = 0; i < 8; ++i) world.Frame();
+    for (int i = 0; i < 8; ++i)
+        world.Frame();
     std::vector<int> downs, ups;
     for (size_t i = 0; i < rec->frames.size(); ++i) {
         if (rec->frames[i].down) downs.push_back(static_cast<int>(i));

@@ -60,6 +60,8 @@ protected:
         server.Start();
     }
     void TearDown() override {
+        // The client's kept-alive connections would hold the server's workers until their idle time-out.
+        clientOwner.reset();
         {
             std::lock_guard guard(slowLock);
             released = true;
@@ -86,7 +88,8 @@ protected:
     std::mutex slowLock;
     std::condition_variable slowRelease;
     bool released = false;
-    eng::HttpClient client;
+    std::unique_ptr<eng::HttpClient> clientOwner = std::make_unique<eng::HttpClient>();
+    eng::HttpClient& client = *clientOwner;
 };
 
 TEST_F(HttpClientTest, GetDeliversStatusTextAndBytesOnlyThroughPoll) {
@@ -251,6 +254,7 @@ TEST_F(HttpClientTest, ManyRequestsInFlightEachCompleteOnceWithTheirOwnAnswer) {
         insidePoll = false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    fprintf(stderr, "TIMING %lld\n", (long long)std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - deadline + std::chrono::seconds(10)).count());
     ASSERT_EQ(client.InFlight(), 0u);
     EXPECT_FALSE(calledOutsidePoll);
     for (int i = 0; i < count; ++i) {

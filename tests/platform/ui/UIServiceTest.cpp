@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "platform/ui/UIService.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputService.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
-#include "platform/ui/UIService.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ namespace {
 // A screen handler taking the button's name, bound by method name as the scenes bind them.
 class ScreenHandler : public Component {
     JJ_COMPONENT(ScreenHandler)
-public:
+  public:
     std::vector<std::string> names;
     void MenuActions(std::string name1) { names.push_back(std::move(name1)); }
     const MethodTable* Methods() const override {
@@ -35,7 +35,7 @@ public:
 // Notes, in its Update, whether the game saw the release and how many clicks had run by then.
 class Watcher : public Component {
     JJ_COMPONENT(Watcher)
-public:
+  public:
     std::vector<std::string>* clicks = nullptr;
     size_t clicksSeenInUpdate = 0;
     bool sawRelease = false;
@@ -47,7 +47,7 @@ public:
 };
 
 class UITest : public ::testing::Test {
-protected:
+  protected:
     UITest() : input(world.Get<InputService>()), ui(world.Get<UIService>()) {}
 
     Button* MakeButton(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size = {100, 50}) {
@@ -115,11 +115,22 @@ TEST_F(UITest, HiddenDisabledOrZeroScaledButtonsTakeNoClicks) {
     const std::vector<Case> cases{
         {"its object is hidden", [](GameObject&, GameObject& b) { b.SetActive(false); }},
         {"its panel is hidden", [](GameObject& p, GameObject&) { p.SetActive(false); }},
-        {"it is not interactable", [](GameObject&, GameObject& b) { b.GetComponent<Button>()->interactable = false; }},
-        {"its Button is disabled", [](GameObject&, GameObject& b) { b.GetComponent<Button>()->SetEnabled(false); }},
-        {"it is scaled to 0", [](GameObject&, GameObject& b) { b.transform().SetLocalScale({0, 0, 1}); }},
-        {"its panel is scaled to 0", [](GameObject& p, GameObject&) { p.transform().SetLocalScale({0, 0, 0}); }},
-        {"its panel is flat on y", [](GameObject& p, GameObject&) { p.transform().SetLocalScale({1, 0, 1}); }},
+        {"it is not interactable",
+         [](GameObject&, GameObject& b) { b.GetComponent<Button>()->interactable = false; }},
+        {"its Button is disabled",
+         [](GameObject&, GameObject& b) { b.GetComponent<Button>()->SetEnabled(false); }},
+        {"it is scaled to 0",
+         [](GameObject&, GameObject& b) {
+             b.transform().SetLocalScale({0, 0, 1});
+         }},
+        {"its panel is scaled to 0",
+         [](GameObject& p, GameObject&) {
+             p.transform().SetLocalScale({0, 0, 0});
+         }},
+        {"its panel is flat on y",
+         [](GameObject& p, GameObject&) {
+             p.transform().SetLocalScale({1, 0, 1});
+         }},
     };
     for (const Case& c : cases) {
         World fresh;
@@ -273,7 +284,8 @@ TEST_F(UITest, ShownElementsReportWhatIsOnScreenInDrawingOrder) {
 
     auto shown = ui.ShownElements();
     std::vector<std::string> names;
-    for (auto& e : shown) names.push_back(e.name);
+    for (auto& e : shown)
+        names.push_back(e.name);
     EXPECT_EQ(names, (Names{"loading", "fillBar", "ProgressStatus", "Play", "caption"}));
     EXPECT_EQ(shown[0].kind, "Panel");
     EXPECT_EQ(shown[1].kind, "Image");

@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: MIT
+#include "game/screens/Menu.h"
+
+#include "game/screens/ScreenUtil.h"
+#include "game/screens/ServiceCalls.h"
+#include "platform/android/AndroidIntent.h"
+#include "platform/app/Application.h"
+#include "platform/audio/AudioService.h"
+#include "platform/core/Inspect.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/tween/Tween.h"
+
+using eng::PlayerPrefs;
+
+bool Menu::sound = true;
+
+Menu::Menu() : subject("Jolt Jar Dare") {
+    const auto& cfg = eng::Application::config();
+    body = cfg.GetString("storeLinkPrefix") + cfg.GetString("packageId");
+}
+
+void Menu::Start() {
+    if (PlayerPrefs::GetInt("Dummy") <= 0) {
+        PlayerPrefs::SetInt("Player1", 1);
+        PlayerPrefs::SetInt("BestScore", 0);
+        PlayerPrefs::SetInt("Dummy", 1);
+        PlayerPrefs::SetInt("Coins", 20);
+    }
+    if (title) {
+        eng::Vector3 s = title->transform().localScale();
+        title->transform().SetLocalScale({0, 0, 0});
+        eng::Tween::ScaleTo(title.Get(), {.x = s.x, .y = s.y, .z = s.z, .time = 0.5f, .easetype = eng::EaseType::Spring});
+    }
+    sound = true;
+    CheckSound();
+}
+
+void Menu::Update() {
+    if (TotalCoinsTxt) TotalCoinsTxt->text = std::to_string(PlayerPrefs::GetInt("TotalCoins"));
+}
+
+void Menu::CheckSound() {
+    eng::AudioListener::SetVolume(sound ? 1.0f : 0.0f);
+    if (soundobj) soundobj->sprite = sound ? soff : son;
+}
+
+void Menu::MenuActions(std::string name1) {
+    if (screens::IsShown(store.Get()) && name1 != "yes" && name1 != "no") return;
+    if (name1 == "Play") {
+        Invoke("NextLevel", 0.5f);
+    } else if (name1 == "moregames") {
+        screens::ShowMoreGames();
+    } else if (name1 == "sound") {
+        sound = !sound;
+        CheckSound();
+        eng::Debug::Log("sound");
+    } else if (name1 == "store") {
+        if (store) {
+            store->SetActive(true);
+            eng::Tween::ScaleTo(store.Get(), {.x = 1, .y = 1, .time = 0.5f, .easetype = eng::EaseType::Spring});
+        }
+        eng::Debug::Log("store");
+    } else if (name1 == "rate") {
+        screens::Rate();
+    } else if (name1 == "share") {
+        screens::ShareNative();
+    } else if (name1 == "achievements") {
+        eng::Debug::Log("achievements");
+    } else if (name1 == "leaderboard") {
+    } else if (name1 == "yes") {
+        eng::Application::Quit();
+    } else if (name1 == "no") {
+        if (exitobj) exitobj->transform().SetLocalScale({0, 0, 0});
+    }
+}
+
+void Menu::NextLevel() { eng::SceneManager::LoadScene("Game"); }
+
+void Menu::ShowExitPage() {
+    if (exitobj) exitobj->transform().SetLocalScale({1.2f, 1.2f, 1.2f});
+}
+
+void Menu::shareText() {
+    eng::AndroidIntent intent{eng::kActionSend, "text/plain", {{eng::kExtraSubject, subject}, {eng::kExtraText, body}}};
+    eng::AndroidActivity::StartActivity(intent);
+}
+
+const eng::MethodTable* Menu::Methods() const {
+    static const eng::MethodTable table{
+        eng::Method("MenuActions", &Menu::MenuActions), eng::Method("NextLevel", &Menu::NextLevel),
+        eng::Method("CheckSound", &Menu::CheckSound),   eng::Method("ShowExitPage", &Menu::ShowExitPage),
+        eng::Method("shareText", &Menu::shareText)};
+    return &table;
+}
+
+void Menu::Inspect(nlohmann::json& f) const {
+    f["title"] = title;
+    f["exitobj"] = exitobj;
+    f["son"] = son.name;
+    f["soff"] = soff.name;
+    f["soundobj"] = soundobj;
+    f["store"] = store;
+    f["TotalCoinsTxt"] = TotalCoinsTxt;
+    f["subject"] = subject;
+    f["body"] = body;
+}

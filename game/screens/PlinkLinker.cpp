@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+#include "game/screens/PlinkLinker.h"
+
+#include "game/screens/ServiceCalls.h"
+#include "platform/android/AndroidIntent.h"
+#include "platform/core/Inspect.h"
+#include "platform/core/World.h"
+
+void PlinkLinker::Start() {
+    eng::GameAnalyticsSdk::Initialize();
+    StartCoroutine(LoadScene());
+}
+
+eng::Routine PlinkLinker::LoadScene() {
+    co_await eng::WaitForSeconds(10);
+    screens::ShowAppOpen();
+    if (loadingPage) loadingPage->SetActive(false);
+    eng::SceneManager::LoadScene("Menu");
+}
+
+void PlinkLinker::Inspect(nlohmann::json& f) const { f["loadingPage"] = loadingPage; }

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+#include "platform/physics/BoxCollider.h"
+
+#include "platform/core/Inspect.h"
+
+namespace eng {
+
+BoxCollider::BoxCollider(Vector3 size, Vector3 center) : size_(size) { SetCenter(center); }
+
+void BoxCollider::SetSize(Vector3 size) {
+    size_ = size;
+    ShapeChanged();
+}
+
+ColliderShape BoxCollider::Shape() const {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Box;
+    s.center = center();
+    s.size = size_;
+    return s;
+}
+
+void BoxCollider::Inspect(nlohmann::json& fields) const {
+    InspectCommon(fields);
+    fields["size"] = size_;
+}
+
+} // namespace eng

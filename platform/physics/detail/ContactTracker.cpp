@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: MIT
+#include "platform/physics/detail/ContactTracker.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <algorithm>
+
+namespace eng::detail {
+namespace {
+
+ColliderSlot* SlotOf(const BodyRecord& r, int childIndex) {
+    if (r.slots.empty()) return nullptr;
+    // Bullet tags the points of a compound's child with that child's index; children follow slots.
+    if (r.compound && childIndex >= 0 && childIndex < static_cast<int>(r.slots.size())) return r.slots[childIndex];
+    return r.slots[0];
+}
+
+Vector3 VelocityOf(const BodyRecord& r, bool beforeStep) {
+    if (r.kind == BodyKind::Dynamic && beforeStep) return FromBt(r.preStepVelocity);
+    return FromBt(r.body->getLinearVelocity()); // kinematic: the speed it was moved at; static: zero
+}
+
+bool Receives(const GameObject& g) { return !g.IsDestroying() && g.activeInHierarchy(); }
+
+template <class Fn>
+void SendTo(GameObject* primary, Rigidbody* body, Fn&& fn) {
+    GameObject* second = body ? &body->gameObject() : nullptr;
+    if (second == primary) second = nullptr;
+    for (GameObject* g : {primary, second}) {
+        if (!g) continue;
+        Ref<GameObject> alive(g);
+        // Index loop: a callback may add components to the object.
+        for (size_t i = 0; alive && i < g->components().size(); ++i) {
+            if (!Receives(*g)) break;
+            Component* c = g->components()[i].get();
+            if (!c->IsDestroying()) fn(*c);
+        }
+    }
+}
+
+} // namespace
+
+void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
+    current_.clear();
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        auto* r0 = static_cast<BodyRecord*>(m->getBody0()->getUserPointer());
+        auto* r1 = static_cast<BodyRecord*>(m->getBody1()->getUserPointer());
+        if (!r0 || !r1) continue;
+        const btManifoldPoint& pt = m->getContactPoint(0);
+        ColliderSlot* s0 = SlotOf(*r0, pt.m_index0);
+        ColliderSlot* s1 = SlotOf(*r1, pt.m_index1);
+        if (!s0 || !s1 || s0 == s1) continue;
+        bool flipped = s0->seq > s1->seq;
+        ColliderSlot* a = flipped ? s1 : s0;
+        ColliderSlot* b = flipped ? s0 : s1;
+        bool trigger = r0->kind == BodyKind::Trigger || r1->kind == BodyKind::Trigger;
+        current_.push_back({(uint64_t{a->seq} << 32) | b->seq, a, b, trigger, m, flipped});
+    }
+    // A handful of pairs per step: insertion sort beats std::sort here and keeps the first manifold of
+    // a pair first, so the duplicate removal below is stable.
+    for (size_t i = 1; i < current_.size(); ++i)
+        for (size_t j = i; j > 0 && current_[j].key < current_[j - 1].key; --j) std::swap(current_[j], current_[j - 1]);
+    current_.erase(std::unique(current_.begin(), current_.end(),
+                               [](const Pair& x, const Pair& y) { return x.key == y.key; }),
+                   current_.end());
+
+    size_t i = 0, j = 0;
+    while (i < touching_.size() || j < current_.size()) {
+        if (j == current_.size() || (i < touching_.size() && touching_[i].key < current_[j].key)) {
+            events_.push_back(Exit(touching_[i++]));
+        } else if (i == touching_.size() || current_[j].key < touching_[i].key) {
+            events_.push_back(Enter(current_[j++]));
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    touching_.swap(current_);
+}
+
+void ContactTracker::Forget(const ColliderSlot& slot, bool quiet) {
+    for (size_t i = 0; i < touching_.size();) {
+        if (touching_[i].a == &slot || touching_[i].b == &slot) {
+            if (!quiet) events_.push_back(Exit(touching_[i]));
+            touching_.erase(touching_.begin() + static_cast<long>(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
+ContactTracker::Event ContactTracker::Enter(const Pair& p) const {
+    Event e;
+    e.type = p.trigger ? Type::TriggerEnter : Type::CollisionEnter;
+    e.a = p.a->collider;
+    e.b = p.b->collider;
+    e.bodyA = p.a->body;
+    e.bodyB = p.b->body;
+    e.velocityA = VelocityOf(*p.a->record, true);
+    e.velocityB = VelocityOf(*p.b->record, true);
+    const btPersistentManifold& m = *p.manifold;
+    e.contacts = m.getNumContacts();
+    int deepest = 0;
+    btVector3 impulse(0, 0, 0);
+    for (int k = 0; k < e.contacts; ++k) {
+        const btManifoldPoint& pt = m.getContactPoint(k);
+        if (pt.getDistance() < m.getContactPoint(deepest).getDistance()) deepest = k;
+        impulse += pt.m_normalWorldOnB * pt.getAppliedImpulse();
+    }
+    const btManifoldPoint& pt = m.getContactPoint(deepest);
+    // Bullet's normal points from body 1 towards body 0, and pushes body 0 along it.
+    btVector3 normalOn0 = pt.m_normalWorldOnB;
+    e.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+    e.normalOnA = FromBt(p.flipped ? -normalOn0 : normalOn0);
+    e.impulseOnA = FromBt(p.flipped ? -impulse : impulse);
+    return e;
+}
+
+ContactTracker::Event ContactTracker::Exit(const Pair& p) const {
+    Event e;
+    e.type = p.trigger ? Type::TriggerExit : Type::CollisionExit;
+    e.a = p.a->collider;
+    e.b = p.b->collider;
+    e.bodyA = p.a->body;
+    e.bodyB = p.b->body;
+    if (p.a->record) e.velocityA = VelocityOf(*p.a->record, false);
+    if (p.b->record) e.velocityB = VelocityOf(*p.b->record, false);
+    return e;
+}
+
+void ContactTracker::Flush() {
+    if (flushing_) return; // the running pass delivers what callbacks queue
+    flushing_ = true;
+    for (size_t i = 0; i < events_.size(); ++i) {
+        Event e = events_[i]; // callbacks may queue more and move the vector
+        Deliver(e);
+    }
+    events_.clear();
+    flushing_ = false;
+}
+
+void ContactTracker::Deliver(const Event& e) {
+    Collider* a = e.a.Get();
+    Collider* b = e.b.Get();
+    if (!a || !b) return;
+    switch (e.type) {
+    case Type::TriggerEnter:
+        SendTo(&a->gameObject(), e.bodyA.Get(), [&](Component& c) { c.OnTriggerEnter(*b); });
+        if (Collider* a2 = e.a.Get(); a2 && e.b.Get())
+            SendTo(&b->gameObject(), e.bodyB.Get(), [&](Component& c) { c.OnTriggerEnter(*a2); });
+        return;
+    case Type::TriggerExit:
+        SendTo(&a->gameObject(), e.bodyA.Get(), [&](Component& c) { c.OnTriggerExit(*b); });
+        if (Collider* a2 = e.a.Get(); a2 && e.b.Get())
+            SendTo(&b->gameObject(), e.bodyB.Get(), [&](Component& c) { c.OnTriggerExit(*a2); });
+        return;
+    case Type::CollisionEnter:
+    case Type::CollisionExit: {
+        bool enter = e.type == Type::CollisionEnter;
+        Collision toA{&b->gameObject(), b, e.bodyB.Get(), a, e.point, e.normalOnA,
+                      e.velocityB - e.velocityA, e.impulseOnA, e.contacts};
+        SendTo(&a->gameObject(), e.bodyA.Get(), [&](Component& c) {
+            if (enter) c.OnCollisionEnter(toA);
+            else c.OnCollisionExit(toA);
+        });
+        if (!e.a.Get() || !e.b.Get()) return;
+        Collision toB{&a->gameObject(), a, e.bodyA.Get(), b, e.point, -e.normalOnA,
+                      e.velocityA - e.velocityB, -e.impulseOnA, e.contacts};
+        SendTo(&b->gameObject(), e.bodyB.Get(), [&](Component& c) {
+            if (enter) c.OnCollisionEnter(toB);
+            else c.OnCollisionExit(toB);
+        });
+        return;
+    }
+    }
+}
+
+} // namespace eng::detail

@@ -1,0 +1,485 @@
+// SPDX-License-Identifier: MIT
+#include "platform/physics/detail/PhysicsScene.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng::detail {
+namespace {
+
+constexpr int kAllGroups = kDynamicGroup | kStaticGroup | kTriggerGroup;
+// Child colliders of a moving body are re-measured each step; float noise below these is no change.
+constexpr float kRelativePosTolerance = 1e-5f;
+constexpr float kRelativeRotTolerance = 1e-6f; // 1 - |dot| of the two rotations
+
+// v *= 1 - drag * dt per 1/60 s step, as Bullet's per-second damping fraction.
+float DampingFor(float drag) {
+    float perStep = drag * static_cast<float>(1.0 / 60.0);
+    if (perStep <= 0) return 0;
+    if (perStep >= 1) return 1;
+    return 1.0f - std::pow(1.0f - perStep, 60.0f);
+}
+
+void RelativePose(const Transform& child, Vector3 center, const Transform& owner, Vector3& pos, Quaternion& rot) {
+    Quaternion inv = owner.rotation().Inverse();
+    pos = inv * (child.TransformPoint(center) - owner.position());
+    rot = (inv * child.rotation()).Normalized();
+}
+
+} // namespace
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
+    if (!(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) return false;
+    auto* r0 = static_cast<const BodyRecord*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+    auto* r1 = static_cast<const BodyRecord*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+    return !(r0 && r1 && r0->filterKey && r0->filterKey == r1->filterKey);
+}
+
+PhysicsScene::PhysicsScene()
+    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                          config_.get())) {
+    dynamics_->setGravity(btVector3(0, -9.81f, 0));
+    dynamics_->getPairCache()->setOverlapFilterCallback(&filter_);
+}
+
+PhysicsScene::~PhysicsScene() {
+    // Components normally leave first (objects die before services); cut any that did not.
+    for (auto& s : slots_) {
+        s->collider->scene_ = nullptr;
+        s->collider->slot_ = nullptr;
+    }
+    for (auto& r : records_) {
+        if (r->inWorld) dynamics_->removeRigidBody(r->body.get());
+        r->inWorld = false;
+        if (r->rigidbody) {
+            r->rigidbody->scene_ = nullptr;
+            r->rigidbody->record_ = nullptr;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- records
+
+BodyRecord* PhysicsScene::NewRecord(BodyKind kind, GameObject& owner) {
+    auto r = std::make_unique<BodyRecord>();
+    r->kind = kind;
+    r->owner = &owner;
+    r->transform = &owner.transform();
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &empty_);
+    r->body = std::make_unique<btRigidBody>(info);
+    r->body->setUserPointer(r.get());
+    records_.push_back(std::move(r));
+    return records_.back().get();
+}
+
+void PhysicsScene::DeleteRecord(BodyRecord* r) {
+    if (r->inWorld) {
+        WakeTouching(*r);
+        dynamics_->removeRigidBody(r->body.get());
+    }
+    std::erase(dirty_, r);
+    std::erase_if(records_, [r](const std::unique_ptr<BodyRecord>& p) { return p.get() == r; });
+}
+
+BodyRecord* PhysicsScene::StaticRecordFor(GameObject& owner) {
+    for (auto& r : records_)
+        if (r->kind == BodyKind::Static && r->owner == &owner) return r.get();
+    return NewRecord(BodyKind::Static, owner);
+}
+
+Rigidbody* PhysicsScene::NearestBody(Transform& t) const {
+    for (Transform* x = &t; x; x = x->parent())
+        for (auto& c : x->gameObject().components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->record_) return rb;
+    return nullptr;
+}
+
+void PhysicsScene::Attach(ColliderSlot& s) {
+    s.parent = s.transform->parent();
+    s.body = NearestBody(*s.transform);
+    BodyRecord* r;
+    if (s.collider->isTrigger()) r = NewRecord(BodyKind::Trigger, s.collider->gameObject());
+    else if (s.body) r = s.body->record_;
+    else r = StaticRecordFor(s.collider->gameObject());
+    s.record = r;
+    r->slots.push_back(&s);
+    Invalidate(*r);
+}
+
+void PhysicsScene::Detach(ColliderSlot& s) {
+    BodyRecord* r = s.record;
+    if (!r) return;
+    s.record = nullptr;
+    std::erase(r->slots, &s);
+    if (r->slots.empty() && (r->kind == BodyKind::Static || r->kind == BodyKind::Trigger)) DeleteRecord(r);
+    else Invalidate(*r);
+}
+
+void PhysicsScene::Reresolve(ColliderSlot& s) {
+    Rigidbody* nearest = NearestBody(*s.transform);
+    s.parent = s.transform->parent();
+    if (s.collider->isTrigger()) {
+        if (s.body != nearest) {
+            s.body = nearest;
+            Invalidate(*s.record); // re-filters its pairs against its new body
+        }
+        return;
+    }
+    bool same = nearest ? nearest->record_ == s.record
+                        : s.record->kind == BodyKind::Static && s.record->owner == &s.collider->gameObject();
+    if (same) {
+        s.body = nearest;
+        return;
+    }
+    Detach(s);
+    Attach(s);
+}
+
+void PhysicsScene::Invalidate(BodyRecord& r) {
+    if (r.inWorld) {
+        WakeTouching(r);
+        dynamics_->removeRigidBody(r.body.get());
+        r.inWorld = false;
+    }
+    // The compound points at slot shapes that may be about to go.
+    r.body->setCollisionShape(&empty_);
+    r.compound.reset();
+    if (!r.dirty) {
+        r.dirty = true;
+        dirty_.push_back(&r);
+    }
+}
+
+void PhysicsScene::WakeTouching(const BodyRecord& r) {
+    const int n = dispatcher_->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const btCollisionObject* other = m->getBody0() == r.body.get()   ? m->getBody1()
+                                         : m->getBody1() == r.body.get() ? m->getBody0()
+                                                                         : nullptr;
+        if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
+    }
+}
+
+void PhysicsScene::MeasureSlot(ColliderSlot& s, const BodyRecord& r) {
+    Vector3 scale = s.transform->lossyScale();
+    ApplyScale(*s.shape, s.spec, scale);
+    s.scale = scale;
+    if (s.transform == r.transform) {
+        s.relPos = Vector3::Scale(s.spec.center, scale);
+        s.relRot = Quaternion::Identity();
+    } else {
+        RelativePose(*s.transform, s.spec.center, *r.transform, s.relPos, s.relRot);
+    }
+    s.relative = ToBt(s.relPos, s.relRot);
+}
+
+bool PhysicsScene::RelativeMoved(const ColliderSlot& s, const BodyRecord& r) const {
+    Vector3 pos;
+    Quaternion rot;
+    RelativePose(*s.transform, s.spec.center, *r.transform, pos, rot);
+    float dot = rot.x * s.relRot.x + rot.y * s.relRot.y + rot.z * s.relRot.z + rot.w * s.relRot.w;
+    return (pos - s.relPos).Length() > kRelativePosTolerance || 1.0f - std::fabs(dot) > kRelativeRotTolerance;
+}
+
+void PhysicsScene::Rebuild(BodyRecord& r) {
+    r.dirty = false;
+    for (ColliderSlot* s : r.slots) MeasureSlot(*s, r);
+    btCollisionShape* shape = &empty_;
+    r.offset.setIdentity();
+    r.offsetInverse.setIdentity();
+    r.hasOffset = false;
+    r.unitInertia = btVector3(1.f / 6, 1.f / 6, 1.f / 6);
+    if (r.slots.size() == 1 && IsIdentity(r.slots[0]->relative)) {
+        shape = r.slots[0]->shape.get();
+        if (r.kind == BodyKind::Dynamic) shape->calculateLocalInertia(1, r.unitInertia);
+    } else if (!r.slots.empty()) {
+        r.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(r.slots.size()));
+        for (ColliderSlot* s : r.slots) r.compound->addChildShape(s->relative, s->shape.get());
+        if (r.kind == BodyKind::Dynamic) {
+            // Body frame at the centre of mass, along the principal axes; the mass is shared by volume.
+            std::vector<btScalar> masses;
+            float total = 0;
+            for (ColliderSlot* s : r.slots) total += Volume(s->spec, s->scale);
+            for (ColliderSlot* s : r.slots)
+                masses.push_back(total > 0 ? Volume(s->spec, s->scale) / total : 1.0f / r.slots.size());
+            btTransform principal;
+            btVector3 inertia;
+            r.compound->calculatePrincipalAxisTransform(masses.data(), principal, inertia);
+            btTransform inverse = principal.inverse();
+            for (int i = 0; i < r.compound->getNumChildShapes(); ++i)
+                r.compound->updateChildTransform(i, inverse * r.slots[i]->relative, false);
+            r.compound->recalculateLocalAabb();
+            r.offset = principal;
+            r.offsetInverse = inverse;
+            r.hasOffset = !IsIdentity(principal);
+            r.unitInertia = inertia;
+        }
+        shape = r.compound.get();
+    }
+    r.body->setCollisionShape(shape);
+    ApplyKind(r);
+    r.lastPos = r.transform->position();
+    r.lastRot = r.transform->rotation();
+    btTransform pose = ToBt(r.lastPos, r.lastRot) * r.offset;
+    r.body->setWorldTransform(pose);
+    r.body->setInterpolationWorldTransform(pose);
+    dynamics_->addRigidBody(r.body.get(), r.group, r.mask);
+    r.inWorld = true;
+}
+
+void PhysicsScene::ApplyKind(BodyRecord& r) {
+    btRigidBody& b = *r.body;
+    PhysicMaterial mat = r.slots.empty() ? PhysicMaterial{} : r.slots[0]->collider->material();
+    b.setFriction(mat.friction);
+    b.setRestitution(mat.restitution);
+    const int flags = b.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
+                                                btCollisionObject::CF_KINEMATIC_OBJECT |
+                                                btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    const btVector3 zero(0, 0, 0);
+    switch (r.kind) {
+    case BodyKind::Dynamic:
+        b.setMassProps(r.rigidbody->mass_, r.unitInertia * r.rigidbody->mass_);
+        b.setCollisionFlags(flags);
+        r.group = kDynamicGroup;
+        r.mask = kAllGroups;
+        r.filterKey = r.rigidbody;
+        ApplySettings(r);
+        break;
+    case BodyKind::Kinematic:
+        b.setMassProps(0, zero);
+        b.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        b.forceActivationState(DISABLE_DEACTIVATION);
+        b.setLinearVelocity(zero);
+        b.setAngularVelocity(zero);
+        r.group = kStaticGroup;
+        r.mask = kDynamicGroup | kTriggerGroup;
+        r.filterKey = r.rigidbody;
+        break;
+    case BodyKind::Static:
+        b.setMassProps(0, zero);
+        if (r.moving) {
+            b.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+            b.forceActivationState(DISABLE_DEACTIVATION);
+        } else {
+            b.setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
+        }
+        r.group = kStaticGroup;
+        r.mask = kDynamicGroup | kTriggerGroup;
+        r.filterKey = nullptr;
+        break;
+    case BodyKind::Trigger:
+        b.setMassProps(0, zero);
+        b.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        b.forceActivationState(DISABLE_DEACTIVATION);
+        r.group = kTriggerGroup;
+        r.mask = kDynamicGroup | kStaticGroup;
+        r.filterKey = r.slots.empty() ? nullptr : r.slots[0]->body;
+        break;
+    }
+    b.updateInertiaTensor();
+}
+
+void PhysicsScene::ApplySettings(BodyRecord& r) {
+    if (r.kind != BodyKind::Dynamic) return;
+    const Rigidbody& rb = *r.rigidbody;
+    btRigidBody& b = *r.body;
+    b.setMassProps(rb.mass_, r.unitInertia * rb.mass_);
+    if (rb.useGravity_) {
+        b.setFlags(b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        b.setGravity(dynamics_->getGravity());
+    } else {
+        b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        b.setGravity(btVector3(0, 0, 0));
+    }
+    b.setDamping(DampingFor(rb.drag_), DampingFor(rb.angularDrag_));
+    auto c = rb.constraints_;
+    using RC = RigidbodyConstraints;
+    btVector3 lf(HasFlag(c, RC::FreezePositionX) ? 0.f : 1.f, HasFlag(c, RC::FreezePositionY) ? 0.f : 1.f,
+                 HasFlag(c, RC::FreezePositionZ) ? 0.f : 1.f);
+    btVector3 af(HasFlag(c, RC::FreezeRotationX) ? 0.f : 1.f, HasFlag(c, RC::FreezeRotationY) ? 0.f : 1.f,
+                 HasFlag(c, RC::FreezeRotationZ) ? 0.f : 1.f);
+    b.setLinearFactor(lf);
+    b.setAngularFactor(af);
+    // Bullet's factors scale impulses only; a frozen axis must not keep the speed it had.
+    b.setLinearVelocity(b.getLinearVelocity() * lf);
+    b.setAngularVelocity(b.getAngularVelocity() * af);
+    if (!rb.canSleep_) b.forceActivationState(DISABLE_DEACTIVATION);
+    else if (b.getActivationState() == DISABLE_DEACTIVATION) b.forceActivationState(ACTIVE_TAG);
+    b.activate(true);
+    b.updateInertiaTensor();
+}
+
+void PhysicsScene::MakeMoving(BodyRecord& r) {
+    // Re-added as kinematic; the interpolation pose stays the old one, so this very step already
+    // gets the speed it moved at.
+    r.moving = true;
+    WakeTouching(r);
+    dynamics_->removeRigidBody(r.body.get());
+    ApplyKind(r);
+    dynamics_->addRigidBody(r.body.get(), r.group, r.mask);
+}
+
+// ---------------------------------------------------------------- components
+
+void PhysicsScene::AddCollider(Collider& c) {
+    JJ_ASSERT(!c.slot_, "A collider was registered twice with the physics world.");
+    auto s = std::make_unique<ColliderSlot>();
+    s->collider = &c;
+    s->transform = &c.transform();
+    s->seq = ++seq_;
+    s->spec = c.Shape();
+    s->shape = MakeShape(s->spec);
+    ColliderSlot* raw = s.get();
+    slots_.push_back(std::move(s));
+    c.scene_ = this;
+    c.slot_ = raw;
+    Attach(*raw);
+}
+
+void PhysicsScene::RemoveCollider(Collider& c, bool quiet) {
+    ColliderSlot* s = c.slot_;
+    if (!s) return;
+    contacts_.Forget(*s, quiet);
+    Detach(*s);
+    std::erase(reattach_, s);
+    c.slot_ = nullptr;
+    c.scene_ = nullptr;
+    std::erase_if(slots_, [s](const std::unique_ptr<ColliderSlot>& p) { return p.get() == s; });
+    if (!quiet) contacts_.Flush();
+}
+
+void PhysicsScene::ColliderChanged(Collider& c) {
+    ColliderSlot* s = c.slot_;
+    if (!s) return;
+    Invalidate(*s->record); // lets go of the old shape first
+    s->spec = c.Shape();
+    s->shape = MakeShape(s->spec);
+    s->scale = Vector3::One();
+}
+
+void PhysicsScene::AddRigidbody(Rigidbody& rb) {
+    JJ_ASSERT(!rb.record_, "A Rigidbody was registered twice with the physics world.");
+    BodyRecord* r = NewRecord(rb.isKinematic_ ? BodyKind::Kinematic : BodyKind::Dynamic, rb.gameObject());
+    r->rigidbody = &rb;
+    rb.record_ = r;
+    rb.scene_ = this;
+    r->body->setLinearVelocity(ToBt(rb.velocity_));
+    r->body->setAngularVelocity(ToBt(rb.angularVelocity_));
+    // Colliders at or below it whose nearest body it now is join it.
+    for (auto& s : slots_)
+        if (s->transform->IsChildOf(rb.transform())) Reresolve(*s);
+    Invalidate(*r);
+}
+
+void PhysicsScene::RemoveRigidbody(Rigidbody& rb) {
+    BodyRecord* r = rb.record_;
+    if (!r) return;
+    rb.velocity_ = FromBt(r->body->getLinearVelocity());
+    rb.angularVelocity_ = FromBt(r->body->getAngularVelocity());
+    rb.record_ = nullptr;
+    rb.scene_ = nullptr;
+    std::vector<ColliderSlot*> orphans = std::move(r->slots);
+    r->slots.clear();
+    for (ColliderSlot* s : orphans) {
+        s->record = nullptr;
+        Attach(*s); // to a body further up, or static where they are
+    }
+    for (auto& s : slots_)
+        if (s->body == &rb) Reresolve(*s);
+    DeleteRecord(r);
+}
+
+void PhysicsScene::RigidbodyKindChanged(Rigidbody& rb) {
+    if (!rb.record_) return;
+    rb.record_->kind = rb.isKinematic_ ? BodyKind::Kinematic : BodyKind::Dynamic;
+    Invalidate(*rb.record_);
+}
+
+Vector3 PhysicsScene::gravity() const { return FromBt(dynamics_->getGravity()); }
+
+void PhysicsScene::SetGravity(Vector3 g) {
+    dynamics_->setGravity(ToBt(g));
+    // Bullet only updates awake bodies; a sleeping one would wake with the old gravity.
+    for (auto& r : records_)
+        if (r->kind == BodyKind::Dynamic) ApplySettings(*r);
+}
+
+// ---------------------------------------------------------------- the step
+
+void PhysicsScene::SyncIn() {
+    for (auto& sp : slots_) {
+        ColliderSlot& s = *sp;
+        if (s.transform->parent() != s.parent) {
+            reattach_.push_back(&s);
+            continue;
+        }
+        BodyRecord& r = *s.record;
+        if (r.dirty) continue;
+        if (s.transform->lossyScale() != s.scale || (s.transform != r.transform && RelativeMoved(s, r)))
+            Invalidate(r);
+    }
+    if (!reattach_.empty()) {
+        for (size_t i = 0; i < reattach_.size(); ++i) Reresolve(*reattach_[i]);
+        reattach_.clear();
+    }
+    if (!dirty_.empty()) {
+        for (size_t i = 0; i < dirty_.size(); ++i) Rebuild(*dirty_[i]);
+        dirty_.clear();
+    }
+    for (auto& rp : records_) {
+        BodyRecord& r = *rp;
+        btRigidBody& b = *r.body;
+        if (r.kind == BodyKind::Dynamic) r.preStepVelocity = b.getLinearVelocity();
+        Vector3 p = r.transform->position();
+        Quaternion q = r.transform->rotation();
+        if (p == r.lastPos && q == r.lastRot) continue;
+        r.lastPos = p;
+        r.lastRot = q;
+        btTransform t = ToBt(p, q);
+        if (r.hasOffset) t = t * r.offset;
+        if (r.kind == BodyKind::Dynamic) {
+            // A teleport: the body keeps its velocity.
+            b.setWorldTransform(t);
+            b.setInterpolationWorldTransform(t);
+            b.activate(true);
+        } else {
+            if (r.kind == BodyKind::Static && !r.moving) MakeMoving(r);
+            b.setWorldTransform(t);
+        }
+    }
+}
+
+void PhysicsScene::SyncOut() {
+    for (auto& rp : records_) {
+        BodyRecord& r = *rp;
+        if (r.kind != BodyKind::Dynamic || !r.body->isActive()) continue;
+        btTransform t = r.body->getWorldTransform();
+        if (r.hasOffset) t = t * r.offsetInverse;
+        Transform& tr = *r.transform;
+        tr.SetPosition(FromBt(t.getOrigin()));
+        tr.SetRotation(FromBt(t.getRotation()));
+        // What the Transform reads back, so that only a script's change looks like a teleport.
+        r.lastPos = tr.position();
+        r.lastRot = tr.rotation();
+    }
+}
+
+void PhysicsScene::Step(float dt) {
+    SyncIn();
+    dynamics_->stepSimulation(dt, 1, dt);
+    SyncOut();
+    contacts_.Collect(*dispatcher_);
+    contacts_.Flush();
+}
+
+} // namespace eng::detail
