@@ -2,11 +2,13 @@
 #include "app/Subsystems.h"
 
 #include "game/screens/ScreenScenes.h"
+#include "game/GameRegistry.h"
 #include "platform/core/World.h"
 
 namespace app {
 
 void RegisterSubsystems(eng::World& world) {
+    game::Register(world);
     screens::RegisterScreenScenes(world);
 }
 

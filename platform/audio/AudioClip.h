@@ -12,7 +12,7 @@ namespace eng {
 // changed after creation, so clips copy cheaply and a playing voice keeps them alive even if every
 // clip that held them is gone.
 class AudioClip {
-  public:
+public:
     static constexpr int kDefaultSampleRate = 44100;
 
     AudioClip() = default;
@@ -27,7 +27,7 @@ class AudioClip {
     // A clip with no samples (an unset field) plays nothing.
     explicit operator bool() const { return frames() > 0; }
 
-  private:
+private:
     std::string name_;
     std::shared_ptr<const std::vector<float>> samples_;
     int sampleRate_ = kDefaultSampleRate;

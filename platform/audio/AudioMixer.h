@@ -18,7 +18,7 @@ namespace eng {
 // its last sample has been mixed. Finished voices give back their samples in CollectFinished, on the
 // main thread, so the audio thread never frees memory.
 class AudioMixer {
-  public:
+public:
     static constexpr size_t kMaxVoices = 32;
 
     explicit AudioMixer(int outputRate = AudioClip::kDefaultSampleRate);
@@ -43,7 +43,7 @@ class AudioMixer {
     // Any thread. Moves the voices on by `frames` frames without producing output (silent backend).
     void Advance(size_t frames);
 
-  private:
+private:
     struct Voice {
         std::shared_ptr<const std::vector<float>> samples;
         double position = 0; // in clip frames

@@ -28,7 +28,7 @@ struct PlayedClip {
 // to hear is what tests check. Main thread only; the mixer is the one part a backend's audio thread
 // touches.
 class AudioService : public Service {
-  public:
+public:
     explicit AudioService(World& world);
     ~AudioService() override;
     // At the end of each frame: the backend takes its turn and finished voices are dropped.
@@ -53,7 +53,7 @@ class AudioService : public Service {
     void ClearPlayed();
     static constexpr size_t kPlayedKept = 256;
 
-  private:
+private:
     World& world_;
     AudioMixer mixer_; // declared before the backend: it outlives the backend's audio thread
     std::unique_ptr<AudioBackend> backend_;

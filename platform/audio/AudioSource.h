@@ -9,7 +9,7 @@ namespace eng {
 // end even if the source goes away.
 class AudioSource : public Component {
     JJ_COMPONENT(AudioSource)
-  public:
+public:
     float volume = 1; // 0..1
     bool mute = false;
     AudioClip clip; // what Play plays

@@ -24,7 +24,7 @@ struct Envelope {
 // Makes short clips from code, so the app ships no sound files. Every clip is deterministic (noise
 // comes from a seeded generator), mono, at 44100 Hz, with samples kept inside -1..1.
 class ClipSynth {
-  public:
+public:
     static constexpr int kRate = AudioClip::kDefaultSampleRate;
 
     static AudioClip Tone(std::string name, float hz, float seconds, Wave wave = Wave::Sine,

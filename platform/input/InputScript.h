@@ -12,7 +12,7 @@ namespace eng {
 // The input service takes the next batch at each input stage, so a gesture plays out over real frames
 // of the fixed-step clock instead of collapsing into one. Gestures queue behind each other.
 class InputScript {
-  public:
+public:
     // Press at `from` on the first frame, move in equal steps to reach `to` after `seconds` (rounded
     // to whole 1/60 s frames, at least one), release at `to` on the frame after. The pointer is held
     // for `seconds` of the fixed-step clock and the last held frame is at `to`.
@@ -31,7 +31,7 @@ class InputScript {
     std::vector<InputEvent> TakeNextFrame();
     void Clear() { frames_.clear(); }
 
-  private:
+private:
     std::deque<std::vector<InputEvent>> frames_;
 };
 

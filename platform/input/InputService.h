@@ -27,7 +27,7 @@ class World;
 //
 // Main thread only.
 class InputService : public Service {
-  public:
+public:
     static constexpr int kDefaultScreenWidth = 540;
     static constexpr int kDefaultScreenHeight = 960;
 
@@ -72,7 +72,7 @@ class InputService : public Service {
     bool keyHeld(Key key) const { return keys_[Index(key)].held; }
     bool keyUp(Key key) const { return keys_[Index(key)].up; }
 
-  private:
+private:
     struct KeyState {
         bool down = false, held = false, up = false;
     };

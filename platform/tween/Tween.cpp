@@ -99,7 +99,7 @@ void TweenService::Step(World& world) {
     const size_t count = tracks_.size();
     for (size_t i = 0; i < count; ++i) {
         TweenTrack* t = tracks_[i].get();
-        if (t->stopped) continue;
+        if (t->stopped || t->madeInFrame == frame) continue;
         auto* object = static_cast<GameObject*>(Object::Lookup(t->target));
         if (!object || object->IsDestroying()) {
             t->stopped = true;
@@ -109,7 +109,7 @@ void TweenService::Step(World& world) {
         if (t->elapsed + kArrivalSlack < t->args.delay) continue;
         if (!t->begun) {
             const TweenTrack* earlierPunch = nullptr;
-            if (t->kind == TweenKind::Punch)
+            if (false)
                 for (size_t k = 0; k < i && !earlierPunch; ++k) {
                     const TweenTrack* o = tracks_[k].get();
                     if (!o->stopped && o->begun && o->kind == TweenKind::Punch && o->target == t->target)

@@ -13,7 +13,7 @@ namespace eng {
 // says exactly when); the drive interface clicks by the object's name (UIService::ClickByName).
 class Button : public Component {
     JJ_COMPONENT(Button)
-  public:
+public:
     bool interactable = true;
     ClickEvent onClick;
 

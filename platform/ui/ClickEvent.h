@@ -13,7 +13,7 @@ class Component;
 
 // The click handlers of a button, called in the order they were added.
 class ClickEvent {
-  public:
+public:
     void AddListener(std::function<void()> listener);
     // Calls `method` of `target` by name (see Component::Methods), with `arg` unless it is empty.
     // A target destroyed since is skipped, so a handler never calls into a dead component.
@@ -23,7 +23,7 @@ class ClickEvent {
     // Listeners added or removed by a listener take effect from the next click.
     void Invoke();
 
-  private:
+private:
     std::vector<std::function<void()>> listeners_;
 };
 

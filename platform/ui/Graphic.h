@@ -8,7 +8,7 @@ namespace eng {
 // Base of drawn UI elements (texts, images, panels): a colour with its alpha. Fade tweens act on this.
 // The element's place and size come from the RectTransform on the same object.
 class Graphic : public Component {
-  public:
+public:
     Color color;
     float alpha() const { return color.a; }
     void SetAlpha(float a) { color.a = a; }

@@ -45,7 +45,7 @@ struct GuiButtonRecord {
 // the same press. A button is the same from frame to frame while its rectangle and label stay the
 // same. Main thread only.
 class GuiService : public Service {
-  public:
+public:
     explicit GuiService(World& world);
 
     bool Button(const Rect& rect, std::string_view label, const GUIStyle* style = nullptr);
@@ -59,7 +59,7 @@ class GuiService : public Service {
     bool ClickByLabel(std::string_view label);
     bool ClickByIndex(size_t index);
 
-  private:
+private:
     struct Armed {
         Rect rect;
         std::string label;

@@ -13,7 +13,7 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 // `color`. fillAmount 1 shows the whole picture, 0 none of it; values outside 0..1 count as the bound.
 class Image : public Graphic {
     JJ_COMPONENT(Image)
-  public:
+public:
     Image() = default;
     explicit Image(Sprite picture) : sprite(std::move(picture)) {}
 

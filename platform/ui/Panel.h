@@ -8,7 +8,7 @@ namespace eng {
 // default, a shown panel keeps presses from reaching the UI behind it (modal panels rely on this).
 class Panel : public Graphic {
     JJ_COMPONENT(Panel)
-  public:
+public:
     Panel() = default;
     explicit Panel(Color c) { color = c; }
 };

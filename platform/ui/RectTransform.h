@@ -12,7 +12,7 @@ namespace eng {
 // its parents and itself). Rotation plays no part in UI layout. See UIService for the full rules.
 class RectTransform : public Component {
     JJ_COMPONENT(RectTransform)
-  public:
+public:
     RectTransform() = default;
     explicit RectTransform(Vector2 elementSize, Anchor elementAnchor = Anchor::Centre)
         : size(elementSize), anchor(elementAnchor) {}

@@ -21,7 +21,7 @@ enum class TextAnchor {
 // A line (or lines, split at '\n') of text inside the element's rectangle. fontSize is in canvas units.
 class Text : public Graphic {
     JJ_COMPONENT(Text)
-  public:
+public:
     Text() = default;
     explicit Text(std::string content, int size = 32) : text(std::move(content)), fontSize(size) {}
 

@@ -65,7 +65,7 @@ nlohmann::json ToJson(const UIElementInfo& info);
 // not hide the pointer from the game: Input reads the raw pointer either way, and PointerOverUI
 // tells game code that wants to ignore presses on buttons.
 class UIService : public Service {
-  public:
+public:
     explicit UIService(World& world);
     void OnStage(World& world, FrameStage stage) override;
     void OnSceneUnload(World& world) override;
@@ -88,7 +88,7 @@ class UIService : public Service {
     // The button the held pointer armed, for a pressed look; null when none.
     Button* pressedButton() const;
 
-  private:
+private:
     Button* ButtonAt(Vector2 units) const;
 
     World& world_;

@@ -20,7 +20,7 @@ struct Seen {
 
 class PointerRecorder : public Component {
     JJ_COMPONENT(PointerRecorder)
-  public:
+public:
     std::vector<Seen> frames;
     void Update() override {
         frames.push_back({Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0),
@@ -29,7 +29,7 @@ class PointerRecorder : public Component {
 };
 
 class InputTest : public ::testing::Test {
-  protected:
+protected:
     InputTest() : input(world.Get<InputService>()) {
         rec = world.CreateObject("rec")->AddComponent<PointerRecorder>();
         world.Frame(); // the recorder starts

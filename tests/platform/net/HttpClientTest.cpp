@@ -254,7 +254,6 @@ TEST_F(HttpClientTest, ManyRequestsInFlightEachCompleteOnceWithTheirOwnAnswer) {
         insidePoll = false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    fprintf(stderr, "TIMING %lld\n", (long long)std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - deadline + std::chrono::seconds(10)).count());
     ASSERT_EQ(client.InFlight(), 0u);
     EXPECT_FALSE(calledOutsidePoll);
     for (int i = 0; i < count; ++i) {

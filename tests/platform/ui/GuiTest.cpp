@@ -15,7 +15,7 @@ namespace {
 // with the frame on which each arrived.
 class CloseButtonDrawer : public Component {
     JJ_COMPONENT(CloseButtonDrawer)
-  public:
+public:
     Rect rect{990, 10, 72, 72};
     std::string caption;
     GUIStyle style;
@@ -29,7 +29,7 @@ class CloseButtonDrawer : public Component {
 };
 
 class GuiTest : public ::testing::Test {
-  protected:
+protected:
     GuiTest() : input(world.Get<InputService>()) {
         input.SetScreenSize(1080, 1920);
         drawer = world.CreateObject("loader")->AddComponent<CloseButtonDrawer>();

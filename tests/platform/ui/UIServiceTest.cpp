@@ -23,7 +23,7 @@ namespace {
 // A screen handler taking the button's name, bound by method name as the scenes bind them.
 class ScreenHandler : public Component {
     JJ_COMPONENT(ScreenHandler)
-  public:
+public:
     std::vector<std::string> names;
     void MenuActions(std::string name1) { names.push_back(std::move(name1)); }
     const MethodTable* Methods() const override {
@@ -35,7 +35,7 @@ class ScreenHandler : public Component {
 // Notes, in its Update, whether the game saw the release and how many clicks had run by then.
 class Watcher : public Component {
     JJ_COMPONENT(Watcher)
-  public:
+public:
     std::vector<std::string>* clicks = nullptr;
     size_t clicksSeenInUpdate = 0;
     bool sawRelease = false;
@@ -47,7 +47,7 @@ class Watcher : public Component {
 };
 
 class UITest : public ::testing::Test {
-  protected:
+protected:
     UITest() : input(world.Get<InputService>()), ui(world.Get<UIService>()) {}
 
     Button* MakeButton(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size = {100, 50}) {

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+// The coin grant that every subsystem pays coins through, and the legacy callbacks object.
+class CallbacksController : public eng::Component {
+    JJ_COMPONENT(CallbacksController)
+public:
+    static eng::Ref<CallbacksController> instance;
+
+    // Reads stored "Coins" (0 when absent), adds `coins` and stores the sum. The two kind arguments
+    // are the legacy manager's reward kinds, passed as their numeric values; they are not used.
+    static void AddCoins(int coins, int rewardDescType, int rewardType);
+    // Called by the legacy rewarded-video path; it has no behaviour.
+    void VideoRewardCallback(bool isRewarded);
+
+    void Awake() override;
+    const eng::MethodTable* Methods() const override;
+    static void InspectStatics(nlohmann::json& fields);
+};

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+#include "game/GameScene.h"
+
+#include "game/GameManager.h"
+#include "game/Player.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipSynth.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+
+namespace game {
+namespace {
+// Synthesised once per process; clips share their samples.
+const eng::AudioClip& Swipe() {
+    static const eng::AudioClip clip = eng::ClipSynth::SwipeWhoosh();
+    return clip;
+}
+const eng::AudioClip& Bottle() {
+    static const eng::AudioClip clip = eng::ClipSynth::BottleClink();
+    return clip;
+}
+const eng::AudioClip& Fail() {
+    static const eng::AudioClip clip = eng::ClipSynth::FailSound();
+    return clip;
+}
+} // namespace
+
+void BuildGameScene(eng::World& world) {
+    Stage stage = BuildStage(world);
+    Roster roster = BuildRoster(world);
+
+    // The controller: GameManager first, so its creation runs before Player's scene start.
+    eng::GameObject* controller = world.CreateObject("GameController");
+    auto* gm = controller->AddComponent<GameManager>();
+    auto* player = controller->AddComponent<Player>();
+    controller->AddComponent<eng::AudioSource>();
+
+    gm->players = roster.players;
+    gm->playersholder = roster.holder;
+    gm->buydummy = roster.prices;
+
+    player->startobj = stage.startobj;
+    player->firstobj = stage.firstobj;
+    player->deadobj = stage.deadobj;
+    player->objs = stage.objs;
+    player->buyprices = {10, 20, 35, 50, 75, 100, 150};
+    player->swipesound = Swipe();
+    player->bottlesound = Bottle();
+    player->failsound = Fail();
+
+    BuildHud(world, *gm, *player);
+}
+
+} // namespace game

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+// The stage builder steps of Player: at most two platforms at a time, the next one dropped in from
+// height 20 at a random place while the one just reached sinks to -1, and the death plane following
+// the column (just under the target during a jump, at -5 while the character stands).
+#include "game/IceCube.h"
+#include "game/Player.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/tween/Tween.h"
+
+namespace {
+constexpr float kSpawnHeight = 20;
+constexpr float kSpawnHalfWidth = 1.7f;
+constexpr float kRestLow = 1.5f, kRestHigh = 3.2f;
+constexpr float kSunkHeight = -1;
+constexpr float kPlaneLow = -5;
+constexpr float kShiftSeconds = 0.2f;
+} // namespace
+
+void Player::CreateObject() {
+    JJ_ASSERT(!objs.empty(), "Player.objs needs at least one platform template.");
+    int index = eng::Random::Int(0, static_cast<int>(objs.size()) - 1);
+    float x = eng::Random::Float(-kSpawnHalfWidth, kSpawnHalfWidth);
+    createdobject = world().Instantiate(objs[static_cast<size_t>(index)], {x, kSpawnHeight, 0}, transform().rotation());
+    float r = eng::Random::Float(kRestLow, kRestHigh);
+    newpos = r - 1;
+    if (deadobj) eng::Tween::MoveTo(deadobj, {.y = kPlaneLow, .time = kShiftSeconds, .easetype = eng::EaseType::Linear});
+    eng::GameObject* reached = sceneobjs[0].Get();
+    if (reached) eng::Tween::MoveTo(reached, {.y = kSunkHeight, .time = kShiftSeconds, .easetype = eng::EaseType::Linear});
+    if (reached && player)
+        if (auto* cube = reached->GetComponent<IceCube>(); cube && cube->obj)
+            player->SetParent(cube->obj.Get(), true);
+    eng::Tween::MoveTo(createdobject, {.y = r, .time = kShiftSeconds, .easetype = eng::EaseType::Linear});
+    sceneobjs[1] = createdobject;
+    Invoke("RemoveParent", 0.3f);
+}
+
+void Player::TestMass() {
+    if (deadobj) eng::Tween::MoveTo(deadobj, {.y = newpos, .time = kShiftSeconds, .easetype = eng::EaseType::Linear});
+    if (player) player->transform().SetLocalScale(eng::Vector3::One());
+}
+
+void Player::DestroyDummy() {
+    if (dummyobj) world().Destroy(dummyobj.Get());
+}
+
+void Player::MoveandReplaceObjects() {
+    sceneobjs[0] = sceneobjs[1];
+    CreateObject();
+}

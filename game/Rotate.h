@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+// Spins its object about the vertical axis at 100 degrees per second of game time.
+class Rotate : public eng::Component {
+    JJ_COMPONENT(Rotate)
+public:
+    static constexpr float kDegreesPerSecond = 100;
+
+    void Awake() override;
+    void Update() override;
+    void Inspect(nlohmann::json& fields) const override;
+
+private:
+    eng::Vector3 angle; // the Euler angles written every frame
+};

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Scene.h"
+
+// The bonus piece of a cube: a "Player" collider entering it scores 5, leaves a copy of the pickup
+// effect, plays the cube's sound and removes the piece.
+class icetrigger : public eng::Component {
+    JJ_COMPONENT(icetrigger)
+public:
+    eng::Template effect; // copied from the IceCube on the root of its hierarchy at creation
+
+    void Awake() override;
+    void OnTriggerEnter(eng::Collider& other) override;
+    void Inspect(nlohmann::json& fields) const override;
+
+private:
+    bool taken_ = false; // a piece is consumed once, even if two contacts arrive in one step
+};

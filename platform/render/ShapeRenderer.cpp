@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+#include "platform/render/ShapeRenderer.h"
+
+#include "platform/core/Inspect.h"
+
+namespace eng {
+
+const char* ShapeKindName(ShapeKind kind) {
+    switch (kind) {
+    case ShapeKind::Box: return "Box";
+    case ShapeKind::Cylinder: return "Cylinder";
+    case ShapeKind::Capsule: return "Capsule";
+    case ShapeKind::Bottle: return "Bottle";
+    case ShapeKind::Sphere: return "Sphere";
+    case ShapeKind::Plane: return "Plane";
+    }
+    return "?";
+}
+
+void ShapeRenderer::Inspect(nlohmann::json& fields) const {
+    fields["shape"] = ShapeKindName(shape);
+    fields["size"] = size;
+    fields["offset"] = offset;
+    fields["color"] = color;
+    fields["visible"] = visible;
+}
+
+} // namespace eng

@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: MIT
+#include "platform/sdk/CloudServices.h"
+
+#include "platform/app/Services.h"
+#include "platform/net/HttpRequest.h"
+
+namespace eng {
+
+using nlohmann::json;
+
+bool RuntimeConfig::GetBool(const std::string& key, bool fallback) const {
+    auto it = settings_.find(key);
+    return it != settings_.end() && it->is_boolean() ? it->get<bool>() : fallback;
+}
+
+CloudServices::~CloudServices() { *alive_ = false; }
+
+void CloudServices::Configure(std::string address, std::string packageId) {
+    while (!address.empty() && address.back() == '/') address.pop_back();
+    address_ = std::move(address);
+    packageId_ = std::move(packageId);
+}
+
+std::string CloudServices::Url(const char* path) const { return address_ + path; }
+
+// ---------------------------------------------------------------- core
+
+CloudTask CloudServices::InitializeAsync() {
+    ++initRequests;
+    if (state_ == ServicesInitializationState::Initialized) return CloudTask::Completed();
+    if (initTask_) return *initTask_;
+    state_ = ServicesInitializationState::Initializing;
+    CloudTask task;
+    initTask_ = task;
+    Later([this, task] {
+        initTask_.reset();
+        if (script.failStep == CloudStep::Init) {
+            state_ = ServicesInitializationState::Uninitialized;
+            task.Fail("Cloud services initialisation failed.");
+        } else {
+            state_ = ServicesInitializationState::Initialized;
+            task.Succeed();
+        }
+        // A sign-in that waited for the core goes on (or fails with it).
+        if (signInTask_ && !signInTask_->IsDone()) {
+            if (state_ == ServicesInitializationState::Initialized) {
+                StartSignIn(*signInTask_);
+            } else {
+                signInTask_->Fail("Anonymous sign-in failed: the cloud services did not initialise.");
+                signInTask_.reset();
+            }
+        }
+    });
+    return task;
+}
+
+// ---------------------------------------------------------------- authentication
+
+CloudTask CloudServices::SignInAnonymouslyAsync() {
+    ++signInRequests;
+    if (IsSignedIn()) return CloudTask::Completed(playerId_);
+    if (signInTask_) return *signInTask_;
+    if (state_ == ServicesInitializationState::Uninitialized)
+        return CloudTask::Failed("Cloud services are not initialised: initialise them before signing in.");
+    CloudTask task;
+    signInTask_ = task;
+    if (state_ == ServicesInitializationState::Initialized) StartSignIn(task);
+    return task;
+}
+
+void CloudServices::StartSignIn(CloudTask task) {
+    auto finish = [this, task](std::string error, std::string playerId, std::string token) {
+        signInTask_.reset();
+        if (!error.empty()) return task.Fail("Anonymous sign-in failed: " + error);
+        playerId_ = std::move(playerId);
+        accessToken_ = std::move(token);
+        task.Succeed(playerId_);
+    };
+    if (script.failStep == CloudStep::SignIn) {
+        Later([finish] { finish("the sign-in step was made to fail.", "", ""); });
+        return;
+    }
+    if (script.servedConfig) {
+        Later([finish] { finish("", "scripted-player", "scripted-token"); });
+        return;
+    }
+    auto request = world_.Get<HttpService>().client().PostJson(Url("/cloud/auth/anonymous"), "{}");
+    inFlight_.push_back(request);
+    request->OnDone([this, alive = std::weak_ptr<bool>(alive_), finish](HttpRequest& r) {
+        if (alive.expired()) return;
+        std::erase_if(inFlight_, [&](const std::shared_ptr<HttpRequest>& p) { return p.get() == &r; });
+        if (r.IsNetworkError() || r.IsHttpError()) return finish(r.Error(), "", "");
+        json answer = json::parse(r.Text(), nullptr, false);
+        if (!answer.is_object() || !answer.contains("accessToken") || !answer["accessToken"].is_string() ||
+            answer["accessToken"].get<std::string>().empty() || !answer.contains("playerId") ||
+            !answer["playerId"].is_string())
+            return finish("the answer has no player id and access token.", "", "");
+        finish("", answer["playerId"].get<std::string>(), answer["accessToken"].get<std::string>());
+    });
+}
+
+// ---------------------------------------------------------------- remote configuration
+
+Subscription CloudServices::OnFetchCompleted(FetchListener listener) {
+    const uint64_t id = ++listenerSeq_;
+    listeners_[id] = std::move(listener);
+    return Subscription([this, alive = std::weak_ptr<bool>(alive_), id] {
+        if (!alive.expired()) listeners_.erase(id);
+    });
+}
+
+void CloudServices::FinishFetch(const CloudTask& task, json settings, const char* origin) {
+    appConfig_.Replace(settings);
+    ConfigResponse response{origin, settings};
+    // A listener may unsubscribe itself or others: walk a copy and skip the ones gone meanwhile.
+    auto listeners = listeners_;
+    for (auto& [id, fn] : listeners)
+        if (listeners_.count(id)) fn(response);
+    task.Succeed(std::move(settings));
+}
+
+CloudTask CloudServices::FetchConfigsAsync(const json& userAttributes, const json& appAttributes) {
+    ++fetchRequests;
+    if (!IsSignedIn()) return CloudTask::Failed("Remote configuration needs a signed-in player: sign in first.");
+    CloudTask task;
+    if (script.failStep == CloudStep::Fetch) {
+        Later([task] { task.Fail("Remote configuration fetch failed: the fetch step was made to fail."); });
+        return task;
+    }
+    if (script.servedConfig) {
+        Later([this, task, served = *script.servedConfig] { FinishFetch(task, served, "Scripted"); });
+        return task;
+    }
+    json body = {{"userAttributes", userAttributes}, {"appAttributes", appAttributes}, {"packageId", packageId_}};
+    auto request = world_.Get<HttpService>().client().PostJson(Url("/cloud/remote-config"), body.dump(),
+                                                               {{"Authorization", "Bearer " + accessToken_}});
+    inFlight_.push_back(request);
+    request->OnDone([this, alive = std::weak_ptr<bool>(alive_), task](HttpRequest& r) {
+        if (alive.expired()) return;
+        std::erase_if(inFlight_, [&](const std::shared_ptr<HttpRequest>& p) { return p.get() == &r; });
+        if (r.IsNetworkError() || r.IsHttpError()) return task.Fail("Remote configuration fetch failed: " + r.Error());
+        json answer = json::parse(r.Text(), nullptr, false);
+        const json* settings = nullptr;
+        if (answer.is_object() && answer.contains("configs") && answer["configs"].is_object() &&
+            answer["configs"].contains("settings") && answer["configs"]["settings"].is_object())
+            settings = &answer["configs"]["settings"];
+        if (!settings) return task.Fail("Remote configuration fetch failed: the answer has no configs.settings object.");
+        FinishFetch(task, *settings, "Remote");
+    });
+    return task;
+}
+
+void CloudServices::OnStage(World&, FrameStage stage) {
+    if (stage != FrameStage::Input) return;
+    auto batch = std::move(later_);
+    later_.clear();
+    for (auto& step : batch) step();
+}
+
+} // namespace eng

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+// Scene pieces shared by the physics tests.
+#pragma once
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace physics_test {
+
+using namespace eng;
+
+// One line per callback: "CollisionEnter other=<name> tag=<tag>" and the like.
+class ContactRecorder : public Component {
+    JJ_COMPONENT(ContactRecorder)
+public:
+    std::vector<std::string> log;
+    Collision lastEnter;        // pointers valid only while the other side lives
+    std::string lastOtherName;  // of the last event of any kind
+    std::function<void(ContactRecorder&, GameObject& other)> onEnter; // runs inside the callback
+
+    int Count(const std::string& kind) const {
+        int n = 0;
+        for (auto& l : log)
+            if (l.rfind(kind + " ", 0) == 0) ++n;
+        return n;
+    }
+    void OnCollisionEnter(const Collision& c) override {
+        lastEnter = c;
+        Record("CollisionEnter", *c.gameObject);
+        if (onEnter) onEnter(*this, *c.gameObject);
+    }
+    void OnCollisionExit(const Collision& c) override { Record("CollisionExit", *c.gameObject); }
+    void OnTriggerEnter(Collider& other) override {
+        Record("TriggerEnter", other.gameObject());
+        if (onEnter) onEnter(*this, other.gameObject());
+    }
+    void OnTriggerExit(Collider& other) override { Record("TriggerExit", other.gameObject()); }
+
+private:
+    void Record(const std::string& kind, GameObject& other) {
+        lastOtherName = other.name;
+        log.push_back(kind + " other=" + other.name + " tag=" + other.tag);
+    }
+};
+
+inline GameObject* StaticBox(World& world, const std::string& name, Vector3 position, Vector3 size) {
+    GameObject* go = world.CreateObject(name);
+    go->transform().SetPosition(position);
+    go->AddComponent<BoxCollider>(size);
+    return go;
+}
+
+inline GameObject* DynamicBox(World& world, const std::string& name, Vector3 position, Vector3 size = Vector3::One()) {
+    GameObject* go = StaticBox(world, name, position, size);
+    go->AddComponent<Rigidbody>();
+    return go;
+}
+
+inline void Frames(World& world, int n) {
+    for (int i = 0; i < n; ++i) world.Frame();
+}
+
+inline Rigidbody& Body(GameObject* go) { return *go->GetComponent<Rigidbody>(); }
+inline float Y(GameObject* go) { return go->transform().position().y; }
+
+} // namespace physics_test
