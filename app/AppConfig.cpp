@@ -6,12 +6,50 @@ namespace app {
 nlohmann::json DefaultConfig() {
     return {
         // identity
-        {"packageId", "com.joltjar.dare"},
+        {"packageId", "com.vexogames.joltjardare"},
         {"version", "1.0"},
         {"displayName", "Jolt Jar Dare"},
         {"dataFolder", ""}, // empty: the user's data folder (drive runs: a fresh temporary one)
         // store page prefix of the share text; the package id follows it
         {"storeLinkPrefix", "https://play.google.com/store/apps/details?id="},
+        // ads: the app's AdMob identifiers (Android set active, iOS set kept for the other build)
+        {"appId_Android", "ca-app-pub-0000000000000000~0000000000"},
+        {"interstitialAd_ID_Android", "ca-app-pub-0000000000000000/0000000001"},
+        {"_rewarded_interstitialAd_ID_Android", "ca-app-pub-0000000000000000/0000000002"},
+        {"_rewarded_VideoAd_ID_Android", "ca-app-pub-0000000000000000/0000000003"},
+        {"bannerAd_ID_Android", "ca-app-pub-0000000000000000/0000000004"},
+        {"mrecAd_ID_Android", "ca-app-pub-0000000000000000/0000000005"},
+        {"appOpenAd_ID_Android", "ca-app-pub-0000000000000000/0000000006"},
+        {"appId_IOS", "ca-app-pub-0000000000000000~1000000000"},
+        {"interstitialAd_ID_IOS", "ca-app-pub-0000000000000000/1000000001"},
+        {"_rewarded_interstitialAd_ID_IOS", "ca-app-pub-0000000000000000/1000000002"},
+        {"_rewarded_VideoAd_ID_IOS", "ca-app-pub-0000000000000000/1000000003"},
+        {"bannerAd_ID_IOS", "ca-app-pub-0000000000000000/1000000004"},
+        {"mrecAd_ID_IOS", "ca-app-pub-0000000000000000/1000000005"},
+        {"appOpenAd_ID_IOS", "ca-app-pub-0000000000000000/1000000006"},
+        // ads façade: load an app-open advert at initialisation; the on-screen status line
+        {"showAppOpen", true},
+        {"isTestMode", false},
+        // the fake loading screen: fill time in game seconds, target fill, medium-rectangle position
+        // (top, bottom, top_left, top_right, bottom_left, bottom_right, center), interstitial at the end
+        {"fakeLoadingFillingTime", 5.0},
+        {"fakeLoadingTargetFillValue", 1.0},
+        {"fakeLoadingRectBannerPosition", "center"},
+        {"fakeLoadingShowInterOnDisable", false},
+        // remote ad switches: the values in force until the remote configuration arrives; in test mode
+        // fetched values are not applied
+        {"switchBannerAd", true},
+        {"switchInterstitialAd", true},
+        {"switchRewardedAd", true},
+        {"switchRewardedInterstitialAd", true},
+        {"switchAppOpenAd", true},
+        {"switchMRECAd", true},
+        {"switchIsTestMode", false},
+        // consent flow: start the ad stack only after consent; the first step, "GDPR" or "ATT"
+        {"use_AdsFlowControl", true},
+        {"firstLoadOption", "GDPR"},
+        // the cloud services (anonymous sign-in, remote configuration) of the publisher server
+        {"remoteConfigUrl", "http://127.0.0.1:8787"},
     };
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/Drive.h"
 
+#include "app/DriveWindow.h"
 #include "platform/app/Application.h"
 #include "platform/app/Services.h"
 #include "platform/core/ClassRegistry.h"
@@ -67,9 +68,13 @@ std::time_t ParseWall(const std::string& text) {
 }
 } // namespace
 
+void AddAdsCommands(Drive& drive, App& app); // app/DriveAds.cpp
+
 Drive::Drive(App& app) : app_(app) {
     AddBuiltins();
     AddInputCommands();
+    AddAdsCommands(*this, app_);
+    AddWindowCommands(*this, nullptr); // "screenshot"; RunDrive gives it the window with --window
 }
 
 void Drive::AddCommand(const std::string& name, Handler handler, bool beforeStart) {

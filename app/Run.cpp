@@ -2,6 +2,8 @@
 #include "app/Run.h"
 
 #include "app/Drive.h"
+#include "app/DriveWindow.h"
+#include "app/Window.h"
 #include "platform/core/Log.h"
 
 #include <cstdio>
@@ -19,11 +21,21 @@ int RunDrive(const CommandLine& cl) {
         return 2;
     }
     Drive drive(application);
+    std::unique_ptr<DriveWindow> window;
+    if (cl.window) {
+        window = DriveWindow::Open(application, error);
+        if (!window) {
+            std::fprintf(stderr, "joltjar: %s\n", error.c_str());
+            return 2;
+        }
+        AddWindowCommands(drive, window.get());
+    }
     std::string line;
     while (!drive.quit() && std::getline(std::cin, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         std::cout << drive.HandleLine(line) << '\n' << std::flush;
         if (application.world().quitRequested) break;
+        if (window && !window->AfterCommand()) break; // the window was closed
     }
     return 0;
 }
@@ -35,10 +47,15 @@ int RunInteractiveOrDemo(const CommandLine& cl) {
         std::fprintf(stderr, "joltjar: %s\n", error.c_str());
         return 2;
     }
+    // The window when a display is there (attached before start, so the first scene sees its size).
+    std::unique_ptr<eng::Backend> window;
+    std::string why;
+    if (cl.mode != RunMode::Headless) window = OpenWindow(application, why);
     if (!application.Start(std::nullopt, error)) {
         std::fprintf(stderr, "joltjar: %s\n", error.c_str());
         return 1;
     }
+    if (window) return RunWindow(application, *window, cl.frames);
     int frames = cl.frames.value_or(600);
     for (int i = 0; i < frames && !application.world().quitRequested; ++i) application.Frame();
     std::printf("headless run: %d frames, scene \"%s\", game time %.2f s\n", frames,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/Subsystems.h"
 
+#include "ads/AdsSetup.h"
 #include "game/screens/ScreenScenes.h"
 #include "game/GameRegistry.h"
 #include "platform/core/World.h"
@@ -10,8 +11,11 @@ namespace app {
 void RegisterSubsystems(eng::World& world) {
     game::Register(world);
     screens::RegisterScreenScenes(world);
+    ads::Register(world);
 }
 
-void CreateProcessObjects(eng::World& world) {}
+void CreateProcessObjects(eng::World& world) {
+    ads::CreateProcessObjects(world);
+}
 
 } // namespace app

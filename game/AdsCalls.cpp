@@ -1,12 +1,21 @@
 // SPDX-License-Identifier: MIT
 #include "game/AdsCalls.h"
 
+#include "ads/AD_Wrapper.h"
+#include "platform/sdk/AdTypes.h"
+
 namespace game::calls {
 
-// Neither the ads façade nor the publisher bridge exists in this build: with no instance to call, each
-// request is skipped, exactly as when the instance is absent at run time.
-void ShowRewarded(std::function<void()>) {}
-void ShowBottomBanner() {}
+void ShowRewarded(std::function<void()> onReward) {
+    if (AD_Wrapper* ads = AD_Wrapper::instance.Get()) ads->ShowRewarded(std::move(onReward));
+}
+
+void ShowBottomBanner() {
+    if (AD_Wrapper* ads = AD_Wrapper::instance.Get()) ads->ShowBanner(eng::AdPosition::Bottom, eng::AdSize::Banner);
+}
+
+// The publisher bridge does not exist in this build: with no instance to call, the request is skipped,
+// exactly as when the instance is absent at run time.
 void ShowMoreGames() {}
 
 } // namespace game::calls

@@ -6,6 +6,7 @@
 #include "game/Player.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/render/StageBackground.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Panel.h"
@@ -111,9 +112,10 @@ void BuildCoinsPanel(eng::World& w, Player& player) {
 } // namespace
 
 void BuildHud(eng::World& w, GameManager& gm, Player& player) {
-    // Drawn behind the stage (a negative sorting order), like a camera-space backdrop.
+    // Drawn behind the stage, like a camera-space backdrop.
     eng::GameObject* bg = eng::CreateUIObject(w, "Background", nullptr, {0, 0},
                                               {eng::CanvasMetrics::kReferenceWidth, eng::CanvasMetrics::kReferenceHeight});
+    bg->AddComponent<eng::StageBackground>();
     bg->GetComponent<eng::RectTransform>()->sortingOrder = -1;
     auto* bgImage = bg->AddComponent<eng::Image>("game_bg_1");
     bgImage->raycastTarget = false;

@@ -7,6 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/render/ShapeRenderer.h"
 
 #include <array>
 #include <string>
@@ -57,6 +58,10 @@ eng::GameObject* BuildCharacter(eng::World& world, int index) {
     auto* neck = o->AddComponent<eng::CapsuleCollider>(look.neckRadius, look.neckLength, 1,
                                                        eng::Vector3{0, neckCentre, 0});
     neck->SetMaterial(kGlass);
+    float height = look.bodyHeight + look.neckLength - look.neckRadius * 0.5f;
+    auto* shape = o->AddComponent<eng::ShapeRenderer>(eng::ShapeKind::Bottle, look.color,
+                                                      eng::Vector3{look.width, height, look.width});
+    shape->offset = {0, base + height / 2, 0};
     return o;
 }
 

@@ -26,7 +26,7 @@ inline constexpr const char* kGameSceneName = "Game";
 // origin; characters have their origin half a unit above their base, so a character placed at a
 // platform's height + 0.5 stands on it.
 inline constexpr float kStartHeight = -1.0f;
-inline constexpr eng::Vector3 kFirstTarget{1.2f, 2.2f, 0};
+inline constexpr eng::Vector3 kFirstTarget{1.5f, 2.2f, 0};
 inline constexpr float kPlaneRest = -5.0f;
 inline constexpr float kCharacterBaseOffset = 0.5f;
 

@@ -6,6 +6,7 @@
 #include "game/IceCube.h"
 #include "game/NewBehaviourScript.h"
 #include "game/Rotate.h"
+#include "game/TestTrigger.h"
 #include "game/icetrigger.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipSynth.h"
@@ -13,6 +14,8 @@
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ShapeRenderer.h"
 
 #include <cmath>
 
@@ -22,16 +25,36 @@ namespace {
 constexpr eng::PhysicMaterial kPlatformSurface{1.0f, 0.0f};
 
 // A solid block whose top face is at its object's origin.
-eng::BoxCollider* AddSlab(eng::GameObject* o, eng::Vector3 size) {
+eng::BoxCollider* AddSlab(eng::GameObject* o, eng::Vector3 size, eng::Color color) {
     auto* box = o->AddComponent<eng::BoxCollider>(size, eng::Vector3{0, -size.y / 2, 0});
     box->SetMaterial(kPlatformSurface);
+    auto* look = o->AddComponent<eng::ShapeRenderer>(eng::ShapeKind::Box, color, size);
+    look->offset = {0, -size.y / 2, 0};
     return box;
 }
 
-eng::GameObject* BuildPlatform(eng::World& w, const char* name, eng::Vector3 size) {
+// Spawned platforms are one-way: the character flies up through a platform it passes under and lands
+// on it on the way down. The landing block starts as a trigger; a wide, flat trigger band around the
+// platform's level (from 1.4 under the top, clear of a character standing on the sunk platform, to
+// 0.3 over it) makes the block solid 0.15 s after the character has left the band, over the top or,
+// after a fall, under it (so a revival on it always finds it solid).
+void AddPassBand(eng::World& w, eng::GameObject* root, eng::GameObject* block) {
+    constexpr float kBelow = 1.4f, kAbove = 0.3f;
+    eng::GameObject* band = w.CreateObject("PassBand");
+    band->SetParent(root, false);
+    band->AddComponent<eng::BoxCollider>(eng::Vector3{10, kBelow + kAbove, 4},
+                                         eng::Vector3{0, (kAbove - kBelow) / 2, 0})
+        ->SetTrigger(true);
+    band->AddComponent<TestTrigger>()->obj = block;
+    block->GetComponent<eng::BoxCollider>()->SetTrigger(true);
+}
+
+eng::GameObject* BuildPlatform(eng::World& w, const char* name, eng::Vector3 size, eng::Color color,
+                               bool oneWay = true) {
     eng::GameObject* root = w.CreateObject(name);
-    AddSlab(root, size);
+    AddSlab(root, size, color);
     root->AddComponent<NewBehaviourScript>();
+    if (oneWay) AddPassBand(w, root, root);
     return root;
 }
 
@@ -43,12 +66,12 @@ const eng::AudioClip& Sparkle() {
 
 // A wide, thin slab: the easy target.
 eng::Template PlatformTemplate() {
-    return {"Platform", [](eng::World& w) { return BuildPlatform(w, "Platform", {1.6f, 0.5f, 1.6f}); }};
+    return {"Platform", [](eng::World& w) { return BuildPlatform(w, "Platform", {1.6f, 0.5f, 1.6f}, {0.18f, 0.72f, 0.66f, 1}); }};
 }
 
 // A narrow, tall block: a smaller landing face.
 eng::Template PillarTemplate() {
-    return {"Pillar", [](eng::World& w) { return BuildPlatform(w, "Pillar", {1.05f, 1.4f, 1.05f}); }};
+    return {"Pillar", [](eng::World& w) { return BuildPlatform(w, "Pillar", {1.05f, 1.4f, 1.05f}, {0.95f, 0.55f, 0.25f, 1}); }};
 }
 
 // Sparkles left where a bonus piece was taken: they spin and go after a second.
@@ -62,7 +85,8 @@ eng::Template PickupEffectTemplate() {
                     spark->SetParent(root, false);
                     float a = static_cast<float>(i) * eng::kPi / 2;
                     spark->transform().SetLocalPosition({0.35f * std::cos(a), 0.1f * static_cast<float>(i % 2), 0.35f * std::sin(a)});
-                    spark->transform().SetLocalScale({0.12f, 0.12f, 0.12f});
+                    spark->AddComponent<eng::ShapeRenderer>(eng::ShapeKind::Sphere, eng::Color{1.0f, 0.85f, 0.3f, 1},
+                                                            eng::Vector3{0.14f, 0.14f, 0.14f});
                 }
                 return root;
             }};
@@ -76,8 +100,9 @@ eng::Template CubeTemplate() {
                 eng::GameObject* root = w.CreateObject("Cube");
                 eng::GameObject* obj = w.CreateObject("obj");
                 obj->SetParent(root, false);
-                AddSlab(obj, {1.3f, 1.3f, 1.3f});
+                AddSlab(obj, {1.3f, 1.3f, 1.3f}, {0.62f, 0.86f, 0.98f, 0.9f});
                 obj->AddComponent<NewBehaviourScript>();
+                AddPassBand(w, root, obj);
 
                 eng::GameObject* ice = w.CreateObject("ice");
                 ice->SetParent(root, false);
@@ -85,6 +110,8 @@ eng::Template CubeTemplate() {
                 auto* sphere = ice->AddComponent<eng::SphereCollider>(0.35f);
                 sphere->SetTrigger(true);
                 ice->AddComponent<icetrigger>();
+                ice->AddComponent<eng::ShapeRenderer>(eng::ShapeKind::Box, eng::Color{1.0f, 0.8f, 0.2f, 1},
+                                                      eng::Vector3{0.4f, 0.4f, 0.4f});
                 ice->AddComponent<Rotate>();
                 ice->SetActive(false);
 
@@ -101,10 +128,13 @@ eng::Template CubeTemplate() {
 Stage BuildStage(eng::World& world) {
     Stage s;
     s.objs = {PlatformTemplate(), CubeTemplate(), PillarTemplate()};
-    s.startobj = world.Instantiate(PlatformTemplate(), {0, kStartHeight, 0}, eng::Quaternion::Identity());
-    s.startobj->name = "StartPlatform";
-    s.firstobj = world.Instantiate(PlatformTemplate(), kFirstTarget, eng::Quaternion::Identity());
-    s.firstobj->name = "FirstPlatform";
+    // The two platforms the scene starts with are solid from the start; the first target stands far
+    // enough aside that the climb towards it clears its underside.
+    const eng::Color startColor{0.18f, 0.72f, 0.66f, 1};
+    s.startobj = BuildPlatform(world, "StartPlatform", {1.6f, 0.5f, 1.6f}, startColor, false);
+    s.startobj->transform().SetPosition({0, kStartHeight, 0});
+    s.firstobj = BuildPlatform(world, "FirstPlatform", {1.6f, 0.5f, 1.6f}, startColor, false);
+    s.firstobj->transform().SetPosition(kFirstTarget);
 
     // Invisible: only its trigger matters. Thick enough that a fast fall cannot step over it.
     eng::GameObject* plane = world.CreateObject("DeadPlane");
@@ -113,6 +143,14 @@ Stage BuildStage(eng::World& world) {
     box->SetTrigger(true);
     plane->AddComponent<Deadtrigger>();
     s.deadobj = plane;
+
+    // The eye: fixed, since the stage scrolls by moving the platforms. It sees x from about -3.9 to
+    // 3.9 and y from about -4 to 9 around the play plane z = 0.
+    eng::GameObject* eye = world.CreateObject("Main Camera");
+    eye->tag = "MainCamera";
+    eye->transform().SetPosition({0, 2.5f, -11});
+    auto* camera = eye->AddComponent<eng::Camera>();
+    camera->LookAt({0, 2.0f, 0});
     return s;
 }
 

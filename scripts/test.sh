@@ -14,3 +14,6 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DJJ_WERROR=ON -DJJ_S
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# The window: the app in a real window on a virtual display, screenshots taken and checked.
+xvfb-run -a -s "-screen 0 1080x1920x24" env JJ_XVFB_TESTS=1 build/tests/jj_tests --gtest_filter='Window*'

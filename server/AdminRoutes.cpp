@@ -13,8 +13,9 @@ using Handler = std::function<void(const httplib::Request&, httplib::Response&)>
 Handler Guarded(ServerContext& context, Handler handler) {
     return [&context, handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
         if (context.adminToken.empty())
-            return SendError(res, 403, "admin endpoints are disabled; start the server with --admin-token "
-                                       "or JJ_ADMIN_TOKEN to enable them");
+            return SendError(res, 403,
+                             "admin endpoints are disabled; start the server with --admin-token "
+                             "or JJ_ADMIN_TOKEN to enable them");
         auto token = BearerToken(req);
         if (!token || !ConstantTimeEquals(*token, context.adminToken))
             return SendError(res, 403, "admin token missing or wrong");
@@ -28,7 +29,8 @@ void PutSettings(ServerContext& context, const httplib::Request& req, httplib::R
     SettingsRecord record;
     std::string error;
     if (!SettingsFromJson(*body, record, error)) return SendError(res, 400, error);
-    if (!context.db.UpsertSettings(record, error)) return SendError(res, 500, "settings not stored: " + error);
+    if (!context.db.UpsertSettings(record, error))
+        return SendError(res, 500, "settings not stored: " + error);
     SendJson(res, 200, SettingsToJson(record));
 }
 
@@ -48,7 +50,8 @@ void PutMoreGames(ServerContext& context, const httplib::Request& req, httplib::
     if (!GamesFromJson(*body, rows, error)) return SendError(res, 400, error);
     if (!context.db.ReplaceGames(rows, error)) return SendError(res, 500, "games table not stored: " + error);
     nlohmann::ordered_json stored = nlohmann::ordered_json::array();
-    for (const auto& row : context.db.Games()) stored.push_back(GameToJson(row));
+    for (const auto& row : context.db.Games())
+        stored.push_back(GameToJson(row));
     SendJson(res, 200, stored);
 }
 
@@ -65,14 +68,16 @@ void PutRemoteConfig(ServerContext& context, const httplib::Request& req, httpli
     RemoteConfigValues values;
     for (const auto& [key, value] : settings->items()) {
         if (key.empty()) return SendError(res, 400, "a configuration key must not be empty");
-        if (!value.is_boolean()) return SendError(res, 400, "configuration key \"" + key + "\" must be true or false");
+        if (!value.is_boolean())
+            return SendError(res, 400, "configuration key \"" + key + "\" must be true or false");
         values.emplace_back(key, value.get<bool>());
     }
     std::string error;
     if (!context.db.ReplaceRemoteConfig(package->get<std::string>(), values, error))
         return SendError(res, 500, "remote configuration not stored: " + error);
     nlohmann::ordered_json stored = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : values) stored[key] = value;
+    for (const auto& [key, value] : values)
+        stored[key] = value;
     SendJson(res, 200, {{"packageId", package->get<std::string>()}, {"settings", stored}});
 }
 
@@ -124,7 +129,9 @@ void AddAdminRoutes(httplib::Server& server, ServerContext& context) {
     server.Put("/admin/images/([^/]+)/([^/]*)\\.jpg", bind(PutImage));
     server.Delete("/admin/images/([^/]+)/([^/]*)\\.jpg", bind(DeleteImage));
     // Anything else below /admin/ still needs the token before it is told that it does not exist.
-    auto unknown = [](const httplib::Request&, httplib::Response& res) { SendError(res, 404, "no such admin endpoint"); };
+    auto unknown = [](const httplib::Request&, httplib::Response& res) {
+        SendError(res, 404, "no such admin endpoint");
+    };
     server.Get("/admin/.*", Guarded(context, unknown));
     server.Post("/admin/.*", Guarded(context, unknown));
     server.Put("/admin/.*", Guarded(context, unknown));

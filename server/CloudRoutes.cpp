@@ -23,7 +23,8 @@ void AddCloudRoutes(httplib::Server& server, ServerContext& context) {
         auto token = BearerToken(req);
         if (!token || !context.db.PlayerForToken(*token)) {
             res.set_header("WWW-Authenticate", "Bearer");
-            return SendError(res, 401, token ? "unknown access token; sign in again" : "missing bearer access token");
+            return SendError(res, 401,
+                             token ? "unknown access token; sign in again" : "missing bearer access token");
         }
         auto body = ParseJsonBody(req, res);
         if (!body) return;
@@ -39,7 +40,8 @@ void AddCloudRoutes(httplib::Server& server, ServerContext& context) {
             packageId = it->get<std::string>();
         }
         nlohmann::ordered_json settings = nlohmann::ordered_json::object();
-        for (const auto& [key, value] : context.db.RemoteConfig(packageId)) settings[key] = value;
+        for (const auto& [key, value] : context.db.RemoteConfig(packageId))
+            settings[key] = value;
         SendJson(res, 200, {{"configs", {{"settings", settings}}}});
     });
 }

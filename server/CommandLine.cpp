@@ -18,8 +18,8 @@ const char* UsageText() {
            "  --quiet              no request log lines\n";
 }
 
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, const char* environmentToken,
-                                            std::string& error) {
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
+                                            const char* environmentToken, std::string& error) {
     CommandLine line;
     if (environmentToken) line.options.adminToken = environmentToken;
     for (size_t i = 0; i < args.size(); ++i) {

@@ -50,7 +50,7 @@ CREATE TABLE IF NOT EXISTS players (
 
 // A prepared statement that finalizes itself; bind indexes start at 1 as in SQLite.
 class Statement {
-public:
+  public:
     Statement(sqlite3* db, const char* sql) : db(db) {
         if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) stmt = nullptr;
     }
@@ -89,7 +89,7 @@ public:
         return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
     }
 
-private:
+  private:
     sqlite3* db;
     sqlite3_stmt* stmt = nullptr;
 };
@@ -126,7 +126,8 @@ std::unique_ptr<Database> Database::Open(const std::string& path, std::string& e
     auto impl = std::make_unique<Impl>();
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &impl->db, flags, nullptr) != SQLITE_OK) {
-        error = "cannot open database \"" + path + "\": " + (impl->db ? sqlite3_errmsg(impl->db) : "out of memory");
+        error = "cannot open database \"" + path +
+                "\": " + (impl->db ? sqlite3_errmsg(impl->db) : "out of memory");
         return nullptr;
     }
     sqlite3_busy_timeout(impl->db, 5000);
@@ -141,8 +142,10 @@ std::unique_ptr<Database> Database::Open(const std::string& path, std::string& e
 
 std::optional<SettingsRecord> Database::FindSettings(const std::string& packageName) {
     std::lock_guard guard(impl->lock);
-    Statement q(impl->db, "SELECT sno, adsVisibility, packageName, bigAd, smallAd, featureAd, exitAd, moregamesAd, "
-                          "disableAdsVersions, delayInAds, adsNetworkPriority FROM basicsettings WHERE packageName = ?");
+    Statement q(
+        impl->db,
+        "SELECT sno, adsVisibility, packageName, bigAd, smallAd, featureAd, exitAd, moregamesAd, "
+        "disableAdsVersions, delayInAds, adsNetworkPriority FROM basicsettings WHERE packageName = ?");
     q.Bind(1, packageName);
     if (q.Step() != SQLITE_ROW) return std::nullopt;
     SettingsRecord r;
@@ -163,14 +166,19 @@ std::optional<SettingsRecord> Database::FindSettings(const std::string& packageN
 bool Database::UpsertSettings(SettingsRecord& record, std::string& error) {
     std::lock_guard guard(impl->lock);
     Statement q(impl->db,
-                "INSERT INTO basicsettings (packageName, adsVisibility, bigAd, smallAd, featureAd, exitAd, moregamesAd, "
+                "INSERT INTO basicsettings (packageName, adsVisibility, bigAd, smallAd, featureAd, exitAd, "
+                "moregamesAd, "
                 "disableAdsVersions, delayInAds, adsNetworkPriority) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-                "ON CONFLICT(packageName) DO UPDATE SET adsVisibility = excluded.adsVisibility, bigAd = excluded.bigAd, "
+                "ON CONFLICT(packageName) DO UPDATE SET adsVisibility = excluded.adsVisibility, bigAd = "
+                "excluded.bigAd, "
                 "smallAd = excluded.smallAd, featureAd = excluded.featureAd, exitAd = excluded.exitAd, "
                 "moregamesAd = excluded.moregamesAd, disableAdsVersions = excluded.disableAdsVersions, "
                 "delayInAds = excluded.delayInAds, adsNetworkPriority = excluded.adsNetworkPriority");
     q.Bind(1, record.packageName).Bind(2, record.adsVisibility).Bind(3, record.bigAd).Bind(4, record.smallAd);
-    q.Bind(5, record.featureAd).Bind(6, record.exitAd).Bind(7, record.moregamesAd).Bind(8, record.disableAdsVersions);
+    q.Bind(5, record.featureAd)
+        .Bind(6, record.exitAd)
+        .Bind(7, record.moregamesAd)
+        .Bind(8, record.disableAdsVersions);
     q.Bind(9, record.delayInAds).Bind(10, record.adsNetworkPriority);
     if (!q.Run(error)) return false;
     Statement id(impl->db, "SELECT sno FROM basicsettings WHERE packageName = ?");
@@ -192,7 +200,8 @@ std::vector<GameRow> Database::Games() {
     std::lock_guard guard(impl->lock);
     std::vector<GameRow> rows;
     Statement q(impl->db, "SELECT sno, packageName, appStoreId FROM gamesdata ORDER BY sno");
-    while (q.Step() == SQLITE_ROW) rows.push_back({q.Int(0), q.Text(1), q.Text(2)});
+    while (q.Step() == SQLITE_ROW)
+        rows.push_back({q.Int(0), q.Text(1), q.Text(2)});
     return rows;
 }
 
@@ -204,7 +213,8 @@ bool Database::ReplaceGames(const std::vector<GameRow>& rows, std::string& error
         for (bool numbered : {true, false}) {
             for (const auto& row : rows) {
                 if ((row.sno > 0) != numbered) continue;
-                Statement q(impl->db, "INSERT INTO gamesdata (sno, packageName, appStoreId) VALUES (?, ?, ?)");
+                Statement q(impl->db,
+                            "INSERT INTO gamesdata (sno, packageName, appStoreId) VALUES (?, ?, ?)");
                 if (row.sno > 0) q.Bind(1, row.sno);
                 q.Bind(2, row.packageName).Bind(3, row.appStoreId);
                 if (!q.Run(error)) return false;
@@ -255,7 +265,8 @@ RemoteConfigValues Database::RemoteConfig(const std::string& packageId) {
         RemoteConfigValues values;
         Statement q(impl->db, "SELECT key, value FROM remote_config WHERE packageId = ? ORDER BY rowid");
         q.Bind(1, owner);
-        while (q.Step() == SQLITE_ROW) values.emplace_back(q.Text(0), q.Int(1) != 0);
+        while (q.Step() == SQLITE_ROW)
+            values.emplace_back(q.Text(0), q.Int(1) != 0);
         if (!values.empty()) return values;
     }
     return {};

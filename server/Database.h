@@ -14,7 +14,7 @@ namespace jjserver {
 // Every statement binds its values as parameters. Failures of SQLite return false / empty and put the
 // reason in `error`.
 class Database {
-public:
+  public:
     // `path` is a file name or ":memory:". Creates the tables when missing.
     static std::unique_ptr<Database> Open(const std::string& path, std::string& error);
     ~Database();
@@ -38,17 +38,19 @@ public:
     std::optional<std::string> FindImage(const std::string& folder, const std::string& packageId);
     bool PutImage(const std::string& folder, const std::string& packageId, const std::string& bytes,
                   std::string& error);
-    bool DeleteImage(const std::string& folder, const std::string& packageId, bool& deleted, std::string& error);
+    bool DeleteImage(const std::string& folder, const std::string& packageId, bool& deleted,
+                     std::string& error);
 
     // The package's own values when it has any, otherwise those stored under DefaultConfigPackage.
     RemoteConfigValues RemoteConfig(const std::string& packageId);
-    bool ReplaceRemoteConfig(const std::string& packageId, const RemoteConfigValues& values, std::string& error);
+    bool ReplaceRemoteConfig(const std::string& packageId, const RemoteConfigValues& values,
+                             std::string& error);
 
     bool AddPlayer(const std::string& playerId, const std::string& accessToken, std::string& error);
     // The player signed in with this token, if any.
     std::optional<std::string> PlayerForToken(const std::string& accessToken);
 
-private:
+  private:
     struct Impl;
     explicit Database(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl;

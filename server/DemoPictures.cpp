@@ -37,7 +37,8 @@ std::string MakeDemoJpeg(int width, int height, const std::string& name) {
             int shade = (x + y) * 64 / (width + height);
             bool disc = (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius;
             int lift = disc ? 70 : 0;
-            uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3u];
+            uint8_t* p =
+                &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3u];
             auto clamp = [](int v) { return static_cast<uint8_t>(v > 255 ? 255 : v); };
             p[0] = clamp(baseR + shade + lift);
             p[1] = clamp(baseG + shade + lift);

@@ -32,7 +32,8 @@ bool SeedDemo(Database& db, const std::string& appPackage, std::string& error) {
     settings.bigAd = DemoGames[0].packageName;
     settings.smallAd = DemoGames[1].packageName;
     std::string strip;
-    for (const auto& game : DemoGames) strip += (strip.empty() ? "" : "|") + game.packageName;
+    for (const auto& game : DemoGames)
+        strip += (strip.empty() ? "" : "|") + game.packageName;
     settings.moregamesAd = strip;
     settings.delayInAds = 30;
     if (!db.UpsertSettings(settings, error)) return false;
@@ -40,8 +41,9 @@ bool SeedDemo(Database& db, const std::string& appPackage, std::string& error) {
     for (const auto& game : DemoGames)
         if (!db.UpsertGame(game, error)) return false;
 
-    RemoteConfigValues allOn = {{"BannerAd", true},       {"InterstitialAd", true}, {"RewardedAd", true},
-                                {"RewardedInterstitialAd", true}, {"AppOpenAd", true}, {"MrecAd", true}};
+    RemoteConfigValues allOn = {{"BannerAd", true},   {"InterstitialAd", true},
+                                {"RewardedAd", true}, {"RewardedInterstitialAd", true},
+                                {"AppOpenAd", true},  {"MrecAd", true}};
     if (!db.ReplaceRemoteConfig(DefaultConfigPackage, allOn, error)) return false;
 
     if (!StorePicture(db, "bigadlandscape", settings.bigAd, 320, 180, error)) return false;

@@ -19,7 +19,8 @@ void AddMoreGamesRoutes(httplib::Server& server, ServerContext& context) {
             return;
         }
         nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-        for (const auto& game : games) rows.push_back(GameToJson(game));
+        for (const auto& game : games)
+            rows.push_back(GameToJson(game));
         SendJson(res, 200, rows);
     });
 }

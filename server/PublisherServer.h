@@ -11,7 +11,7 @@ struct ServerOptions {
     std::string host = "127.0.0.1";
     int port = 8080; // 0 picks a free port
     std::string dbPath = ":memory:";
-    std::string imagesDir; // empty: pictures only from the database
+    std::string imagesDir;  // empty: pictures only from the database
     std::string adminToken; // empty: admin endpoints answer 403
     bool seedDemo = false;
     std::string demoPackage = DefaultDemoPackage;
@@ -21,7 +21,7 @@ struct ServerOptions {
 // The publisher's web service, image host and cloud stand-in in one HTTP server. Start opens the database,
 // seeds it when asked, binds, and serves on a background thread pool until Stop (or destruction).
 class PublisherServer {
-public:
+  public:
     explicit PublisherServer(ServerOptions options);
     ~PublisherServer();
     PublisherServer(const PublisherServer&) = delete;
@@ -39,7 +39,7 @@ public:
     // "http://HOST:PORT", with an IPv6 host in brackets.
     std::string BaseUrl() const;
 
-private:
+  private:
     struct Impl;
     ServerOptions options;
     int port = 0;

@@ -11,10 +11,10 @@ namespace {
 bool ReadInt(const nlohmann::json& in, const char* name, int& out, std::string& error) {
     auto it = in.find(name);
     if (it == in.end()) return true;
-    bool fits = it->is_number_integer() && (it->is_number_unsigned()
-                                                ? it->get<uint64_t>() <= std::numeric_limits<int32_t>::max()
-                                                : it->get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                                                      it->get<int64_t>() <= std::numeric_limits<int32_t>::max());
+    bool fits = it->is_number_integer() &&
+                (it->is_number_unsigned() ? it->get<uint64_t>() <= std::numeric_limits<int32_t>::max()
+                                          : it->get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                                                it->get<int64_t>() <= std::numeric_limits<int32_t>::max());
     if (!fits) {
         error = std::string("\"") + name + "\" must be a 32-bit integer";
         return false;
@@ -65,9 +65,17 @@ bool SettingsFromJson(const nlohmann::json& in, SettingsRecord& out, std::string
         error = "the settings record must be a JSON object";
         return false;
     }
-    static const std::set<std::string> known = {"sno",         "adsVisibility", "packageName",        "bigAd",
-                                                "smallAd",     "featureAd",     "exitAd",             "moregamesAd",
-                                                "delayInAds",  "adsNetworkPriority", "disableAdsVersions"};
+    static const std::set<std::string> known = {"sno",
+                                                "adsVisibility",
+                                                "packageName",
+                                                "bigAd",
+                                                "smallAd",
+                                                "featureAd",
+                                                "exitAd",
+                                                "moregamesAd",
+                                                "delayInAds",
+                                                "adsNetworkPriority",
+                                                "disableAdsVersions"};
     for (const auto& [name, value] : in.items()) {
         if (!known.count(name)) {
             error = "unknown member \"" + name + "\" in the settings record";
@@ -75,10 +83,10 @@ bool SettingsFromJson(const nlohmann::json& in, SettingsRecord& out, std::string
         }
     }
     SettingsRecord r;
-    bool ok = ReadText(in, "packageName", r.packageName, error) && ReadInt(in, "adsVisibility", r.adsVisibility, error) &&
-              ReadText(in, "bigAd", r.bigAd, error) && ReadText(in, "smallAd", r.smallAd, error) &&
-              ReadText(in, "featureAd", r.featureAd, error) && ReadText(in, "exitAd", r.exitAd, error) &&
-              ReadText(in, "moregamesAd", r.moregamesAd, error) &&
+    bool ok = ReadText(in, "packageName", r.packageName, error) &&
+              ReadInt(in, "adsVisibility", r.adsVisibility, error) && ReadText(in, "bigAd", r.bigAd, error) &&
+              ReadText(in, "smallAd", r.smallAd, error) && ReadText(in, "featureAd", r.featureAd, error) &&
+              ReadText(in, "exitAd", r.exitAd, error) && ReadText(in, "moregamesAd", r.moregamesAd, error) &&
               ReadText(in, "disableAdsVersions", r.disableAdsVersions, error) &&
               ReadInt(in, "delayInAds", r.delayInAds, error) &&
               ReadInt(in, "adsNetworkPriority", r.adsNetworkPriority, error);
@@ -112,8 +120,8 @@ bool GamesFromJson(const nlohmann::json& in, std::vector<GameRow>& out, std::str
             }
         }
         GameRow row;
-        if (!ReadText(item, "packageName", row.packageName, error) || !ReadText(item, "appStoreId", row.appStoreId, error) ||
-            !ReadInt(item, "sno", row.sno, error)) {
+        if (!ReadText(item, "packageName", row.packageName, error) ||
+            !ReadText(item, "appStoreId", row.appStoreId, error) || !ReadInt(item, "sno", row.sno, error)) {
             error = where + error;
             return false;
         }

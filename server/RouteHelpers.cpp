@@ -23,8 +23,9 @@ void SendError(httplib::Response& res, int status, std::string_view message) {
 std::optional<nlohmann::json> ParseJsonBody(const httplib::Request& req, httplib::Response& res) {
     auto parsed = nlohmann::json::parse(req.body, nullptr, false);
     if (parsed.is_discarded()) {
-        SendError(res, 400, req.body.empty() ? "request body is empty; a JSON value was expected"
-                                             : "request body is not valid JSON");
+        SendError(res, 400,
+                  req.body.empty() ? "request body is empty; a JSON value was expected"
+                                   : "request body is not valid JSON");
         return std::nullopt;
     }
     return parsed;
@@ -32,7 +33,8 @@ std::optional<nlohmann::json> ParseJsonBody(const httplib::Request& req, httplib
 
 std::optional<std::string> FormField(const httplib::Request& req, const std::string& name) {
     if (req.has_param(name.c_str())) return req.get_param_value(name.c_str());
-    if (req.is_multipart_form_data() && req.has_file(name.c_str())) return req.get_file_value(name.c_str()).content;
+    if (req.is_multipart_form_data() && req.has_file(name.c_str()))
+        return req.get_file_value(name.c_str()).content;
     return std::nullopt;
 }
 
@@ -45,8 +47,10 @@ std::optional<std::string> BearerToken(const httplib::Request& req) {
                                     [](char a, char b) { return std::tolower(a) == std::tolower(b); });
     if (!schemeMatches) return std::nullopt;
     std::string token = value.substr(scheme.size());
-    while (!token.empty() && token.back() == ' ') token.pop_back();
-    while (!token.empty() && token.front() == ' ') token.erase(token.begin());
+    while (!token.empty() && token.back() == ' ')
+        token.pop_back();
+    while (!token.empty() && token.front() == ' ')
+        token.erase(token.begin());
     if (token.empty()) return std::nullopt;
     return token;
 }
@@ -85,8 +89,8 @@ std::string RandomHex(size_t bytes) {
 
 namespace {
 bool IsNameChar(char c, bool allowDot) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-           (allowDot && c == '.');
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || (allowDot && c == '.');
 }
 } // namespace
 

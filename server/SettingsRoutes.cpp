@@ -11,7 +11,8 @@ void AddSettingsRoutes(httplib::Server& server, ServerContext& context) {
         auto packageName = FormField(req, "packageName");
         if (!table) return SendError(res, 400, "missing form field \"tablename\"");
         if (*table != SettingsTable)
-            return SendError(res, 400, "unknown table \"" + *table + "\"; this script serves \"basicsettings\"");
+            return SendError(res, 400,
+                             "unknown table \"" + *table + "\"; this script serves \"basicsettings\"");
         if (!packageName) return SendError(res, 400, "missing form field \"packageName\"");
 
         auto record = context.db.FindSettings(*packageName);

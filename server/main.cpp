@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "publisher-server: %s\n", error.c_str());
         return 1;
     }
-    if (line->options.adminToken.empty()) std::fprintf(stderr, "publisher-server: admin endpoints disabled\n");
+    if (line->options.adminToken.empty())
+        std::fprintf(stderr, "publisher-server: admin endpoints disabled\n");
     std::printf("listening on %s\n", server.BaseUrl().c_str());
     std::fflush(stdout);
 

@@ -89,6 +89,7 @@ GameObject* BuildCoinsPanel(World& w, GameObject* parent) {
 void RegisterScreenScenes(World& world) {
     world.RegisterScene("Loading", 0, BuildLoading);
     world.RegisterScene("Menu", 1, BuildMenu);
+    world.RegisterScene("LevelComplete", 3, BuildResults);
     eng::ClassRegistry::Add("Menu", {.instance = {}, .statics = [](nlohmann::json& j) { j["sound"] = Menu::sound; }});
 }
 

@@ -12,5 +12,7 @@ namespace screens {
 void RegisterScreenScenes(eng::World& world);
 // The coins panel with its Store component, hidden (scale 0, inactive); used over the menu and the game.
 eng::GameObject* BuildCoinsPanel(eng::World& world, eng::GameObject* parent);
+// The results screen, "LevelComplete".
+void BuildResults(eng::World& world);
 
 } // namespace screens

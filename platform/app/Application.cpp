@@ -3,6 +3,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/input/InputService.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -53,5 +54,8 @@ void AppService::Quit() {
 }
 
 AppService& Application::Service() { return World::Current().Get<AppService>(); }
+
+int Screen::width() { return World::Current().Get<InputService>().screenWidth(); }
+int Screen::height() { return World::Current().Get<InputService>().screenHeight(); }
 
 } // namespace eng

@@ -40,21 +40,17 @@ public:
     explicit AppService(World& world) : world_(world) {}
 
     Config config;
-    std::string identifier = "com.joltjar.dare"; // package id
+    std::string identifier = "com.vexogames.joltjardare"; // package id
     std::string version = "1.0";
     std::string productName = "Jolt Jar Dare";
     std::filesystem::path dataPath;
     bool isEditor = false; // the authoring environment (--dev)
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
-    int screenWidth = 540, screenHeight = 960;
     std::unique_ptr<UrlOpener> opener = std::make_unique<RecordingUrlOpener>();
 
     // Only http, https and market addresses are opened; anything else is refused with an error line.
     void OpenURL(const std::string& url);
     void Quit();
-    ScreenOrientation orientation() const {
-        return screenWidth > screenHeight ? ScreenOrientation::Landscape : ScreenOrientation::Portrait;
-    }
 
 private:
     World& world_;
@@ -74,10 +70,13 @@ struct Application {
     static const Config& config() { return Service().config; }
 };
 
+// The screen size in pixels is the input service's (the backend keeps it up to date).
 struct Screen {
-    static int width() { return Application::Service().screenWidth; }
-    static int height() { return Application::Service().screenHeight; }
-    static ScreenOrientation orientation() { return Application::Service().orientation(); }
+    static int width();
+    static int height();
+    static ScreenOrientation orientation() {
+        return width() > height() ? ScreenOrientation::Landscape : ScreenOrientation::Portrait;
+    }
 };
 
 } // namespace eng

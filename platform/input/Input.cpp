@@ -9,9 +9,10 @@ namespace {
 InputService& TheInput() {
     return World::Current().Get<InputService>();
 }
+// Escape is the only key the game reads.
 Key ToKey(KeyCode) {
     return Key::Back;
-} // Escape is the only key the game reads
+}
 } // namespace
 
 bool Input::GetMouseButtonDown(int button) {

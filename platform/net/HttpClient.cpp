@@ -65,7 +65,8 @@ size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
     size_t n = size * count;
     std::string_view line(data, n);
     if (line.starts_with("HTTP/")) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+            line.remove_suffix(1);
         transfer->statusLine.assign(line);
     }
     return n;
@@ -88,7 +89,8 @@ std::string TransportError(CURLcode code, const char* detail) {
     if (detail && *detail) {
         message += ": ";
         message += detail;
-        while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
+        while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
+            message.pop_back();
     }
     return message;
 }
@@ -98,7 +100,12 @@ std::string TransportError(CURLcode code, const char* detail) {
 HttpClient::HttpClient() : impl(std::make_unique<Impl>()) {
     GlobalInitOnce();
     impl->multi = curl_multi_init();
-    if (!impl->multi) Log::Error("HttpClient: the transfer engine could not be created; every request will fail");
+    if (!impl->multi) {
+        Log::Error("HttpClient: the transfer engine could not be created; every request will fail");
+        return;
+    }
+    // As browsers do: more requests to one host wait for a free connection instead of flooding it.
+    curl_multi_setopt(impl->multi, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(MaxConnectionsPerHost));
 }
 
 HttpClient::~HttpClient() {
@@ -107,7 +114,8 @@ HttpClient::~HttpClient() {
         transfer->request->CompleteNetworkError("Request aborted: the HTTP client was shut down");
     }
     impl->running.clear();
-    for (auto& [request, message] : impl->failedAtStart) request->CompleteNetworkError(message);
+    for (auto& [request, message] : impl->failedAtStart)
+        request->CompleteNetworkError(message);
     impl->failedAtStart.clear();
     if (impl->multi) curl_multi_cleanup(impl->multi);
 }
@@ -118,10 +126,12 @@ std::shared_ptr<HttpRequest> HttpClient::Get(std::string url, const HttpHeaders&
 
 std::shared_ptr<HttpRequest> HttpClient::Post(std::string url, const FormFields& formFields,
                                               const HttpHeaders& headers) {
-    return Start(std::move(url), "POST", FormEncode(formFields), "application/x-www-form-urlencoded", headers);
+    return Start(std::move(url), "POST", FormEncode(formFields), "application/x-www-form-urlencoded",
+                 headers);
 }
 
-std::shared_ptr<HttpRequest> HttpClient::PostJson(std::string url, std::string body, const HttpHeaders& headers) {
+std::shared_ptr<HttpRequest> HttpClient::PostJson(std::string url, std::string body,
+                                                  const HttpHeaders& headers) {
     return Start(std::move(url), "POST", std::move(body), "application/json", headers);
 }
 
@@ -167,12 +177,14 @@ std::shared_ptr<HttpRequest> HttpClient::Start(std::string url, const char* meth
         transfer->requestBody = std::move(body);
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->requestBody.data());
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->requestBody.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(transfer->requestBody.size()));
         // Without this curl waits for a "100 Continue" that small servers never send.
         transfer->headers = curl_slist_append(transfer->headers, "Expect:");
     }
     if (contentType)
-        transfer->headers = curl_slist_append(transfer->headers, (std::string("Content-Type: ") + contentType).c_str());
+        transfer->headers =
+            curl_slist_append(transfer->headers, (std::string("Content-Type: ") + contentType).c_str());
     for (const auto& [name, value] : headers) {
         // "Name;" is curl's way to send a header with an empty value.
         std::string line = value.empty() ? name + ";" : name + ": " + value;
@@ -181,7 +193,8 @@ std::shared_ptr<HttpRequest> HttpClient::Start(std::string url, const char* meth
     if (transfer->headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
 
     CURLMcode added = curl_multi_add_handle(impl->multi, easy);
-    if (added != CURLM_OK) return fail(std::string("the transfer could not start: ") + curl_multi_strerror(added));
+    if (added != CURLM_OK)
+        return fail(std::string("the transfer could not start: ") + curl_multi_strerror(added));
     impl->running.emplace(easy, std::move(transfer));
     return request;
 }
@@ -214,7 +227,8 @@ void HttpClient::Poll() {
             if (result == CURLE_OK) {
                 long status = 0;
                 curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-                request.CompleteResponse(status, std::move(transfer->responseBody), std::move(transfer->statusLine));
+                request.CompleteResponse(status, std::move(transfer->responseBody),
+                                         std::move(transfer->statusLine));
             } else if (transfer->tooLarge) {
                 request.CompleteNetworkError("Response larger than " + std::to_string(transfer->maxBytes) +
                                              " bytes; transfer stopped");
@@ -226,9 +240,12 @@ void HttpClient::Poll() {
     }
 
     // Callbacks run after the bookkeeping so they may start new requests on this client.
-    for (auto& request : finished) request->RunCallback();
+    for (auto& request : finished)
+        request->RunCallback();
 }
 
-size_t HttpClient::InFlight() const { return impl->running.size() + impl->failedAtStart.size(); }
+size_t HttpClient::InFlight() const {
+    return impl->running.size() + impl->failedAtStart.size();
+}
 
 } // namespace eng

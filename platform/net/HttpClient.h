@@ -16,8 +16,9 @@ using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
 // HTTP over libcurl's multi interface without threads: requests start when created and make progress only
 // inside Poll, which the frame loop calls once per frame on the main thread. Poll never blocks waiting for
-// the network. Redirects are followed (at most 8), only http and https are allowed, and compressed answers
-// are decoded.
+// the network. Redirects are followed (at most 8), only http and https are allowed, compressed answers are
+// decoded, and connections are kept alive for reuse, at most MaxConnectionsPerHost to one host (further
+// requests wait in line; they still count as in flight).
 //
 // A request that cannot be started (bad header, transport set-up failure) is still returned; it completes
 // as a network error on the next Poll, so callers handle one failure path.
@@ -25,9 +26,10 @@ using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 // Destroying the client completes every request still in flight as a network error ("Request aborted")
 // without running their callbacks. Main thread only.
 class HttpClient {
-public:
+  public:
     static constexpr std::chrono::milliseconds DefaultTimeout{15000};
     static constexpr size_t DefaultMaxResponseBytes = 32u * 1024u * 1024u;
+    static constexpr int MaxConnectionsPerHost = 6;
 
     HttpClient();
     ~HttpClient();
@@ -53,7 +55,7 @@ public:
     // Requests started and not yet completed by Poll.
     size_t InFlight() const;
 
-private:
+  private:
     struct Impl;
     std::shared_ptr<HttpRequest> Start(std::string url, const char* method, std::string body,
                                        const char* contentType, const HttpHeaders& headers);

@@ -30,7 +30,9 @@ bool LooksLikePng(std::span<const uint8_t> b) {
     return b.size() >= sizeof sig && std::memcmp(b.data(), sig, sizeof sig) == 0;
 }
 
-bool LooksLikeJpeg(std::span<const uint8_t> b) { return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF; }
+bool LooksLikeJpeg(std::span<const uint8_t> b) {
+    return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
+}
 
 } // namespace
 

@@ -11,7 +11,9 @@ class Rigidbody;
 // What OnCollisionEnter / OnCollisionExit tell a component about the other side of a contact.
 // The data is transient: the pointers are valid during the callback only; keep a Ref<> to hold on.
 struct Collision {
-    GameObject* gameObject = nullptr; // the object holding the other collider
+    // The other side's object: the one holding its Rigidbody if it has one (so a character whose
+    // colliders sit on children still reads as the character), else the one holding its collider.
+    GameObject* gameObject = nullptr;
     Collider* collider = nullptr;     // the other collider
     Rigidbody* rigidbody = nullptr;   // the other collider's body; null for a static collider
     Collider* thisCollider = nullptr; // the receiving side's own collider in this contact

@@ -11,7 +11,7 @@ namespace eng {
 namespace {
 // The scaled clock is a sum of frame times; a step is due when that sum reaches it within this
 // fraction of a step, so rounding never delays one by a frame.
-constexpr double kStepTolerance = 0;
+constexpr double kStepTolerance = 1e-3;
 } // namespace
 
 PhysicsWorld::PhysicsWorld(World& world)

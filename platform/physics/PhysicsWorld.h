@@ -45,6 +45,7 @@ public:
 
     void OnStage(World& world, FrameStage stage) override;
 
+    // The module's internals, for the physics components; game code has no use for it.
     detail::PhysicsScene& scene() { return *scene_; }
 
 private:

@@ -11,7 +11,8 @@ struct BodyRecord;
 } // namespace detail
 
 // How AddForce / AddTorque act. Force and Acceleration are continuous: they act over the next fixed
-// step only (add them again every frame to keep pushing); Impulse and VelocityChange act at once.
+// step only (add them again every frame to keep pushing; while the time scale is 0 no step runs and
+// they wait for the next one). Impulse and VelocityChange act at once. Kinematic bodies ignore them.
 enum class ForceMode {
     Force,          // newtons: mass matters
     Acceleration,   // m/s^2: mass does not matter

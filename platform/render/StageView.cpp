@@ -10,10 +10,13 @@
 namespace eng {
 namespace {
 
-Vector3 DivideSafe(Vector3 a, Vector3 s) {
-    auto d = [](float v, float by) { return std::abs(by) > 1e-9f ? v / by : 0.0f; };
-    return {d(a.x, s.x), d(a.y, s.y), d(a.z, s.z)};
-}
+// A 3x3 matrix by columns, for turning many points the same way.
+struct Mat3 {
+    Vector3 c0, c1, c2;
+    static Mat3 From(Quaternion q) { return {q * Vector3{1, 0, 0}, q * Vector3{0, 1, 0}, q * Vector3{0, 0, 1}}; }
+    Mat3 ScaledColumns(Vector3 s) const { return {c0 * s.x, c1 * s.y, c2 * s.z}; }
+    Vector3 operator*(Vector3 v) const { return c0 * v.x + c1 * v.y + c2 * v.z; }
+};
 
 // Cuts a polygon in the eye's frame at z = near, keeping the part in front.
 int ClipNear(const Vector3* in, int n, float near, Vector3* out) {
@@ -37,49 +40,63 @@ CameraView StageView::ViewFor(const World& world, int width, int height) {
     return view;
 }
 
+const ShapeMesh& StageView::MeshFor(const ShapeRenderer& shape) {
+    const MeshKey key{shape.shape, shape.size.x, shape.size.y, shape.size.z, shape.offset.x, shape.offset.y, shape.offset.z};
+    auto it = meshes_.find(key);
+    if (it != meshes_.end()) return it->second;
+    if (meshes_.size() >= kMaxCachedMeshes) meshes_.clear(); // sizes that tween keep making new ones
+    ShapeMesh& mesh = meshes_[key];
+    BuildShapeMesh(shape.shape, shape.size, shape.offset, mesh);
+    return mesh;
+}
+
 void StageView::AddShape(const ShapeRenderer& shape, const CameraView& view, int width, int height) {
-    BuildShapeMesh(shape.shape, shape.size, shape.offset, mesh_);
-    if (mesh_.triangles.empty()) return;
+    const ShapeMesh& mesh = MeshFor(shape);
+    if (mesh.triangles.empty()) return;
     const Transform& t = shape.transform();
     const Vector3 position = t.position();
     const Quaternion rotation = t.rotation();
     const Vector3 scale = t.lossyScale();
     if (scale.x == 0 || scale.y == 0 || scale.z == 0) return;
 
+    // Everything happens in the eye's frame: local point -> eye frame is toEye * p + origin.
+    const Quaternion toView = view.rotation.Inverse() * rotation;
+    const Mat3 rot = Mat3::From(toView);
+    const Mat3 toEye = rot.ScaledColumns(scale);
+    const Mat3 normals = rot.ScaledColumns({1 / scale.x, 1 / scale.y, 1 / scale.z});
+    const Vector3 origin = view.ToView(position);
+    const Vector3 lightInView = view.rotation.Inverse() * light.towardsLight;
+
     const float tanHalf = std::tan(view.fieldOfView * kDeg2Rad / 2);
     const float sx = static_cast<float>(width) / 2, sy = static_cast<float>(height) / 2;
+    const float kx = sx / (tanHalf * view.aspect), ky = sy / tanHalf;
     const float near = std::max(view.nearClipPlane, 1e-4f);
     const Color base = shape.color;
 
     Batch batch;
     batch.first = unsorted_.size();
-    batch.plane = mesh_.twoSided;
-    batch.distance = Vector3::Distance(position + rotation * Vector3::Scale(scale, shape.offset), view.position);
+    batch.plane = mesh.twoSided;
+    batch.distance = (origin + toEye * shape.offset).Length();
 
-    for (const MeshTriangle& tri : mesh_.triangles) {
-        const Vector3 w[3] = {position + rotation * Vector3::Scale(scale, tri.a),
-                              position + rotation * Vector3::Scale(scale, tri.b),
-                              position + rotation * Vector3::Scale(scale, tri.c)};
-        Vector3 n = Vector3::Cross(w[1] - w[0], w[2] - w[0]).Normalized();
-        if (Vector3::Dot(n, rotation * DivideSafe(tri.normal, scale)) < 0) n = -n; // a mirroring scale
-        const Vector3 centroid = (w[0] + w[1] + w[2]) / 3;
-        if (Vector3::Dot(n, view.position - centroid) <= 0) {
-            if (!mesh_.twoSided) continue;
+    for (const MeshTriangle& tri : mesh.triangles) {
+        const Vector3 v[3] = {origin + toEye * tri.a, origin + toEye * tri.b, origin + toEye * tri.c};
+        if (v[0].z > view.farClipPlane && v[1].z > view.farClipPlane && v[2].z > view.farClipPlane) continue;
+        Vector3 n = Vector3::Cross(v[1] - v[0], v[2] - v[0]).Normalized();
+        if (Vector3::Dot(n, normals * tri.normal) < 0) n = -n; // a mirroring scale turns the winding
+        // The eye is at the origin of this frame.
+        if (Vector3::Dot(n, v[0] + v[1] + v[2]) >= 0) {
+            if (!mesh.twoSided) continue;
             n = -n;
         }
-        Vector3 v[3] = {view.ToView(w[0]), view.ToView(w[1]), view.ToView(w[2])};
-        if (v[0].z > view.farClipPlane && v[1].z > view.farClipPlane && v[2].z > view.farClipPlane) continue;
         Vector3 clipped[4];
         const int count = ClipNear(v, 3, near, clipped);
         if (count < 3) continue;
 
-        const float light = light.ambient + (1 - light.ambient) * std::max(0.0f, Vector3::Dot(n, light.towardsLight));
-        const Color shaded{std::min(1.0f, base.r * light), std::min(1.0f, base.g * light),
-                           std::min(1.0f, base.b * light), base.a};
+        const float shade = light.ambient + (1 - light.ambient) * std::max(0.0f, Vector3::Dot(n, lightInView));
+        const Color shaded{std::min(1.0f, base.r * shade), std::min(1.0f, base.g * shade),
+                           std::min(1.0f, base.b * shade), base.a};
         Vector2 p[4];
-        for (int i = 0; i < count; ++i)
-            p[i] = {sx + clipped[i].x / (clipped[i].z * tanHalf * view.aspect) * sx,
-                    sy - clipped[i].y / (clipped[i].z * tanHalf) * sy};
+        for (int i = 0; i < count; ++i) p[i] = {sx + clipped[i].x / clipped[i].z * kx, sy - clipped[i].y / clipped[i].z * ky};
         const float depth = (v[0].z + v[1].z + v[2].z) / 3;
         for (int i = 1; i + 1 < count; ++i) unsorted_.push_back({{p[0], p[i], p[i + 1]}, shaded, depth});
     }

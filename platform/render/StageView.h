@@ -4,6 +4,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ShapeMesh.h"
 
+#include <compare>
+#include <map>
 #include <vector>
 
 namespace eng {
@@ -50,11 +52,19 @@ private:
         bool plane = false;
         float distance = 0;
     };
+    // Meshes by shape and dimensions, since most shapes keep theirs from frame to frame.
+    struct MeshKey {
+        ShapeKind kind;
+        float sx, sy, sz, ox, oy, oz;
+        friend auto operator<=>(const MeshKey&, const MeshKey&) = default;
+    };
+    static constexpr size_t kMaxCachedMeshes = 256;
+    const ShapeMesh& MeshFor(const ShapeRenderer& shape);
     void AddShape(const ShapeRenderer& shape, const CameraView& view, int width, int height);
 
     std::vector<StageTriangle> unsorted_, triangles_;
     std::vector<Batch> batches_;
-    ShapeMesh mesh_;
+    std::map<MeshKey, ShapeMesh> meshes_;
 };
 
 } // namespace eng

@@ -131,7 +131,10 @@ CloudTask CloudServices::FetchConfigsAsync(const json& userAttributes, const jso
         Later([this, task, served = *script.servedConfig] { FinishFetch(task, served, "Scripted"); });
         return task;
     }
-    json body = {{"userAttributes", userAttributes}, {"appAttributes", appAttributes}, {"packageId", packageId_}};
+    // Attribute records without fields go out as empty objects.
+    json body = {{"userAttributes", userAttributes.is_null() ? json::object() : userAttributes},
+                 {"appAttributes", appAttributes.is_null() ? json::object() : appAttributes},
+                 {"packageId", packageId_}};
     auto request = world_.Get<HttpService>().client().PostJson(Url("/cloud/remote-config"), body.dump(),
                                                                {{"Authorization", "Bearer " + accessToken_}});
     inFlight_.push_back(request);

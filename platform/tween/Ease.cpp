@@ -12,6 +12,10 @@ constexpr double kBackInOut = kBack * 1.525;
 constexpr double kElasticPeriod = 0.3;
 constexpr double kElasticPeriodInOut = 0.3 * 1.5;
 
+double Pow2(double v) { return v * v; }
+double Pow3(double v) { return v * v * v; }
+double Pow4(double v) { return Pow2(v * v); }
+
 double OutBounce(double t) {
     constexpr double n = 7.5625, d = 2.75;
     if (t < 1 / d) return n * t * t;
@@ -41,31 +45,31 @@ double Curve(EaseType type, double t) {
     case EaseType::EaseOutQuad:
         return t * (2 - t);
     case EaseType::EaseInOutQuad:
-        return t < 0.5 ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2) / 2;
+        return t < 0.5 ? 2 * t * t : 1 - Pow2(-2 * t + 2) / 2;
     case EaseType::EaseInCubic:
         return t * t * t;
     case EaseType::EaseOutCubic:
-        return 1 + std::pow(t - 1, 3);
+        return 1 + Pow3(t - 1);
     case EaseType::EaseInOutCubic:
-        return t < 0.5 ? 4 * t * t * t : 1 + 4 * std::pow(t - 1, 3);
+        return t < 0.5 ? 4 * t * t * t : 1 + 4 * Pow3(t - 1);
     case EaseType::EaseInQuart:
-        return std::pow(t, 4);
+        return Pow4(t);
     case EaseType::EaseOutQuart:
-        return 1 - std::pow(t - 1, 4);
+        return 1 - Pow4(t - 1);
     case EaseType::EaseInOutQuart:
-        return t < 0.5 ? 8 * std::pow(t, 4) : 1 - 8 * std::pow(t - 1, 4);
+        return t < 0.5 ? 8 * Pow4(t) : 1 - 8 * Pow4(t - 1);
     case EaseType::EaseInQuint:
-        return std::pow(t, 5);
+        return Pow4(t) * t;
     case EaseType::EaseOutQuint:
-        return 1 + std::pow(t - 1, 5);
+        return 1 + Pow4(t - 1) * (t - 1);
     case EaseType::EaseInOutQuint:
-        return t < 0.5 ? 16 * std::pow(t, 5) : 1 + 16 * std::pow(t - 1, 5);
+        return t < 0.5 ? 16 * Pow4(t) * t : 1 + 16 * Pow4(t - 1) * (t - 1);
     case EaseType::EaseInExpo:
-        return std::pow(2, 10 * (t - 1));
+        return std::exp2(10 * (t - 1));
     case EaseType::EaseOutExpo:
-        return 1 - std::pow(2, -10 * t);
+        return 1 - std::exp2(-10 * t);
     case EaseType::EaseInOutExpo:
-        return t < 0.5 ? std::pow(2, 20 * t - 10) / 2 : (2 - std::pow(2, -20 * t + 10)) / 2;
+        return t < 0.5 ? std::exp2(20 * t - 10) / 2 : (2 - std::exp2(-20 * t + 10)) / 2;
     case EaseType::EaseInSine:
         return 1 - std::cos(t * kPiD / 2);
     case EaseType::EaseOutSine:
@@ -77,7 +81,7 @@ double Curve(EaseType type, double t) {
     case EaseType::EaseOutCirc:
         return std::sqrt(1 - (t - 1) * (t - 1));
     case EaseType::EaseInOutCirc:
-        return t < 0.5 ? (1 - std::sqrt(1 - 4 * t * t)) / 2 : (std::sqrt(1 - std::pow(-2 * t + 2, 2)) + 1) / 2;
+        return t < 0.5 ? (1 - std::sqrt(1 - 4 * t * t)) / 2 : (std::sqrt(1 - Pow2(-2 * t + 2)) + 1) / 2;
     case EaseType::EaseInBack:
         return t * t * ((kBack + 1) * t - kBack);
     case EaseType::EaseOutBack: {
@@ -99,17 +103,17 @@ double Curve(EaseType type, double t) {
     case EaseType::EaseInElastic: {
         constexpr double p = kElasticPeriod, s = p / 4;
         double u = t - 1;
-        return -std::pow(2, 10 * u) * std::sin((u - s) * 2 * kPiD / p);
+        return -std::exp2(10 * u) * std::sin((u - s) * 2 * kPiD / p);
     }
     case EaseType::EaseOutElastic: {
         constexpr double p = kElasticPeriod, s = p / 4;
-        return std::pow(2, -10 * t) * std::sin((t - s) * 2 * kPiD / p) + 1;
+        return std::exp2(-10 * t) * std::sin((t - s) * 2 * kPiD / p) + 1;
     }
     case EaseType::EaseInOutElastic: {
         constexpr double p = kElasticPeriodInOut, s = p / 4;
         double u = 2 * t - 1;
-        if (u < 0) return -0.5 * std::pow(2, 10 * u) * std::sin((u - s) * 2 * kPiD / p);
-        return 0.5 * std::pow(2, -10 * u) * std::sin((u - s) * 2 * kPiD / p) + 1;
+        if (u < 0) return -0.5 * std::exp2(10 * u) * std::sin((u - s) * 2 * kPiD / p);
+        return 0.5 * std::exp2(-10 * u) * std::sin((u - s) * 2 * kPiD / p) + 1;
     }
     case EaseType::Punch:
         // Three swings whose size falls off with (1 - t)^2, so the shake fades out instead of stopping.

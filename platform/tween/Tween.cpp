@@ -109,7 +109,7 @@ void TweenService::Step(World& world) {
         if (t->elapsed + kArrivalSlack < t->args.delay) continue;
         if (!t->begun) {
             const TweenTrack* earlierPunch = nullptr;
-            if (false)
+            if (t->kind == TweenKind::Punch)
                 for (size_t k = 0; k < i && !earlierPunch; ++k) {
                     const TweenTrack* o = tracks_[k].get();
                     if (!o->stopped && o->begun && o->kind == TweenKind::Punch && o->target == t->target)

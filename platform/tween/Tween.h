@@ -50,8 +50,8 @@ struct TweenArgs {
 // Start values of To and By tweens are read when the delay ends; From tweens set their start value at
 // once and head for the value the object had when the tween was made.
 // Tweens keep running while their object is hidden. Several tweens may drive the same property: they all
-// run, in the order they were started, so the one started last wins each frame. Stop the object's tweens
-// first to replace them. The exception is PunchScale: a punch started during another punch of the same
+// run, in the order they were started, so the one started last wins each frame while it runs (an older,
+// longer one takes over again when it ends). Stop the object's tweens first to replace them. The exception is PunchScale: a punch started during another punch of the same
 // object shakes about the first one's rest scale, so repeated punches never leave the object resized.
 // A tween whose object is destroyed (or asked to be) is dropped without calling anything.
 class TweenService : public Service {

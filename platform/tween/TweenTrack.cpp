@@ -4,7 +4,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Graphic.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace eng {
@@ -54,12 +53,10 @@ void TweenTrack::SetFromNow(GameObject& object) {
     Vector3 shown = now;
     for (int a = 0; a < 3; ++a)
         if (axes & (1 << a)) {
-            SetAxis(from, a, AxisOf(to, a));
+            SetAxis(shown, a, AxisOf(to, a));
             SetAxis(to, a, AxisOf(now, a));
-            SetAxis(shown, a, AxisOf(from, a));
         }
     WriteVector(kind, t, shown);
-    fromFixed = true;
 }
 
 void TweenTrack::Begin(GameObject& object, const TweenTrack* earlierPunch) {
@@ -75,7 +72,7 @@ void TweenTrack::Begin(GameObject& object, const TweenTrack* earlierPunch) {
             axes = 0;
             for (int a = 0; a < 3; ++a)
                 if (AxisOf(offset, a) != 0) axes |= 1 << a;
-        } else if (!fromFixed) {
+        } else {
             from = ReadVector(kind, t);
         }
         break;

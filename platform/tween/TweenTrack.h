@@ -31,7 +31,6 @@ struct TweenTrack {
     // Per-axis kinds: which axes (bit 0 = x), start and end per axis. For Punch `to` is the amount.
     uint8_t axes = 0;
     Vector3 from, to;
-    bool fromFixed = false; // From tweens: `from` was set when the tween was made
     bool moveBy = false;    // Position: `to` is an offset, turned into an end point at the start
 
     // Rotation: start, end and the shortest turn between them. Spin: the turn in Euler degrees.
@@ -58,8 +57,9 @@ struct TweenTrack {
     bool begun = false;
     bool stopped = false; // finished, stopped or orphaned: goes at the end of the step
 
-    // From tweens, when made: the per-axis values in `to` are written to the object at once and become
-    // the start; the object's values before that become the end.
+    // From tweens, when made: the per-axis values in `to` are written to the object at once and the
+    // object's values before that become the end. Like any tween it starts from what the object shows
+    // when its delay ends.
     void SetFromNow(GameObject& object);
     // Reads the start values from the object as the delay ends. `earlierPunch` is the first punch of the
     // same object still running, whose rest scale this one shakes about.

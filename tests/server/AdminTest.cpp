@@ -47,7 +47,8 @@ TEST_F(ServerAdmin, EveryAdminEndpointRefusesAMissingOrWrongTokenWith403AndChang
             EXPECT_TRUE(Json(res)["error"].is_string());
         }
     }
-    auto settings = PostForm("/vexo/mobile/db/getgamesettings.php", {{"tablename", "basicsettings"}, {"packageName", "com.a"}});
+    auto settings = PostForm("/vexo/mobile/db/getgamesettings.php",
+                             {{"tablename", "basicsettings"}, {"packageName", "com.a"}});
     EXPECT_EQ(settings->body, "Not Found");
 }
 
@@ -56,7 +57,8 @@ TEST_F(ServerAdmin, WithNoAdminTokenConfiguredTheEndpointsAreDisabled) {
     options.adminToken.clear();
     StartServer(options);
     for (const auto& call : EveryAdminCall) {
-        for (const auto& headers : {httplib::Headers{}, Admin(), httplib::Headers{{"Authorization", "Bearer "}}}) {
+        for (const auto& headers :
+             {httplib::Headers{}, Admin(), httplib::Headers{{"Authorization", "Bearer "}}}) {
             auto res = Send(*client, call, headers);
             ASSERT_TRUE(res);
             EXPECT_EQ(res->status, 403) << call.path;
@@ -101,7 +103,8 @@ TEST_F(ServerAdmin, MalformedUploadsAre400WithAReason) {
         EXPECT_EQ(res->status, 400) << c.path << " " << c.body;
         auto reply = Json(res);
         ASSERT_TRUE(reply["error"].is_string()) << res->body;
-        EXPECT_NE(reply["error"].get<std::string>().find(c.reason), std::string::npos) << c.body << ": " << res->body;
+        EXPECT_NE(reply["error"].get<std::string>().find(c.reason), std::string::npos)
+            << c.body << ": " << res->body;
     }
 }
 
@@ -127,7 +130,8 @@ TEST(ServerHelpers, PictureNamesAreLimitedToSafeCharacters) {
         EXPECT_FALSE(jjserver::IsSafePackageId(bad)) << bad;
     EXPECT_FALSE(jjserver::IsSafePackageId(std::string(201, 'a')));
     EXPECT_TRUE(jjserver::IsSafeFolderName("bigadlandscape"));
-    for (const char* bad : {"", ".", "..", "a.b", "a/b", "a b"}) EXPECT_FALSE(jjserver::IsSafeFolderName(bad)) << bad;
+    for (const char* bad : {"", ".", "..", "a.b", "a/b", "a b"})
+        EXPECT_FALSE(jjserver::IsSafeFolderName(bad)) << bad;
 }
 
 } // namespace

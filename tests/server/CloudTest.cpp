@@ -11,7 +11,7 @@ namespace {
 using jjtest::ServerTest;
 
 class ServerCloud : public ServerTest {
-protected:
+  protected:
     // Signs in and returns the access token.
     std::string SignIn() {
         auto res = client->Post("/cloud/auth/anonymous", "{}", "application/json");
@@ -36,14 +36,16 @@ TEST_F(ServerCloud, EachSignInGetsItsOwnRandomPlayerAndToken) {
         ASSERT_TRUE(reply["playerId"].is_string());
         ASSERT_TRUE(reply["accessToken"].is_string());
         EXPECT_EQ(reply["accessToken"].get<std::string>().size(), 64u);
-        EXPECT_EQ(reply["accessToken"].get<std::string>().find_first_not_of("0123456789abcdef"), std::string::npos);
+        EXPECT_EQ(reply["accessToken"].get<std::string>().find_first_not_of("0123456789abcdef"),
+                  std::string::npos);
     }
     EXPECT_NE(a["playerId"], b["playerId"]);
     EXPECT_NE(a["accessToken"], b["accessToken"]);
 }
 
 TEST_F(ServerCloud, ASignedInPlayerGetsThePackagesConfigurationOrTheDefault) {
-    AdminPut("/admin/remote-config", R"({"packageId":"*","settings":{"BannerAd":true,"InterstitialAd":true,"MrecAd":true}})");
+    AdminPut("/admin/remote-config",
+             R"({"packageId":"*","settings":{"BannerAd":true,"InterstitialAd":true,"MrecAd":true}})");
     AdminPut("/admin/remote-config", R"({"packageId":"com.demo.app","settings":{"BannerAd":false}})");
     std::string token = SignIn();
 
@@ -54,7 +56,8 @@ TEST_F(ServerCloud, ASignedInPlayerGetsThePackagesConfigurationOrTheDefault) {
 
     auto other = Fetch(token, R"({"userAttributes":{},"appAttributes":{},"packageId":"com.other"})");
     ASSERT_TRUE(other);
-    EXPECT_EQ(other->body, R"({"configs":{"settings":{"BannerAd":true,"InterstitialAd":true,"MrecAd":true}}})");
+    EXPECT_EQ(other->body,
+              R"({"configs":{"settings":{"BannerAd":true,"InterstitialAd":true,"MrecAd":true}}})");
 
     auto noPackage = Fetch(token, "{}");
     ASSERT_TRUE(noPackage);
@@ -92,8 +95,8 @@ TEST_F(ServerCloud, TheConfigurationNeedsAKnownBearerToken) {
 
 TEST_F(ServerCloud, MalformedBodiesAre400) {
     std::string token = SignIn();
-    for (const char* body : {"", "not json", "[]", "\"text\"", R"({"userAttributes":[]})", R"({"appAttributes":1})",
-                             R"({"packageId":42})", R"({"packageId":"a")"}) {
+    for (const char* body : {"", "not json", "[]", "\"text\"", R"({"userAttributes":[]})",
+                             R"({"appAttributes":1})", R"({"packageId":42})", R"({"packageId":"a")"}) {
         auto res = Fetch(token, body);
         ASSERT_TRUE(res) << body;
         EXPECT_EQ(res->status, 400) << body;
@@ -122,7 +125,8 @@ TEST_F(ServerCloud, TokensAndRowsOutliveARestartWithAFileDatabase) {
     EXPECT_EQ(res->body, R"({"configs":{"settings":{"RewardedAd":false}}})");
     client.reset();
     server.reset();
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove(file.string() + suffix);
 }
 
 } // namespace

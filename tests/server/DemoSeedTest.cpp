@@ -16,7 +16,7 @@ namespace {
 using jjtest::ServerTest;
 
 class ServerDemoSeed : public ServerTest {
-protected:
+  protected:
     void SetUp() override {
         auto options = Options();
         options.seedDemo = true;
@@ -48,8 +48,9 @@ TEST_F(ServerDemoSeed, EveryPictureTheDemoSettingsNameExistsAndDecodes) {
     EXPECT_NE(record["adsVisibility"], 0);
     ASSERT_FALSE(record["bigAd"].get<std::string>().empty());
 
-    std::vector<std::pair<std::string, std::string>> pictures = {
-        {"bigadlandscape", record["bigAd"]}, {"bigadportrait", record["bigAd"]}, {"icons", record["smallAd"]}};
+    std::vector<std::pair<std::string, std::string>> pictures = {{"bigadlandscape", record["bigAd"]},
+                                                                 {"bigadportrait", record["bigAd"]},
+                                                                 {"icons", record["smallAd"]}};
     std::string strip = record["moregamesAd"];
     for (size_t start = 0; start <= strip.size();) {
         size_t bar = std::min(strip.find('|', start), strip.size());
@@ -65,8 +66,12 @@ TEST_F(ServerDemoSeed, EveryPictureTheDemoSettingsNameExistsAndDecodes) {
         std::string error;
         auto image = eng::DecodeImage(picture->Bytes(), error);
         ASSERT_TRUE(image) << folder << "/" << id << ": " << error;
-        if (folder == "bigadlandscape") EXPECT_GT(image->width, image->height);
-        if (folder == "bigadportrait") EXPECT_LT(image->width, image->height);
+        if (folder == "bigadlandscape") {
+            EXPECT_GT(image->width, image->height);
+        }
+        if (folder == "bigadportrait") {
+            EXPECT_LT(image->width, image->height);
+        }
     }
 }
 
@@ -76,15 +81,18 @@ TEST_F(ServerDemoSeed, TheDemoGamesAndTheDefaultSwitchesAreThere) {
     auto rows = Json(games);
     ASSERT_TRUE(rows.is_array());
     EXPECT_GE(rows.size(), 3u);
-    for (const auto& row : rows) EXPECT_FALSE(row["appStoreId"].get<std::string>().empty());
+    for (const auto& row : rows)
+        EXPECT_FALSE(row["appStoreId"].get<std::string>().empty());
 
     auto signIn = client->Post("/cloud/auth/anonymous", "{}", "application/json");
     ASSERT_TRUE(signIn);
     httplib::Headers bearer = {{"Authorization", "Bearer " + Json(signIn)["accessToken"].get<std::string>()}};
-    auto config = client->Post("/cloud/remote-config", bearer, R"({"packageId":"com.test.seeded"})", "application/json");
+    auto config = client->Post("/cloud/remote-config", bearer, R"({"packageId":"com.test.seeded"})",
+                               "application/json");
     ASSERT_TRUE(config);
     auto settings = Json(config)["configs"]["settings"];
-    for (const char* key : {"BannerAd", "InterstitialAd", "RewardedAd", "RewardedInterstitialAd", "AppOpenAd", "MrecAd"})
+    for (const char* key :
+         {"BannerAd", "InterstitialAd", "RewardedAd", "RewardedInterstitialAd", "AppOpenAd", "MrecAd"})
         EXPECT_EQ(settings[key], true) << key;
 }
 
@@ -102,7 +110,8 @@ TEST_F(ServerDemoSeed, SeedingAgainKeepsOneRowPerKey) {
     EXPECT_EQ(Json(games).size(), 3u);
     client.reset();
     server.reset();
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove(file.string() + suffix);
 }
 
 } // namespace

@@ -14,17 +14,20 @@ using jjtest::ServerTest;
 constexpr const char* Root = "/mobilegames/datagames/imgads/";
 
 class ServerImages : public ServerTest {
-protected:
-    std::string Url(const std::string& folder, const std::string& id) { return Root + folder + "/" + id + ".jpg"; }
+  protected:
+    std::string Url(const std::string& folder, const std::string& id) {
+        return Root + folder + "/" + id + ".jpg";
+    }
 };
 
 TEST_F(ServerImages, AnUploadedPictureIsServedByFolderAndPackageAsJpeg) {
     std::string landscape = jjserver::MakeDemoJpeg(40, 20, "landscape");
     std::string portrait = jjserver::MakeDemoJpeg(20, 40, "portrait");
     ASSERT_FALSE(landscape.empty());
-    for (auto [folder, bytes] : {std::pair{"bigadlandscape", landscape}, std::pair{"bigadportrait", portrait}}) {
-        auto put = client->Put(("/admin/images/" + std::string(folder) + "/com.demo.big.jpg").c_str(), Admin(), bytes,
-                               "image/jpeg");
+    for (auto [folder, bytes] :
+         {std::pair{"bigadlandscape", landscape}, std::pair{"bigadportrait", portrait}}) {
+        auto put = client->Put(("/admin/images/" + std::string(folder) + "/com.demo.big.jpg").c_str(),
+                               Admin(), bytes, "image/jpeg");
         ASSERT_TRUE(put);
         ASSERT_EQ(put->status, 200) << put->body;
     }
@@ -62,11 +65,13 @@ TEST_F(ServerImages, PicturesComeFromTheImagesFolderWhenTheDatabaseHasNone) {
     EXPECT_EQ(res->body, icon);
     // A stored picture of the same name wins over the file.
     std::string stored = jjserver::MakeDemoJpeg(8, 8, "stored");
-    ASSERT_EQ(client->Put("/admin/images/icons/com.demo.icon.jpg", Admin(), stored, "image/jpeg")->status, 200);
+    ASSERT_EQ(client->Put("/admin/images/icons/com.demo.icon.jpg", Admin(), stored, "image/jpeg")->status,
+              200);
     EXPECT_EQ(client->Get(Url("icons", "com.demo.icon").c_str())->body, stored);
     // Nothing outside FOLDER/PACKAGE.jpg below the folder is reachable.
-    for (const char* path : {"/mobilegames/datagames/imgads/../secret.jpg", "/mobilegames/datagames/imgads/%2E%2E/secret.jpg",
-                             "/mobilegames/datagames/imgads/icons/..%2Fsecret.jpg"}) {
+    for (const char* path :
+         {"/mobilegames/datagames/imgads/../secret.jpg", "/mobilegames/datagames/imgads/%2E%2E/secret.jpg",
+          "/mobilegames/datagames/imgads/icons/..%2Fsecret.jpg"}) {
         auto escaped = client->Get(path);
         ASSERT_TRUE(escaped);
         EXPECT_NE(escaped->status, 200) << path;
@@ -103,7 +108,8 @@ TEST_F(ServerImages, UploadsThatAreNotJpegPicturesAreRefused) {
         ASSERT_TRUE(res);
         EXPECT_EQ(res->status, 400);
     }
-    auto badName = client->Put("/admin/images/icons/.jpg", Admin(), jjserver::MakeDemoJpeg(4, 4, "x"), "image/jpeg");
+    auto badName =
+        client->Put("/admin/images/icons/.jpg", Admin(), jjserver::MakeDemoJpeg(4, 4, "x"), "image/jpeg");
     ASSERT_TRUE(badName);
     EXPECT_EQ(badName->status, 400);
 }

@@ -18,16 +18,21 @@ class ServerRobustness : public ServerTest {};
 TEST_F(ServerRobustness, RandomBodiesOnEveryRouteNeverCauseA5xx) {
     std::mt19937 random(1234);
     const std::vector<std::pair<std::string, std::string>> routes = {
-        {"POST", "/vexo/mobile/db/getgamesettings.php"}, {"POST", "/vexo/mobile/db/getmoregames.php"},
-        {"POST", "/cloud/auth/anonymous"},               {"POST", "/cloud/remote-config"},
-        {"PUT", "/admin/settings"},                      {"PUT", "/admin/moregames"},
-        {"PUT", "/admin/remote-config"},                 {"PUT", "/admin/images/icons/com.a.jpg"},
+        {"POST", "/vexo/mobile/db/getgamesettings.php"},
+        {"POST", "/vexo/mobile/db/getmoregames.php"},
+        {"POST", "/cloud/auth/anonymous"},
+        {"POST", "/cloud/remote-config"},
+        {"PUT", "/admin/settings"},
+        {"PUT", "/admin/moregames"},
+        {"PUT", "/admin/remote-config"},
+        {"PUT", "/admin/images/icons/com.a.jpg"},
     };
     const std::vector<std::string> contentTypes = {"application/json", "application/x-www-form-urlencoded",
                                                    "multipart/form-data; boundary=xyz", "text/plain"};
     for (int round = 0; round < 40; ++round) {
         std::string body(random() % 300, '\0');
-        for (char& c : body) c = static_cast<char>(random() % 256);
+        for (char& c : body)
+            c = static_cast<char>(random() % 256);
         if (round % 4 == 1) body = "{\"packageName\":" + body; // truncated JSON
         if (round % 4 == 2) body = "tablename=basicsettings&packageName=%" + body;
         for (const auto& [method, path] : routes) {
@@ -45,7 +50,8 @@ TEST_F(ServerRobustness, RandomBodiesOnEveryRouteNeverCauseA5xx) {
 
 TEST_F(ServerRobustness, BytesThatAreNotHttpAtAllLeaveTheServerServing) {
     for (const std::string& junk : {std::string("\x16\x03\x01\x02\x00", 5), std::string("GET\r\n\r\n"),
-                                    std::string(20000, 'A') + "\r\n\r\n", std::string("POST / HTTP/1.1\r\nContent-Length: -5\r\n\r\n")}) {
+                                    std::string(20000, 'A') + "\r\n\r\n",
+                                    std::string("POST / HTTP/1.1\r\nContent-Length: -5\r\n\r\n")}) {
         int fd = ::socket(AF_INET, SOCK_STREAM, 0);
         ASSERT_GE(fd, 0);
         sockaddr_in addr{};

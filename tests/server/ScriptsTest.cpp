@@ -23,14 +23,14 @@ TEST_F(ServerScripts, AKnownPackageGetsItsOneRowAsAJsonArrayWithTheRecordMembers
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
     EXPECT_EQ(res->get_header_value("Content-Type"), "application/json");
-    EXPECT_EQ(res->body,
-              R"([{"sno":1,"adsVisibility":1,"packageName":"com.demo.app","bigAd":"com.demo.big",)"
-              R"("smallAd":"com.demo.small","featureAd":"f","exitAd":"e","moregamesAd":"a|b",)"
-              R"("disableAdsVersions":"1.2","delayInAds":25,"adsNetworkPriority":1}])");
+    EXPECT_EQ(res->body, R"([{"sno":1,"adsVisibility":1,"packageName":"com.demo.app","bigAd":"com.demo.big",)"
+                         R"("smallAd":"com.demo.small","featureAd":"f","exitAd":"e","moregamesAd":"a|b",)"
+                         R"("disableAdsVersions":"1.2","delayInAds":25,"adsNetworkPriority":1}])");
 
     // The app deletes every bracket and wraps the rest in its prefix; that must give the record object.
     std::string body = res->body;
-    body.erase(std::remove_if(body.begin(), body.end(), [](char c) { return c == '[' || c == ']'; }), body.end());
+    body.erase(std::remove_if(body.begin(), body.end(), [](char c) { return c == '[' || c == ']'; }),
+               body.end());
     auto wrapped = nlohmann::json::parse(R"({"basicSettings":)" + body + "}", nullptr, false);
     ASSERT_FALSE(wrapped.is_discarded());
     EXPECT_EQ(wrapped["basicSettings"]["delayInAds"], 25);
@@ -72,7 +72,8 @@ TEST_F(ServerScripts, ADeletedRowIsNotFoundAgain) {
 
 TEST_F(ServerScripts, TheSettingsScriptAlsoReadsMultipartForms) {
     AdminPut("/admin/settings", R"({"packageName":"com.demo.app","delayInAds":3})");
-    httplib::MultipartFormDataItems items = {{"tablename", "basicsettings", "", ""}, {"packageName", "com.demo.app", "", ""}};
+    httplib::MultipartFormDataItems items = {{"tablename", "basicsettings", "", ""},
+                                             {"packageName", "com.demo.app", "", ""}};
     auto res = client->Post(Settings, items);
     ASSERT_TRUE(res);
     EXPECT_EQ(Json(res)[0]["delayInAds"], 3);

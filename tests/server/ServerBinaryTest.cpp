@@ -19,7 +19,7 @@ namespace {
 
 // A child publisher-server; killed on destruction if the test did not stop it.
 class ChildServer {
-public:
+  public:
     ~ChildServer() {
         if (pid > 0) {
             ::kill(pid, SIGKILL);
@@ -28,7 +28,8 @@ public:
         if (out >= 0) ::close(out);
     }
 
-    bool Start(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, std::string& error) {
+    bool Start(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+               std::string& error) {
         int pipeFds[2];
         if (::pipe(pipeFds) != 0) return error = "pipe failed", false;
         posix_spawn_file_actions_t actions;
@@ -38,14 +39,16 @@ public:
         std::vector<std::string> argStore = {JJ_SERVER_BINARY};
         argStore.insert(argStore.end(), args.begin(), args.end());
         std::vector<char*> argv;
-        for (auto& a : argStore) argv.push_back(a.data());
+        for (auto& a : argStore)
+            argv.push_back(a.data());
         argv.push_back(nullptr);
         std::vector<std::string> envStore;
         for (char** e = environ; *e; ++e)
             if (std::string_view(*e).rfind("JJ_ADMIN_TOKEN=", 0) != 0) envStore.emplace_back(*e);
         envStore.insert(envStore.end(), extraEnv.begin(), extraEnv.end());
         std::vector<char*> envp;
-        for (auto& e : envStore) envp.push_back(e.data());
+        for (auto& e : envStore)
+            envp.push_back(e.data());
         envp.push_back(nullptr);
         int rc = posix_spawn(&pid, JJ_SERVER_BINARY, &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
@@ -87,7 +90,7 @@ public:
         return -1;
     }
 
-private:
+  private:
     pid_t pid = -1;
     int out = -1;
 };
@@ -105,19 +108,20 @@ TEST(ServerBinary, StartsOnAFreePortServesTheSeededAppAndStopsCleanlyOnSigterm) 
     ASSERT_GT(port, 0);
 
     httplib::Client client("127.0.0.1", port);
-    auto settings = client.Post("/vexo/mobile/db/getgamesettings.php",
-                                httplib::Params{{"tablename", "basicsettings"}, {"packageName", "com.smoke.app"}});
+    auto settings =
+        client.Post("/vexo/mobile/db/getgamesettings.php",
+                    httplib::Params{{"tablename", "basicsettings"}, {"packageName", "com.smoke.app"}});
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->status, 200);
     EXPECT_NE(settings->body.find("\"packageName\":\"com.smoke.app\""), std::string::npos) << settings->body;
 
     // The admin token from the environment is in force.
-    auto admin = client.Put("/admin/settings", {{"Authorization", "Bearer env-token-1"}}, R"({"packageName":"com.b"})",
-                            "application/json");
+    auto admin = client.Put("/admin/settings", {{"Authorization", "Bearer env-token-1"}},
+                            R"({"packageName":"com.b"})", "application/json");
     ASSERT_TRUE(admin);
     EXPECT_EQ(admin->status, 200);
-    auto wrong = client.Put("/admin/settings", {{"Authorization", "Bearer env-token-2"}}, R"({"packageName":"com.b"})",
-                            "application/json");
+    auto wrong = client.Put("/admin/settings", {{"Authorization", "Bearer env-token-2"}},
+                            R"({"packageName":"com.b"})", "application/json");
     ASSERT_TRUE(wrong);
     EXPECT_EQ(wrong->status, 403);
 
@@ -134,8 +138,9 @@ TEST(ServerBinary, ABadArgumentExitsWithUsage) {
 
 TEST(ServerCommandLine, ReadsEveryOptionAndTheFlagTokenBeatsTheEnvironment) {
     std::string error;
-    auto line = jjserver::ParseCommandLine({"--host", "::1", "--port", "0", "--db", "x.db", "--images", "pics",
-                                            "--admin-token", "flag", "--seed-demo", "--demo-package", "com.p", "--quiet"},
+    auto line = jjserver::ParseCommandLine({"--host", "::1", "--port", "0", "--db", "x.db", "--images",
+                                            "pics", "--admin-token", "flag", "--seed-demo", "--demo-package",
+                                            "com.p", "--quiet"},
                                            "env", error);
     ASSERT_TRUE(line) << error;
     EXPECT_EQ(line->options.host, "::1");
@@ -155,9 +160,15 @@ TEST(ServerCommandLine, ReadsEveryOptionAndTheFlagTokenBeatsTheEnvironment) {
 }
 
 TEST(ServerCommandLine, RefusesBadArguments) {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--port"}, {"--port", "http"}, {"--port", "-1"}, {"--port", "65536"}, {"--port", "80x"},
-             {"--db"}, {"--admin-token", ""}, {"--verbose"}, {"--host"}}) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"--port"},
+                                                                                      {"--port", "http"},
+                                                                                      {"--port", "-1"},
+                                                                                      {"--port", "65536"},
+                                                                                      {"--port", "80x"},
+                                                                                      {"--db"},
+                                                                                      {"--admin-token", ""},
+                                                                                      {"--verbose"},
+                                                                                      {"--host"}}) {
         std::string error;
         EXPECT_FALSE(jjserver::ParseCommandLine(args, nullptr, error)) << args[0];
         EXPECT_FALSE(error.empty());

@@ -16,7 +16,7 @@ inline constexpr const char* TestAdminToken = "test-admin-7f3c";
 // A publisher server in this process on a free loopback port, with an in-memory database and admin
 // endpoints open to TestAdminToken, plus a plain HTTP client aimed at it.
 class ServerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { StartServer(Options()); }
 
     static jjserver::ServerOptions Options() {
@@ -49,7 +49,9 @@ protected:
         return client->Post(path.c_str(), fields);
     }
 
-    static nlohmann::json Json(const httplib::Result& res) { return nlohmann::json::parse(res->body, nullptr, false); }
+    static nlohmann::json Json(const httplib::Result& res) {
+        return nlohmann::json::parse(res->body, nullptr, false);
+    }
 
     std::unique_ptr<jjserver::PublisherServer> server;
     std::unique_ptr<httplib::Client> client;

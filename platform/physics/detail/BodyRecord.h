@@ -35,7 +35,7 @@ struct ColliderSlot {
     BodyRecord* record = nullptr;   // the Bullet object it is part of
     Rigidbody* body = nullptr;      // nearest registered Rigidbody at or above its object, or null
     std::unique_ptr<btCollisionShape> shape; // unscaled geometry, scaled by setLocalScaling
-    ColliderShape spec;
+    ColliderShape geometry;
     Vector3 scale = Vector3::One(); // lossy scale applied to the shape
     Vector3 relPos;                 // pose in the record owner's frame, world units
     Quaternion relRot;
@@ -69,10 +69,10 @@ struct BodyRecord {
 };
 
 // The Bullet shape of a collider, unscaled.
-std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& spec);
+std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& geometry);
 // Scales the shape to an object's lossy scale (a no-op when it already is).
-void ApplyScale(btCollisionShape& shape, const ColliderShape& spec, Vector3 lossyScale);
+void ApplyScale(btCollisionShape& shape, const ColliderShape& geometry, Vector3 lossyScale);
 // Volume in world units, for sharing a body's mass among its colliders.
-float Volume(const ColliderShape& spec, Vector3 lossyScale);
+float Volume(const ColliderShape& geometry, Vector3 lossyScale);
 
 } // namespace eng::detail

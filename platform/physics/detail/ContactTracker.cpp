@@ -59,7 +59,7 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
         ColliderSlot* a = flipped ? s1 : s0;
         ColliderSlot* b = flipped ? s0 : s1;
         bool trigger = r0->kind == BodyKind::Trigger || r1->kind == BodyKind::Trigger;
-        current_.push_back({(uint64_t{a->seq} << 32) | b->seq, a, b, trigger, m, flipped});
+        current_.push_back({(uint64_t{a->seq} << 32) | b->seq, a, b, trigger, m, flipped, a->body, b->body});
     }
     // A handful of pairs per step: insertion sort beats std::sort here and keeps the first manifold of
     // a pair first, so the duplicate removal below is stable.
@@ -76,6 +76,8 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
         } else if (i == touching_.size() || current_[j].key < touching_[i].key) {
             events_.push_back(Enter(current_[j++]));
         } else {
+            current_[j].bodyA = touching_[i].bodyA;
+            current_[j].bodyB = touching_[i].bodyB;
             ++i;
             ++j;
         }
@@ -99,8 +101,8 @@ ContactTracker::Event ContactTracker::Enter(const Pair& p) const {
     e.type = p.trigger ? Type::TriggerEnter : Type::CollisionEnter;
     e.a = p.a->collider;
     e.b = p.b->collider;
-    e.bodyA = p.a->body;
-    e.bodyB = p.b->body;
+    e.bodyA = p.bodyA;
+    e.bodyB = p.bodyB;
     e.velocityA = VelocityOf(*p.a->record, true);
     e.velocityB = VelocityOf(*p.b->record, true);
     const btPersistentManifold& m = *p.manifold;
@@ -126,15 +128,15 @@ ContactTracker::Event ContactTracker::Exit(const Pair& p) const {
     e.type = p.trigger ? Type::TriggerExit : Type::CollisionExit;
     e.a = p.a->collider;
     e.b = p.b->collider;
-    e.bodyA = p.a->body;
-    e.bodyB = p.b->body;
+    e.bodyA = p.bodyA;
+    e.bodyB = p.bodyB;
     if (p.a->record) e.velocityA = VelocityOf(*p.a->record, false);
     if (p.b->record) e.velocityB = VelocityOf(*p.b->record, false);
     return e;
 }
 
 void ContactTracker::Flush() {
-    if (flushing_) return; // the running pass delivers what callbacks queue
+    if (flushing_ || events_.empty()) return; // a running pass delivers what callbacks queue
     flushing_ = true;
     for (size_t i = 0; i < events_.size(); ++i) {
         Event e = events_[i]; // callbacks may queue more and move the vector
@@ -162,14 +164,17 @@ void ContactTracker::Deliver(const Event& e) {
     case Type::CollisionEnter:
     case Type::CollisionExit: {
         bool enter = e.type == Type::CollisionEnter;
-        Collision toA{&b->gameObject(), b, e.bodyB.Get(), a, e.point, e.normalOnA,
+        Rigidbody* bodyA = e.bodyA.Get();
+        Rigidbody* bodyB = e.bodyB.Get();
+        Collision toA{bodyB ? &bodyB->gameObject() : &b->gameObject(), b, bodyB, a, e.point, e.normalOnA,
                       e.velocityB - e.velocityA, e.impulseOnA, e.contacts};
         SendTo(&a->gameObject(), e.bodyA.Get(), [&](Component& c) {
             if (enter) c.OnCollisionEnter(toA);
             else c.OnCollisionExit(toA);
         });
         if (!e.a.Get() || !e.b.Get()) return;
-        Collision toB{&a->gameObject(), a, e.bodyA.Get(), b, e.point, -e.normalOnA,
+        bodyA = e.bodyA.Get();
+        Collision toB{bodyA ? &bodyA->gameObject() : &a->gameObject(), a, bodyA, b, e.point, -e.normalOnA,
                       e.velocityA - e.velocityB, -e.impulseOnA, e.contacts};
         SendTo(&b->gameObject(), e.bodyB.Get(), [&](Component& c) {
             if (enter) c.OnCollisionEnter(toB);

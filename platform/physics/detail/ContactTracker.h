@@ -33,6 +33,9 @@ private:
         bool trigger;
         const btPersistentManifold* manifold; // during Collect only
         bool flipped;                         // a is the manifold's body 1
+        // Each side's body when the pair began: its exit reads and goes the way its enter did, even if
+        // a collider has changed bodies since.
+        Ref<Rigidbody> bodyA, bodyB;
     };
     enum class Type { CollisionEnter, CollisionExit, TriggerEnter, TriggerExit };
     struct Event {

@@ -24,6 +24,20 @@ float DampingFor(float drag) {
     return 1.0f - std::pow(1.0f - perStep, 60.0f);
 }
 
+// World pose; for a root object straight from its local fields (inline, no parent walk): this runs for
+// every simulated object on every step.
+void WorldPose(const Transform& t, Vector3& pos, Quaternion& rot) {
+    if (t.parent()) {
+        pos = t.position();
+        rot = t.rotation();
+    } else {
+        pos = t.localPosition();
+        rot = t.localRotation();
+    }
+}
+
+Vector3 WorldScale(const Transform& t) { return t.parent() ? t.lossyScale() : t.localScale(); }
+
 void RelativePose(const Transform& child, Vector3 center, const Transform& owner, Vector3& pos, Quaternion& rot) {
     Quaternion inv = owner.rotation().Inverse();
     pos = inv * (child.TransformPoint(center) - owner.position());
@@ -171,14 +185,14 @@ void PhysicsScene::WakeTouching(const BodyRecord& r) {
 }
 
 void PhysicsScene::MeasureSlot(ColliderSlot& s, const BodyRecord& r) {
-    Vector3 scale = s.transform->lossyScale();
-    ApplyScale(*s.shape, s.spec, scale);
+    Vector3 scale = WorldScale(*s.transform);
+    ApplyScale(*s.shape, s.geometry, scale);
     s.scale = scale;
     if (s.transform == r.transform) {
-        s.relPos = Vector3::Scale(s.spec.center, scale);
+        s.relPos = Vector3::Scale(s.geometry.center, scale);
         s.relRot = Quaternion::Identity();
     } else {
-        RelativePose(*s.transform, s.spec.center, *r.transform, s.relPos, s.relRot);
+        RelativePose(*s.transform, s.geometry.center, *r.transform, s.relPos, s.relRot);
     }
     s.relative = ToBt(s.relPos, s.relRot);
 }
@@ -186,7 +200,7 @@ void PhysicsScene::MeasureSlot(ColliderSlot& s, const BodyRecord& r) {
 bool PhysicsScene::RelativeMoved(const ColliderSlot& s, const BodyRecord& r) const {
     Vector3 pos;
     Quaternion rot;
-    RelativePose(*s.transform, s.spec.center, *r.transform, pos, rot);
+    RelativePose(*s.transform, s.geometry.center, *r.transform, pos, rot);
     float dot = rot.x * s.relRot.x + rot.y * s.relRot.y + rot.z * s.relRot.z + rot.w * s.relRot.w;
     return (pos - s.relPos).Length() > kRelativePosTolerance || 1.0f - std::fabs(dot) > kRelativeRotTolerance;
 }
@@ -209,9 +223,9 @@ void PhysicsScene::Rebuild(BodyRecord& r) {
             // Body frame at the centre of mass, along the principal axes; the mass is shared by volume.
             std::vector<btScalar> masses;
             float total = 0;
-            for (ColliderSlot* s : r.slots) total += Volume(s->spec, s->scale);
+            for (ColliderSlot* s : r.slots) total += Volume(s->geometry, s->scale);
             for (ColliderSlot* s : r.slots)
-                masses.push_back(total > 0 ? Volume(s->spec, s->scale) / total : 1.0f / r.slots.size());
+                masses.push_back(total > 0 ? Volume(s->geometry, s->scale) / total : 1.0f / r.slots.size());
             btTransform principal;
             btVector3 inertia;
             r.compound->calculatePrincipalAxisTransform(masses.data(), principal, inertia);
@@ -228,8 +242,7 @@ void PhysicsScene::Rebuild(BodyRecord& r) {
     }
     r.body->setCollisionShape(shape);
     ApplyKind(r);
-    r.lastPos = r.transform->position();
-    r.lastRot = r.transform->rotation();
+    WorldPose(*r.transform, r.lastPos, r.lastRot);
     btTransform pose = ToBt(r.lastPos, r.lastRot) * r.offset;
     r.body->setWorldTransform(pose);
     r.body->setInterpolationWorldTransform(pose);
@@ -337,8 +350,8 @@ void PhysicsScene::AddCollider(Collider& c) {
     s->collider = &c;
     s->transform = &c.transform();
     s->seq = ++seq_;
-    s->spec = c.Shape();
-    s->shape = MakeShape(s->spec);
+    s->geometry = c.Shape();
+    s->shape = MakeShape(s->geometry);
     ColliderSlot* raw = s.get();
     slots_.push_back(std::move(s));
     c.scene_ = this;
@@ -362,8 +375,8 @@ void PhysicsScene::ColliderChanged(Collider& c) {
     ColliderSlot* s = c.slot_;
     if (!s) return;
     Invalidate(*s->record); // lets go of the old shape first
-    s->spec = c.Shape();
-    s->shape = MakeShape(s->spec);
+    s->geometry = c.Shape();
+    s->shape = MakeShape(s->geometry);
     s->scale = Vector3::One();
 }
 
@@ -425,7 +438,7 @@ void PhysicsScene::SyncIn() {
         }
         BodyRecord& r = *s.record;
         if (r.dirty) continue;
-        if (s.transform->lossyScale() != s.scale || (s.transform != r.transform && RelativeMoved(s, r)))
+        if (WorldScale(*s.transform) != s.scale || (s.transform != r.transform && RelativeMoved(s, r)))
             Invalidate(r);
     }
     if (!reattach_.empty()) {
@@ -440,8 +453,9 @@ void PhysicsScene::SyncIn() {
         BodyRecord& r = *rp;
         btRigidBody& b = *r.body;
         if (r.kind == BodyKind::Dynamic) r.preStepVelocity = b.getLinearVelocity();
-        Vector3 p = r.transform->position();
-        Quaternion q = r.transform->rotation();
+        Vector3 p;
+        Quaternion q;
+        WorldPose(*r.transform, p, q);
         if (p == r.lastPos && q == r.lastRot) continue;
         r.lastPos = p;
         r.lastRot = q;
@@ -466,11 +480,15 @@ void PhysicsScene::SyncOut() {
         btTransform t = r.body->getWorldTransform();
         if (r.hasOffset) t = t * r.offsetInverse;
         Transform& tr = *r.transform;
-        tr.SetPosition(FromBt(t.getOrigin()));
-        tr.SetRotation(FromBt(t.getRotation()));
+        if (tr.parent()) {
+            tr.SetPosition(FromBt(t.getOrigin()));
+            tr.SetRotation(FromBt(t.getRotation()));
+        } else {
+            tr.SetLocalPosition(FromBt(t.getOrigin()));
+            tr.SetLocalRotation(FromBt(t.getRotation()));
+        }
         // What the Transform reads back, so that only a script's change looks like a teleport.
-        r.lastPos = tr.position();
-        r.lastRot = tr.rotation();
+        WorldPose(tr, r.lastPos, r.lastRot);
     }
 }
 

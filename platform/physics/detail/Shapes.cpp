@@ -10,32 +10,32 @@ Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}
 float Axis(Vector3 v, int a) { return a == 0 ? v.x : (a == 1 ? v.y : v.z); }
 // The larger scale of the two axes across a capsule.
 float Radial(Vector3 s, int axis) { return std::max(Axis(s, (axis + 1) % 3), Axis(s, (axis + 2) % 3)); }
-float CylinderLength(const ColliderShape& spec) { return std::max(0.0f, spec.height - 2 * spec.radius); }
+float CylinderLength(const ColliderShape& geometry) { return std::max(0.0f, geometry.height - 2 * geometry.radius); }
 } // namespace
 
-std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& spec) {
-    switch (spec.kind) {
-    case ColliderShape::Kind::Box: return std::make_unique<btBoxShape>(ToBt(Abs(spec.size) * 0.5f));
-    case ColliderShape::Kind::Sphere: return std::make_unique<btSphereShape>(std::fabs(spec.radius));
+std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& geometry) {
+    switch (geometry.kind) {
+    case ColliderShape::Kind::Box: return std::make_unique<btBoxShape>(ToBt(Abs(geometry.size) * 0.5f));
+    case ColliderShape::Kind::Sphere: return std::make_unique<btSphereShape>(std::fabs(geometry.radius));
     case ColliderShape::Kind::Capsule: {
-        float r = std::fabs(spec.radius);
-        float len = CylinderLength(spec);
-        if (spec.direction == 0) return std::make_unique<btCapsuleShapeX>(r, len);
-        if (spec.direction == 2) return std::make_unique<btCapsuleShapeZ>(r, len);
+        float r = std::fabs(geometry.radius);
+        float len = CylinderLength(geometry);
+        if (geometry.direction == 0) return std::make_unique<btCapsuleShapeX>(r, len);
+        if (geometry.direction == 2) return std::make_unique<btCapsuleShapeZ>(r, len);
         return std::make_unique<btCapsuleShape>(r, len);
     }
     }
     return std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
 }
 
-void ApplyScale(btCollisionShape& shape, const ColliderShape& spec, Vector3 lossyScale) {
+void ApplyScale(btCollisionShape& shape, const ColliderShape& geometry, Vector3 lossyScale) {
     Vector3 s = Abs(lossyScale);
     btVector3 want = ToBt(s);
-    if (spec.kind == ColliderShape::Kind::Sphere) {
+    if (geometry.kind == ColliderShape::Kind::Sphere) {
         float m = std::max({s.x, s.y, s.z});
         want = btVector3(m, m, m);
-    } else if (spec.kind == ColliderShape::Kind::Capsule) {
-        int a = std::clamp(spec.direction, 0, 2);
+    } else if (geometry.kind == ColliderShape::Kind::Capsule) {
+        int a = std::clamp(geometry.direction, 0, 2);
         float r = Radial(s, a);
         want = btVector3(r, r, r);
         want[a] = Axis(s, a);
@@ -44,21 +44,21 @@ void ApplyScale(btCollisionShape& shape, const ColliderShape& spec, Vector3 loss
     if (shape.getLocalScaling() != want) shape.setLocalScaling(want);
 }
 
-float Volume(const ColliderShape& spec, Vector3 lossyScale) {
+float Volume(const ColliderShape& geometry, Vector3 lossyScale) {
     Vector3 s = Abs(lossyScale);
-    switch (spec.kind) {
+    switch (geometry.kind) {
     case ColliderShape::Kind::Box: {
-        Vector3 e = Vector3::Scale(Abs(spec.size), s);
+        Vector3 e = Vector3::Scale(Abs(geometry.size), s);
         return e.x * e.y * e.z;
     }
     case ColliderShape::Kind::Sphere: {
-        float r = std::fabs(spec.radius) * std::max({s.x, s.y, s.z});
+        float r = std::fabs(geometry.radius) * std::max({s.x, s.y, s.z});
         return 4.0f / 3.0f * kPi * r * r * r;
     }
     case ColliderShape::Kind::Capsule: {
-        int a = std::clamp(spec.direction, 0, 2);
-        float r = std::fabs(spec.radius) * Radial(s, a);
-        float len = CylinderLength(spec) * Axis(s, a);
+        int a = std::clamp(geometry.direction, 0, 2);
+        float r = std::fabs(geometry.radius) * Radial(s, a);
+        float len = CylinderLength(geometry) * Axis(s, a);
         return kPi * r * r * len + 4.0f / 3.0f * kPi * r * r * r;
     }
     }

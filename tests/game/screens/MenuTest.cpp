@@ -105,5 +105,5 @@ TEST_F(MenuTest, ShareTextSendsThePlainTextIntentWithTheStoreLink) {
     EXPECT_EQ(intent.action, eng::kActionSend);
     EXPECT_EQ(intent.type, "text/plain");
     EXPECT_EQ(intent.extras.at(eng::kExtraSubject), "Jolt Jar Dare");
-    EXPECT_EQ(intent.extras.at(eng::kExtraText), "https://play.google.com/store/apps/details?id=com.joltjar.dare");
+    EXPECT_EQ(intent.extras.at(eng::kExtraText), "https://play.google.com/store/apps/details?id=com.vexogames.joltjardare");
 }

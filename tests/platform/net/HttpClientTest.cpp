@@ -28,10 +28,12 @@ struct Seen {
 };
 
 class HttpClientTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto& http = server.http;
-        http.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello world", "text/plain"); });
+        http.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("hello world", "text/plain");
+        });
         http.Get("/binary", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string("\x00\x01\xFF\x00z", 5), "application/octet-stream");
         });
@@ -47,7 +49,8 @@ protected:
             res.status = 503;
             res.set_content("try later", "text/plain");
         });
-        http.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+        http.Get("/moved",
+                 [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
         http.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             std::unique_lock guard(slowLock);
             slowRelease.wait_for(guard, std::chrono::seconds(5), [this] { return released; });
@@ -191,7 +194,8 @@ TEST_F(HttpClientTest, RedirectsAreFollowedToTheFinalAnswer) {
 }
 
 TEST(HttpClient, RefusedConnectionSetsTheNetworkErrorFlag) {
-    // A bound socket that never listens: connecting to it is refused, and the port cannot be reused meanwhile.
+    // A bound socket that never listens: connecting to it is refused, and the port cannot be reused
+    // meanwhile.
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0);
     sockaddr_in addr{};

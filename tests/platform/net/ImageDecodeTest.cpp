@@ -36,7 +36,8 @@ std::vector<uint8_t> Png(int w, int h, int channels, const std::vector<uint8_t>&
 
 std::vector<uint8_t> SolidJpeg(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
     std::vector<uint8_t> pixels;
-    for (int i = 0; i < w * h; ++i) pixels.insert(pixels.end(), {r, g, b});
+    for (int i = 0; i < w * h; ++i)
+        pixels.insert(pixels.end(), {r, g, b});
     std::vector<uint8_t> out;
     EXPECT_TRUE(stbi_write_jpg_to_func(Append, &out, w, h, 3, pixels.data(), 95));
     return out;
@@ -44,8 +45,8 @@ std::vector<uint8_t> SolidJpeg(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
 
 TEST(ImageDecode, APngKeepsEveryPixelInRowOrderWithItsAlpha) {
     // 3x2: top row red, green, blue; bottom row half-transparent white, black, clear.
-    std::vector<uint8_t> pixels = {255, 0, 0, 255, 0,   255, 0, 255, 0, 0, 255, 255,
-                                   255, 255, 255, 128, 0, 0, 0, 255, 0, 0, 0,   0};
+    std::vector<uint8_t> pixels = {255, 0,   0,   255, 0, 255, 0, 255, 0, 0, 255, 255,
+                                   255, 255, 255, 128, 0, 0,   0, 255, 0, 0, 0,   0};
     std::string error;
     auto image = eng::DecodeImage(Png(3, 2, 4, pixels), error);
     ASSERT_TRUE(image) << error;

@@ -11,7 +11,7 @@ namespace jjtest {
 
 // A cpp-httplib server on 127.0.0.1 with a free port, serving on its own thread for one test.
 class LoopbackServer {
-public:
+  public:
     httplib::Server http;
 
     LoopbackServer() = default;
@@ -21,16 +21,19 @@ public:
     void Start() {
         port = http.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { http.listen_after_bind(); });
-        while (!http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!http.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     void Stop() {
         if (!thread.joinable()) return;
         http.stop();
         thread.join();
     }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port) + path;
+    }
 
-private:
+  private:
     int port = 0;
     std::thread thread;
 };

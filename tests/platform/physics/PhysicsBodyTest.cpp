@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "PhysicsFixture.h"
+#include "platform/physics/CapsuleCollider.h"
 
 #include <cmath>
 
@@ -116,10 +117,16 @@ TEST_F(PhysicsBodyTest, FrozenAxesStayPutWhenAnOffCentreBodyHitsFromTheSide) {
         float turned = Quaternion::Angle(target->transform().rotation(), Quaternion::Identity());
         unsigned flags = static_cast<unsigned>(c.constraints);
         EXPECT_GT(p.x, 0.05f) << "the hit landed, constraints " << flags;
-        if (c.zMoves) EXPECT_GT(std::fabs(p.z), 0.01f) << flags;
-        else EXPECT_EQ(p.z, 0.0f) << flags;
-        if (c.turns) EXPECT_GT(turned, 1.0f) << flags;
-        else EXPECT_LT(turned, 1e-3f) << flags;
+        if (c.zMoves) {
+            EXPECT_GT(std::fabs(p.z), 0.01f) << flags;
+        } else {
+            EXPECT_EQ(p.z, 0.0f) << flags;
+        }
+        if (c.turns) {
+            EXPECT_GT(turned, 1.0f) << flags;
+        } else {
+            EXPECT_LT(turned, 1e-3f) << flags;
+        }
     }
 }
 
@@ -168,4 +175,37 @@ TEST_F(PhysicsBodyTest, ARestingBodySleepsUnlessToldNotToAndWakesWhenItsSupportG
     Frames(world, 30);
     EXPECT_LT(Y(sleeper), 0.5f) << "the sleeping body fell once the ground left";
     EXPECT_LT(Y(awake), 0.5f);
+}
+
+TEST_F(PhysicsBodyTest, EachColliderShapeRestsAtItsOwnHeight) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject*)> add;
+        float restY; // of the object's origin, on a floor whose top is at 0
+    };
+    const Case cases[] = {
+        {"unit box", [](GameObject* g) { g->AddComponent<BoxCollider>(); }, 0.5f},
+        {"sphere", [](GameObject* g) { g->AddComponent<SphereCollider>(0.3f); }, 0.3f},
+        {"standing capsule", [](GameObject* g) { g->AddComponent<CapsuleCollider>(0.25f, 1.0f); }, 0.5f},
+        {"lying capsule", [](GameObject* g) { g->AddComponent<CapsuleCollider>(0.25f, 1.0f, 0); }, 0.25f},
+        {"box above its origin", [](GameObject* g) { g->AddComponent<BoxCollider>(Vector3::One(), Vector3{0, 0.5f, 0}); },
+         0.0f},
+        {"capsule and box neck",
+         [](GameObject* g) {
+             g->AddComponent<CapsuleCollider>(0.2f, 0.8f, 1, Vector3{0, 0.4f, 0});
+             g->AddComponent<BoxCollider>(Vector3{0.1f, 0.3f, 0.1f}, Vector3{0, 0.95f, 0});
+         },
+         0.0f},
+    };
+    for (const Case& c : cases) {
+        World w;
+        StaticBox(w, "floor", {0, -0.5f, 0}, {10, 1, 10});
+        GameObject* g = w.CreateObject(c.name);
+        g->transform().SetPosition({0, 2, 0});
+        c.add(g);
+        g->AddComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::FreezeRotation);
+        Frames(w, 150);
+        EXPECT_NEAR(Y(g), c.restY, 0.03f) << c.name;
+        EXPECT_NEAR(g->transform().position().x, 0.0f, 1e-3f) << c.name;
+    }
 }

@@ -26,6 +26,7 @@ public:
     std::vector<std::string> log;
     Collision lastEnter;        // pointers valid only while the other side lives
     std::string lastOtherName;  // of the last event of any kind
+    std::vector<std::string> colliderObjects; // per collision event: the other collider's own object
     std::function<void(ContactRecorder&, GameObject& other)> onEnter; // runs inside the callback
 
     int Count(const std::string& kind) const {
@@ -36,10 +37,14 @@ public:
     }
     void OnCollisionEnter(const Collision& c) override {
         lastEnter = c;
+        colliderObjects.push_back(c.collider->gameObject().name);
         Record("CollisionEnter", *c.gameObject);
         if (onEnter) onEnter(*this, *c.gameObject);
     }
-    void OnCollisionExit(const Collision& c) override { Record("CollisionExit", *c.gameObject); }
+    void OnCollisionExit(const Collision& c) override {
+        colliderObjects.push_back(c.collider->gameObject().name);
+        Record("CollisionExit", *c.gameObject);
+    }
     void OnTriggerEnter(Collider& other) override {
         Record("TriggerEnter", other.gameObject());
         if (onEnter) onEnter(*this, other.gameObject());

@@ -1,0 +1,212 @@
+// SPDX-License-Identifier: MIT
+#include "ads/AD_Wrapper.h"
+
+#include "ads/FakeLoading.h"
+#include "ads/GoogleAdMobController_Single.h"
+#include "ads/RemoteConfigHandler.h"
+#include "platform/app/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/sdk/Firebase.h"
+#include "platform/sdk/MobileAds.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/Text.h"
+
+#include <nlohmann/json.hpp>
+
+eng::Ref<AD_Wrapper> AD_Wrapper::instance;
+
+void AD_Wrapper::Awake() {
+    // The newest façade serves the callers; one registered before is destroyed.
+    if (AD_Wrapper* old = instance.Get(); old && old != this) world().Destroy(&old->gameObject());
+    instance = this;
+}
+
+void AD_Wrapper::OnDestroy() {
+    if (instance.Get() == this) instance = nullptr;
+}
+
+GoogleAdMobController_Single* AD_Wrapper::Controller() const {
+    GoogleAdMobController_Single* c = GoogleAdMobController_Single::instance.Get();
+    if (!c)
+        eng::Log::Error("AD_Wrapper: no GoogleAdMobController_Single is registered, so the advert request was "
+                        "dropped. Create the controller with the façade at start-up.");
+    return c;
+}
+
+GoogleAdMobController_Single* AD_Wrapper::Gate(bool RemoteConfigHandler::*formatSwitch) const {
+    // Offline comes first: an offline request touches nothing else.
+    if (eng::Application::internetReachability() == eng::NetworkReachability::NotReachable) return nullptr;
+    RemoteConfigHandler* switches = RemoteConfigHandler::Instance.Get();
+    if (!switches) {
+        eng::Log::Error("AD_Wrapper: no RemoteConfigHandler is registered, so the advert request was dropped. "
+                        "Create the switches with the façade at start-up.");
+        return nullptr;
+    }
+    if (!(switches->*formatSwitch)) return nullptr;
+    return Controller();
+}
+
+void AD_Wrapper::InitializeADS() {
+    GoogleAdMobController_Single* c = Controller();
+    if (!c) return;
+    c->InitializeAds([self = eng::Ref<AD_Wrapper>(this)] {
+        // A façade replaced meanwhile hands the completion to the one that serves now.
+        AD_Wrapper* w = self.Get() ? self.Get() : instance.Get();
+        if (w) w->OnAdsInitialized();
+    });
+}
+
+void AD_Wrapper::OnAdsInitialized() {
+    adsInitialized = true;
+    eng::MobileAds::SetRaiseAdEventsOnMainThread(true);
+    GoogleAdMobController_Single* c = Controller();
+    if (!c) return;
+    if (showAppOpen)
+        c->RequestAndLoadAppOpen([self = eng::Ref<AD_Wrapper>(this)] {
+            if (AD_Wrapper* w = self.Get()) w->LoadFirebase();
+        });
+    c->Request_Interstitials();
+    c->Request_RewardedAds();
+}
+
+void AD_Wrapper::LoadFirebase() {
+    eng::FirebaseApp::CheckAndFixDependenciesAsync([](eng::DependencyStatus status) {
+        if (status == eng::DependencyStatus::Available) eng::Debug::Log("Firebase Initialized");
+        else
+            eng::Debug::LogError(std::string("Could not resolve all Firebase dependencies: ") +
+                                 eng::DependencyStatusName(status));
+    });
+    if (eng::PlayerPrefs::GetInt("FirstTimeUser", 0) == 0) {
+        eng::FirebaseAnalytics::LogEvent("App_First_Install");
+        eng::PlayerPrefs::SetInt("FirstTimeUser", 1);
+    }
+}
+
+void AD_Wrapper::ShowInterstitial() {
+    GoogleAdMobController_Single* c = Gate(&RemoteConfigHandler::InterstitialAd);
+    if (!c) return;
+    ++interstitialCallCount;
+    eng::Debug::Log("Interstitial Call Count: " + std::to_string(interstitialCallCount));
+    c->ShowInterstitial();
+}
+
+void AD_Wrapper::Interstitial_LowEnd() {
+    if (interstitialCallCount % 3 != 0) {
+        eng::Debug::Log("Skipped Interstitial");
+        return;
+    }
+    if (GoogleAdMobController_Single* c = Controller()) c->ShowInterstitial();
+}
+
+void AD_Wrapper::ShowBanner(eng::AdPosition position, eng::AdSize size) {
+    if (auto* c = Gate(&RemoteConfigHandler::BannerAd)) c->RequestAndShowBannerAd(position, size);
+}
+
+void AD_Wrapper::HideBanner() {
+    if (auto* c = Controller()) c->DestroyBannerAd();
+}
+
+void AD_Wrapper::ShowAppOpen() {
+    if (auto* c = Gate(&RemoteConfigHandler::AppOpenAd)) c->ShowAppOpen();
+}
+
+void AD_Wrapper::ShowRewarded(std::function<void()> actionOnCompleted) {
+    if (auto* c = Gate(&RemoteConfigHandler::RewardedAd))
+        c->ShowRewarded([action = std::move(actionOnCompleted)] {
+            if (action) action();
+        });
+}
+
+void AD_Wrapper::ShowRewardedInterstitial(std::function<void()> actionOnCompleted) {
+    if (auto* c = Gate(&RemoteConfigHandler::RewardedInterstitialAd))
+        c->ShowRewardedInterstitial([action = std::move(actionOnCompleted)] {
+            if (action) action();
+        });
+}
+
+void AD_Wrapper::ShowMREC(eng::AdPosition position) {
+    if (auto* c = Gate(&RemoteConfigHandler::MRECAd)) c->RequestAndShowMRECAd(position);
+}
+
+void AD_Wrapper::HideMREC() {
+    if (auto* c = Controller()) c->HideMREC();
+}
+
+void AD_Wrapper::DestryMREC() {
+    if (auto* c = Controller()) c->DestroyMRECAd();
+}
+
+void AD_Wrapper::ShowFakeLoading(bool InterShow) {
+    eng::GameObject* screen = FakeLoading.Get();
+    ::FakeLoading* bar = screen ? screen->GetComponent<::FakeLoading>() : nullptr;
+    if (!bar) {
+        eng::Log::Error("AD_Wrapper: FakeLoading is not set to an object with a FakeLoading component; "
+                        "the fake loading screen was not shown.");
+        return;
+    }
+    // Activation starts the fill; the flag is read only when the fill completes.
+    screen->SetActive(true);
+    bar->ShowInterOnDisable = InterShow;
+}
+
+void AD_Wrapper::ShowStatus(const std::string& status) {
+    if (!isTestMode) return;
+    if (eng::Text* t = statusText.Get()) t->text = status;
+}
+
+namespace {
+// Texts accepted for the position and size of ShowBanner and ShowMREC called by name.
+std::optional<eng::AdPosition> PositionArg(std::span<const eng::Arg> args, size_t i) {
+    if (args.size() <= i) return eng::AdPosition::Bottom;
+    const auto* text = std::get_if<std::string>(&args[i]);
+    return text ? eng::ParseAdPosition(*text) : std::nullopt;
+}
+} // namespace
+
+const eng::MethodTable* AD_Wrapper::Methods() const {
+    static const eng::MethodTable table{
+        eng::Method("InitializeADS", &AD_Wrapper::InitializeADS),
+        eng::Method("ShowInterstitial", &AD_Wrapper::ShowInterstitial),
+        eng::Method("Interstitial_LowEnd", &AD_Wrapper::Interstitial_LowEnd),
+        // () -> bottom, standard banner; ("top") or ("top", "mrec") name the position and size.
+        eng::MethodEntry{"ShowBanner", 2,
+                         [](eng::Component& c, std::span<const eng::Arg> args) {
+                             auto position = PositionArg(args, 0);
+                             eng::AdSize size = eng::AdSize::Banner;
+                             if (args.size() > 1) {
+                                 const auto* text = std::get_if<std::string>(&args[1]);
+                                 if (!text || (*text != "banner" && *text != "mrec")) return false;
+                                 if (*text == "mrec") size = eng::AdSize::MediumRectangle;
+                             }
+                             if (!position || args.size() > 2) return false;
+                             static_cast<AD_Wrapper&>(c).ShowBanner(*position, size);
+                             return true;
+                         }},
+        eng::Method("HideBanner", &AD_Wrapper::HideBanner),
+        eng::Method("ShowAppOpen", &AD_Wrapper::ShowAppOpen),
+        eng::MethodEntry{"ShowMREC", 1,
+                         [](eng::Component& c, std::span<const eng::Arg> args) {
+                             auto position = PositionArg(args, 0);
+                             if (!position || args.size() > 1) return false;
+                             static_cast<AD_Wrapper&>(c).ShowMREC(*position);
+                             return true;
+                         }},
+        eng::Method("HideMREC", &AD_Wrapper::HideMREC),
+        eng::Method("DestryMREC", &AD_Wrapper::DestryMREC),
+        eng::Method("ShowFakeLoading", &AD_Wrapper::ShowFakeLoading),
+        eng::Method("OnAdsInitialized", &AD_Wrapper::OnAdsInitialized),
+        eng::Method("LoadFirebase", &AD_Wrapper::LoadFirebase),
+    };
+    return &table;
+}
+
+void AD_Wrapper::Inspect(nlohmann::json& f) const {
+    f["adsInitialized"] = adsInitialized;
+    f["showAppOpen"] = showAppOpen;
+    f["interstitialCallCount"] = interstitialCallCount;
+    f["isTestMode"] = isTestMode;
+    f["statusText"] = statusText ? nlohmann::json(statusText->gameObject().name) : nlohmann::json(nullptr);
+    f["FakeLoading"] = FakeLoading ? nlohmann::json(FakeLoading->name) : nlohmann::json(nullptr);
+    f["setSamsungLowEnd"] = setSamsungLowEnd;
+}

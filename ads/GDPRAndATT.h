@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
+
+#include <functional>
+
+// Runs once at start-up: obtains consent through the consent platform (skipped once "GDPRConsent" is 1),
+// then starts the ad stack by asking the ads façade to initialise, at most once. With flow control off the
+// stack also starts 3 s after start-up, whatever the consent step does.
+class GDPRAndATT : public eng::Component {
+    JJ_COMPONENT(GDPRAndATT)
+public:
+    enum class FirstLoadOption { GDPR = 0, ATT = 1 };
+
+    bool use_AdsFlowControl = true;
+    FirstLoadOption firstLoadOption = FirstLoadOption::GDPR;
+
+    void Start() override;
+    const eng::MethodTable* Methods() const override;
+    void Inspect(nlohmann::json& fields) const override;
+
+    // The consent step with `completeMethod` as its completion when consent is already stored; after the
+    // form, OnGDPRConsentGiven runs instead.
+    void InitializeGDPR(std::function<void()> completeMethod);
+    void SetGDPRConsent(bool accept);
+    void OnGDPRConsentGiven();
+
+    bool IsInitializationDone() const { return isInitializationDone; }
+
+private:
+    eng::Routine ConsentStep(std::function<void()> completeMethod);
+    eng::Routine DelayedAdsStart(float delaySeconds);
+
+    bool isInitializationDone = false;
+};

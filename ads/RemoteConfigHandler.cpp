@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: MIT
+#include "ads/RemoteConfigHandler.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/sdk/CloudServices.h"
+
+eng::Ref<RemoteConfigHandler> RemoteConfigHandler::Instance;
+
+void RemoteConfigHandler::Awake() {
+    RemoteConfigHandler* registered = Instance.Get();
+    if (registered && registered != this && !registered->IsDestroying()) world().Destroy(&gameObject());
+    else Instance = this;
+    world().routines().Start(StartUp(eng::Ref<RemoteConfigHandler>(this), world().Get<eng::CloudServices>()), nullptr);
+}
+
+void RemoteConfigHandler::OnDestroy() {
+    fetchCompleted_.Reset();
+    if (Instance.Get() == this) Instance = nullptr;
+}
+
+eng::Routine RemoteConfigHandler::StartUp(eng::Ref<RemoteConfigHandler> self, eng::CloudServices& cloud) {
+    if (cloud.State() == eng::ServicesInitializationState::Uninitialized) co_await cloud.InitializeAsync();
+    if (!cloud.IsSignedIn()) co_await cloud.SignInAnonymouslyAsync();
+    // The handler is bound by handle: a component destroyed meanwhile is never called.
+    if (RemoteConfigHandler* c = self.Get())
+        c->fetchCompleted_ = cloud.OnFetchCompleted([self](const eng::ConfigResponse& response) {
+            if (RemoteConfigHandler* h = self.Get()) h->ApplyRemoteConfig(response);
+        });
+    co_await Fetch(cloud);
+}
+
+eng::CloudTask RemoteConfigHandler::Fetch(eng::CloudServices& cloud) {
+    nlohmann::json user = userAttributes{};
+    nlohmann::json app = appAttributes{};
+    return cloud.FetchConfigsAsync(user, app);
+}
+
+eng::CloudTask RemoteConfigHandler::FetchConfigsAsync() { return Fetch(world().Get<eng::CloudServices>()); }
+
+bool RemoteConfigHandler::LoadKeyValue(bool currentValue, const std::string& key) const {
+    const eng::RuntimeConfig& config = world().Get<eng::CloudServices>().appConfig();
+    return config.HasKey(key) ? config.GetBool(key, false) : currentValue;
+}
+
+void RemoteConfigHandler::ApplyRemoteConfig(const eng::ConfigResponse&) {
+    if (!isTestMode) {
+        BannerAd = LoadKeyValue(BannerAd, "BannerAd");
+        InterstitialAd = LoadKeyValue(InterstitialAd, "InterstitialAd");
+        RewardedAd = LoadKeyValue(RewardedAd, "RewardedAd");
+        RewardedInterstitialAd = LoadKeyValue(RewardedInterstitialAd, "RewardedInterstitialAd");
+        AppOpenAd = LoadKeyValue(AppOpenAd, "AppOpenAd");
+        MRECAd = LoadKeyValue(MRECAd, "MrecAd"); // the service spells this key "MrecAd"
+    }
+    isInitialized = true;
+}
+
+void RemoteConfigHandler::Inspect(nlohmann::json& f) const {
+    f["BannerAd"] = BannerAd;
+    f["InterstitialAd"] = InterstitialAd;
+    f["RewardedAd"] = RewardedAd;
+    f["RewardedInterstitialAd"] = RewardedInterstitialAd;
+    f["AppOpenAd"] = AppOpenAd;
+    f["MRECAd"] = MRECAd;
+    f["isTestMode"] = isTestMode;
+    f["isInitialized"] = isInitialized;
+}

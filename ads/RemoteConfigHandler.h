@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "platform/core/World.h"
+#include "platform/sdk/CloudTask.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace eng {
+class CloudServices;
+struct ConfigResponse;
+} // namespace eng
+
+// One on/off switch per advert format, read by the ads façade before every request. The switches hold the
+// scene author's values until the remote configuration arrives; then each switch whose key the fetched
+// configuration has takes the remote value (unless in test mode). Switches are written on the main thread only.
+class RemoteConfigHandler : public eng::Component {
+    JJ_COMPONENT(RemoteConfigHandler)
+public:
+    // The attribute records handed to the fetch; they carry no fields and go out as empty JSON objects.
+    struct userAttributes {
+        friend void to_json(nlohmann::json& j, const userAttributes&) { j = nlohmann::json::object(); }
+    };
+    struct appAttributes {
+        friend void to_json(nlohmann::json& j, const appAttributes&) { j = nlohmann::json::object(); }
+    };
+
+    static eng::Ref<RemoteConfigHandler> Instance;
+
+    bool BannerAd = true;
+    bool InterstitialAd = true;
+    bool RewardedAd = true;
+    bool RewardedInterstitialAd = true;
+    bool AppOpenAd = true;
+    bool MRECAd = true;
+    bool isTestMode = false; // fetched values are not applied
+    bool isInitialized = false;
+
+    bool CanShowBannerAd() const { return BannerAd; }
+    bool CanShowInterstitialAd() const { return InterstitialAd; }
+    bool CanShowRewardedAd() const { return RewardedAd; }
+    bool CanShowRewardedInterstitialAd() const { return RewardedInterstitialAd; }
+    bool CanShowMRECAd() const { return MRECAd; }
+    bool CanShowAppOpenAd() const { return AppOpenAd; }
+
+    // Fetches the remote configuration with the two empty attribute records. The switches change through the
+    // fetch-completed notification, not through the task's value.
+    eng::CloudTask FetchConfigsAsync();
+    // Runs on every fetch-completed notification while this component is alive and subscribed.
+    void ApplyRemoteConfig(const eng::ConfigResponse& response);
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Inspect(nlohmann::json& fields) const override;
+
+private:
+    bool LoadKeyValue(bool currentValue, const std::string& key) const;
+    static eng::CloudTask Fetch(eng::CloudServices& cloud);
+    // The start-up steps. They run on even after this component is destroyed (a second switch component
+    // destroys itself at once), so the routine holds the component by handle only.
+    static eng::Routine StartUp(eng::Ref<RemoteConfigHandler> self, eng::CloudServices& cloud);
+
+    eng::Subscription fetchCompleted_;
+};

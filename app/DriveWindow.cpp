@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+#include "app/DriveWindow.h"
+
+#include "app/Drive.h"
+#include "platform/input/InputService.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace app {
+
+using nlohmann::json;
+
+std::unique_ptr<DriveWindow> DriveWindow::Open(App& app, std::string& error) {
+    eng::BackendOptions options;
+    options.sound = false;       // the mixer then moves on with the frames, as in a headless session
+    options.windowInput = false; // input comes from commands only
+    options.pace = false;        // commands are answered as fast as they come
+    std::string why;
+    auto backend = eng::CreateBackend(options, &why);
+    if (!backend->HasWindow()) {
+        error = "--window needs a display: " + why;
+        return nullptr;
+    }
+    backend->Attach(app.world());
+    return std::unique_ptr<DriveWindow>(new DriveWindow(app, std::move(backend)));
+}
+
+bool DriveWindow::AfterCommand() {
+    if (!backend_->PumpEvents(app_.world())) return false;
+    backend_->Present(app_.world(), {});
+    return true;
+}
+
+bool DriveWindow::Screenshot(const std::string& path, std::string& error) {
+    return backend_->Screenshot(app_.world(), path, error);
+}
+
+void AddWindowCommands(Drive& drive, DriveWindow* window) {
+    drive.AddCommand("screenshot", [window](const json& cmd) {
+        if (!cmd.contains("path") || !cmd["path"].is_string()) throw DriveError{"screenshot needs a \"path\" text"};
+        const std::string path = cmd["path"].get<std::string>();
+        std::string ext = std::filesystem::path(path).extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (ext != ".png") throw DriveError{"screenshot \"path\" must end in .png"};
+        if (!window)
+            throw DriveError{"screenshot needs a window: run joltjar drive --window with a display (DISPLAY or "
+                             "WAYLAND_DISPLAY)"};
+        const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+        std::error_code ec;
+        if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+            throw DriveError{"screenshot folder does not exist: " + folder.string()};
+        std::string error;
+        if (!window->Screenshot(path, error)) throw DriveError{error};
+        const auto& input = window->world().Get<eng::InputService>();
+        return Ok({{"path", path}, {"width", input.screenWidth()}, {"height", input.screenHeight()}});
+    });
+}
+
+} // namespace app

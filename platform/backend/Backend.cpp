@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+#include "platform/backend/Backend.h"
+
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/backend/SdlBackend.h"
+
+#include <cstdlib>
+
+namespace eng {
+
+bool DisplayConfigured() {
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(var); v && *v) return true;
+    return false;
+}
+
+std::unique_ptr<Backend> CreateBackend(const BackendOptions& options, std::string* why) {
+    auto say = [&](std::string text) {
+        if (why) *why = std::move(text);
+    };
+    if (!options.allowWindow) {
+        say("headless: asked for");
+        return std::make_unique<HeadlessBackend>(options);
+    }
+    if (!DisplayConfigured()) {
+        say("headless: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+        return std::make_unique<HeadlessBackend>(options);
+    }
+    std::string error;
+    if (auto window = SdlBackend::Open(options, error)) {
+        say("window: " + window->driverName() + " renderer");
+        return window;
+    }
+    say("headless: " + error);
+    return std::make_unique<HeadlessBackend>(options);
+}
+
+} // namespace eng

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include "platform/render/Renderer.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+class World;
+
+struct BackendOptions {
+    bool allowWindow = true; // false: headless whatever the display
+    int width = 540, height = 960; // the window's first size (logical pixels)
+    std::string title = "Jolt Jar Dare";
+    bool sound = true;       // open the sound device (window only)
+    bool windowInput = true; // the window's pointer and keys reach the game (the drive interface: off)
+    bool pace = true;        // Present waits for the display's next frame
+};
+
+// Where the app's frames go: a window with sound, or nowhere. Both have the same calls, so the run
+// loops never ask which one they have. Main thread only. A backend is attached to one World at a time,
+// made after it and destroyed before it.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual std::string_view Name() const = 0;
+    virtual bool HasWindow() const = 0;
+
+    // Gives the world its screen size (InputService) and, with a window and sound, its
+    // sound device (AudioService).
+    virtual void Attach(World& world) = 0;
+    // Delivers what happened since the last call: pointer and back key to InputService (taking effect
+    // at the next frame's input stage), focus changes to the world's components, size changes. False
+    // once the window was asked to close.
+    virtual bool PumpEvents(World& world) = 0;
+    // Shows the world as its latest frame left it; with pacing on, waits for the display's next frame.
+    virtual void Present(World& world, const FrameStats& stats) = 0;
+    // Draws the world now and writes the picture as a PNG file. Without a window: false and why.
+    virtual bool Screenshot(World& world, const std::string& path, std::string& error) = 0;
+};
+
+// DISPLAY or WAYLAND_DISPLAY is set (a window can only open then).
+bool DisplayConfigured();
+
+// The SDL window when the options allow one, a display is configured and SDL's video starts; else the
+// headless backend. `why`, when given, says which was chosen and for what reason.
+std::unique_ptr<Backend> CreateBackend(const BackendOptions& options, std::string* why = nullptr);
+
+} // namespace eng

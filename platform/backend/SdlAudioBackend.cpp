@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+#include "platform/backend/SdlAudioBackend.h"
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioMixer.h"
+
+#include <SDL.h>
+
+namespace eng {
+namespace {
+
+void Callback(void* userdata, Uint8* stream, int len) {
+    auto* pull = static_cast<SdlAudioBackend::Pull*>(userdata);
+    const size_t frames = static_cast<size_t>(len) / (sizeof(float) * static_cast<size_t>(pull->channels));
+    pull->mixer->Render(reinterpret_cast<float*>(stream), frames, pull->channels);
+}
+
+} // namespace
+
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(AudioMixer& mixer, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = std::string("SDL audio did not start: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
+    backend->pull_.mixer = &mixer;
+    SDL_AudioSpec want{};
+    want.freq = AudioClip::kDefaultSampleRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 1024; // about 23 ms at 44.1 kHz: short enough for a tap's click
+    want.callback = Callback;
+    want.userdata = &backend->pull_;
+    SDL_AudioSpec got{};
+    const SDL_AudioDeviceID device =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (device == 0) {
+        error = std::string("no sound device: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    // The device is opened paused: the callback cannot run before these are set.
+    backend->pull_.channels = got.channels;
+    mixer.SetOutputRate(got.freq);
+    backend->device_ = device;
+    backend->rate_ = got.freq;
+    backend->channels_ = got.channels;
+    SDL_PauseAudioDevice(device, 0);
+    return backend;
+}
+
+SdlAudioBackend::~SdlAudioBackend() {
+    if (device_ == 0) return;
+    SDL_CloseAudioDevice(device_); // waits for the callback to return
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+} // namespace eng

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include "platform/backend/Backend.h"
+
+#include <memory>
+#include <string>
+
+namespace eng {
+
+// A resizable SDL2 window drawn through SDL_Renderer (see Renderer), the window's mouse, touch and
+// keys as the game's input (SdlEventMap), sound through an SDL audio device, and frames paced to the
+// display. The UI is laid out for the window's drawable size, so it scales with the window and keeps
+// its aspect (CanvasMetrics). F1 shows the debug overlay, Page Up and Page Down scroll it.
+//
+// Focus: losing the window's focus is the app going to the background (OnApplicationFocus(false),
+// then OnApplicationPause(true)); getting it back is the reverse.
+class SdlBackend : public Backend {
+public:
+    // Null with a reason when SDL's video does not start or no window can be made.
+    static std::unique_ptr<SdlBackend> Open(const BackendOptions& options, std::string& error);
+    ~SdlBackend() override;
+
+    std::string_view Name() const override { return "sdl"; }
+    bool HasWindow() const override { return true; }
+    void Attach(World& world) override;
+    bool PumpEvents(World& world) override;
+    void Present(World& world, const FrameStats& stats) override;
+    bool Screenshot(World& world, const std::string& path, std::string& error) override;
+
+    Renderer& renderer();
+    // The SDL render driver in use ("software", "opengl" ...), for the benchmark's report.
+    std::string driverName() const;
+    int drawableWidth() const;
+    int drawableHeight() const;
+
+private:
+    SdlBackend();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace eng

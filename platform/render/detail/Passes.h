@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+// Internal to the render module: the drawing passes the Renderer runs in order.
+#pragma once
+#include "platform/render/AdScreen.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/GuiService.h"
+#include "platform/ui/UIService.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace eng {
+class Button;
+class World;
+struct FrameStats;
+} // namespace eng
+
+namespace eng::detail {
+
+class Painter;
+
+// Retained UI elements in the given order; `pressed` gets the pressed look.
+void DrawUiItems(Painter& p, const std::vector<UIDrawItem>& items, const CanvasMetrics& m, const Button* pressed);
+// Immediate-mode buttons; their rectangles are already in pixels.
+void DrawGuiButtons(Painter& p, const std::vector<GuiButtonRecord>& buttons, const CanvasMetrics& m);
+void DrawAdScreen(Painter& p, const AdScreenState& ads, const CanvasMetrics& m);
+
+struct DebugInfo {
+    const FrameStats* stats = nullptr;
+    size_t stageTriangles = 0;
+    int scroll = 0;
+};
+// Returns the scroll actually used (kept inside the list).
+int DrawDebugOverlay(Painter& p, World& world, const DebugInfo& info, const CanvasMetrics& m);
+
+} // namespace eng::detail

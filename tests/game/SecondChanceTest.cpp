@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: MIT
+// Death through the death plane, the second chance (video, coins, close) and its prices.
+#include "game/Deadtrigger.h"
+#include "game/GameBot.h"
+#include "game/GameScene.h"
+#include "tests/game/GameFixture.h"
+#include "platform/physics/Collider.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Text.h"
+
+namespace gametest {
+namespace {
+
+class SecondChanceTest : public GameWorld {
+protected:
+    // A swipe too weak to reach the first target: the character falls back through the death plane.
+    void FallShort() {
+        Swipe({0.5f, 0.3f}, {0.5f, 0.36f}, 0.1f);
+        ASSERT_TRUE(player().flipped);
+        for (int f = 0; f < 120 && !Player::dead; ++f) Frames(1);
+        ASSERT_TRUE(Player::dead);
+    }
+    // What the death plane does when the character enters it, without a jump to get there.
+    void Die() {
+        auto* trigger = player().deadobj->GetComponent<Deadtrigger>();
+        trigger->OnTriggerEnter(*Character().GetComponent<eng::Collider>());
+    }
+    bool PanelShown() { return player().saveobj->activeSelf(); }
+};
+
+TEST_F(SecondChanceTest, AFallOffersTheSecondChanceAtTheFirstPrice) {
+    StartGame();
+    FallShort();
+    EXPECT_TRUE(PanelShown());
+    EXPECT_EQ(player().no, 1);
+    EXPECT_TRUE(player().test);
+    EXPECT_EQ(player().notext->text, "10");
+    EXPECT_EQ(Played("fail"), 1);
+    Seconds(0.6);
+    EXPECT_FALSE(Character().activeSelf()) << "the death plane puts the character away after 0.5 s";
+    EXPECT_EQ(Body(), nullptr);
+}
+
+// The death happened before CreateObject: the next platform still comes at 1.3 s, the missed one sinks,
+// and the RemoveParent scheduled by CreateObject does nothing.
+TEST_F(SecondChanceTest, ADeathBeforeTheShiftStillSpawnsTheNextPlatform) {
+    StartGame();
+    eng::GameObject* first = player().firstobj.Get();
+    FallShort();
+    Seconds(1.5);
+    EXPECT_NE(player().createdobject.Get(), first);
+    EXPECT_EQ(player().sceneobjs[1].Get(), player().createdobject.Get());
+    EXPECT_NEAR(first->transform().position().y, -1.0f, 1e-4f);
+    EXPECT_TRUE(player().flipped) << "RemoveParent after the death did nothing";
+    EXPECT_EQ(Played("fail"), 1);
+    EXPECT_EQ(GameManager::score, 0);
+}
+
+struct RevivalCase {
+    const char* name;
+    const char* button; // pressed on the second-chance panel; empty: the video reward comes
+    int coins;
+    bool revived;
+    int coinsAfter;
+    int nooftimes;
+    bool storeOpened;
+};
+
+class Revival : public SecondChanceTest, public ::testing::WithParamInterface<RevivalCase> {};
+
+TEST_P(Revival, AnswersTheSecondChance) {
+    const RevivalCase& c = GetParam();
+    eng::PlayerPrefs::SetInt("Coins", c.coins);
+    StartGame();
+    FallShort();
+    Seconds(1.0); // past the shift: the missed platform is now at -1
+    if (std::string(c.button).empty()) player().CallBackSaveMe(); // as the ads façade does on a reward
+    else ASSERT_TRUE(Click(c.button));
+    Frames(1);
+    EXPECT_EQ(Player::dead, !c.revived);
+    EXPECT_EQ(PanelShown(), !c.revived);
+    EXPECT_EQ(Coins(), c.coinsAfter);
+    EXPECT_EQ(player().nooftimes, c.nooftimes);
+    EXPECT_FALSE(player().test);
+    EXPECT_EQ(player().storeobj->activeSelf(), c.storeOpened);
+    if (c.storeOpened) {
+        Seconds(0.6);
+        EXPECT_NEAR(player().storeobj->transform().localScale().x, 1.0f, 1e-4f);
+    }
+    if (c.revived) {
+        // Upright on the platform it was jumping to, with a body, ready for the next swipe.
+        eng::Vector3 platform = player().firstobj->transform().position();
+        eng::Vector3 at = Character().transform().position();
+        EXPECT_NEAR(at.x, platform.x, 1e-4f);
+        EXPECT_NEAR(at.y, platform.y + 0.5f, 1e-4f);
+        EXPECT_TRUE(Character().activeSelf());
+        ASSERT_NE(Body(), nullptr);
+        EXPECT_FALSE(player().flipped);
+        Seconds(1.0);
+        EXPECT_TRUE(Character().activeSelf());
+        EXPECT_NEAR(Character().transform().position().y, platform.y + 0.5f, 0.05f) << "it stands there";
+        EXPECT_FALSE(Player::dead);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, Revival,
+    ::testing::Values(RevivalCase{"VideoReward", "", 0, true, 0, 2, false},
+                      RevivalCase{"CoinsEnough", "savecoins", 25, true, 15, 1, false},
+                      RevivalCase{"CoinsExactlyThePrice", "savecoins", 10, true, 0, 1, false},
+                      RevivalCase{"CoinsTooFew", "savecoins", 9, false, 9, 1, true},
+                      // Without an ads façade the video button only punches.
+                      RevivalCase{"VideoButtonWithoutAds", "savevideo", 0, false, 0, 1, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SecondChanceTest, ClosingEndsTheRunOneSecondLater) {
+    StartGame();
+    FallShort();
+    ASSERT_TRUE(Click("saveclose1"));
+    Seconds(0.9);
+    EXPECT_EQ(SceneName(), "Game");
+    Seconds(0.2);
+    EXPECT_EQ(SceneName(), "LevelComplete");
+}
+
+// A revival pressed at once, before the death plane has put the character away, keeps it in play.
+TEST_F(SecondChanceTest, ARevivalWithinHalfASecondOfTheFallIsNotUndone) {
+    eng::PlayerPrefs::SetInt("Coins", 100);
+    StartGame();
+    FallShort();
+    ASSERT_TRUE(Click("savecoins"));
+    Seconds(1.0);
+    EXPECT_FALSE(Player::dead);
+    EXPECT_TRUE(Character().activeSelf());
+    ASSERT_NE(Body(), nullptr);
+    int bodies = 0;
+    for (auto& c : Character().components()) bodies += dynamic_cast<eng::Rigidbody*>(c.get()) != nullptr;
+    EXPECT_EQ(bodies, 1);
+}
+
+// The k-th death of a run costs buyprices[min(k, 7) - 1], paid from the stored coins.
+TEST_F(SecondChanceTest, TheKthDeathCostsItsPriceAndTheSeventhAndLaterCostTheLast) {
+    eng::PlayerPrefs::SetInt("Coins", 10'000);
+    StartGame();
+    const std::vector<int> prices = {10, 20, 35, 50, 75, 100, 150, 150, 150};
+    ASSERT_EQ(player().buyprices, std::vector<int>(prices.begin(), prices.begin() + 7));
+    int coins = Coins();
+    for (size_t k = 0; k < prices.size(); ++k) {
+        Die();
+        EXPECT_TRUE(PanelShown()) << "death " << k + 1;
+        EXPECT_EQ(player().no, std::min<int>(static_cast<int>(k) + 1, 7));
+        EXPECT_EQ(player().notext->text, std::to_string(prices[k])) << "death " << k + 1;
+        ASSERT_TRUE(Click("savecoins"));
+        coins -= prices[k];
+        EXPECT_EQ(Coins(), coins) << "death " << k + 1;
+        EXPECT_EQ(player().nooftimes, 1) << "coin revivals never use up the video allowance";
+        Frames(2);
+    }
+}
+
+TEST_F(SecondChanceTest, ADeathIsCountedOnceUntilTheRevival) {
+    StartGame();
+    Die();
+    Die(); // the plane passing the falling character again
+    EXPECT_EQ(player().no, 1);
+}
+
+// After two video revivals the next death shows no panel and ends the run 0.5 s later, whatever the
+// coins.
+TEST_F(SecondChanceTest, TheThirdDeathAfterTwoVideoRevivalsEndsTheRun) {
+    eng::PlayerPrefs::SetInt("Coins", 10'000);
+    StartGame();
+    for (int i = 0; i < 2; ++i) {
+        Die();
+        ASSERT_TRUE(PanelShown());
+        player().CallBackSaveMe();
+        Frames(2);
+    }
+    EXPECT_EQ(player().nooftimes, 3);
+    Die();
+    EXPECT_FALSE(PanelShown());
+    EXPECT_EQ(Played("fail"), 3);
+    Seconds(0.4);
+    EXPECT_EQ(SceneName(), "Game");
+    Seconds(0.2);
+    EXPECT_EQ(SceneName(), "LevelComplete");
+    EXPECT_EQ(Coins(), 10'000);
+}
+
+} // namespace
+} // namespace gametest

@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: MIT
+#include "game/GameManager.h"
+#include "game/screens/LevelComplete.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "support/AppFixture.h"
+
+using eng::PlayerPrefs;
+using nlohmann::json;
+
+namespace {
+class LevelCompleteTest : public testsupport::AppFixture {
+protected:
+    // Opens the results screen after a run that scored `score`.
+    void FinishRun(int score, uint64_t seed = 1) {
+        MakeApp(seed);
+        GameManager::score = score;
+        Start("LevelComplete");
+        Frames(1);
+    }
+};
+} // namespace
+
+TEST_F(LevelCompleteTest, TheTallyGrowsByTheScoreTimesTwentyToFortyNine) {
+    struct Case {
+        int score;
+        int low, high;
+    } cases[] = {{0, 0, 0}, {5, 100, 245}, {1, 20, 49}};
+    for (const auto& c : cases) {
+        for (uint64_t seed : {1u, 2u, 3u, 99u}) {
+            FinishRun(c.score, seed);
+            int tally = PlayerPrefs::GetInt("TotalCoins");
+            EXPECT_GE(tally, c.low) << "score " << c.score << " seed " << seed;
+            EXPECT_LE(tally, c.high) << "score " << c.score << " seed " << seed;
+            EXPECT_EQ(Send({{"cmd", "inspect"}, {"object", "CoinsTxt"}})["ui"]["text"], std::to_string(tally));
+            PlayerPrefs::DeleteKey("TotalCoins");
+            Frames(1); // the deletion is stored before the next launch
+        }
+    }
+}
+
+TEST_F(LevelCompleteTest, ItCountsTheLevelAndShowsScoreAndBest) {
+    PlayerPrefs::SetInt("Level", 4);
+    PlayerPrefs::SetInt("BestScore", 17);
+    GameManager::score = 9;
+    Start("LevelComplete");
+    Frames(1);
+    EXPECT_EQ(PlayerPrefs::GetInt("Level"), 5);
+    EXPECT_EQ(Send({{"cmd", "inspect"}, {"object", "score"}})["ui"]["text"], "9");
+    EXPECT_EQ(Send({{"cmd", "inspect"}, {"object", "bestscore"}})["ui"]["text"], "17");
+}
+
+TEST_F(LevelCompleteTest, TheBackKeyGoesToTheMenuHalfASecondLater) {
+    Start("LevelComplete");
+    Frames(2);
+    ASSERT_TRUE(Send({{"cmd", "key"}, {"key", "back"}})["ok"].get<bool>());
+    Seconds(0.45);
+    EXPECT_EQ(world().activeScene().name, "LevelComplete");
+    Seconds(0.1);
+    EXPECT_EQ(world().activeScene().name, "Menu");
+}
+
+TEST_F(LevelCompleteTest, RetryLoadsTheGameAndHomeTheMenu) {
+    struct Case {
+        const char* button;
+        const char* scene;
+    } cases[] = {{"retry", "Game"}, {"home", "Menu"}};
+    for (const auto& c : cases) {
+        MakeApp();
+        Start("LevelComplete");
+        Frames(2);
+        ASSERT_TRUE(Send({{"cmd", "click"}, {"button", c.button}})["ok"].get<bool>());
+        Seconds(0.4);
+        EXPECT_EQ(world().activeScene().name, "LevelComplete") << c.button;
+        Seconds(0.2);
+        EXPECT_EQ(world().activeScene().name, c.scene) << c.button;
+    }
+}
+
+TEST_F(LevelCompleteTest, TheVideoRewardAddsTenCoinsEachTimeItIsGranted) {
+    Start("LevelComplete");
+    Frames(1);
+    PlayerPrefs::SetInt("Coins", 3);
+    auto* lc = world().FindObjectOfType<LevelComplete>();
+    ASSERT_NE(lc, nullptr);
+    lc->CallBackRewardedV();
+    lc->CallBackRewardedV();
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 23);
+}

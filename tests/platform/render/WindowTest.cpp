@@ -1,0 +1,204 @@
+// SPDX-License-Identifier: MIT
+// The app's window, end to end through the real binary. The Window* tests need a display: scripts/test.sh
+// runs them under xvfb-run with JJ_XVFB_TESTS=1; elsewhere they are skipped.
+#include "RenderPixels.h"
+#include "platform/net/ImageDecode.h"
+#include "support/ChildProcess.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <random>
+#include <sstream>
+
+using nlohmann::json;
+using namespace rendertest;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kW = 540, kH = 960;
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::random_device rd;
+        path = fs::temp_directory_path() / ("jj-window-" + std::to_string(rd()) + std::to_string(rd()));
+        fs::create_directories(path);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    fs::path path;
+};
+
+// Runs a drive session (the commands, one per line) and returns its answers.
+std::vector<json> Drive(const std::vector<std::string>& args, const std::vector<json>& commands, int& status) {
+    std::string input;
+    for (const json& c : commands) input += c.dump() + "\n";
+    const std::string out = testsupport::RunProgram(JJ_APP_BINARY, args, input, status);
+    std::vector<json> answers;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) answers.push_back(json::parse(line, nullptr, false));
+    return answers;
+}
+
+std::optional<eng::ImageRGBA> ReadPng(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    auto image = eng::DecodeImage(bytes, error);
+    EXPECT_TRUE(image) << path << ": " << error;
+    return image;
+}
+
+bool NeedDisplay() { return std::getenv("JJ_XVFB_TESTS") && std::string(std::getenv("JJ_XVFB_TESTS")) == "1"; }
+
+#define SKIP_WITHOUT_DISPLAY()                                                                                \
+    if (!NeedDisplay())                                                                                       \
+    GTEST_SKIP() << "needs a display: set JJ_XVFB_TESTS=1 under xvfb-run (scripts/test.sh does)"
+
+// Pixels inside the shown texts' rectangles that have the text's colour: glyphs, not flat plates.
+int TextPixels(const eng::ImageRGBA& img, const json& uiAnswer) {
+    int total = 0;
+    for (const json& e : uiAnswer["elements"]) {
+        if (e["kind"] != "Text" || e["text"].get<std::string>().empty() || e["alpha"].get<float>() < 0.5f) continue;
+        const auto& r = e["rect"];
+        const int x0 = kW / 2 + static_cast<int>(r[0].get<float>()), y1 = kH / 2 - static_cast<int>(r[1].get<float>());
+        const int x1 = x0 + static_cast<int>(r[2].get<float>()), y0 = y1 - static_cast<int>(r[3].get<float>());
+        const Rgb ink = Byte({e["color"][0], e["color"][1], e["color"][2], 1});
+        const int inked = Count(img, x0, y0, x1, y1, [&](Rgb p) { return Near(p, ink, 12); });
+        const int area = std::max(1, (x1 - x0) * (y1 - y0));
+        if (inked < area * 0.9) total += inked; // a text over its own colour would fill its box
+    }
+    return total;
+}
+
+// Pixels with the colour of some shown shape under the stage's light (its colour times a shade).
+int ShapePixels(const eng::ImageRGBA& img, const json& shapes, int y0, int y1) {
+    std::vector<eng::Color> colours;
+    for (const json& s : shapes["all"])
+        if (s["visible"].get<bool>()) colours.push_back({s["color"][0], s["color"][1], s["color"][2], 1});
+    return Count(img, 0, y0, kW, y1, [&](Rgb p) {
+        for (const eng::Color& c : colours)
+            for (float shade = 0.5f; shade <= 1.001f; shade += 0.01f)
+                if (Near(p, Byte({c.r * shade, c.g * shade, c.b * shade, 1}), 2)) return true;
+        return false;
+    });
+}
+
+} // namespace
+
+TEST(DriveScreenshotCommand, WithoutAWindowItAnswersHowToGetOne) {
+    int status = 0;
+    TempFolder dir;
+    const auto answers = Drive({"drive", "--data-dir", dir.path.string()},
+                               {{{"cmd", "start"}},
+                                {{"cmd", "screenshot"}, {"path", (dir.path / "a.png").string()}},
+                                {{"cmd", "screenshot"}, {"path", (dir.path / "a.jpg").string()}},
+                                {{"cmd", "screenshot"}}},
+                               status);
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(answers.size(), 4u);
+    EXPECT_TRUE(answers[0]["ok"].get<bool>());
+    EXPECT_FALSE(answers[1]["ok"].get<bool>());
+    EXPECT_NE(answers[1]["error"].get<std::string>().find("drive --window"), std::string::npos) << answers[1];
+    EXPECT_NE(answers[2]["error"].get<std::string>().find(".png"), std::string::npos) << answers[2];
+    EXPECT_NE(answers[3]["error"].get<std::string>().find("\"path\""), std::string::npos) << answers[3];
+    EXPECT_FALSE(fs::exists(dir.path / "a.png"));
+}
+
+TEST(DriveScreenshotCommand, AskingForAWindowWithoutADisplayFailsAtOnce) {
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    unsetenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const std::string savedWayland = wayland ? wayland : "";
+    unsetenv("WAYLAND_DISPLAY");
+    int status = 0;
+    const auto answers = Drive({"drive", "--window"}, {{{"cmd", "start"}}}, status);
+    if (display) setenv("DISPLAY", saved.c_str(), 1);
+    if (wayland) setenv("WAYLAND_DISPLAY", savedWayland.c_str(), 1);
+    EXPECT_EQ(status, 2);
+    EXPECT_TRUE(answers.empty()) << "no command is answered";
+}
+
+TEST(WindowScreenshots, TheLoadingScreenAndTheMenuShowTheirTexts) {
+    SKIP_WITHOUT_DISPLAY();
+    TempFolder dir;
+    int status = 0;
+    const auto answers = Drive({"drive", "--window", "--data-dir", dir.path.string()},
+                               {{{"cmd", "start"}},
+                                {{"cmd", "step"}, {"frames", 5}},
+                                {{"cmd", "ui"}},
+                                {{"cmd", "screenshot"}, {"path", (dir.path / "loading.png").string()}},
+                                {{"cmd", "advance"}, {"seconds", 11}},
+                                {{"cmd", "scene"}},
+                                {{"cmd", "ui"}},
+                                {{"cmd", "screenshot"}, {"path", (dir.path / "menu.png").string()}}},
+                               status);
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(answers.size(), 8u);
+    for (const json& a : answers) EXPECT_TRUE(a["ok"].get<bool>()) << a;
+    EXPECT_EQ(answers[3]["width"], kW);
+    EXPECT_EQ(answers[3]["height"], kH);
+    EXPECT_EQ(answers[5]["name"], "Menu");
+    for (auto [file, ui] : {std::pair{"loading.png", 2}, std::pair{"menu.png", 6}}) {
+        SCOPED_TRACE(file);
+        auto img = ReadPng(dir.path / file);
+        ASSERT_TRUE(img);
+        ASSERT_EQ(img->width, kW);
+        ASSERT_EQ(img->height, kH);
+        EXPECT_GT(DistinctColours(*img, 0, 0, kW, kH), 16u) << "not a blank frame";
+        EXPECT_GT(TextPixels(*img, answers[static_cast<size_t>(ui)]), 150) << "the shown texts are drawn";
+    }
+}
+
+TEST(WindowScreenshots, TheGameShowsItsStageAndUiAndASwipeMovesIt) {
+    SKIP_WITHOUT_DISPLAY();
+    TempFolder dir;
+    int status = 0;
+    const auto answers = Drive({"drive", "--window", "--data-dir", dir.path.string()},
+                               {{{"cmd", "start"}, {"scene", "Game"}},
+                                {{"cmd", "step"}, {"frames", 30}},
+                                {{"cmd", "ui"}},
+                                {{"cmd", "inspect"}, {"component", "ShapeRenderer"}, {"all", true}},
+                                {{"cmd", "screenshot"}, {"path", (dir.path / "before.png").string()}},
+                                {{"cmd", "swipe"}, {"from", {0.5, 0.2}}, {"to", {0.5, 0.62}}, {"seconds", 0.12}},
+                                {{"cmd", "step"}, {"frames", 30}},
+                                {{"cmd", "screenshot"}, {"path", (dir.path / "flight.png").string()}}},
+                               status);
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(answers.size(), 8u);
+    for (const json& a : answers) EXPECT_TRUE(a["ok"].get<bool>()) << a;
+    auto before = ReadPng(dir.path / "before.png");
+    auto flight = ReadPng(dir.path / "flight.png");
+    ASSERT_TRUE(before && flight);
+    EXPECT_GT(DistinctColours(*before, 0, 0, kW, kH), 16u);
+    EXPECT_GT(TextPixels(*before, answers[2]), 100) << "the score and hint texts";
+    // The platforms and the character in the middle of the screen, flat-shaded in their colours.
+    EXPECT_GT(ShapePixels(*before, answers[3], kH / 4, kH * 7 / 8), 2000);
+    EXPECT_GT(DistinctColours(*before, 0, kH / 4, kW, kH * 7 / 8), 6u);
+    const int changed = Count(*flight, 0, 0, kW, kH, [&, i = 0](Rgb p) mutable {
+        const int x = i % kW, y = i / kW;
+        ++i;
+        return !Near(p, At(*before, x, y), 4);
+    });
+    EXPECT_GT(changed, 1000) << "the character left its platform";
+}
+
+TEST(WindowApp, RunsItsFramesInAWindowAndExits) {
+    SKIP_WITHOUT_DISPLAY();
+    TempFolder dir;
+    int status = 0;
+    const std::string out = testsupport::RunProgram(JJ_APP_BINARY, {"--frames", "90", "--data-dir", dir.path.string()}, "", status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out.find("headless run"), std::string::npos) << "the window ran, not the headless demo: " << out;
+}
