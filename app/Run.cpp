@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/Run.h"
 
+#include "app/Demo.h"
 #include "app/Drive.h"
 #include "app/DriveWindow.h"
 #include "app/Window.h"
@@ -56,7 +57,12 @@ int RunInteractiveOrDemo(const CommandLine& cl) {
         return 1;
     }
     if (window) return RunWindow(application, *window, cl.frames);
-    int frames = cl.frames.value_or(600);
+    if (!cl.frames) {
+        // The demo prints its own account; the log goes to stderr only when asked for.
+        eng::Log::SetCapture(!cl.verbose);
+        return RunHeadlessDemo(application, cl.runs.value_or(3));
+    }
+    int frames = *cl.frames;
     for (int i = 0; i < frames && !application.world().quitRequested; ++i) application.Frame();
     std::printf("headless run: %d frames, scene \"%s\", game time %.2f s\n", frames,
                 application.world().activeScene().name.c_str(), application.world().clock().time());

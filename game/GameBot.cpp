@@ -123,6 +123,10 @@ bool GameBot::ReadyToSwipe(const Player& p) const {
     if (!p.createdobject || eng::Tween::Count(p.createdobject.Get()) > 0) return false;
     eng::GameObject* character = CharacterOf(p);
     if (!character) return false;
+    // Riding a sliding cube the character never comes to rest: jump from it at once.
+    eng::GameObject* under = character->parent();
+    IceCube* ride = under ? under->transform().root()->gameObject().GetComponent<IceCube>() : nullptr;
+    if (ride && ride->no == IceCube::kSliding) return true;
     if (auto* body = character->GetComponent<eng::Rigidbody>(); body && body->velocity().Length() > 0.05f) return false;
     return true;
 }
@@ -167,7 +171,10 @@ void GameBot::Tick() {
         std::normal_distribution<float> aim(0, options_.aimError > 0 ? options_.aimError : 1);
         eng::Vector2 offset{};
         if (options_.aimError > 0) offset = {aim(rng_), aim(rng_) * 0.5f};
-        auto plan = Plan(*p, options_.flightSeconds, offset);
+        float flight = options_.flightSeconds;
+        if (options_.flightJitter > 0)
+            flight += std::uniform_real_distribution<float>(-options_.flightJitter, options_.flightJitter)(rng_);
+        auto plan = Plan(*p, flight, offset);
         if (!plan) return;
         coinsAtLaunch_ = eng::PlayerPrefs::GetInt("Coins", 0);
         input.ScriptSwipe(plan->from, plan->to, plan->seconds);

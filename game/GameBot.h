@@ -46,6 +46,8 @@ public:
         // Wanted time from launch to touchdown: after the 0.75 s somersault, before the stage shifts at
         // 1.3 s.
         float flightSeconds = 1.0f;
+        // Each swipe's flight time is drawn from flightSeconds +- this (a person's timing varies).
+        float flightJitter = 0.15f;
         // On a death: pay coins for the second chance while the balance allows (false: decline at once).
         bool reviveWithCoins = false;
         int framesToThink = 12; // pause before each swipe and before answering the second-chance panel

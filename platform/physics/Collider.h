@@ -26,7 +26,9 @@ struct ColliderShape {
 // Base of the collider components. A collider takes part in the simulation while it is enabled and its
 // object is active in the hierarchy. It belongs to the nearest Rigidbody on its object or above it
 // (several colliders then make one compound body); with none, it is a static collider that still
-// follows its transform when a script or tween moves it. A trigger never pushes anything: it reports
+// follows its transform when a script or tween moves it, carrying what rests on it at the speed it
+// moves (a jump of more than 0.5 m or 30 degrees in one step is a teleport: it only pushes bodies out
+// of the way). A trigger never pushes anything: it reports
 // OnTriggerEnter / OnTriggerExit for every collider it overlaps.
 class Collider : public Component {
 public:

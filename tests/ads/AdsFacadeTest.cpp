@@ -144,6 +144,7 @@ TEST_F(AdsFacade, AnOfflineRequestTouchesNothingElseNotEvenTheMissingSwitches) {
 TEST_F(AdsFacade, TheAppOpenAdvertIsShownOnceAndNotFourHoursAfterItLoaded) {
     // A fresh app-open advert loaded at a known wall time.
     world().clock().SetWall(1'800'000'000);
+    controller->DestroyAppOpenAd();
     controller->RequestAndLoadAppOpen({});
     ASSERT_TRUE(RunUntil([&] { return controller->appOpenAd && controller->appOpenAd->CanShowAd(); }));
     ASSERT_TRUE(controller->appOpenExpireTime);

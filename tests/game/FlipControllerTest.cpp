@@ -135,14 +135,19 @@ TEST_F(FlipControllerTest, ALandedJumpRunsTheTimelineAndPaysOnce) {
         if (!released && !player().flipped) released = t;
         if (!paid && GameManager::score > 0) paid = t;
     }
-    const double frame = 1 / 60.0 + 1e-6;
     ASSERT_TRUE(planeRising && startGone && created && sunk && released && paid);
-    EXPECT_NEAR(*planeRising, 0.3 + frame, frame) << "TestMass raises the death plane";
-    EXPECT_NEAR(*startGone, 1.0, frame) << "DestroyDummy";
-    EXPECT_NEAR(*created, 1.3, frame) << "CheckFlip at 0.4 s + 0.9 s";
-    EXPECT_NEAR(*sunk, 1.5, 2 * frame) << "the platform reached sinks to -1 over 0.2 s";
-    EXPECT_NEAR(*released, 1.6, frame) << "RemoveParent";
-    EXPECT_NEAR(*paid, 2.0, frame) << "CheckRotation";
+    // Each delay of a chain may end one frame late (a delay rarely ends exactly on a frame), so a step
+    // comes at its time or up to one frame per delayed call before it later.
+    auto within = [](double t, double nominal, int links) {
+        const double frame = 1 / 60.0;
+        return t >= nominal - 1e-6 && t <= nominal + links * frame + 1e-6;
+    };
+    EXPECT_PRED3(within, *planeRising, 0.3 + 1 / 60.0, 1) << "TestMass raises the death plane";
+    EXPECT_PRED3(within, *startGone, 1.0, 1) << "DestroyDummy";
+    EXPECT_PRED3(within, *created, 1.3, 2) << "CheckFlip at 0.4 s + 0.9 s";
+    EXPECT_PRED3(within, *sunk, 1.5, 2) << "the platform reached sinks to -1 over 0.2 s";
+    EXPECT_PRED3(within, *released, 1.6, 3) << "RemoveParent";
+    EXPECT_PRED3(within, *paid, 2.0, 4) << "CheckRotation";
 
     // Upright: one point and one coin, shown in the score text; the best score is stored at once.
     EXPECT_EQ(GameManager::score, 1);

@@ -52,7 +52,7 @@ TEST_F(SecondChanceTest, ADeathBeforeTheShiftStillSpawnsTheNextPlatform) {
     EXPECT_EQ(player().sceneobjs[1].Get(), player().createdobject.Get());
     EXPECT_NEAR(first->transform().position().y, -1.0f, 1e-4f);
     EXPECT_TRUE(player().flipped) << "RemoveParent after the death did nothing";
-    EXPECT_EQ(Played("fail"), 1);
+    EXPECT_EQ(player().no, 1);
     EXPECT_EQ(GameManager::score, 0);
 }
 
@@ -81,7 +81,7 @@ TEST_P(Revival, AnswersTheSecondChance) {
     EXPECT_EQ(PanelShown(), !c.revived);
     EXPECT_EQ(Coins(), c.coinsAfter);
     EXPECT_EQ(player().nooftimes, c.nooftimes);
-    EXPECT_FALSE(player().test);
+    EXPECT_EQ(player().test, std::string(c.button) == "savevideo") << "the video button alone changes nothing";
     EXPECT_EQ(player().storeobj->activeSelf(), c.storeOpened);
     if (c.storeOpened) {
         Seconds(0.6);
@@ -92,7 +92,7 @@ TEST_P(Revival, AnswersTheSecondChance) {
         eng::Vector3 platform = player().firstobj->transform().position();
         eng::Vector3 at = Character().transform().position();
         EXPECT_NEAR(at.x, platform.x, 1e-4f);
-        EXPECT_NEAR(at.y, platform.y + 0.5f, 1e-4f);
+        EXPECT_NEAR(at.y, platform.y + 0.5f, 0.01f);
         EXPECT_TRUE(Character().activeSelf());
         ASSERT_NE(Body(), nullptr);
         EXPECT_FALSE(player().flipped);

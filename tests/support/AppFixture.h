@@ -60,6 +60,11 @@ protected:
         std::string error;
         ASSERT_TRUE(app_->Start(scene, error)) << error;
     }
+    // Opens the stored settings before start, so a test can prepare them.
+    void PrepareStorage() {
+        std::string error;
+        ASSERT_TRUE(app_->PrepareStorage(error)) << error;
+    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) app_->Frame();
     }

@@ -16,6 +16,17 @@ constexpr int kAllGroups = kDynamicGroup | kStaticGroup | kTriggerGroup;
 constexpr float kRelativePosTolerance = 1e-5f;
 constexpr float kRelativeRotTolerance = 1e-6f; // 1 - |dot| of the two rotations
 
+// A static collider (no Rigidbody) that a script or tween moves further than this in one step is
+// teleported rather than moved: what it lands in is pushed out of the way instead of being hit at the
+// speed of the jump (a platform dropped from the sky at 90 m/s must not fling the character).
+constexpr float kStaticJumpDistance = 0.5f; // metres per step
+constexpr float kStaticJumpCos = 0.9659258f; // cos(15 deg): half of a 30 degree turn
+
+bool IsJump(const btTransform& from, const btTransform& to) {
+    if ((to.getOrigin() - from.getOrigin()).length2() > kStaticJumpDistance * kStaticJumpDistance) return true;
+    return std::fabs(from.getRotation().dot(to.getRotation())) < kStaticJumpCos;
+}
+
 // v *= 1 - drag * dt per 1/60 s step, as Bullet's per-second damping fraction.
 float DampingFor(float drag) {
     float perStep = drag * static_cast<float>(1.0 / 60.0);
@@ -466,8 +477,12 @@ void PhysicsScene::SyncIn() {
             b.setWorldTransform(t);
             b.setInterpolationWorldTransform(t);
             b.activate(true);
+        } else if (r.kind == BodyKind::Static) {
+            if (!r.moving) MakeMoving(r);
+            b.setWorldTransform(t);
+            // The interpolation pose is still last step's: Bullet derives the moving speed from it.
+            if (IsJump(b.getInterpolationWorldTransform(), t)) b.setInterpolationWorldTransform(t);
         } else {
-            if (r.kind == BodyKind::Static && !r.moving) MakeMoving(r);
             b.setWorldTransform(t);
         }
     }

@@ -39,6 +39,7 @@ TEST_F(LevelCompleteTest, TheTallyGrowsByTheScoreTimesTwentyToFortyNine) {
 }
 
 TEST_F(LevelCompleteTest, ItCountsTheLevelAndShowsScoreAndBest) {
+    PrepareStorage();
     PlayerPrefs::SetInt("Level", 4);
     PlayerPrefs::SetInt("BestScore", 17);
     GameManager::score = 9;

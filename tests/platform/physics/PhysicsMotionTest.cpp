@@ -51,6 +51,30 @@ TEST_F(PhysicsMotionTest, AStaticPlatformMovedByAScriptCarriesARestingBody) {
     }
 }
 
+TEST_F(PhysicsMotionTest, AStaticColliderJumpingOntoABodyPushesItAsideWithoutFlingingIt) {
+    // A platform dropped in from high up, as the stage drops new ones, lands across a body in flight.
+    struct Case {
+        const char* name;
+        float fromY;
+        bool flung;
+    };
+    for (const Case c : {Case{"tweened down 0.4 m in a step", 1.1f, true}, Case{"dropped 3 m in a step", 3.7f, false}}) {
+        World w;
+        w.Get<PhysicsWorld>().SetGravity({});
+        GameObject* body = DynamicBox(w, "body", {0, 0, 0});
+        GameObject* slab = StaticBox(w, "slab", {0, c.fromY, 0}, {3, 0.5f, 3});
+        w.Frame();
+        slab->transform().SetPosition({0, 0.7f, 0}); // overlaps the body's top by 5 cm
+        Frames(w, 2);
+        float speed = Body(body).velocity().Length();
+        if (c.flung) {
+            EXPECT_GT(speed, 10.0f) << c.name << ": hit at the speed it moved";
+        } else {
+            EXPECT_LT(speed, 3.0f) << c.name << ": only pushed out of the way";
+        }
+    }
+}
+
 TEST_F(PhysicsMotionTest, AddingARigidbodyToAStaticBoxMakesItFallAndRemovingItLeavesItStatic) {
     GameObject* box = StaticBox(world, "box", {0, 10, 0}, Vector3::One());
     Frames(world, 30);

@@ -15,6 +15,11 @@
 #include <string>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace sdktest {
 
 class CloudServer {
@@ -63,10 +68,21 @@ inline bool PumpUntil(eng::World& world, const std::function<bool()>& done) {
     return true;
 }
 
-// A port on loopback where nothing listens.
+// An address on loopback where nothing listens: a port the system handed out and that was closed again, so
+// connections are refused at once.
 inline std::string ClosedAddress() {
-    httplib::Server probe;
-    int port = probe.bind_to_any_port("127.0.0.1");
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    socklen_t len = sizeof addr;
+    int port = 0;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+        port = ntohs(addr.sin_port);
+    if (fd >= 0) ::close(fd);
+    EXPECT_NE(port, 0);
     return "http://127.0.0.1:" + std::to_string(port);
 }
 

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: MIT
+#include "app/Demo.h"
+
+#include "game/GameBot.h"
+#include "game/GameManager.h"
+#include "platform/core/Log.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/UIService.h"
+
+#include <cstdio>
+#include <string>
+
+namespace app {
+
+int RunHeadlessDemo(App& application, int runs) {
+    eng::World& w = application.world();
+    std::string error;
+    if (!application.started() && !application.Start(std::nullopt, error)) {
+        std::fprintf(stderr, "joltjar: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("headless demo: %d run(s), seed %llu\n", runs,
+                static_cast<unsigned long long>(application.options().seed));
+    int finished = 0;
+    int sceneFrames = 0;
+    auto sub = w.OnSceneLoaded([&](const eng::Scene& s, eng::LoadSceneMode) {
+        std::printf("[%7.2f s] scene \"%s\"\n", w.clock().time(), s.name.c_str());
+        if (s.name == "LevelComplete") {
+            ++finished;
+            std::printf("           run %d ended: score %d, best %d, coins %d\n", finished, GameManager::score,
+                        eng::PlayerPrefs::GetInt("BestScore"), eng::PlayerPrefs::GetInt("Coins"));
+        }
+        sceneFrames = 0;
+    });
+    std::printf("[%7.2f s] scene \"%s\"\n", w.clock().time(), w.activeScene().name.c_str());
+
+    game::GameBot bot(w);
+    const long maxFrames = 60L * 60 * 20; // twenty minutes of game time at most
+    for (long frame = 0; frame < maxFrames && !w.quitRequested; ++frame) {
+        application.Frame();
+        if (eng::Log::Capturing()) eng::Log::TakeCaptured(); // nobody reads them here
+        ++sceneFrames;
+        const std::string& scene = w.activeScene().name;
+        if (scene == "Game") {
+            bot.Tick();
+        } else if (scene == "Menu" && sceneFrames == 60) {
+            if (finished >= runs) break;
+            w.Get<eng::UIService>().ClickByName("Play");
+        } else if (scene == "LevelComplete" && sceneFrames == 90) {
+            w.Get<eng::UIService>().ClickByName("home");
+        }
+    }
+    const auto& s = bot.stats();
+    std::printf("jumps %d: %d upright (a coin each), %d tilted (2 points), %d fell; deaths %d\n", s.jumps,
+                s.upright, s.tilted, s.fell, s.deaths);
+    std::printf("stored: coins %d, best score %d, total coins %d, level %d\n", eng::PlayerPrefs::GetInt("Coins"),
+                eng::PlayerPrefs::GetInt("BestScore"), eng::PlayerPrefs::GetInt("TotalCoins"),
+                eng::PlayerPrefs::GetInt("Level", 1));
+    if (finished < runs) {
+        std::fprintf(stderr, "joltjar: the demo ended after %d of %d runs\n", finished, runs);
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace app
