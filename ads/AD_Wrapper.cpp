@@ -29,8 +29,9 @@ void AD_Wrapper::OnDestroy() {
 GoogleAdMobController_Single* AD_Wrapper::Controller() const {
     GoogleAdMobController_Single* c = GoogleAdMobController_Single::instance.Get();
     if (!c)
-        eng::Log::Error("AD_Wrapper: no GoogleAdMobController_Single is registered, so the advert request was "
-                        "dropped. Create the controller with the façade at start-up.");
+        eng::Log::Error(
+            "AD_Wrapper: no GoogleAdMobController_Single is registered, so the advert request was "
+            "dropped. Create the controller with the façade at start-up.");
     return c;
 }
 
@@ -39,8 +40,9 @@ GoogleAdMobController_Single* AD_Wrapper::Gate(bool RemoteConfigHandler::*format
     if (eng::Application::internetReachability() == eng::NetworkReachability::NotReachable) return nullptr;
     RemoteConfigHandler* switches = RemoteConfigHandler::Instance.Get();
     if (!switches) {
-        eng::Log::Error("AD_Wrapper: no RemoteConfigHandler is registered, so the advert request was dropped. "
-                        "Create the switches with the façade at start-up.");
+        eng::Log::Error(
+            "AD_Wrapper: no RemoteConfigHandler is registered, so the advert request was dropped. "
+            "Create the switches with the façade at start-up.");
         return nullptr;
     }
     if (!(switches->*formatSwitch)) return nullptr;
@@ -72,7 +74,8 @@ void AD_Wrapper::OnAdsInitialized() {
 
 void AD_Wrapper::LoadFirebase() {
     eng::FirebaseApp::CheckAndFixDependenciesAsync([](eng::DependencyStatus status) {
-        if (status == eng::DependencyStatus::Available) eng::Debug::Log("Firebase Initialized");
+        if (status == eng::DependencyStatus::Available)
+            eng::Debug::Log("Firebase Initialized");
         else
             eng::Debug::LogError(std::string("Could not resolve all Firebase dependencies: ") +
                                  eng::DependencyStatusName(status));

@@ -24,7 +24,7 @@ class RemoteConfigHandler;
 // failed show or an early close. A callback must stay safe to call until then: bind components by eng::Ref.
 class AD_Wrapper : public eng::Component {
     JJ_COMPONENT(AD_Wrapper)
-public:
+  public:
     static eng::Ref<AD_Wrapper> instance;
 
     bool adsInitialized = false;
@@ -59,7 +59,7 @@ public:
 
     int InterstitialCallCount() const { return interstitialCallCount; }
 
-private:
+  private:
     // The controller when the request passes the network gate and then the switch, else null.
     GoogleAdMobController_Single* Gate(bool RemoteConfigHandler::*formatSwitch) const;
     GoogleAdMobController_Single* Controller() const;

@@ -23,10 +23,11 @@
 
 namespace ads {
 namespace {
-nlohmann::json NameOf(const eng::Component* c) { return c ? nlohmann::json(c->gameObject().name) : nlohmann::json(nullptr); }
+nlohmann::json NameOf(const eng::Component* c) {
+    return c ? nlohmann::json(c->gameObject().name) : nlohmann::json(nullptr);
+}
 
-template <class T>
-eng::Component* FirstLive() {
+template <class T> eng::Component* FirstLive() {
     eng::World* w = eng::World::CurrentOrNull();
     if (!w) return nullptr;
     auto all = w->FindObjectsOfType<T>(true);
@@ -105,9 +106,10 @@ eng::GameObject* BuildFakeLoadingScreen(eng::World& world, const eng::Config& cf
     if (auto position = eng::ParseAdPosition(cfg.GetString("fakeLoadingRectBannerPosition"))) {
         bar->RectBannerPosition = *position;
     } else {
-        eng::Log::Error("fakeLoadingRectBannerPosition '" + cfg.GetString("fakeLoadingRectBannerPosition") +
-                        "' is not an ad position (top, bottom, top_left, top_right, bottom_left, bottom_right, "
-                        "center); the centre is used.");
+        eng::Log::Error(
+            "fakeLoadingRectBannerPosition '" + cfg.GetString("fakeLoadingRectBannerPosition") +
+            "' is not an ad position (top, bottom, top_left, top_right, bottom_left, bottom_right, "
+            "center); the centre is used.");
     }
     screen->SetActive(false); // shown by AD_Wrapper.ShowFakeLoading
     world.DontDestroyOnLoad(screen);
@@ -118,7 +120,8 @@ eng::GameObject* BuildFakeLoadingScreen(eng::World& world, const eng::Config& cf
 AD_Wrapper* CreateFacade(eng::World& world, const eng::Config& cfg) {
     Building building(world);
     eng::GameObject* screen = BuildFakeLoadingScreen(world, cfg);
-    eng::GameObject* status = eng::CreateUIObject(world, "AdsStatus", nullptr, {0, 440}, {520, 40}, eng::Anchor::Top);
+    eng::GameObject* status =
+        eng::CreateUIObject(world, "AdsStatus", nullptr, {0, 440}, {520, 40}, eng::Anchor::Top);
     status->GetComponent<eng::RectTransform>()->sortingOrder = kStatusOrder;
     auto* statusText = status->AddComponent<eng::Text>("", 22);
     statusText->raycastTarget = false;
@@ -145,7 +148,8 @@ GDPRAndATT* CreateConsentFlow(eng::World& world, const eng::Config& cfg) {
     } else {
         g->firstLoadOption = GDPRAndATT::FirstLoadOption::GDPR;
         if (option != "GDPR")
-            eng::Log::Error("firstLoadOption '" + option + "' is neither \"GDPR\" nor \"ATT\"; GDPR is used.");
+            eng::Log::Error("firstLoadOption '" + option +
+                            "' is neither \"GDPR\" nor \"ATT\"; GDPR is used.");
     }
     world.DontDestroyOnLoad(o);
     return g;
@@ -158,21 +162,25 @@ void Register(eng::World& world) {
     world.Get<eng::FirebaseService>();
     world.Get<eng::CloudServices>();
 
-    eng::ClassRegistry::Add("AD_Wrapper", {[] { return static_cast<eng::Component*>(AD_Wrapper::instance.Get()); },
-                                           [](nlohmann::json& s) { s["instance"] = NameOf(AD_Wrapper::instance.Get()); }});
-    eng::ClassRegistry::Add("GoogleAdMobController_Single",
-                            {[] { return static_cast<eng::Component*>(GoogleAdMobController_Single::instance.Get()); },
-                             [](nlohmann::json& s) { s["instance"] = NameOf(GoogleAdMobController_Single::instance.Get()); }});
-    eng::ClassRegistry::Add("RemoteConfigHandler",
-                            {[] { return static_cast<eng::Component*>(RemoteConfigHandler::Instance.Get()); },
-                             [](nlohmann::json& s) { s["Instance"] = NameOf(RemoteConfigHandler::Instance.Get()); }});
+    eng::ClassRegistry::Add("AD_Wrapper",
+                            {[] { return static_cast<eng::Component*>(AD_Wrapper::instance.Get()); },
+                             [](nlohmann::json& s) { s["instance"] = NameOf(AD_Wrapper::instance.Get()); }});
+    eng::ClassRegistry::Add(
+        "GoogleAdMobController_Single",
+        {[] { return static_cast<eng::Component*>(GoogleAdMobController_Single::instance.Get()); },
+         [](nlohmann::json& s) { s["instance"] = NameOf(GoogleAdMobController_Single::instance.Get()); }});
+    eng::ClassRegistry::Add(
+        "RemoteConfigHandler",
+        {[] { return static_cast<eng::Component*>(RemoteConfigHandler::Instance.Get()); },
+         [](nlohmann::json& s) { s["Instance"] = NameOf(RemoteConfigHandler::Instance.Get()); }});
     eng::ClassRegistry::Add("GDPRAndATT", {FirstLive<GDPRAndATT>, {}});
     eng::ClassRegistry::Add("FakeLoading", {FirstLive<FakeLoading>, {}});
 }
 
 void CreateProcessObjects(eng::World& world) {
     const eng::Config& cfg = world.Get<eng::AppService>().config;
-    world.Get<eng::CloudServices>().Configure(cfg.GetString("remoteConfigUrl"), world.Get<eng::AppService>().identifier);
+    world.Get<eng::CloudServices>().Configure(cfg.GetString("remoteConfigUrl"),
+                                              world.Get<eng::AppService>().identifier);
     // Built together so that every object exists, with its settings, before any of them wakes up.
     Building building(world);
     CreateController(world, cfg);

@@ -18,7 +18,9 @@ AD_Wrapper* Facade() {
 }
 } // namespace
 
-float FakeLoading::Fill() const { return fillSlider ? fillSlider->fillAmount : 0.0f; }
+float FakeLoading::Fill() const {
+    return fillSlider ? fillSlider->fillAmount : 0.0f;
+}
 
 void FakeLoading::SetFill(float value) {
     if (eng::Image* image = fillSlider.Get()) image->fillAmount = value;
@@ -51,8 +53,10 @@ void FakeLoading::Update() {
 
 void FakeLoading::OnDisable() {
     // While everything is torn down the façade may already be gone; that is no fault.
-    if (AD_Wrapper* w = AD_Wrapper::instance.Get()) w->HideMREC();
-    else if (!gameObject().IsDestroying()) Facade();
+    if (AD_Wrapper* w = AD_Wrapper::instance.Get())
+        w->HideMREC();
+    else if (!gameObject().IsDestroying())
+        Facade();
 }
 
 void FakeLoading::Inspect(nlohmann::json& f) const {

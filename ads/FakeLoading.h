@@ -14,7 +14,7 @@ class Image;
 // screen deactivates itself, optionally asks for an interstitial and runs `Action`.
 class FakeLoading : public eng::Component {
     JJ_COMPONENT(FakeLoading)
-public:
+  public:
     eng::Ref<eng::Image> fillSlider;
     float targetFillValue = 1.0f;
     float fillingTime = 5.0f; // seconds
@@ -30,7 +30,7 @@ public:
     void OnDisable() override;
     void Inspect(nlohmann::json& fields) const override;
 
-private:
+  private:
     float Fill() const;
     void SetFill(float value);
 };

@@ -12,7 +12,8 @@
 void GDPRAndATT::Start() {
     if (firstLoadOption == FirstLoadOption::ATT)
         eng::Debug::LogError("Select GDPR option as you are on android (ATT is for IOS only)");
-    if (firstLoadOption == FirstLoadOption::GDPR) InitializeGDPR([self = eng::Ref<GDPRAndATT>(this)] {
+    if (firstLoadOption == FirstLoadOption::GDPR)
+        InitializeGDPR([self = eng::Ref<GDPRAndATT>(this)] {
             if (GDPRAndATT* g = self.Get()) g->OnGDPRConsentGiven();
         });
     if (!use_AdsFlowControl) StartCoroutine(DelayedAdsStart(3));
@@ -30,7 +31,8 @@ eng::Routine GDPRAndATT::ConsentStep(std::function<void()> completeMethod) {
     }
     eng::ConsentRequestParameters parameters;
     parameters.tagForUnderAgeOfConsent = false;
-    parameters.consentDebugSettings = eng::ConsentDebugSettings{eng::DebugGeography::EEA, {"TEST-DEVICE-HASHED-ID"}};
+    parameters.consentDebugSettings =
+        eng::ConsentDebugSettings{eng::DebugGeography::EEA, {"TEST-DEVICE-HASHED-ID"}};
     const eng::Ref<GDPRAndATT> self(this);
     eng::ConsentInformation::Update(parameters, [self](std::optional<eng::FormError> updateError) {
         if (!self) return;
@@ -66,8 +68,10 @@ eng::Routine GDPRAndATT::DelayedAdsStart(float delaySeconds) {
     if (isInitializationDone) co_return;
     isInitializationDone = true;
     eng::Debug::Log("Initializing Advertiser...");
-    if (AD_Wrapper* ads = AD_Wrapper::instance.Get()) ads->InitializeADS();
-    else eng::Debug::LogError("GDPRAndATT: no AD_Wrapper is registered, so the ad stack could not start.");
+    if (AD_Wrapper* ads = AD_Wrapper::instance.Get())
+        ads->InitializeADS();
+    else
+        eng::Debug::LogError("GDPRAndATT: no AD_Wrapper is registered, so the ad stack could not start.");
 }
 
 const eng::MethodTable* GDPRAndATT::Methods() const {

@@ -10,7 +10,7 @@
 // stack also starts 3 s after start-up, whatever the consent step does.
 class GDPRAndATT : public eng::Component {
     JJ_COMPONENT(GDPRAndATT)
-public:
+  public:
     enum class FirstLoadOption { GDPR = 0, ATT = 1 };
 
     bool use_AdsFlowControl = true;
@@ -28,7 +28,7 @@ public:
 
     bool IsInitializationDone() const { return isInitializationDone; }
 
-private:
+  private:
     eng::Routine ConsentStep(std::function<void()> completeMethod);
     eng::Routine DelayedAdsStart(float delaySeconds);
 

@@ -34,7 +34,8 @@ using Lines = ads::AdLogLines;
 
 // The paid line keeps the pattern "{0} (currency: {1}, value: {2}" exactly, without a closing parenthesis.
 std::string PaidLine(const char* label, const eng::AdValue& value) {
-    return std::string(label) + " (currency: " + value.currencyCode + ", value: " + std::to_string(value.valueMicros);
+    return std::string(label) + " (currency: " + value.currencyCode +
+           ", value: " + std::to_string(value.valueMicros);
 }
 
 // A reward amount in the shortest decimal text that reads back as the same number ("10", "2.5").
@@ -114,7 +115,9 @@ void Controller::OnDestroy() {
     if (instance.Get() == this) instance = nullptr;
 }
 
-void Controller::PrintStatus(const std::string& message) { eng::Log::Info(message); }
+void Controller::PrintStatus(const std::string& message) {
+    eng::Log::Info(message);
+}
 
 void Controller::Queue(std::function<void(Controller&)> step) {
     eng::MainThreadDispatcher::Post([self = eng::Ref<Controller>(this), step = std::move(step)] {
@@ -124,12 +127,18 @@ void Controller::Queue(std::function<void(Controller&)> step) {
 
 const std::string& Controller::ActiveAdUnitId(eng::AdFormat format) const {
     switch (format) {
-    case eng::AdFormat::Banner: return bannerAd_ID;
-    case eng::AdFormat::MediumRectangle: return mrecAd_ID;
-    case eng::AdFormat::Interstitial: return interstitialAd_ID;
-    case eng::AdFormat::Rewarded: return _rewarded_VideoAd_ID;
-    case eng::AdFormat::RewardedInterstitial: return _rewarded_interstitialAd_ID;
-    case eng::AdFormat::AppOpen: return appOpenAd_ID;
+    case eng::AdFormat::Banner:
+        return bannerAd_ID;
+    case eng::AdFormat::MediumRectangle:
+        return mrecAd_ID;
+    case eng::AdFormat::Interstitial:
+        return interstitialAd_ID;
+    case eng::AdFormat::Rewarded:
+        return _rewarded_VideoAd_ID;
+    case eng::AdFormat::RewardedInterstitial:
+        return _rewarded_interstitialAd_ID;
+    case eng::AdFormat::AppOpen:
+        return appOpenAd_ID;
     }
     return appId;
 }
@@ -154,7 +163,8 @@ void Controller::InitializeAds(std::function<void()> onInit) {
 // ---------------------------------------------------------------- full-screen formats
 
 template <class Ad>
-void Controller::AttachFullScreenHandlers(Ad& ad, const ads::AdLogLines& lines, std::function<void(Controller&)> afterClose) {
+void Controller::AttachFullScreenHandlers(Ad& ad, const ads::AdLogLines& lines,
+                                          std::function<void(Controller&)> afterClose) {
     const eng::Ref<Controller> self(this);
     const Lines* l = &lines;
     ad.OnAdFullScreenContentOpened = [self, l] {
@@ -185,8 +195,9 @@ void Controller::AttachFullScreenHandlers(Ad& ad, const ads::AdLogLines& lines, 
 }
 
 template <class Ad>
-void Controller::LoadFullScreen(eng::AdFormat format, const ads::AdLogLines& lines, std::shared_ptr<Ad> Controller::*slot,
-                                bool destroyBeforeLoading, std::function<void(Controller&)> afterClose) {
+void Controller::LoadFullScreen(eng::AdFormat format, const ads::AdLogLines& lines,
+                                std::shared_ptr<Ad> Controller::*slot, bool destroyBeforeLoading,
+                                std::function<void(Controller&)> afterClose) {
     PrintStatus(lines.request);
     // The identifier is the one active when the request is made, not when the queued load runs.
     std::string adUnitId = ActiveAdUnitId(format);
@@ -197,8 +208,8 @@ void Controller::LoadFullScreen(eng::AdFormat format, const ads::AdLogLines& lin
             (c.*slot).reset();
         }
         Ad::Load(adUnitId, c.CreateAdRequest(),
-                 [self = eng::Ref<Controller>(&c), l, slot, afterClose](std::shared_ptr<Ad> ad,
-                                                                        std::optional<eng::LoadAdError> error) {
+                 [self = eng::Ref<Controller>(&c), l, slot,
+                  afterClose](std::shared_ptr<Ad> ad, std::optional<eng::LoadAdError> error) {
                      Controller* c = self.Get();
                      if (!c) return;
                      if (error) return c->PrintStatus(l->loadError + error->GetMessage());
@@ -255,11 +266,13 @@ void Controller::ShowRewarded(std::function<void()> rewardCallback) {
     Request_RewardedAds();
 }
 
-bool Controller::IsRewardedAdAvailable() const { return rewardedAd && rewardedAd->CanShowAd(); }
+bool Controller::IsRewardedAdAvailable() const {
+    return rewardedAd && rewardedAd->CanShowAd();
+}
 
 void Controller::RequestAndLoadRewardedInterstitialAd() {
-    LoadFullScreen(eng::AdFormat::RewardedInterstitial, kRewardedInterstitial, &Controller::rewardedInterstitialAd,
-                   false, {});
+    LoadFullScreen(eng::AdFormat::RewardedInterstitial, kRewardedInterstitial,
+                   &Controller::rewardedInterstitialAd, false, {});
 }
 
 void Controller::ShowRewardedInterstitial(std::function<void()> rewardCallback) {
@@ -408,8 +421,10 @@ void Controller::DestroyMRECAd() {
 void Controller::OpenAdInspector() {
     PrintStatus("Opening Ad inspector.");
     eng::MobileAds::OpenAdInspector([](std::optional<eng::AdInspectorError> error) {
-        if (error) eng::Log::Info("Ad inspector failed to open with error: " + error->message);
-        else eng::Log::Info("Ad inspector opened successfully.");
+        if (error)
+            eng::Log::Info("Ad inspector failed to open with error: " + error->message);
+        else
+            eng::Log::Info("Ad inspector opened successfully.");
     });
 }
 
@@ -422,7 +437,8 @@ const eng::MethodTable* Controller::Methods() const {
         eng::Method("ShowInterstitial", &Controller::ShowInterstitial),
         eng::Method("Request_RewardedAds", &Controller::Request_RewardedAds),
         eng::Method("RequestAndLoadRewardedAd", &Controller::RequestAndLoadRewardedAd),
-        eng::Method("RequestAndLoadRewardedInterstitialAd", &Controller::RequestAndLoadRewardedInterstitialAd),
+        eng::Method("RequestAndLoadRewardedInterstitialAd",
+                    &Controller::RequestAndLoadRewardedInterstitialAd),
         eng::Method("HideBanner", &Controller::HideBanner),
         eng::Method("DestroyBannerAd", &Controller::DestroyBannerAd),
         eng::Method("HideMREC", &Controller::HideMREC),
@@ -444,10 +460,10 @@ void Controller::Inspect(nlohmann::json& f) const {
     f["interstitialAd"] = SlotState(interstitialAd);
     f["rewardedAd"] = SlotState(rewardedAd);
     f["rewardedInterstitialAd"] = SlotState(rewardedInterstitialAd);
-    for (auto [name, list] : {std::pair{"OnAdLoadedEvent", &OnAdLoadedEvent},
-                              std::pair{"OnAdFailedToLoadEvent", &OnAdFailedToLoadEvent},
-                              std::pair{"OnAdOpeningEvent", &OnAdOpeningEvent},
-                              std::pair{"OnAdClosedEvent", &OnAdClosedEvent}})
+    for (auto [name, list] :
+         {std::pair{"OnAdLoadedEvent", &OnAdLoadedEvent},
+          std::pair{"OnAdFailedToLoadEvent", &OnAdFailedToLoadEvent},
+          std::pair{"OnAdOpeningEvent", &OnAdOpeningEvent}, std::pair{"OnAdClosedEvent", &OnAdClosedEvent}})
         f[name] = list->listenerCount();
     f["appId_Android"] = appId_Android;
     f["interstitialAd_ID_Android"] = interstitialAd_ID_Android;
@@ -470,8 +486,10 @@ void Controller::Inspect(nlohmann::json& f) const {
     f["bannerAd_ID"] = bannerAd_ID;
     f["mrecAd_ID"] = mrecAd_ID;
     f["appOpenAd_ID"] = appOpenAd_ID;
-    f["sizeVarBanner"] = sizeVarBanner ? nlohmann::json{sizeVarBanner->width, sizeVarBanner->height} : nlohmann::json(nullptr);
-    f["posVarBanner"] = posVarBanner ? nlohmann::json(eng::AdPositionName(*posVarBanner)) : nlohmann::json(nullptr);
+    f["sizeVarBanner"] =
+        sizeVarBanner ? nlohmann::json{sizeVarBanner->width, sizeVarBanner->height} : nlohmann::json(nullptr);
+    f["posVarBanner"] =
+        posVarBanner ? nlohmann::json(eng::AdPositionName(*posVarBanner)) : nlohmann::json(nullptr);
     f["isBannerShown"] = isBannerShown;
     f["posVarMrec"] = posVarMrec ? nlohmann::json(eng::AdPositionName(*posVarMrec)) : nlohmann::json(nullptr);
     f["isMRECShown"] = isMRECShown;

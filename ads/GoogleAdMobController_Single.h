@@ -27,7 +27,7 @@ struct AdLogLines;
 // only caller. Main thread only.
 class GoogleAdMobController_Single : public eng::Component {
     JJ_COMPONENT(GoogleAdMobController_Single)
-public:
+  public:
     GoogleAdMobController_Single();
     ~GoogleAdMobController_Single() override;
 
@@ -105,10 +105,11 @@ public:
     // The active identifier of a format (empty until InitializeAds).
     const std::string& ActiveAdUnitId(eng::AdFormat format) const;
 
-private:
+  private:
     template <class Ad>
-    void LoadFullScreen(eng::AdFormat format, const ads::AdLogLines& lines, std::shared_ptr<Ad> GoogleAdMobController_Single::*slot,
-                        bool destroyBeforeLoading, std::function<void(GoogleAdMobController_Single&)> afterClose);
+    void LoadFullScreen(eng::AdFormat format, const ads::AdLogLines& lines,
+                        std::shared_ptr<Ad> GoogleAdMobController_Single::*slot, bool destroyBeforeLoading,
+                        std::function<void(GoogleAdMobController_Single&)> afterClose);
     template <class Ad>
     void AttachFullScreenHandlers(Ad& ad, const ads::AdLogLines& lines,
                                   std::function<void(GoogleAdMobController_Single&)> afterClose);
@@ -116,6 +117,6 @@ private:
     // Runs `step` at the next frame on the main thread, unless this controller is gone by then.
     void Queue(std::function<void(GoogleAdMobController_Single&)> step);
 
-    std::string appId, interstitialAd_ID, _rewarded_interstitialAd_ID, _rewarded_VideoAd_ID, bannerAd_ID, mrecAd_ID,
-        appOpenAd_ID;
+    std::string appId, interstitialAd_ID, _rewarded_interstitialAd_ID, _rewarded_VideoAd_ID, bannerAd_ID,
+        mrecAd_ID, appOpenAd_ID;
 };

@@ -8,9 +8,12 @@ eng::Ref<RemoteConfigHandler> RemoteConfigHandler::Instance;
 
 void RemoteConfigHandler::Awake() {
     RemoteConfigHandler* registered = Instance.Get();
-    if (registered && registered != this && !registered->IsDestroying()) world().Destroy(&gameObject());
-    else Instance = this;
-    world().routines().Start(StartUp(eng::Ref<RemoteConfigHandler>(this), world().Get<eng::CloudServices>()), nullptr);
+    if (registered && registered != this && !registered->IsDestroying())
+        world().Destroy(&gameObject());
+    else
+        Instance = this;
+    world().routines().Start(StartUp(eng::Ref<RemoteConfigHandler>(this), world().Get<eng::CloudServices>()),
+                             nullptr);
 }
 
 void RemoteConfigHandler::OnDestroy() {
@@ -35,7 +38,9 @@ eng::CloudTask RemoteConfigHandler::Fetch(eng::CloudServices& cloud) {
     return cloud.FetchConfigsAsync(user, app);
 }
 
-eng::CloudTask RemoteConfigHandler::FetchConfigsAsync() { return Fetch(world().Get<eng::CloudServices>()); }
+eng::CloudTask RemoteConfigHandler::FetchConfigsAsync() {
+    return Fetch(world().Get<eng::CloudServices>());
+}
 
 bool RemoteConfigHandler::LoadKeyValue(bool currentValue, const std::string& key) const {
     const eng::RuntimeConfig& config = world().Get<eng::CloudServices>().appConfig();

@@ -16,10 +16,11 @@ struct ConfigResponse;
 
 // One on/off switch per advert format, read by the ads façade before every request. The switches hold the
 // scene author's values until the remote configuration arrives; then each switch whose key the fetched
-// configuration has takes the remote value (unless in test mode). Switches are written on the main thread only.
+// configuration has takes the remote value (unless in test mode). Switches are written on the main thread
+// only.
 class RemoteConfigHandler : public eng::Component {
     JJ_COMPONENT(RemoteConfigHandler)
-public:
+  public:
     // The attribute records handed to the fetch; they carry no fields and go out as empty JSON objects.
     struct userAttributes {
         friend void to_json(nlohmann::json& j, const userAttributes&) { j = nlohmann::json::object(); }
@@ -56,7 +57,7 @@ public:
     void OnDestroy() override;
     void Inspect(nlohmann::json& fields) const override;
 
-private:
+  private:
     bool LoadKeyValue(bool currentValue, const std::string& key) const;
     static eng::CloudTask Fetch(eng::CloudServices& cloud);
     // The start-up steps. They run on even after this component is destroyed (a second switch component

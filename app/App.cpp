@@ -5,7 +5,12 @@
 #include "app/Subsystems.h"
 #include "platform/app/Application.h"
 #include "platform/app/Services.h"
+#include "platform/audio/AudioService.h"
 #include "platform/core/Log.h"
+#include "platform/input/InputService.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/UIService.h"
 
 #include <cstdlib>
 #include <random>
@@ -32,6 +37,14 @@ std::filesystem::path MakeTempDir() {
 
 App::App(AppOptions options) : options_(std::move(options)), world_(options_.seed) {
     auto& svc = world_.Get<eng::AppService>();
+    // Made up front so their frame stages run in this order: HTTP and input first, then the UI's
+    // hit tests on that input.
+    world_.Get<eng::HttpService>();
+    world_.Get<eng::InputService>();
+    world_.Get<eng::UIService>();
+    world_.Get<eng::AudioService>();
+    world_.Get<eng::TweenService>();
+    world_.Get<eng::PhysicsWorld>();
     svc.config = eng::Config(DefaultConfig());
     svc.isEditor = options_.dev;
     RegisterSubsystems(world_);

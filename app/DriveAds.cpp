@@ -17,13 +17,17 @@ namespace app {
 using nlohmann::json;
 
 namespace {
-[[noreturn]] void Fail(std::string message) { throw DriveError{std::move(message)}; }
+[[noreturn]] void Fail(std::string message) {
+    throw DriveError{std::move(message)};
+}
 
 void OnlyKeys(const json& cmd, std::initializer_list<const char*> keys) {
     std::set<std::string> allowed{"cmd"};
-    for (const char* k : keys) allowed.insert(k);
+    for (const char* k : keys)
+        allowed.insert(k);
     for (auto it = cmd.begin(); it != cmd.end(); ++it)
-        if (!allowed.count(it.key())) Fail("unknown key \"" + it.key() + "\" for " + cmd["cmd"].get<std::string>());
+        if (!allowed.count(it.key()))
+            Fail("unknown key \"" + it.key() + "\" for " + cmd["cmd"].get<std::string>());
 }
 
 double Seconds(const json& v, const char* key) {
@@ -93,10 +97,14 @@ json AdsState(eng::World& w) {
                            {"loaded", b.loaded},
                            {"visible", b.visible}});
     json loading = json::object();
-    for (eng::AdFormat f : eng::kAllAdFormats) loading[eng::AdFormatName(f)] = network.LoadsInFlight(f);
-    return {{"slots", slots},       {"onScreen", onScreen},
-            {"banners", banners},   {"loading", loading},
-            {"initialized", network.initialized()}, {"eventsOnMainThread", network.eventsOnMainThread()}};
+    for (eng::AdFormat f : eng::kAllAdFormats)
+        loading[eng::AdFormatName(f)] = network.LoadsInFlight(f);
+    return {{"slots", slots},
+            {"onScreen", onScreen},
+            {"banners", banners},
+            {"loading", loading},
+            {"initialized", network.initialized()},
+            {"eventsOnMainThread", network.eventsOnMainThread()}};
 }
 
 void ScriptFormat(eng::AdLoadScript& s, const json& cmd) {
@@ -106,13 +114,16 @@ void ScriptFormat(eng::AdLoadScript& s, const json& cmd) {
     if (cmd.contains("show_error")) s.showError = Text(cmd["show_error"], "show_error");
     if (cmd.contains("countdown")) s.countdown = Seconds(cmd["countdown"], "countdown");
     if (cmd.contains("expire")) {
-        if (cmd["expire"].is_null()) s.expireAfter.reset();
-        else s.expireAfter = Seconds(cmd["expire"], "expire");
+        if (cmd["expire"].is_null())
+            s.expireAfter.reset();
+        else
+            s.expireAfter = Seconds(cmd["expire"], "expire");
     }
 }
 
 json AdsCommand(eng::World& w, const json& cmd) {
-    OnlyKeys(cmd, {"format", "fill", "latency", "error", "show_error", "countdown", "expire", "user", "paid", "state"});
+    OnlyKeys(cmd, {"format", "fill", "latency", "error", "show_error", "countdown", "expire", "user", "paid",
+                   "state"});
     auto& network = w.Get<eng::SimulatedAdNetwork>();
     bool acted = false;
     if (cmd.contains("user")) {
@@ -122,7 +133,8 @@ json AdsCommand(eng::World& w, const json& cmd) {
             eng::AdFormat f = Format(cmd["format"]);
             if (f != eng::AdFormat::Banner && f != eng::AdFormat::MediumRectangle)
                 Fail("a click with \"format\" is a click on a banner or mrec on screen");
-            if (!network.UserClickBanner(f)) Fail(std::string("no ") + eng::AdFormatName(f) + " is on screen");
+            if (!network.UserClickBanner(f))
+                Fail(std::string("no ") + eng::AdFormatName(f) + " is on screen");
             return Ok();
         }
         if (!network.OnScreen()) Fail("no full-screen advert is on screen");
@@ -135,7 +147,8 @@ json AdsCommand(eng::World& w, const json& cmd) {
         } else if (action == "click") {
             done = network.UserClick();
         } else if (action == "fail") {
-            done = cmd.contains("error") ? network.FailOnScreen(Text(cmd["error"], "error")) : network.FailOnScreen();
+            done = cmd.contains("error") ? network.FailOnScreen(Text(cmd["error"], "error"))
+                                         : network.FailOnScreen();
         } else {
             Fail("\"user\" must be \"close\", \"reward\", \"click\" or \"fail\"");
         }
@@ -153,7 +166,8 @@ json AdsCommand(eng::World& w, const json& cmd) {
     } else if (cmd.contains("format")) {
         const json& f = cmd["format"];
         if (f == "all") {
-            for (eng::AdFormat each : eng::kAllAdFormats) ScriptFormat(network.Script(each), cmd);
+            for (eng::AdFormat each : eng::kAllAdFormats)
+                ScriptFormat(network.Script(each), cmd);
         } else {
             ScriptFormat(network.Script(Format(f)), cmd);
         }
@@ -170,13 +184,16 @@ json ConsentCommand(eng::World& w, const json& cmd) {
     if (cmd.contains("update_error")) consent.script.updateError = Text(cmd["update_error"], "update_error");
     if (cmd.contains("form_error")) consent.script.formError = Text(cmd["form_error"], "form_error");
     if (cmd.contains("answer_after")) {
-        if (cmd["answer_after"].is_null()) consent.script.answerAfter.reset();
-        else consent.script.answerAfter = Seconds(cmd["answer_after"], "answer_after");
+        if (cmd["answer_after"].is_null())
+            consent.script.answerAfter.reset();
+        else
+            consent.script.answerAfter = Seconds(cmd["answer_after"], "answer_after");
     }
     if (cmd.contains("answer") && Flag(cmd["answer"], "answer") && !consent.AnswerForm())
         Fail("no consent form is on screen");
     json form = nullptr;
-    if (auto f = consent.FormOnScreen()) form = {{"title", f->title}, {"text", f->text}, {"shownFor", f->shownFor}};
+    if (auto f = consent.FormOnScreen())
+        form = {{"title", f->title}, {"text", f->text}, {"shownFor", f->shownFor}};
     return Ok({{"formOnScreen", form},
                {"updateRequests", consent.updateRequests},
                {"formsShown", consent.formsShown}});
@@ -187,17 +204,25 @@ json RemoteCommand(eng::World& w, const json& cmd) {
     auto& cloud = w.Get<eng::CloudServices>();
     if (cmd.contains("config")) {
         const json& c = cmd["config"];
-        if (c.is_null()) cloud.script.servedConfig.reset();
-        else if (c.is_object()) cloud.script.servedConfig = c;
-        else Fail("\"config\" must be an object of keys and values (null: fetch from the server again)");
+        if (c.is_null())
+            cloud.script.servedConfig.reset();
+        else if (c.is_object())
+            cloud.script.servedConfig = c;
+        else
+            Fail("\"config\" must be an object of keys and values (null: fetch from the server again)");
     }
     if (cmd.contains("fail")) {
         const std::string step = Text(cmd["fail"], "fail");
-        if (step == "init") cloud.script.failStep = eng::CloudStep::Init;
-        else if (step == "signin") cloud.script.failStep = eng::CloudStep::SignIn;
-        else if (step == "fetch") cloud.script.failStep = eng::CloudStep::Fetch;
-        else if (step == "none") cloud.script.failStep.reset();
-        else Fail("\"fail\" must be \"init\", \"signin\", \"fetch\" or \"none\"");
+        if (step == "init")
+            cloud.script.failStep = eng::CloudStep::Init;
+        else if (step == "signin")
+            cloud.script.failStep = eng::CloudStep::SignIn;
+        else if (step == "fetch")
+            cloud.script.failStep = eng::CloudStep::Fetch;
+        else if (step == "none")
+            cloud.script.failStep.reset();
+        else
+            Fail("\"fail\" must be \"init\", \"signin\", \"fetch\" or \"none\"");
     }
     const char* state = cloud.State() == eng::ServicesInitializationState::Initialized    ? "initialized"
                         : cloud.State() == eng::ServicesInitializationState::Initializing ? "initializing"
@@ -212,9 +237,12 @@ json RemoteCommand(eng::World& w, const json& cmd) {
 
 void AddAdsCommands(Drive& drive, App& app) {
     eng::World& w = app.world();
-    drive.AddCommand("ads", [&w](const json& cmd) { return AdsCommand(w, cmd); }, true);
-    drive.AddCommand("consent", [&w](const json& cmd) { return ConsentCommand(w, cmd); }, true);
-    drive.AddCommand("remote", [&w](const json& cmd) { return RemoteCommand(w, cmd); }, true);
+    drive.AddCommand(
+        "ads", [&w](const json& cmd) { return AdsCommand(w, cmd); }, true);
+    drive.AddCommand(
+        "consent", [&w](const json& cmd) { return ConsentCommand(w, cmd); }, true);
+    drive.AddCommand(
+        "remote", [&w](const json& cmd) { return RemoteCommand(w, cmd); }, true);
 }
 
 } // namespace app

@@ -7,7 +7,8 @@
 //   window_fps --mode headless  the same game frames without a window
 // Each runs --frames frames (default 1200) after 120 frames of warm-up, on the fixed 1/60 s step so
 // every mode plays the same game: a swipe every 150 frames keeps the bottle flying and platforms
-// coming. bench/window_fps.sh runs all four and prints them side by side.
+// coming. With --idle nobody swipes, so the scene stays as it opens, with the roster of characters
+// on show (the most solids it ever draws). bench/window_fps.sh runs them and prints them side by side.
 #include "app/App.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/SdlBackend.h"
@@ -36,11 +37,16 @@ struct Args {
     std::string mode = "window";
     std::string scene = "Game";
     int frames = 1200;
+    bool idle = false;
 };
 
 bool Parse(int argc, char** argv, Args& a) {
     for (int i = 1; i < argc; ++i) {
         const std::string s = argv[i];
+        if (s == "--idle") {
+            a.idle = true;
+            continue;
+        }
         if (i + 1 >= argc) return false;
         if (s == "--mode") a.mode = argv[++i];
         else if (s == "--scene") a.scene = argv[++i];
@@ -55,7 +61,7 @@ bool Parse(int argc, char** argv, Args& a) {
 int main(int argc, char** argv) {
     Args args;
     if (!Parse(argc, argv, args)) {
-        std::fprintf(stderr, "usage: window_fps [--mode window|paced|empty|headless] [--frames N] [--scene NAME]\n");
+        std::fprintf(stderr, "usage: window_fps [--mode window|paced|empty|headless] [--frames N] [--scene NAME] [--idle]\n");
         return 2;
     }
     eng::Log::SetCapture(true);
@@ -93,7 +99,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < warmup + args.frames; ++i) {
         if (i == warmup) start = Clock::now();
         const Clock::time_point t0 = Clock::now();
-        if (i % 150 == 10 && args.mode != "empty") world.Get<eng::InputService>().ScriptSwipe({0.5f, 0.2f}, {0.5f, 0.62f}, 0.12f);
+        if (i % 150 == 10 && args.mode != "empty" && !args.idle) world.Get<eng::InputService>().ScriptSwipe({0.5f, 0.2f}, {0.5f, 0.62f}, 0.12f);
         if (backend && !backend->PumpEvents(world)) break;
         if (args.mode != "empty") application.Frame();
         if (backend) backend->Present(world, {});
@@ -105,9 +111,9 @@ int main(int argc, char** argv) {
     std::sort(frameMs.begin(), frameMs.end());
     const double median = frameMs.empty() ? 0 : frameMs[frameMs.size() / 2];
     const double p95 = frameMs.empty() ? 0 : frameMs[frameMs.size() * 95 / 100];
-    std::printf("mode=%s scene=%s driver=%s size=%dx%d frames=%zu fps=%.1f median_ms=%.2f p95_ms=%.2f "
+    std::printf("mode=%s%s scene=%s driver=%s size=%dx%d frames=%zu fps=%.1f median_ms=%.2f p95_ms=%.2f "
                 "stage_triangles=%.0f peak_rss_kb=%ld\n",
-                args.mode.c_str(), world.activeScene().name.c_str(), window ? window->driverName().c_str() : "none",
+                args.mode.c_str(), args.idle ? "-idle" : "", world.activeScene().name.c_str(), window ? window->driverName().c_str() : "none",
                 window ? window->drawableWidth() : 0, window ? window->drawableHeight() : 0, frameMs.size(),
                 static_cast<double>(frameMs.size()) / seconds, median, p95,
                 frameMs.empty() ? 0.0 : static_cast<double>(triangles) / static_cast<double>(warmup + frameMs.size()),

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Frames per second of the windowed app in the game scene under Xvfb at 540x960 (software rendering:
-# Mesa's llvmpipe behind SDL's default renderer, or SDL's own rasteriser with SDL_RENDER_DRIVER=software),
-# and the peak resident memory, windowed and headless. Each line is one process (bench/window_fps.cpp).
+# Frames per second of the windowed app in the game scene under Xvfb at 540x960 (software rendering: the
+# window picks SDL's own rasteriser when OpenGL would run on the CPU; the opengl line forces Mesa's
+# llvmpipe, the software line asks for SDL's rasteriser outright, skipping the OpenGL probe), and the
+# peak resident memory, windowed and headless. Each line is one process (bench/window_fps.cpp):
+# window plays (a swipe every 2.5 s), window-idle keeps the opening roster of characters on show.
 # The empty window is the baseline measured in the same run: what clearing and showing a 540x960 frame
 # costs here, whatever the app draws.
 #   bench/window_fps.sh [FRAMES]      (after cmake --build build)
@@ -15,13 +17,15 @@ xvfb() { xvfb-run -a -s "-screen 0 1080x1920x24" "$@"; }
 run() { "$@" 2>/dev/null | grep '^mode='; }
 results=()
 for mode in empty window paced; do results+=("$(run xvfb "$bin" --mode "$mode" --frames "$frames")"); done
+results+=("$(run xvfb "$bin" --mode window --idle --frames "$frames")")
+results+=("$(SDL_RENDER_DRIVER=opengl run xvfb "$bin" --mode window --frames "$frames")")
 results+=("$(SDL_RENDER_DRIVER=software run xvfb "$bin" --mode window --frames "$frames")")
 results+=("$(run "$bin" --mode headless --frames "$frames")")
 
 field() { sed -n "s/.*$2=\([^ ]*\).*/\1/p" <<<"$1"; }
-printf '%-9s %-9s %8s %10s %8s %10s\n' mode driver fps median_ms p95_ms peak_MB
+printf '%-12s %-9s %8s %10s %8s %10s\n' mode driver fps median_ms p95_ms peak_MB
 for r in "${results[@]}"; do
-  printf '%-9s %-9s %8s %10s %8s %10s\n' "$(field "$r" mode)" "$(field "$r" driver)" "$(field "$r" fps)" \
+  printf '%-12s %-9s %8s %10s %8s %10s\n' "$(field "$r" mode)" "$(field "$r" driver)" "$(field "$r" fps)" \
     "$(field "$r" median_ms)" "$(field "$r" p95_ms)" "$(awk -v kb="$(field "$r" peak_rss_kb)" 'BEGIN { printf "%.1f", kb / 1024 }')"
 done
 empty=$(field "${results[0]}" fps)

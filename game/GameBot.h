@@ -42,12 +42,12 @@ public:
         uint64_t seed = 7;
         // Standard deviation of the aim, world units, on the horizontal distance and on the height; 0
         // aims perfectly (the game's own randomness still decides sliding and shrunk cubes).
-        float aimError = 0.18f;
+        float aimError = 0.25f;
         // Wanted time from launch to touchdown: after the 0.75 s somersault, before the stage shifts at
         // 1.3 s.
         float flightSeconds = 1.0f;
         // Each swipe's flight time is drawn from flightSeconds +- this (a person's timing varies).
-        float flightJitter = 0.15f;
+        float flightJitter = 0.2f;
         // On a death: pay coins for the second chance while the balance allows (false: decline at once).
         bool reviveWithCoins = false;
         int framesToThink = 12; // pause before each swipe and before answering the second-chance panel

@@ -42,7 +42,7 @@ constexpr std::array<CharacterLook, kRosterSize> kLooks{{
 
 constexpr float kSpacing = 2;
 constexpr float kShrunk = 0.8f; // unselected characters in the strip
-constexpr eng::PhysicMaterial kGlass{0.8f, 0.0f};
+constexpr eng::PhysicMaterial kGlass{1.0f, 0.0f};
 } // namespace
 
 eng::GameObject* BuildCharacter(eng::World& world, int index) {

@@ -11,23 +11,30 @@ struct FormatNameEntry {
     const char* name;
 };
 constexpr FormatNameEntry kFormatNames[] = {
-    {AdFormat::Banner, "banner"},          {AdFormat::MediumRectangle, "mrec"},
-    {AdFormat::Interstitial, "interstitial"}, {AdFormat::Rewarded, "rewarded"},
-    {AdFormat::RewardedInterstitial, "rewarded_interstitial"}, {AdFormat::AppOpen, "app_open"},
+    {AdFormat::Banner, "banner"},
+    {AdFormat::MediumRectangle, "mrec"},
+    {AdFormat::Interstitial, "interstitial"},
+    {AdFormat::Rewarded, "rewarded"},
+    {AdFormat::RewardedInterstitial, "rewarded_interstitial"},
+    {AdFormat::AppOpen, "app_open"},
 };
 struct PositionNameEntry {
     AdPosition position;
     const char* name;
 };
 constexpr PositionNameEntry kPositionNames[] = {
-    {AdPosition::Top, "top"},           {AdPosition::Bottom, "bottom"},
-    {AdPosition::TopLeft, "top_left"},  {AdPosition::TopRight, "top_right"},
-    {AdPosition::BottomLeft, "bottom_left"}, {AdPosition::BottomRight, "bottom_right"},
+    {AdPosition::Top, "top"},
+    {AdPosition::Bottom, "bottom"},
+    {AdPosition::TopLeft, "top_left"},
+    {AdPosition::TopRight, "top_right"},
+    {AdPosition::BottomLeft, "bottom_left"},
+    {AdPosition::BottomRight, "bottom_right"},
     {AdPosition::Center, "center"},
 };
 
 bool Digits(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
 bool IdForm(std::string_view id, char separator) {
@@ -67,7 +74,11 @@ bool IsRewardedFormat(AdFormat format) {
     return format == AdFormat::Rewarded || format == AdFormat::RewardedInterstitial;
 }
 
-bool IsAdUnitIdForm(std::string_view id) { return IdForm(id, '/'); }
-bool IsAppIdForm(std::string_view id) { return IdForm(id, '~'); }
+bool IsAdUnitIdForm(std::string_view id) {
+    return IdForm(id, '/');
+}
+bool IsAppIdForm(std::string_view id) {
+    return IdForm(id, '~');
+}
 
 } // namespace eng

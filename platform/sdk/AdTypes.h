@@ -24,9 +24,9 @@ inline constexpr AdSize AdSize::Banner{320, 50};
 inline constexpr AdSize AdSize::MediumRectangle{300, 250};
 
 enum class AdFormat { Banner, MediumRectangle, Interstitial, Rewarded, RewardedInterstitial, AppOpen };
-inline constexpr AdFormat kAllAdFormats[] = {AdFormat::Banner,   AdFormat::MediumRectangle,
-                                             AdFormat::Interstitial, AdFormat::Rewarded,
-                                             AdFormat::RewardedInterstitial, AdFormat::AppOpen};
+inline constexpr AdFormat kAllAdFormats[] = {
+    AdFormat::Banner,   AdFormat::MediumRectangle,      AdFormat::Interstitial,
+    AdFormat::Rewarded, AdFormat::RewardedInterstitial, AdFormat::AppOpen};
 
 // "banner", "mrec", "interstitial", "rewarded", "rewarded_interstitial", "app_open".
 const char* AdFormatName(AdFormat format);

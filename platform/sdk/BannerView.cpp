@@ -19,9 +19,17 @@ AdFormat BannerView::format() const {
     return size_ == AdSize::MediumRectangle ? AdFormat::MediumRectangle : AdFormat::Banner;
 }
 
-void BannerView::LoadAd(const AdRequest&) { network_.LoadBanner(*this); }
-void BannerView::Show() { network_.ShowBanner(*this); }
-void BannerView::Hide() { network_.HideBanner(*this); }
-void BannerView::Destroy() { network_.DestroyBanner(*this); }
+void BannerView::LoadAd(const AdRequest&) {
+    network_.LoadBanner(*this);
+}
+void BannerView::Show() {
+    network_.ShowBanner(*this);
+}
+void BannerView::Hide() {
+    network_.HideBanner(*this);
+}
+void BannerView::Destroy() {
+    network_.DestroyBanner(*this);
+}
 
 } // namespace eng

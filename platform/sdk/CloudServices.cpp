@@ -13,15 +13,20 @@ bool RuntimeConfig::GetBool(const std::string& key, bool fallback) const {
     return it != settings_.end() && it->is_boolean() ? it->get<bool>() : fallback;
 }
 
-CloudServices::~CloudServices() { *alive_ = false; }
+CloudServices::~CloudServices() {
+    *alive_ = false;
+}
 
 void CloudServices::Configure(std::string address, std::string packageId) {
-    while (!address.empty() && address.back() == '/') address.pop_back();
+    while (!address.empty() && address.back() == '/')
+        address.pop_back();
     address_ = std::move(address);
     packageId_ = std::move(packageId);
 }
 
-std::string CloudServices::Url(const char* path) const { return address_ + path; }
+std::string CloudServices::Url(const char* path) const {
+    return address_ + path;
+}
 
 // ---------------------------------------------------------------- core
 
@@ -121,7 +126,8 @@ void CloudServices::FinishFetch(const CloudTask& task, json settings, const char
 
 CloudTask CloudServices::FetchConfigsAsync(const json& userAttributes, const json& appAttributes) {
     ++fetchRequests;
-    if (!IsSignedIn()) return CloudTask::Failed("Remote configuration needs a signed-in player: sign in first.");
+    if (!IsSignedIn())
+        return CloudTask::Failed("Remote configuration needs a signed-in player: sign in first.");
     CloudTask task;
     if (script.failStep == CloudStep::Fetch) {
         Later([task] { task.Fail("Remote configuration fetch failed: the fetch step was made to fail."); });
@@ -141,13 +147,15 @@ CloudTask CloudServices::FetchConfigsAsync(const json& userAttributes, const jso
     request->OnDone([this, alive = std::weak_ptr<bool>(alive_), task](HttpRequest& r) {
         if (alive.expired()) return;
         std::erase_if(inFlight_, [&](const std::shared_ptr<HttpRequest>& p) { return p.get() == &r; });
-        if (r.IsNetworkError() || r.IsHttpError()) return task.Fail("Remote configuration fetch failed: " + r.Error());
+        if (r.IsNetworkError() || r.IsHttpError())
+            return task.Fail("Remote configuration fetch failed: " + r.Error());
         json answer = json::parse(r.Text(), nullptr, false);
         const json* settings = nullptr;
         if (answer.is_object() && answer.contains("configs") && answer["configs"].is_object() &&
             answer["configs"].contains("settings") && answer["configs"]["settings"].is_object())
             settings = &answer["configs"]["settings"];
-        if (!settings) return task.Fail("Remote configuration fetch failed: the answer has no configs.settings object.");
+        if (!settings)
+            return task.Fail("Remote configuration fetch failed: the answer has no configs.settings object.");
         FinishFetch(task, *settings, "Remote");
     });
     return task;
@@ -157,7 +165,8 @@ void CloudServices::OnStage(World&, FrameStage stage) {
     if (stage != FrameStage::Input) return;
     auto batch = std::move(later_);
     later_.clear();
-    for (auto& step : batch) step();
+    for (auto& step : batch)
+        step();
 }
 
 } // namespace eng

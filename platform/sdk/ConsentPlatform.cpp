@@ -9,21 +9,27 @@ constexpr int kInternalError = 1;
 constexpr int kInvalidOperation = 3;
 } // namespace
 
-void ConsentPlatform::RequestConsentInfoUpdate(const ConsentRequestParameters& parameters, ConsentCallback done) {
+void ConsentPlatform::RequestConsentInfoUpdate(const ConsentRequestParameters& parameters,
+                                               ConsentCallback done) {
     ++updateRequests;
     lastParameters = parameters;
     std::optional<FormError> error;
-    if (!script.updateError.empty()) error = FormError{kInternalError, script.updateError};
-    else infoUpdated = true;
+    if (!script.updateError.empty())
+        error = FormError{kInternalError, script.updateError};
+    else
+        infoUpdated = true;
     completions_.push_back({std::move(done), error});
 }
 
 void ConsentPlatform::LoadAndShowConsentFormIfRequired(ConsentCallback done) {
     ++formRequests;
     std::optional<FormError> error;
-    if (!infoUpdated) error = FormError{kInvalidOperation, "Consent information is not up to date: update it first."};
-    else if (!script.formError.empty()) error = FormError{kInternalError, script.formError};
-    else if (form_) error = FormError{kInvalidOperation, "A consent form is already on screen."};
+    if (!infoUpdated)
+        error = FormError{kInvalidOperation, "Consent information is not up to date: update it first."};
+    else if (!script.formError.empty())
+        error = FormError{kInternalError, script.formError};
+    else if (form_)
+        error = FormError{kInvalidOperation, "A consent form is already on screen."};
     if (error || !script.required) {
         completions_.push_back({std::move(done), error});
         return;

@@ -8,14 +8,22 @@ namespace eng {
 
 const char* DependencyStatusName(DependencyStatus status) {
     switch (status) {
-    case DependencyStatus::Available: return "Available";
-    case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-    case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-    case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-    case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
-    case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
-    case DependencyStatus::UnavailableUpdaterequired: return "UnavailableUpdaterequired";
-    case DependencyStatus::UnavailableOther: return "UnavailableOther";
+    case DependencyStatus::Available:
+        return "Available";
+    case DependencyStatus::UnavailableDisabled:
+        return "UnavailableDisabled";
+    case DependencyStatus::UnavailableInvalid:
+        return "UnavailableInvalid";
+    case DependencyStatus::UnavailableMissing:
+        return "UnavailableMissing";
+    case DependencyStatus::UnavailablePermission:
+        return "UnavailablePermission";
+    case DependencyStatus::UnavailableUpdating:
+        return "UnavailableUpdating";
+    case DependencyStatus::UnavailableUpdaterequired:
+        return "UnavailableUpdaterequired";
+    case DependencyStatus::UnavailableOther:
+        return "UnavailableOther";
     }
     return "?";
 }
@@ -42,6 +50,8 @@ void FirebaseApp::CheckAndFixDependenciesAsync(std::function<void(DependencyStat
     World::Current().Get<FirebaseService>().CheckAndFixDependencies(std::move(done));
 }
 
-void FirebaseAnalytics::LogEvent(const std::string& name) { World::Current().Get<FirebaseService>().LogEvent(name); }
+void FirebaseAnalytics::LogEvent(const std::string& name) {
+    World::Current().Get<FirebaseService>().LogEvent(name);
+}
 
 } // namespace eng

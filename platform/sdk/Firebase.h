@@ -13,13 +13,20 @@ namespace eng {
 
 class World;
 
-enum class DependencyStatus { Available, UnavailableDisabled, UnavailableInvalid, UnavailableMissing,
-                              UnavailablePermission, UnavailableUpdating, UnavailableUpdaterequired,
-                              UnavailableOther };
+enum class DependencyStatus {
+    Available,
+    UnavailableDisabled,
+    UnavailableInvalid,
+    UnavailableMissing,
+    UnavailablePermission,
+    UnavailableUpdating,
+    UnavailableUpdaterequired,
+    UnavailableOther
+};
 const char* DependencyStatusName(DependencyStatus status);
 
 class FirebaseService : public Service {
-public:
+  public:
     explicit FirebaseService(World&) {}
 
     DependencyStatus scriptedStatus = DependencyStatus::Available; // what the next checks report
@@ -31,7 +38,7 @@ public:
     void LogEvent(const std::string& name);
     void OnStage(World& world, FrameStage stage) override;
 
-private:
+  private:
     std::vector<std::function<void(DependencyStatus)>> pending_;
 };
 

@@ -6,25 +6,29 @@
 
 namespace eng {
 
-bool FullScreenAd::CanShowAd() const { return network_.CanShow(*this); }
+bool FullScreenAd::CanShowAd() const {
+    return network_.CanShow(*this);
+}
 
-void FullScreenAd::Destroy() { network_.Release(*this); }
+void FullScreenAd::Destroy() {
+    network_.Release(*this);
+}
 
 void FullScreenAd::ShowWithReward(std::function<void(const Reward&)> onReward) {
     network_.ShowFullScreen(shared_from_this(), std::move(onReward));
 }
 
-template <class T>
-void FullScreenAd::LoadAs(const std::string& adUnitId, LoadCallback<T> callback) {
+template <class T> void FullScreenAd::LoadAs(const std::string& adUnitId, LoadCallback<T> callback) {
     auto& network = World::Current().Get<SimulatedAdNetwork>();
-    network.LoadFullScreen(std::make_shared<T>(network, adUnitId),
-                           [callback = std::move(callback)](std::shared_ptr<FullScreenAd> ad,
-                                                            std::optional<LoadAdError> error) {
-                               if (callback) callback(std::static_pointer_cast<T>(std::move(ad)), std::move(error));
-                           });
+    network.LoadFullScreen(
+        std::make_shared<T>(network, adUnitId),
+        [callback = std::move(callback)](std::shared_ptr<FullScreenAd> ad, std::optional<LoadAdError> error) {
+            if (callback) callback(std::static_pointer_cast<T>(std::move(ad)), std::move(error));
+        });
 }
 
-void InterstitialAd::Load(const std::string& adUnitId, const AdRequest&, LoadCallback<InterstitialAd> callback) {
+void InterstitialAd::Load(const std::string& adUnitId, const AdRequest&,
+                          LoadCallback<InterstitialAd> callback) {
     LoadAs<InterstitialAd>(adUnitId, std::move(callback));
 }
 

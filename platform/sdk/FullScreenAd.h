@@ -18,7 +18,7 @@ namespace eng {
 class SimulatedAdNetwork;
 
 class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
-public:
+  public:
     virtual ~FullScreenAd() = default;
     FullScreenAd(const FullScreenAd&) = delete;
     FullScreenAd& operator=(const FullScreenAd&) = delete;
@@ -38,17 +38,16 @@ public:
     std::function<void()> OnAdClicked;
     std::function<void(const AdValue&)> OnAdPaid;
 
-protected:
+  protected:
     FullScreenAd(SimulatedAdNetwork& network, AdFormat format, std::string adUnitId)
         : network_(network), format_(format), adUnitId_(std::move(adUnitId)) {}
     void ShowWithReward(std::function<void(const Reward&)> onReward);
 
     template <class T>
     using LoadCallback = std::function<void(std::shared_ptr<T>, std::optional<LoadAdError>)>;
-    template <class T>
-    static void LoadAs(const std::string& adUnitId, LoadCallback<T> callback);
+    template <class T> static void LoadAs(const std::string& adUnitId, LoadCallback<T> callback);
 
-private:
+  private:
     friend class SimulatedAdNetwork;
     SimulatedAdNetwork& network_;
     AdFormat format_;
@@ -61,38 +60,44 @@ private:
 };
 
 class InterstitialAd : public FullScreenAd {
-public:
+  public:
     // Made by Load; one made directly is never loaded and cannot be shown.
     InterstitialAd(SimulatedAdNetwork& network, std::string adUnitId)
         : FullScreenAd(network, AdFormat::Interstitial, std::move(adUnitId)) {}
     // Completes with the advert, or with no advert and maybe an error (the error says why).
-    static void Load(const std::string& adUnitId, const AdRequest& request, LoadCallback<InterstitialAd> callback);
+    static void Load(const std::string& adUnitId, const AdRequest& request,
+                     LoadCallback<InterstitialAd> callback);
     void Show() { ShowWithReward({}); }
 };
 
 class RewardedAd : public FullScreenAd {
-public:
+  public:
     // Made by Load; one made directly is never loaded and cannot be shown.
     RewardedAd(SimulatedAdNetwork& network, std::string adUnitId)
         : FullScreenAd(network, AdFormat::Rewarded, std::move(adUnitId)) {}
-    static void Load(const std::string& adUnitId, const AdRequest& request, LoadCallback<RewardedAd> callback);
+    static void Load(const std::string& adUnitId, const AdRequest& request,
+                     LoadCallback<RewardedAd> callback);
     // `userEarnedReward` runs once, when the user has earned the reward; never on an early close or a
     // failed show.
-    void Show(std::function<void(const Reward&)> userEarnedReward) { ShowWithReward(std::move(userEarnedReward)); }
+    void Show(std::function<void(const Reward&)> userEarnedReward) {
+        ShowWithReward(std::move(userEarnedReward));
+    }
 };
 
 class RewardedInterstitialAd : public FullScreenAd {
-public:
+  public:
     // Made by Load; one made directly is never loaded and cannot be shown.
     RewardedInterstitialAd(SimulatedAdNetwork& network, std::string adUnitId)
         : FullScreenAd(network, AdFormat::RewardedInterstitial, std::move(adUnitId)) {}
     static void Load(const std::string& adUnitId, const AdRequest& request,
                      LoadCallback<RewardedInterstitialAd> callback);
-    void Show(std::function<void(const Reward&)> userEarnedReward) { ShowWithReward(std::move(userEarnedReward)); }
+    void Show(std::function<void(const Reward&)> userEarnedReward) {
+        ShowWithReward(std::move(userEarnedReward));
+    }
 };
 
 class AppOpenAd : public FullScreenAd {
-public:
+  public:
     // Made by Load; one made directly is never loaded and cannot be shown.
     AppOpenAd(SimulatedAdNetwork& network, std::string adUnitId)
         : FullScreenAd(network, AdFormat::AppOpen, std::move(adUnitId)) {}

@@ -22,7 +22,8 @@ void MainThreadDispatcher::OnStage(World&, FrameStage stage) {
         std::lock_guard lock(mutex_);
         batch.swap(queue_);
     }
-    for (auto& work : batch) work();
+    for (auto& work : batch)
+        work();
 }
 
 void MainThreadDispatcher::Post(std::function<void()> work) {

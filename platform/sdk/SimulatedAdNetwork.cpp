@@ -16,7 +16,9 @@ constexpr int kInternalError = 0;
 constexpr int kInvalidRequest = 1;
 constexpr int kNoFill = 3;
 
-size_t Slot(AdFormat format) { return static_cast<size_t>(format); }
+size_t Slot(AdFormat format) {
+    return static_cast<size_t>(format);
+}
 } // namespace
 
 SimulatedAdNetwork::SimulatedAdNetwork(World& world) : world_(world) {
@@ -26,20 +28,26 @@ SimulatedAdNetwork::SimulatedAdNetwork(World& world) : world_(world) {
 
 SimulatedAdNetwork::~SimulatedAdNetwork() = default;
 
-double SimulatedAdNetwork::Now() const { return world_.clock().unscaledTime(); }
-
-void SimulatedAdNetwork::Raise(std::function<void()> event) {
-    if (eventsOnMainThread_) event();
-    else deferred_.push_back(std::move(event));
+double SimulatedAdNetwork::Now() const {
+    return world_.clock().unscaledTime();
 }
 
-void SimulatedAdNetwork::RaiseOn(const std::shared_ptr<FullScreenAd>& ad, std::function<void(FullScreenAd&)> event) {
+void SimulatedAdNetwork::Raise(std::function<void()> event) {
+    if (eventsOnMainThread_)
+        event();
+    else
+        deferred_.push_back(std::move(event));
+}
+
+void SimulatedAdNetwork::RaiseOn(const std::shared_ptr<FullScreenAd>& ad,
+                                 std::function<void(FullScreenAd&)> event) {
     Raise([weak = std::weak_ptr<FullScreenAd>(ad), event = std::move(event)] {
         if (auto a = weak.lock(); a && !a->IsDestroyed()) event(*a);
     });
 }
 
-void SimulatedAdNetwork::RaiseOn(const std::shared_ptr<BannerView>& view, std::function<void(BannerView&)> event) {
+void SimulatedAdNetwork::RaiseOn(const std::shared_ptr<BannerView>& view,
+                                 std::function<void(BannerView&)> event) {
     Raise([weak = std::weak_ptr<BannerView>(view), event = std::move(event)] {
         if (auto v = weak.lock(); v && !v->IsDestroyed()) event(*v);
     });
@@ -54,8 +62,10 @@ void SimulatedAdNetwork::Initialize(std::function<void(const InitializationStatu
 
 void SimulatedAdNetwork::OpenAdInspector(std::function<void(std::optional<AdInspectorError>)> onClosed) {
     std::optional<AdInspectorError> error;
-    if (inspectorError) error = AdInspectorError{kInternalError, *inspectorError};
-    else if (!initialized_) error = AdInspectorError{kInternalError, "The ad inspector opens only once the SDK is initialised."};
+    if (inspectorError)
+        error = AdInspectorError{kInternalError, *inspectorError};
+    else if (!initialized_)
+        error = AdInspectorError{kInternalError, "The ad inspector opens only once the SDK is initialised."};
     Raise([onClosed = std::move(onClosed), error] {
         if (onClosed) onClosed(error);
     });
@@ -65,14 +75,16 @@ void SimulatedAdNetwork::OpenAdInspector(std::function<void(std::optional<AdInsp
 
 std::optional<LoadAdError> SimulatedAdNetwork::CheckAdUnit(const std::string& adUnitId) const {
     if (IsAdUnitIdForm(adUnitId)) return std::nullopt;
-    return LoadAdError{kInvalidRequest, "Invalid ad unit ID '" + adUnitId +
-                                            "': expected ca-app-pub- followed by 16 digits, a slash and 10 digits."};
+    return LoadAdError{kInvalidRequest,
+                       "Invalid ad unit ID '" + adUnitId +
+                           "': expected ca-app-pub- followed by 16 digits, a slash and 10 digits."};
 }
 
 void SimulatedAdNetwork::LoadFullScreen(std::shared_ptr<FullScreenAd> ad, FullScreenLoaded done) {
     const AdLoadScript& script = Script(ad->format());
     ++loadsRequested_[Slot(ad->format())];
-    pending_.push_back({Now() + std::max(0.0, script.latency), script, std::move(ad), std::move(done), {}, 0});
+    pending_.push_back(
+        {Now() + std::max(0.0, script.latency), script, std::move(ad), std::move(done), {}, 0});
 }
 
 void SimulatedAdNetwork::CompleteLoad(PendingLoad& load) {
@@ -122,10 +134,14 @@ void SimulatedAdNetwork::ShowFullScreen(const std::shared_ptr<FullScreenAd>& ad,
     ++showsRequested_[Slot(ad->format())];
     const AdLoadScript& script = Script(ad->format());
     const char* refusal = nullptr;
-    if (!ad->loaded_) refusal = "The ad is not loaded.";
-    else if (ad->shown_) refusal = "The ad has already been shown.";
-    else if (ad->expiresAt_ && Now() >= *ad->expiresAt_) refusal = "The ad has expired.";
-    else if (showing_) refusal = "Another full-screen ad is already showing.";
+    if (!ad->loaded_)
+        refusal = "The ad is not loaded.";
+    else if (ad->shown_)
+        refusal = "The ad has already been shown.";
+    else if (ad->expiresAt_ && Now() >= *ad->expiresAt_)
+        refusal = "The ad has expired.";
+    else if (showing_)
+        refusal = "Another full-screen ad is already showing.";
     if (refusal) return FailShow(ad, refusal);
     ad->shown_ = true; // an advert is spent by its show, also by one that fails
     if (!script.showError.empty()) return FailShow(ad, script.showError);
@@ -228,13 +244,14 @@ void SimulatedAdNetwork::LoadBanner(BannerView& view) {
     if (view.destroyed_) return;
     const AdLoadScript& script = Script(view.format());
     ++loadsRequested_[Slot(view.format())];
-    pending_.push_back({Now() + std::max(0.0, script.latency), script, nullptr, {}, view.weak_from_this(),
-                        ++view.loadSeq_});
+    pending_.push_back(
+        {Now() + std::max(0.0, script.latency), script, nullptr, {}, view.weak_from_this(), ++view.loadSeq_});
 }
 
 void SimulatedAdNetwork::CompleteBannerLoad(PendingLoad& load) {
     auto view = load.view.lock();
-    if (!view || view->destroyed_ || view->loadSeq_ != load.viewSeq) return; // replaced or destroyed meanwhile
+    if (!view || view->destroyed_ || view->loadSeq_ != load.viewSeq)
+        return; // replaced or destroyed meanwhile
     std::optional<LoadAdError> error = CheckAdUnit(view->adUnitId());
     if (!error && !load.script.error.empty()) error = LoadAdError{kInternalError, load.script.error};
     if (!error && !load.script.fill) error = LoadAdError{kNoFill, "No fill."};
@@ -254,8 +271,12 @@ void SimulatedAdNetwork::CompleteBannerLoad(PendingLoad& load) {
         });
 }
 
-void SimulatedAdNetwork::HideBanner(BannerView& view) { view.hidden_ = true; }
-void SimulatedAdNetwork::ShowBanner(BannerView& view) { view.hidden_ = false; }
+void SimulatedAdNetwork::HideBanner(BannerView& view) {
+    view.hidden_ = true;
+}
+void SimulatedAdNetwork::ShowBanner(BannerView& view) {
+    view.hidden_ = false;
+}
 
 void SimulatedAdNetwork::DestroyBanner(BannerView& view) {
     view.destroyed_ = true;
@@ -294,7 +315,8 @@ void SimulatedAdNetwork::OnStage(World&, FrameStage stage) {
     // Events queued during the last frame reach the app now; those raised below wait (or not) by the option.
     auto batch = std::move(deferred_);
     deferred_.clear();
-    for (auto& event : batch) event();
+    for (auto& event : batch)
+        event();
 
     if (initializing_) {
         initializing_ = false;
@@ -305,7 +327,8 @@ void SimulatedAdNetwork::OnStage(World&, FrameStage stage) {
         status.adapters["SimulatedAdNetwork"] = {true, "Simulated ad network: test adverts only"};
         auto waiters = std::move(initWaiters_);
         initWaiters_.clear();
-        for (auto& w : waiters) Raise([w, status] { w(status); });
+        for (auto& w : waiters)
+            Raise([w, status] { w(status); });
     }
 
     const double now = Now();
@@ -318,10 +341,13 @@ void SimulatedAdNetwork::OnStage(World&, FrameStage stage) {
             ++it;
         }
     }
-    std::stable_sort(due.begin(), due.end(), [](const PendingLoad& a, const PendingLoad& b) { return a.due < b.due; });
+    std::stable_sort(due.begin(), due.end(),
+                     [](const PendingLoad& a, const PendingLoad& b) { return a.due < b.due; });
     for (auto& load : due) {
-        if (load.ad) CompleteLoad(load);
-        else CompleteBannerLoad(load);
+        if (load.ad)
+            CompleteLoad(load);
+        else
+            CompleteBannerLoad(load);
     }
 
     if (showing_ && IsRewardedFormat(showing_->ad->format()) && !showing_->rewarded &&

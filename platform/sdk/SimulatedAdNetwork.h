@@ -28,11 +28,11 @@ class World;
 // What the loads (and shows) of one format do from now on.
 struct AdLoadScript {
     bool fill = true;
-    double latency = 0.3;               // seconds from the load call to its completion
-    std::string error;                  // non-empty: loads fail with this message
-    std::string showError;              // non-empty: shows fail with this message
-    std::optional<double> expireAfter;  // seconds after loading from which the advert can't be shown
-    double countdown = 5;               // full screen: seconds until close (or, rewarded, the reward)
+    double latency = 0.3;              // seconds from the load call to its completion
+    std::string error;                 // non-empty: loads fail with this message
+    std::string showError;             // non-empty: shows fail with this message
+    std::optional<double> expireAfter; // seconds after loading from which the advert can't be shown
+    double countdown = 5;              // full screen: seconds until close (or, rewarded, the reward)
 };
 
 // The full-screen advert on screen, for the renderer.
@@ -40,7 +40,8 @@ struct FullScreenAdView {
     AdFormat format = AdFormat::Interstitial;
     double countdownRemaining = 0; // seconds
     bool rewardPending = false;    // a rewarded format whose reward is not yet earned
-    bool closeAllowed = false;     // rewarded formats: always (leaving early forfeits); others: after the countdown
+    bool closeAllowed =
+        false; // rewarded formats: always (leaving early forfeits); others: after the countdown
     std::string label = "Test Ad";
 };
 
@@ -48,14 +49,14 @@ struct FullScreenAdView {
 struct BannerAdView {
     AdFormat format = AdFormat::Banner; // Banner or MediumRectangle
     AdPosition position = AdPosition::Bottom;
-    AdSize size;                         // dp
+    AdSize size; // dp
     bool loaded = false;
-    bool visible = false;                // loaded and neither hidden nor destroyed
+    bool visible = false; // loaded and neither hidden nor destroyed
     std::string label = "Test Ad";
 };
 
 class SimulatedAdNetwork : public Service {
-public:
+  public:
     explicit SimulatedAdNetwork(World& world);
     ~SimulatedAdNetwork() override;
 
@@ -107,7 +108,7 @@ public:
 
     void OnStage(World& world, FrameStage stage) override;
 
-private:
+  private:
     struct PendingLoad {
         double due;
         AdLoadScript script;

@@ -8,7 +8,7 @@ namespace {
 using adstest::AdsTest;
 
 class AdMobController : public AdsTest {
-public:
+  public:
     void SetUp() override {
         AdsTest::SetUp();
         CreateStack();
@@ -29,8 +29,8 @@ TEST_F(AdMobController, ShowInterstitialWithNothingLoadedSaysSoShowsNothingAndLo
     controller->interstitialAd.reset();
     size_t mark = Mark();
     controller->ShowInterstitial();
-    EXPECT_EQ(LinesSince(mark),
-              (std::vector<std::string>{"Load Interstitial", "Request Interstitial", "Requesting Interstitial ad."}));
+    EXPECT_EQ(LinesSince(mark), (std::vector<std::string>{"Load Interstitial", "Request Interstitial",
+                                                          "Requesting Interstitial ad."}));
     EXPECT_FALSE(network().OnScreen());
     ASSERT_TRUE(RunUntil([&] { return controller->interstitialAd != nullptr; }));
     EXPECT_EQ(LinesSince(mark).back(), "Interstitial ad loaded.");
@@ -45,15 +45,17 @@ TEST_F(AdMobController, ClosingAnInterstitialStartsExactlyOneReloadAndAFailedSho
     EXPECT_EQ(closed, 1);
     Seconds(1);
     EXPECT_EQ(network().LoadsRequested(eng::AdFormat::Interstitial), loads + 1);
-    EXPECT_TRUE(InOrder(LinesSince(mark), {"Interstitial ad opening.", "Interstitial ad recorded an impression.",
-                                           "Interstitial ad closed.", "Request Interstitial",
-                                           "Requesting Interstitial ad.", "Interstitial ad loaded."}));
+    EXPECT_TRUE(
+        InOrder(LinesSince(mark), {"Interstitial ad opening.", "Interstitial ad recorded an impression.",
+                                   "Interstitial ad closed.", "Request Interstitial",
+                                   "Requesting Interstitial ad.", "Interstitial ad loaded."}));
 
     network().Script(eng::AdFormat::Interstitial).showError = "Activity is gone";
     mark = Mark();
     controller->ShowInterstitial();
     Seconds(1);
-    EXPECT_EQ(LinesSince(mark), (std::vector<std::string>{"Interstitial ad failed to show with error: Activity is gone"}));
+    EXPECT_EQ(LinesSince(mark),
+              (std::vector<std::string>{"Interstitial ad failed to show with error: Activity is gone"}));
     EXPECT_EQ(network().LoadsRequested(eng::AdFormat::Interstitial), loads + 1);
     EXPECT_EQ(closed, 1);
 }
@@ -64,7 +66,8 @@ TEST_F(AdMobController, ShowRewardedWithNothingHeldLogsTheErrorAndLoadsOneWithou
     size_t mark = Mark();
     controller->ShowRewarded([&] { ++rewards; });
     EXPECT_TRUE(ErrorSince(mark, "Rewarded ad is not ready yet."));
-    EXPECT_TRUE(InOrder(LinesSince(mark), {"Rewarded ad is not ready yet.", "Request_rewardedAd", "Requesting Rewarded ad."}));
+    EXPECT_TRUE(InOrder(LinesSince(mark),
+                        {"Rewarded ad is not ready yet.", "Request_rewardedAd", "Requesting Rewarded ad."}));
     ASSERT_TRUE(RunUntil([&] { return controller->IsRewardedAdAvailable(); }));
     network().UserEarnReward();
     Seconds(6);
@@ -83,8 +86,9 @@ TEST_F(AdMobController, AShownRewardedAdvertWhoseReloadFailedStaysHeldAndFailsTo
     size_t mark = Mark();
     controller->ShowRewarded([&] { ++rewards; });
     Seconds(1);
-    EXPECT_EQ(LinesSince(mark),
-              (std::vector<std::string>{"Rewarded ad failed to show with error: The ad has already been shown."}));
+    EXPECT_EQ(
+        LinesSince(mark),
+        (std::vector<std::string>{"Rewarded ad failed to show with error: The ad has already been shown."}));
     EXPECT_EQ(rewards, 1);
 }
 
@@ -104,7 +108,8 @@ TEST_F(AdMobController, EachFullScreenFormatReloadsByItsOwnRule) {
     } cases[] = {
         {"interstitial", eng::AdFormat::Interstitial, [&] { controller->ShowInterstitial(); }, 0, 1},
         {"rewarded", eng::AdFormat::Rewarded, [&] { controller->ShowRewarded({}); }, 0, 1},
-        {"rewarded interstitial", eng::AdFormat::RewardedInterstitial, [&] { controller->ShowRewardedInterstitial({}); }, 1, 1},
+        {"rewarded interstitial", eng::AdFormat::RewardedInterstitial,
+         [&] { controller->ShowRewardedInterstitial({}); }, 1, 1},
         {"app open", eng::AdFormat::AppOpen, [&] { controller->ShowAppOpen(); }, 0, 0},
     };
     for (const auto& c : cases) {
@@ -133,7 +138,8 @@ TEST_F(AdMobController, LoadFailuresAreLoggedWithTheSdkMessageAndNotRetried) {
         {eng::AdFormat::Rewarded, [&] { controller->RequestAndLoadRewardedAd(); },
          "Rewarded ad failed to load with error: Quota", "Rewarded ad failed to load."},
         {eng::AdFormat::RewardedInterstitial, [&] { controller->RequestAndLoadRewardedInterstitialAd(); },
-         "Rewarded interstitial ad failed to load with error: Quota", "Rewarded interstitial ad failed to load."},
+         "Rewarded interstitial ad failed to load with error: Quota",
+         "Rewarded interstitial ad failed to load."},
         {eng::AdFormat::AppOpen, [&] { controller->RequestAndLoadAppOpen({}); },
          "App open ad failed to load with error: Quota", "App open ad failed to load."},
     };
@@ -145,7 +151,8 @@ TEST_F(AdMobController, LoadFailuresAreLoggedWithTheSdkMessageAndNotRetried) {
             size_t mark = Mark();
             c.load();
             Seconds(2);
-            EXPECT_EQ(CountSince(mark, withError ? c.errorLine : c.noAdLine), 1) << eng::AdFormatName(c.format);
+            EXPECT_EQ(CountSince(mark, withError ? c.errorLine : c.noAdLine), 1)
+                << eng::AdFormatName(c.format);
             EXPECT_EQ(network().LoadsRequested(c.format), loads + 1) << "no retry";
         }
     }
@@ -169,10 +176,12 @@ TEST_F(AdMobController, ARewardedInterstitialNeverLoadedIsNotReadyEveryTimeOnceL
     int rewards = 0;
     size_t mark = Mark();
     controller->ShowRewardedInterstitial([&] { ++rewards; });
-    EXPECT_EQ(LinesSince(mark).back(), "Requesting Rewarded Interstitial ad.") << "reloads right after the show";
+    EXPECT_EQ(LinesSince(mark).back(), "Requesting Rewarded Interstitial ad.")
+        << "reloads right after the show";
     network().UserEarnReward();
     EXPECT_EQ(rewards, 1);
-    EXPECT_TRUE(InOrder(LinesSince(mark), {"Rewarded interstitial granted a reward: 2.5", "Rewarded interstitial ad closed."}));
+    EXPECT_TRUE(InOrder(LinesSince(mark),
+                        {"Rewarded interstitial granted a reward: 2.5", "Rewarded interstitial ad closed."}));
 }
 
 TEST_F(AdMobController, ABannerHiddenWhileLoadingStillComesOnScreenOneDestroyedWhileLoadingNever) {
@@ -229,7 +238,8 @@ TEST_F(AdMobController, TheMediumRectangleHasItsOwnViewLinesAndFailures) {
     controller->RequestAndShowMRECAd(eng::AdPosition::Center);
     ASSERT_TRUE(RunUntil([&] { return controller->IsMrecOnScreen() && controller->IsBannerOnScreen(); }));
     EXPECT_EQ(controller->mrecView->size(), eng::AdSize::MediumRectangle);
-    EXPECT_TRUE(InOrder(LinesSince(mark), {"Requesting MREC ad.", "MREC ad loaded.", "MREC ad recorded an impression."}));
+    EXPECT_TRUE(InOrder(LinesSince(mark),
+                        {"Requesting MREC ad.", "MREC ad loaded.", "MREC ad recorded an impression."}));
     controller->HideMREC();
     Frames(2);
     EXPECT_FALSE(controller->IsMrecOnScreen());
@@ -261,9 +271,10 @@ TEST_F(AdMobController, TheAdInspectorOpensAndSaysSo) {
     controller->OpenAdInspector();
     network().inspectorError = "Inspector disabled";
     controller->OpenAdInspector();
-    EXPECT_EQ(LinesSince(mark), (std::vector<std::string>{"Opening Ad inspector.", "Ad inspector opened successfully.",
-                                                          "Opening Ad inspector.",
-                                                          "Ad inspector failed to open with error: Inspector disabled"}));
+    EXPECT_EQ(LinesSince(mark),
+              (std::vector<std::string>{"Opening Ad inspector.", "Ad inspector opened successfully.",
+                                        "Opening Ad inspector.",
+                                        "Ad inspector failed to open with error: Inspector disabled"}));
 }
 
 } // namespace

@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The ads façade: gates, the interstitial count and its low-end variant, rewards, app open, Firebase's first
 // install event, the fake loading screen and replacement of the registered façade.
-#include "tests/ads/AdsFixture.h"
 #include "platform/ui/Image.h"
+#include "tests/ads/AdsFixture.h"
+
+#include <cmath>
 
 namespace {
 
 using adstest::AdsTest;
 
 class AdsFacade : public AdsTest {
-public:
+  public:
     void SetUp() override {
         AdsTest::SetUp();
         CreateStack();
@@ -26,8 +28,10 @@ TEST_F(AdsFacade, GatedInterstitialsAreCountedAndLoggedAndRefusedOnesLeaveNoTrac
     size_t mark = Mark();
     facade->ShowInterstitial();
     CloseOnScreen();
-    ASSERT_TRUE(RunUntil([&] { return controller->IsRewardedAdAvailable() && controller->interstitialAd &&
-                                      controller->interstitialAd->CanShowAd(); }));
+    ASSERT_TRUE(RunUntil([&] {
+        return controller->IsRewardedAdAvailable() && controller->interstitialAd &&
+               controller->interstitialAd->CanShowAd();
+    }));
     facade->ShowInterstitial();
     CloseOnScreen();
     facade->ShowInterstitial();
@@ -80,13 +84,28 @@ TEST_F(AdsFacade, TheRewardCallbackRunsOnceWhenTheRewardIsEarnedAndNeverOtherwis
         std::function<void(AdsFacade&)> watch;  // what the person does with what is on screen
         int rewards;
     } cases[] = {
-        {"watched to the end", {}, [](AdsFacade& t) { t.Seconds(5.1); t.network().UserClose(); }, 1},
+        {"watched to the end",
+         {},
+         [](AdsFacade& t) {
+             t.Seconds(5.1);
+             t.network().UserClose();
+         },
+         1},
         {"reward action", {}, [](AdsFacade& t) { t.network().UserEarnReward(); }, 1},
         {"offline", [](AdsFacade& t) { t.SetOnline(false); }, {}, 0},
         {"switch off", [](AdsFacade& t) { t.switches->RewardedAd = false; }, {}, 0},
         {"no advert held", [](AdsFacade& t) { t.controller->rewardedAd.reset(); }, {}, 0},
-        {"failed show", [](AdsFacade& t) { t.network().Script(eng::AdFormat::Rewarded).showError = "boom"; }, {}, 0},
-        {"closed early", {}, [](AdsFacade& t) { t.Seconds(2); t.network().UserClose(); }, 0},
+        {"failed show",
+         [](AdsFacade& t) { t.network().Script(eng::AdFormat::Rewarded).showError = "boom"; },
+         {},
+         0},
+        {"closed early",
+         {},
+         [](AdsFacade& t) {
+             t.Seconds(2);
+             t.network().UserClose();
+         },
+         0},
         {"failed on screen", {}, [](AdsFacade& t) { t.network().FailOnScreen(); }, 0},
     };
     for (const auto& c : cases) {
@@ -150,9 +169,10 @@ TEST_F(AdsFacade, TheAppOpenAdvertIsShownOnceAndNotFourHoursAfterItLoaded) {
     ASSERT_TRUE(controller->appOpenExpireTime);
     EXPECT_NEAR(*controller->appOpenExpireTime, 1'800'000'000 + 4 * 3600, 5);
 
-    world().clock().SetWall(1'800'000'000 + 4 * 3600 - 60);
+    const double expiry = *controller->appOpenExpireTime; // the load time (a moment after the set time) + 4 h
+    world().clock().SetWall(static_cast<std::time_t>(std::floor(expiry)) - 60);
     EXPECT_TRUE(controller->IsAppOpenAdAvailable());
-    world().clock().SetWall(1'800'000'000 + 4 * 3600);
+    world().clock().SetWall(static_cast<std::time_t>(std::ceil(expiry)));
     EXPECT_FALSE(controller->IsAppOpenAdAvailable());
     facade->ShowAppOpen();
     EXPECT_FALSE(network().OnScreen()) << "expired on the wall clock";
@@ -212,9 +232,8 @@ TEST_F(AdsFacade, TheFakeLoadingBarFillsOverFiveGameSecondsThenHidesItsMrecAndAs
     ASSERT_TRUE(screen);
     auto* bar = screen->GetComponent<FakeLoading>();
     std::vector<std::string> order;
-    bar->Action.AddListener([&] {
-        order.push_back("action, count " + std::to_string(facade->InterstitialCallCount()));
-    });
+    bar->Action.AddListener(
+        [&] { order.push_back("action, count " + std::to_string(facade->InterstitialCallCount())); });
     EXPECT_FALSE(screen->activeSelf());
     facade->ShowFakeLoading(true);
     EXPECT_TRUE(bar->isFilling);
@@ -222,7 +241,8 @@ TEST_F(AdsFacade, TheFakeLoadingBarFillsOverFiveGameSecondsThenHidesItsMrecAndAs
     ASSERT_TRUE(RunUntil([&] { return controller->isMRECShown; }));
     const double start = bar->fillStartTime;
 
-    while (world().clock().time() - start < 2.5 - 1e-6) Frames(1);
+    while (world().clock().time() - start < 2.5 - 1e-6)
+        Frames(1);
     EXPECT_NEAR(bar->fillSlider->fillAmount, 0.5f, 0.01f);
     world().clock().SetTimeScale(0); // paused: game time and the bar stand still
     Seconds(3);
@@ -230,12 +250,14 @@ TEST_F(AdsFacade, TheFakeLoadingBarFillsOverFiveGameSecondsThenHidesItsMrecAndAs
     EXPECT_TRUE(screen->activeSelf());
     world().clock().SetTimeScale(1);
 
-    while (screen->activeSelf() && world().clock().time() - start < 6) Frames(1);
+    while (screen->activeSelf() && world().clock().time() - start < 6)
+        Frames(1);
     EXPECT_FALSE(screen->activeSelf());
     EXPECT_NEAR(world().clock().time() - start, 5.0, 1.5 / 60);
     EXPECT_FLOAT_EQ(bar->fillSlider->fillAmount, 1.0f);
     EXPECT_FALSE(bar->isFilling);
-    EXPECT_EQ(order, (std::vector<std::string>{"action, count 1"})) << "the interstitial is asked for before the action";
+    EXPECT_EQ(order, (std::vector<std::string>{"action, count 1"}))
+        << "the interstitial is asked for before the action";
     ASSERT_TRUE(network().OnScreen());
     EXPECT_EQ(network().OnScreen()->format, eng::AdFormat::Interstitial);
     Frames(2);

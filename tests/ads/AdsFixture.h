@@ -14,11 +14,11 @@
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/sdk/BannerView.h"
 #include "platform/sdk/CloudServices.h"
 #include "platform/sdk/ConsentPlatform.h"
 #include "platform/sdk/Firebase.h"
 #include "platform/sdk/FullScreenAd.h"
-#include "platform/sdk/BannerView.h"
 #include "platform/sdk/MainThreadDispatcher.h"
 #include "platform/sdk/SimulatedAdNetwork.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -34,7 +34,7 @@
 namespace adstest {
 
 class AdsTest : public ::testing::Test {
-public: // the cases of a table act on the fixture from lambdas
+  public: // the cases of a table act on the fixture from lambdas
     void SetUp() override {
         eng::Log::SetCapture(true);
         eng::Log::TakeCaptured();
@@ -56,7 +56,8 @@ public: // the cases of a table act on the fixture from lambdas
         world_->Get<eng::AppService>().config = eng::Config(app::DefaultConfig());
         ads::Register(*world_);
         cloud().script.servedConfig = nlohmann::json::object();
-        for (eng::AdFormat f : eng::kAllAdFormats) network().Script(f).latency = 0.1;
+        for (eng::AdFormat f : eng::kAllAdFormats)
+            network().Script(f).latency = 0.1;
     }
 
     void Configure(const nlohmann::json& overrides) {
@@ -87,12 +88,14 @@ public: // the cases of a table act on the fixture from lambdas
     eng::ConsentPlatform& consent() { return world_->Get<eng::ConsentPlatform>(); }
     eng::FirebaseService& firebase() { return world_->Get<eng::FirebaseService>(); }
     void SetOnline(bool online) {
-        world_->Get<eng::AppService>().reachability = online ? eng::NetworkReachability::ReachableViaCarrierDataNetwork
-                                                             : eng::NetworkReachability::NotReachable;
+        world_->Get<eng::AppService>().reachability =
+            online ? eng::NetworkReachability::ReachableViaCarrierDataNetwork
+                   : eng::NetworkReachability::NotReachable;
     }
 
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) world_->Frame();
+        for (int i = 0; i < n; ++i)
+            world_->Frame();
     }
     void Seconds(double s) { Frames(static_cast<int>(s * 60.0 + 0.5)); }
     bool RunUntil(const std::function<bool()>& done, int maxFrames = 1200) {
@@ -108,7 +111,8 @@ public: // the cases of a table act on the fixture from lambdas
     static std::vector<std::string> LinesSince(size_t mark) {
         std::vector<std::string> out;
         const auto& all = eng::Log::Captured();
-        for (size_t i = mark; i < all.size(); ++i) out.push_back(all[i].text);
+        for (size_t i = mark; i < all.size(); ++i)
+            out.push_back(all[i].text);
         return out;
     }
     static int CountSince(size_t mark, const std::string& line) {
@@ -118,7 +122,8 @@ public: // the cases of a table act on the fixture from lambdas
     static bool ErrorSince(size_t mark, const std::string& part) {
         const auto& all = eng::Log::Captured();
         for (size_t i = mark; i < all.size(); ++i)
-            if (all[i].level == eng::LogLevel::Error && all[i].text.find(part) != std::string::npos) return true;
+            if (all[i].level == eng::LogLevel::Error && all[i].text.find(part) != std::string::npos)
+                return true;
         return false;
     }
     // Whether `lines` holds `expected` in this order (other lines may come between).
@@ -136,7 +141,7 @@ public: // the cases of a table act on the fixture from lambdas
     RemoteConfigHandler* switches = nullptr;
     AD_Wrapper* facade = nullptr;
 
-private:
+  private:
     std::unique_ptr<eng::PrefsStore> store_;
     std::unique_ptr<eng::World> world_;
 };

@@ -7,7 +7,7 @@ using nlohmann::json;
 namespace {
 
 class DriveAds : public testsupport::AppFixture {
-public:
+  public:
     json Ok(const json& cmd) {
         json answer = Send(cmd);
         EXPECT_TRUE(answer.value("ok", false)) << cmd.dump() << " -> " << answer.dump();
@@ -64,8 +64,9 @@ TEST_F(DriveAds, UserActionsAndPaidEventsActOnTheAdvertOnScreen) {
     EXPECT_EQ(onScreen["label"], "Test Ad");
     EXPECT_EQ(onScreen["closeAllowed"], false);
 
-    EXPECT_NE(Send({{"cmd", "ads"}, {"user", "close"}})["error"].get<std::string>().find("cannot be closed yet"),
-              std::string::npos);
+    EXPECT_NE(
+        Send({{"cmd", "ads"}, {"user", "close"}})["error"].get<std::string>().find("cannot be closed yet"),
+        std::string::npos);
     EXPECT_NE(Send({{"cmd", "ads"}, {"user", "reward"}})["error"].get<std::string>().find("no reward"),
               std::string::npos);
     Ok({{"cmd", "ads"}, {"paid", {{"format", "interstitial"}, {"currency", "USD"}, {"micros", 1500}}}});
@@ -78,8 +79,9 @@ TEST_F(DriveAds, UserActionsAndPaidEventsActOnTheAdvertOnScreen) {
     Ok({{"cmd", "advance"}, {"seconds", 5}});
     Ok({{"cmd", "ads"}, {"user", "close"}});
     EXPECT_TRUE(State()["onScreen"].is_null());
-    EXPECT_NE(Send({{"cmd", "ads"}, {"user", "close"}})["error"].get<std::string>().find("no full-screen advert"),
-              std::string::npos);
+    EXPECT_NE(
+        Send({{"cmd", "ads"}, {"user", "close"}})["error"].get<std::string>().find("no full-screen advert"),
+        std::string::npos);
 }
 
 TEST_F(DriveAds, BadCommandsGetErrorAnswers) {

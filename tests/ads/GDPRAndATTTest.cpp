@@ -8,7 +8,7 @@ namespace {
 using adstest::AdsTest;
 
 class ConsentFlow : public AdsTest {
-public:
+  public:
     void Create() {
         CreateStack();
         flow = ads::CreateConsentFlow(world(), config());
@@ -43,7 +43,8 @@ TEST_F(ConsentFlow, AFirstLaunchShowsTheFormStoresConsentAndStartsTheAdsOneSecon
     EXPECT_FALSE(p.tagForUnderAgeOfConsent);
     ASSERT_TRUE(p.consentDebugSettings);
     EXPECT_EQ(p.consentDebugSettings->debugGeography, eng::DebugGeography::EEA);
-    EXPECT_EQ(p.consentDebugSettings->testDeviceHashedIds, (std::vector<std::string>{"TEST-DEVICE-HASHED-ID"}));
+    EXPECT_EQ(p.consentDebugSettings->testDeviceHashedIds,
+              (std::vector<std::string>{"TEST-DEVICE-HASHED-ID"}));
     ASSERT_TRUE(RunUntil([&] { return controller->interstitialAd && controller->rewardedAd; }));
 }
 
@@ -64,7 +65,8 @@ TEST_F(ConsentFlow, AnUpdateErrorWithFlowControlStopsThisLaunchAndTheNextLaunchT
     EXPECT_LT(TimeOfStart(6), 0) << "no advert loads in this launch";
     EXPECT_TRUE(ErrorSince(mark, "Network unreachable"));
     EXPECT_FALSE(facade->adsInitialized);
-    for (eng::AdFormat f : eng::kAllAdFormats) EXPECT_EQ(network().LoadsRequested(f), 0);
+    for (eng::AdFormat f : eng::kAllAdFormats)
+        EXPECT_EQ(network().LoadsRequested(f), 0);
     EXPECT_EQ(eng::PlayerPrefs::GetInt("GDPRConsent"), 0);
 
     Launch(); // the next launch: the consent platform answers this time

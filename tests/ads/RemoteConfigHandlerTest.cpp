@@ -8,7 +8,7 @@ namespace {
 using adstest::AdsTest;
 
 class RemoteSwitches : public AdsTest {
-public:
+  public:
     void SetUp() override {
         AdsTest::SetUp();
         ASSERT_TRUE(server.started());
@@ -20,7 +20,9 @@ public:
         cloud().Configure(server.BaseUrl(), "com.joltjar.dare");
     }
     bool Pump(const std::function<bool()>& done) { return sdktest::PumpUntil(world(), done); }
-    bool StartUpEnded() { return Pump([&] { return world().routines().Running() == 0; }); }
+    bool StartUpEnded() {
+        return Pump([&] { return world().routines().Running() == 0; });
+    }
 
     sdktest::CloudServer server;
 };
@@ -33,7 +35,8 @@ TEST_F(RemoteSwitches, OnlyTheKeysInTheConfigurationChangeTheirSwitchesAndTheFac
     ASSERT_TRUE(Pump([&] { return switches->isInitialized; }));
     EXPECT_FALSE(switches->BannerAd);
     EXPECT_FALSE(switches->RewardedAd) << "no key: the author's value stays";
-    EXPECT_TRUE(switches->InterstitialAd && switches->RewardedInterstitialAd && switches->AppOpenAd && switches->MRECAd);
+    EXPECT_TRUE(switches->InterstitialAd && switches->RewardedInterstitialAd && switches->AppOpenAd &&
+                switches->MRECAd);
     EXPECT_FALSE(switches->CanShowBannerAd());
     EXPECT_TRUE(switches->CanShowMRECAd());
 
@@ -60,8 +63,12 @@ TEST_F(RemoteSwitches, TheMediumRectangleKeyIsSpelledMrecAd) {
 
 TEST_F(RemoteSwitches, InTestModeNothingFetchedIsAppliedYetTheSwitchesCountAsInitialised) {
     Configure({{"switchIsTestMode", true}});
-    server.Serve("com.joltjar.dare", {{"BannerAd", false}, {"InterstitialAd", false}, {"RewardedAd", false},
-                                      {"RewardedInterstitialAd", false}, {"AppOpenAd", false}, {"MrecAd", false}});
+    server.Serve("com.joltjar.dare", {{"BannerAd", false},
+                                      {"InterstitialAd", false},
+                                      {"RewardedAd", false},
+                                      {"RewardedInterstitialAd", false},
+                                      {"AppOpenAd", false},
+                                      {"MrecAd", false}});
     switches = ads::CreateSwitches(world(), config());
     ASSERT_TRUE(Pump([&] { return switches->isInitialized; }));
     EXPECT_EQ(cloud().fetchRequests, 1);
@@ -78,9 +85,10 @@ TEST_F(RemoteSwitches, AFailingStepEndsTheStartUpAndTheAuthorsValuesStayUntilThe
     } cases[] = {
         {"initialisation", [](RemoteSwitches& t) { t.cloud().script.failStep = eng::CloudStep::Init; }, 0,
          "initialisation failed"},
-        {"sign-in (no server)", [](RemoteSwitches& t) { t.cloud().Configure(sdktest::ClosedAddress(), "p"); }, 0,
-         "Anonymous sign-in failed"},
-        {"fetch", [](RemoteSwitches& t) { t.cloud().script.failStep = eng::CloudStep::Fetch; }, 1, "fetch failed"},
+        {"sign-in (no server)", [](RemoteSwitches& t) { t.cloud().Configure(sdktest::ClosedAddress(), "p"); },
+         0, "Anonymous sign-in failed"},
+        {"fetch", [](RemoteSwitches& t) { t.cloud().script.failStep = eng::CloudStep::Fetch; }, 1,
+         "fetch failed"},
     };
     server.Serve("com.joltjar.dare", {{"BannerAd", false}});
     for (const auto& c : cases) {
@@ -117,7 +125,8 @@ TEST_F(RemoteSwitches, ASecondSwitchComponentDestroysItsObjectYetStillSignsInAnd
     EXPECT_EQ(notifications, 2);
     EXPECT_FALSE(first->InterstitialAd);
     EXPECT_TRUE(first->isInitialized);
-    EXPECT_EQ(cloud().FetchListeners(), 2u) << "ours and the registered component's; none for the destroyed one";
+    EXPECT_EQ(cloud().FetchListeners(), 2u)
+        << "ours and the registered component's; none for the destroyed one";
 }
 
 TEST_F(RemoteSwitches, ADestroyedSwitchComponentUnsubscribes) {

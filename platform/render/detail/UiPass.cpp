@@ -144,7 +144,7 @@ void DrawGuiButtons(Painter& p, const std::vector<GuiButtonRecord>& buttons, con
         p.FillRoundedRect(b.rect, std::min(b.rect.width, b.rect.height) * 0.15f, Multiply(plate, tint));
         if (styled && b.background.pixels) p.DrawImage(b.background.pixels, b.rect, {0, 0, 1, 1}, tint);
         else if (styled && b.label.empty()) DrawSpriteArt(p, ArtFor(b.background.name), b.rect, {1, 1, 1, 1}, true);
-        const int px = std::clamp(static_cast<int>(b.rect.height * 0.4f), 10, static_cast<int>(40 * m.scale + 1));
+        const int px = std::clamp(static_cast<int>(b.rect.height * 0.4f), 10, std::max(10, static_cast<int>(40 * m.scale)));
         p.DrawText(b.label, px, b.rect, TextAnchor::MiddleCenter, {0.97f, 0.97f, 0.97f, 1});
     }
 }

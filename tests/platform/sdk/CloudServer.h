@@ -23,7 +23,7 @@
 namespace sdktest {
 
 class CloudServer {
-public:
+  public:
     static constexpr const char* kAdminToken = "cloud-test-admin";
 
     CloudServer() {
@@ -45,13 +45,14 @@ public:
     void Serve(const std::string& packageId, const nlohmann::json& settings) {
         httplib::Client client("127.0.0.1", server_->Port());
         nlohmann::json body = {{"packageId", packageId}, {"settings", settings}};
-        auto res = client.Put("/admin/remote-config", {{"Authorization", std::string("Bearer ") + kAdminToken}},
-                              body.dump(), "application/json");
+        auto res =
+            client.Put("/admin/remote-config", {{"Authorization", std::string("Bearer ") + kAdminToken}},
+                       body.dump(), "application/json");
         ASSERT_TRUE(res);
         ASSERT_EQ(res->status, 200) << res->body;
     }
 
-private:
+  private:
     std::unique_ptr<jjserver::PublisherServer> server_;
     bool started_ = false;
 };

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The cloud services stand-in against the real publisher server on loopback: initialisation, anonymous
 // sign-in, the remote configuration fetch and its notification.
-#include "platform/core/Log.h"
 #include "platform/sdk/CloudServices.h"
+#include "platform/core/Log.h"
 #include "tests/platform/sdk/CloudServer.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@ namespace {
 using sdktest::PumpUntil;
 
 class CloudTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::Log::SetCapture(true);
         eng::Log::TakeCaptured();
@@ -23,7 +23,9 @@ protected:
     }
 
     // Waits for a task; true when it finished (successfully or not).
-    bool Wait(const eng::CloudTask& task) { return PumpUntil(world, [&] { return task.IsDone(); }); }
+    bool Wait(const eng::CloudTask& task) {
+        return PumpUntil(world, [&] { return task.IsDone(); });
+    }
 
     eng::World world;
     eng::CloudServices& cloud = world.Get<eng::CloudServices>();
@@ -95,12 +97,13 @@ TEST_F(CloudTest, EachFailingStepEndsWithAnErrorAndNotifiesNobody) {
     } cases[] = {
         {"init made to fail", [](eng::CloudServices& c) { c.script.failStep = eng::CloudStep::Init; }, "init",
          "initialisation failed"},
-        {"nothing listens at the address", [](eng::CloudServices& c) { c.Configure(sdktest::ClosedAddress(), "p"); },
-         "signin", "Anonymous sign-in failed"},
-        {"fetch made to fail", [](eng::CloudServices& c) { c.script.failStep = eng::CloudStep::Fetch; }, "fetch",
-         "fetch failed"},
-        {"sign-in made to fail", [](eng::CloudServices& c) { c.script.failStep = eng::CloudStep::SignIn; }, "signin",
-         "sign-in failed"},
+        {"nothing listens at the address",
+         [](eng::CloudServices& c) { c.Configure(sdktest::ClosedAddress(), "p"); }, "signin",
+         "Anonymous sign-in failed"},
+        {"fetch made to fail", [](eng::CloudServices& c) { c.script.failStep = eng::CloudStep::Fetch; },
+         "fetch", "fetch failed"},
+        {"sign-in made to fail", [](eng::CloudServices& c) { c.script.failStep = eng::CloudStep::SignIn; },
+         "signin", "sign-in failed"},
     };
     for (const auto& c : cases) {
         eng::World w; // a fresh launch
@@ -141,7 +144,8 @@ TEST_F(CloudTest, AScriptedConfigurationIsServedWithoutAnyServer) {
     EXPECT_EQ(origin, "Scripted");
     EXPECT_FALSE(cloud.appConfig().GetBool("RewardedAd", true));
     EXPECT_TRUE(cloud.appConfig().HasKey("Label"));
-    EXPECT_TRUE(cloud.appConfig().GetBool("Label", true)) << "a key that is not a boolean reads as the fallback";
+    EXPECT_TRUE(cloud.appConfig().GetBool("Label", true))
+        << "a key that is not a boolean reads as the fallback";
     EXPECT_FALSE(cloud.appConfig().GetBool("Label", false));
 }
 
@@ -160,7 +164,8 @@ TEST_F(CloudTest, ARoutineAwaitingAFailedStepEndsThereWithAnUnhandledErrorLine) 
     world.routines().Start(SignInAndFetch(cloud, steps), nullptr);
     ASSERT_TRUE(PumpUntil(world, [&] { return world.routines().Running() == 0; }));
     EXPECT_EQ(steps, (std::vector<std::string>{"initialised"}));
-    EXPECT_TRUE(eng::Log::Contains("Unhandled error in a routine: Anonymous sign-in failed", eng::LogLevel::Error));
+    EXPECT_TRUE(
+        eng::Log::Contains("Unhandled error in a routine: Anonymous sign-in failed", eng::LogLevel::Error));
     EXPECT_EQ(cloud.fetchRequests, 0);
 }
 

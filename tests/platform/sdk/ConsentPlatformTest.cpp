@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The consent platform stand-in: information update, the form if required, scripted and personal answers.
-#include "platform/core/World.h"
 #include "platform/sdk/ConsentPlatform.h"
+#include "platform/core/World.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -9,7 +9,7 @@
 namespace {
 
 class ConsentTest : public ::testing::Test {
-protected:
+  protected:
     eng::World world;
     eng::ConsentPlatform& consent = world.Get<eng::ConsentPlatform>();
 
@@ -17,7 +17,8 @@ protected:
         bool done = false;
         std::optional<eng::FormError> error;
     };
-    // Update, then (when the update succeeded) the form; the outcome of the last step, filled in when it ends.
+    // Update, then (when the update succeeded) the form; the outcome of the last step, filled in when it
+    // ends.
     std::shared_ptr<Outcome> RunFlow(int frames) {
         auto out = std::make_shared<Outcome>();
         eng::ConsentRequestParameters params;
@@ -27,9 +28,12 @@ protected:
                 *out = {true, e};
                 return;
             }
-            eng::ConsentForm::LoadAndShowConsentFormIfRequired([out](std::optional<eng::FormError> f) { *out = {true, f}; });
+            eng::ConsentForm::LoadAndShowConsentFormIfRequired([out](std::optional<eng::FormError> f) {
+                *out = {true, f};
+            });
         });
-        for (int i = 0; i < frames && !out->done; ++i) world.Frame();
+        for (int i = 0; i < frames && !out->done; ++i)
+            world.Frame();
         return out;
     }
 };
@@ -63,7 +67,8 @@ TEST_F(ConsentTest, TheUpdateAndTheFormCompleteOrFailAsScripted) {
     }
     ASSERT_TRUE(consent.lastParameters);
     EXPECT_FALSE(consent.lastParameters->tagForUnderAgeOfConsent);
-    EXPECT_EQ(consent.lastParameters->consentDebugSettings->testDeviceHashedIds, (std::vector<std::string>{"HASH"}));
+    EXPECT_EQ(consent.lastParameters->consentDebugSettings->testDeviceHashedIds,
+              (std::vector<std::string>{"HASH"}));
 }
 
 TEST_F(ConsentTest, ARequiredFormWaitsForItsAnswerOnScreen) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The mobile ads SDK stand-in and its simulated network: loads, event delivery, shows, rewards, banners.
+#include "platform/sdk/SimulatedAdNetwork.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -7,7 +8,6 @@
 #include "platform/sdk/FullScreenAd.h"
 #include "platform/sdk/MainThreadDispatcher.h"
 #include "platform/sdk/MobileAds.h"
-#include "platform/sdk/SimulatedAdNetwork.h"
 
 #include <gtest/gtest.h>
 
@@ -16,23 +16,24 @@ namespace {
 const std::string kUnit = "ca-app-pub-1234567890123456/1234567890";
 
 class AdNetworkTest : public ::testing::Test {
-public: // the cases of a table act on the fixture from lambdas
+  public: // the cases of a table act on the fixture from lambdas
     eng::World world;
     eng::SimulatedAdNetwork& network = world.Get<eng::SimulatedAdNetwork>();
 
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Frame();
+        for (int i = 0; i < n; ++i)
+            world.Frame();
     }
     // Loads an interstitial with the option on and returns it (null when the load gave none).
-    template <class Ad>
-    std::shared_ptr<Ad> LoadNow(const std::string& unit = kUnit) {
+    template <class Ad> std::shared_ptr<Ad> LoadNow(const std::string& unit = kUnit) {
         std::shared_ptr<Ad> out;
         bool done = false;
         Ad::Load(unit, {}, [&](std::shared_ptr<Ad> ad, std::optional<eng::LoadAdError>) {
             out = std::move(ad);
             done = true;
         });
-        for (int i = 0; i < 600 && !done; ++i) world.Frame();
+        for (int i = 0; i < 600 && !done; ++i)
+            world.Frame();
         EXPECT_TRUE(done);
         return out;
     }
@@ -45,7 +46,9 @@ struct Events {
         ad.OnAdImpressionRecorded = [this] { seen.push_back("impression"); };
         ad.OnAdFullScreenContentClosed = [this] { seen.push_back("closed"); };
         ad.OnAdClicked = [this] { seen.push_back("click"); };
-        ad.OnAdFullScreenContentFailed = [this](const eng::AdError& e) { seen.push_back("failed: " + e.message); };
+        ad.OnAdFullScreenContentFailed = [this](const eng::AdError& e) {
+            seen.push_back("failed: " + e.message);
+        };
         ad.OnAdPaid = [this](const eng::AdValue& v) {
             seen.push_back("paid " + v.currencyCode + " " + std::to_string(v.valueMicros));
         };
@@ -84,7 +87,8 @@ TEST_F(AdNetworkTest, LoadsCompleteWithAnAdvertNoAdvertOrAnErrorAsScripted) {
         EXPECT_EQ(ad != nullptr, c.advert) << c.name;
         EXPECT_EQ(error.has_value(), !c.errorPart.empty()) << c.name;
         if (error) {
-            EXPECT_NE(error->GetMessage().find(c.errorPart), std::string::npos) << c.name << ": " << error->message;
+            EXPECT_NE(error->GetMessage().find(c.errorPart), std::string::npos)
+                << c.name << ": " << error->message;
         }
         if (ad) {
             EXPECT_TRUE(ad->CanShowAd()) << c.name;
@@ -112,7 +116,8 @@ TEST_F(AdNetworkTest, WithoutTheMainThreadOptionEventsArriveAtTheNextFrameWithIt
         events.Attach(*ad);
         ad->Show();
         if (option) {
-            EXPECT_EQ(events.seen, (std::vector<std::string>{"opened", "impression"})) << "raised during the show";
+            EXPECT_EQ(events.seen, (std::vector<std::string>{"opened", "impression"}))
+                << "raised during the show";
         } else {
             EXPECT_TRUE(events.seen.empty()) << "queued, not yet delivered";
             world.Frame();
@@ -132,11 +137,23 @@ TEST_F(AdNetworkTest, TheRewardComesOnlyAtTheEndOfTheCountdownOrFromTheRewardAct
         std::function<void(AdNetworkTest&)> act;
         std::vector<std::string> after; // events after opened + impression
     } cases[] = {
-        {"closed early", [](AdNetworkTest& t) { t.Frames(60); EXPECT_TRUE(t.network.UserClose()); }, {"closed"}},
-        {"watched to the end", [](AdNetworkTest& t) { t.Frames(5 * 60 + 1); EXPECT_TRUE(t.network.UserClose()); },
+        {"closed early",
+         [](AdNetworkTest& t) {
+             t.Frames(60);
+             EXPECT_TRUE(t.network.UserClose());
+         },
+         {"closed"}},
+        {"watched to the end",
+         [](AdNetworkTest& t) {
+             t.Frames(5 * 60 + 1);
+             EXPECT_TRUE(t.network.UserClose());
+         },
          {"reward", "closed"}},
-        {"reward action", [](AdNetworkTest& t) { EXPECT_TRUE(t.network.UserEarnReward()); }, {"reward", "closed"}},
-        {"failed on screen", [](AdNetworkTest& t) { EXPECT_TRUE(t.network.FailOnScreen("Renderer lost")); },
+        {"reward action",
+         [](AdNetworkTest& t) { EXPECT_TRUE(t.network.UserEarnReward()); },
+         {"reward", "closed"}},
+        {"failed on screen",
+         [](AdNetworkTest& t) { EXPECT_TRUE(t.network.FailOnScreen("Renderer lost")); },
          {"failed: Renderer lost"}},
     };
     for (const auto& c : cases) {
@@ -209,8 +226,8 @@ TEST_F(AdNetworkTest, ADestroyedAdvertHearsNothingMore) {
     auto ad = LoadNow<eng::InterstitialAd>();
     Events events;
     events.Attach(*ad);
-    ad->Show();       // events queued for the next frame (option off)
-    ad->Destroy();    // before they arrive
+    ad->Show();    // events queued for the next frame (option off)
+    ad->Destroy(); // before they arrive
     Frames(2);
     EXPECT_TRUE(events.seen.empty());
     EXPECT_FALSE(network.OnScreen());
@@ -221,7 +238,9 @@ TEST_F(AdNetworkTest, BannersGoOnScreenWhenLoadedStayHiddenWhenHiddenAndVanishWh
     std::vector<std::string> seen;
     auto watch = [&](eng::BannerView& v, std::string name) {
         v.OnBannerAdLoaded = [&seen, name] { seen.push_back(name + " loaded"); };
-        v.OnBannerAdLoadFailed = [&seen, name](const eng::LoadAdError& e) { seen.push_back(name + " failed " + e.message); };
+        v.OnBannerAdLoadFailed = [&seen, name](const eng::LoadAdError& e) {
+            seen.push_back(name + " failed " + e.message);
+        };
         v.OnAdImpressionRecorded = [&seen, name] { seen.push_back(name + " impression"); };
     };
     auto shown = eng::BannerView::Create(kUnit, eng::AdSize::Banner, eng::AdPosition::Bottom);
@@ -230,7 +249,8 @@ TEST_F(AdNetworkTest, BannersGoOnScreenWhenLoadedStayHiddenWhenHiddenAndVanishWh
     watch(*shown, "shown");
     watch(*hidden, "hidden");
     watch(*dropped, "dropped");
-    for (auto* v : {shown.get(), hidden.get(), dropped.get()}) v->LoadAd({});
+    for (auto* v : {shown.get(), hidden.get(), dropped.get()})
+        v->LoadAd({});
     hidden->Hide();
     EXPECT_EQ(network.LoadsInFlight(eng::AdFormat::Banner), 2);
     dropped->Destroy();
