@@ -4,6 +4,7 @@
 #include "game/GameManager.h"
 #include "game/GameScene.h"
 #include "game/Player.h"
+#include "game/screens/Store.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/StageBackground.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
 
-#include <array>
 #include <string>
 
 namespace game {
@@ -85,26 +85,16 @@ void BuildSavePanel(eng::World& w, Player& player) {
     panel->SetActive(false);
 }
 
-// The coins panel. Its behaviour (the balance text and closing) belongs to the Store component that
-// the screens add to it; the close button calls that component's handler by name once it is there.
+// The coins panel: the Store component shows the balance and closes the panel ("storeclose").
 void BuildCoinsPanel(eng::World& w, Player& player) {
     eng::GameObject* panel = AddPanel(w, "Store", kDim);
     eng::GameObject* card = eng::CreateUIObject(w, "StoreCard", panel, {0, 0}, {440, 480});
     card->AddComponent<eng::Panel>(kCard);
     AddText(w, "StoreTitle", card, {0, 170}, {400, 70}, "COINS", 52, kGold);
-    AddText(w, "cointext", card, {0, 40}, {400, 90}, "0", 64, kGold);
-    eng::Ref<eng::GameObject> ref(panel);
+    auto* store = panel->AddComponent<Store>();
+    store->cointext = AddText(w, "cointext", card, {0, 40}, {400, 90}, "0", 64, kGold);
     AddButton(w, "storeclose", card, {0, -170}, {200, 70}, "button_close", "CLOSE")
-        ->AddListenerWithName([ref](const std::string& name) {
-            eng::GameObject* p = ref.Get();
-            if (!p) return;
-            if (eng::Component* store = p->GetComponentByName("Store")) {
-                std::array<eng::Arg, 1> args{eng::Arg{name}};
-                store->CallMethod("StoreActions", args);
-            } else {
-                p->SetActive(false);
-            }
-        });
+        ->AddListenerWithName(*store, "StoreActions");
     panel->transform().SetLocalScale({0, 0, 1});
     panel->SetActive(false);
     player.storeobj = panel;

@@ -14,7 +14,7 @@ namespace {
 
 using eng::Vector2;
 
-class FlipControllerTest : public GameWorld {
+class GameFlipControllerTest : public GameWorld {
 protected:
     // One physics step under gravity and the extra pull follows the launch before anyone can look.
     static float AfterOneStep(float vy) { return vy - (9.81f + Player::kExtraPull / 60.0f) / 60.0f; }
@@ -35,9 +35,9 @@ struct SwipeCase {
     float vx, vy; // launch speed the swipe must give (when it launches)
 };
 
-class SwipeRule : public FlipControllerTest, public ::testing::WithParamInterface<SwipeCase> {};
+class GameSwipeRule : public GameFlipControllerTest, public ::testing::WithParamInterface<SwipeCase> {};
 
-TEST_P(SwipeRule, LaunchesOnlyLongUpwardSwipesWithCappedSpeed) {
+TEST_P(GameSwipeRule, LaunchesOnlyLongUpwardSwipesWithCappedSpeed) {
     const SwipeCase& c = GetParam();
     StartGame();
     Swipe(c.from, c.to, c.seconds);
@@ -56,7 +56,7 @@ TEST_P(SwipeRule, LaunchesOnlyLongUpwardSwipesWithCappedSpeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Swipes, SwipeRule,
+    Swipes, GameSwipeRule,
     ::testing::Values(
         SwipeCase{"TapWithoutMovement", {0.5f, 0.3f}, {0.5f, 0.3f}, 0.05f, false, 0, 0},
         SwipeCase{"ExactlyPointZeroFiveLow", {0.5f, 0.30f}, {0.5f, 0.35f}, 0.1f, false, 0, 0},
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         SwipeCase{"DiffyOfPointOne", {0.5f, 0.2f}, {0.5f, 0.3f}, 0.1f, true, 0, 18}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FlipControllerTest, ASteepSwipeKeepsItsCappedDiffyAndTheHoldItsCap) {
+TEST_F(GameFlipControllerTest, ASteepSwipeKeepsItsCappedDiffyAndTheHoldItsCap) {
     StartGame();
     Swipe({0.4f, 0.2f}, {0.45f, 0.5f}, 1.0f);
     ASSERT_TRUE(player().flipped);
@@ -86,7 +86,7 @@ TEST_F(FlipControllerTest, ASteepSwipeKeepsItsCappedDiffyAndTheHoldItsCap) {
     EXPECT_EQ(player().endpos, eng::Vector3{});
 }
 
-TEST_F(FlipControllerTest, TheFirstLaunchTakesTheSelectedCharacterAndPutsAwayTheCarousel) {
+TEST_F(GameFlipControllerTest, TheFirstLaunchTakesTheSelectedCharacterAndPutsAwayTheCarousel) {
     StartGame();
     eng::GameObject* start = player().startobj.Get();
     eng::GameObject* first = player().firstobj.Get();
@@ -112,7 +112,7 @@ TEST_F(FlipControllerTest, TheFirstLaunchTakesTheSelectedCharacterAndPutsAwayThe
 }
 
 // The whole timeline of a landed jump, frame by frame: when each delayed step runs and what it does.
-TEST_F(FlipControllerTest, ALandedJumpRunsTheTimelineAndPaysOnce) {
+TEST_F(GameFlipControllerTest, ALandedJumpRunsTheTimelineAndPaysOnce) {
     StartGame();
     eng::Ref<eng::GameObject> start = player().startobj;
     eng::GameObject* first = player().firstobj.Get();
@@ -174,7 +174,7 @@ TEST_F(FlipControllerTest, ALandedJumpRunsTheTimelineAndPaysOnce) {
     EXPECT_FALSE(player().pressed);
 }
 
-TEST_F(FlipControllerTest, TheFirstJumpOfASceneRaisesTheDeathPlaneToZero) {
+TEST_F(GameFlipControllerTest, TheFirstJumpOfASceneRaisesTheDeathPlaneToZero) {
     StartGame();
     game::BotSwipe s = GoodSwipe();
     Swipe(s.from, s.to, s.seconds);
@@ -185,7 +185,7 @@ TEST_F(FlipControllerTest, TheFirstJumpOfASceneRaisesTheDeathPlaneToZero) {
 
 // A press during a jump is not taken as a new swipe; released after RemoveParent, the release test
 // measures from the press point to (0, 0) and relaunches with the previous swipe's values.
-TEST_F(FlipControllerTest, APressDuringAJumpReleasedAfterTheLandingRelaunchesWithTheOldSwipe) {
+TEST_F(GameFlipControllerTest, APressDuringAJumpReleasedAfterTheLandingRelaunchesWithTheOldSwipe) {
     StartGame();
     game::BotSwipe s = GoodSwipe();
     Swipe(s.from, s.to, s.seconds);
@@ -211,7 +211,7 @@ TEST_F(FlipControllerTest, APressDuringAJumpReleasedAfterTheLandingRelaunchesWit
     EXPECT_NEAR(Body()->velocity().x, diffx * endtime * 350, 0.05f);
 }
 
-TEST_F(FlipControllerTest, APressReleasedDuringTheJumpChangesNothing) {
+TEST_F(GameFlipControllerTest, APressReleasedDuringTheJumpChangesNothing) {
     StartGame();
     game::BotSwipe s = GoodSwipe();
     Swipe(s.from, s.to, s.seconds);
@@ -224,7 +224,7 @@ TEST_F(FlipControllerTest, APressReleasedDuringTheJumpChangesNothing) {
 }
 
 // The somersault: one full turn about the character's own x axis over 0.75 s, back upright after.
-TEST_F(FlipControllerTest, TheCharacterTurnsOneSomersaultInFlight) {
+TEST_F(GameFlipControllerTest, TheCharacterTurnsOneSomersaultInFlight) {
     StartGame();
     game::BotSwipe s = GoodSwipe();
     Swipe(s.from, s.to, s.seconds);

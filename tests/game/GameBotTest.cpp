@@ -7,10 +7,10 @@
 namespace gametest {
 namespace {
 
-class GameBotTest : public GameWorld {};
+class GameBotRunTest : public GameWorld {};
 
 // Most well-aimed jumps of an imperfect player land, and the stage gives both kinds of landing.
-TEST_F(GameBotTest, OverTwoHundredJumpsMostLandAndBothLandingsHappen) {
+TEST_F(GameBotRunTest, OverTwoHundredJumpsMostLandAndBothLandingsHappen) {
     eng::PlayerPrefs::SetInt("Coins", 1'000'000); // pays every second chance, so one run goes on
     StartGame();
     game::GameBot::Options options;

@@ -11,9 +11,9 @@
 namespace gametest {
 namespace {
 
-class RosterTest : public GameWorld {};
+class GameRosterTest : public GameWorld {};
 
-TEST_F(RosterTest, ANewInstallOwnsOnlyTheFirstCharacter) {
+TEST_F(GameRosterTest, ANewInstallOwnsOnlyTheFirstCharacter) {
     StartGame();
     EXPECT_EQ(eng::PlayerPrefs::GetInt("Player1"), 1);
     EXPECT_TRUE(gm().unlocked);
@@ -35,9 +35,9 @@ struct CarouselCase {
     int selected;
 };
 
-class Carousel : public RosterTest, public ::testing::WithParamInterface<CarouselCase> {};
+class GameCarousel : public GameRosterTest, public ::testing::WithParamInterface<CarouselCase> {};
 
-TEST_P(Carousel, StepsWithinTheRosterAndSlidesTheStrip) {
+TEST_P(GameCarousel, StepsWithinTheRosterAndSlidesTheStrip) {
     const CarouselCase& c = GetParam();
     GameManager::player = c.startAt;
     StartGame();
@@ -56,7 +56,7 @@ TEST_P(Carousel, StepsWithinTheRosterAndSlidesTheStrip) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Steps, Carousel,
+    Steps, GameCarousel,
     ::testing::Values(CarouselCase{"LeftAtTheFirstStays", 1, {"left"}, 1},
                       CarouselCase{"RightOnce", 1, {"right"}, 2},
                       CarouselCase{"RightThenLeft", 1, {"right", "right", "left"}, 2},
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CarouselCase{"RightToTheEnd", 10, {"right", "right", "right", "right"}, 12}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RosterTest, ALockedCharacterShowsItsPriceAndIgnoresSwipes) {
+TEST_F(GameRosterTest, ALockedCharacterShowsItsPriceAndIgnoresSwipes) {
     StartGame();
     ASSERT_TRUE(Click("right"));
     Frames(1);
@@ -84,9 +84,9 @@ struct PurchaseCase {
     bool bought;
 };
 
-class Purchase : public RosterTest, public ::testing::WithParamInterface<PurchaseCase> {};
+class GamePurchase : public GameRosterTest, public ::testing::WithParamInterface<PurchaseCase> {};
 
-TEST_P(Purchase, BuysWithEnoughCoinsOrOpensTheCoinsPanel) {
+TEST_P(GamePurchase, BuysWithEnoughCoinsOrOpensTheCoinsPanel) {
     const PurchaseCase& c = GetParam();
     eng::PlayerPrefs::SetInt("Coins", c.coins);
     GameManager::player = 3;
@@ -106,18 +106,31 @@ TEST_P(Purchase, BuysWithEnoughCoinsOrOpensTheCoinsPanel) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Coins, Purchase,
+INSTANTIATE_TEST_SUITE_P(Coins, GamePurchase,
                          ::testing::Values(PurchaseCase{"Enough", 500, true}, PurchaseCase{"Exactly", 100, true},
                                            PurchaseCase{"TooFew", 99, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RosterTest, UnlockAllOwnsTheWholeRoster) {
+TEST_F(GameRosterTest, TheCoinsPanelShowsTheBalanceAndCloses) {
+    eng::PlayerPrefs::SetInt("Coins", 7);
+    GameManager::player = 2;
+    StartGame();
+    ASSERT_TRUE(Click("buy"));
+    Seconds(0.6);
+    ASSERT_TRUE(player().storeobj->activeSelf());
+    EXPECT_EQ(world().FindAny("cointext")->GetComponent<eng::Text>()->text, "7");
+    ASSERT_TRUE(Click("storeclose"));
+    Seconds(0.6);
+    EXPECT_FALSE(player().storeobj->activeSelf());
+}
+
+TEST_F(GameRosterTest, UnlockAllOwnsTheWholeRoster) {
     StartGame();
     gm().UnLockAll();
     for (int n = 1; n <= 12; ++n) EXPECT_EQ(eng::PlayerPrefs::GetInt(GameManager::OwnedKey(n)), 1) << n;
 }
 
-class ScoreTest : public GameWorld {};
+class GameScoreTest : public GameWorld {};
 
 struct LandingCase {
     const char* name;
@@ -126,9 +139,9 @@ struct LandingCase {
     int coins;
 };
 
-class Landing : public ScoreTest, public ::testing::WithParamInterface<LandingCase> {};
+class GameLanding : public GameScoreTest, public ::testing::WithParamInterface<LandingCase> {};
 
-TEST_P(Landing, UprightPaysACoinTiltedScoresTwo) {
+TEST_P(GameLanding, UprightPaysACoinTiltedScoresTwo) {
     const LandingCase& c = GetParam();
     StartGame();
     player().player = &Character();
@@ -141,7 +154,7 @@ TEST_P(Landing, UprightPaysACoinTiltedScoresTwo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rotations, Landing,
+    Rotations, GameLanding,
     ::testing::Values(LandingCase{"Upright", {0, 0, 0}, 1, 1}, LandingCase{"LeaningFiftyNineForward", {59, 0, 0}, 1, 1},
                       LandingCase{"LeaningSixtyOneForward", {61, 0, 0}, 2, 0},
                       LandingCase{"OnItsSide", {0, 0, 90}, 2, 0}, LandingCase{"OnItsOtherSide", {0, 0, 270}, 2, 0},
@@ -151,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LandingCase{"TurnedAboutTheVerticalOnly", {0, 135, 0}, 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ScoreTest, NoPayOutWhileDead) {
+TEST_F(GameScoreTest, NoPayOutWhileDead) {
     StartGame();
     player().player = &Character();
     Player::dead = true;
@@ -159,7 +172,7 @@ TEST_F(ScoreTest, NoPayOutWhileDead) {
     EXPECT_EQ(GameManager::score, 0);
 }
 
-TEST_F(ScoreTest, TheBestScoreIsStoredTheMomentItIsBeatenAndOnlyThen) {
+TEST_F(GameScoreTest, TheBestScoreIsStoredTheMomentItIsBeatenAndOnlyThen) {
     eng::PlayerPrefs::SetInt("BestScore", 2);
     StartGame();
     EXPECT_EQ(gm().bestscoretext->text, "BEST: 2");
@@ -171,7 +184,7 @@ TEST_F(ScoreTest, TheBestScoreIsStoredTheMomentItIsBeatenAndOnlyThen) {
     EXPECT_EQ(gm().bestscoretext->text, "BEST: 2");
 }
 
-TEST_F(ScoreTest, SceneCreationResetsTheScoreAndDrawsABackground) {
+TEST_F(GameScoreTest, SceneCreationResetsTheScoreAndDrawsABackground) {
     GameManager::score = 7;
     StartGame();
     EXPECT_EQ(GameManager::score, 0);
@@ -181,7 +194,7 @@ TEST_F(ScoreTest, SceneCreationResetsTheScoreAndDrawsABackground) {
     EXPECT_EQ(gm().panelimage->sprite, gm().panelimages[static_cast<size_t>(GameManager::n1)]);
 }
 
-TEST_F(ScoreTest, TheCoinGrantAndGameDataHelpers) {
+TEST_F(GameScoreTest, TheCoinGrantAndGameDataHelpers) {
     StartGame();
     eng::PlayerPrefs::SetInt("Coins", 5);
     CallbacksController::AddCoins(7, 3, 1);
@@ -199,7 +212,7 @@ TEST_F(ScoreTest, TheCoinGrantAndGameDataHelpers) {
     EXPECT_EQ(Coins(), 2);
 }
 
-class PauseTest : public GameWorld {
+class GamePauseTest : public GameWorld {
 protected:
     bool Paused() { return eng::Time::timeScale() == 0 && gm().pauseobj->activeSelf(); }
 };
@@ -209,9 +222,9 @@ struct PauseCase {
     bool byButton;
 };
 
-class PauseBy : public PauseTest, public ::testing::WithParamInterface<PauseCase> {};
+class GamePauseBy : public GamePauseTest, public ::testing::WithParamInterface<PauseCase> {};
 
-TEST_P(PauseBy, PausesHalfASecondLaterAndTheBackKeyResumesAtOnce) {
+TEST_P(GamePauseBy, PausesHalfASecondLaterAndTheBackKeyResumesAtOnce) {
     StartGame();
     if (GetParam().byButton) {
         ASSERT_TRUE(Click("pause"));
@@ -232,10 +245,10 @@ TEST_P(PauseBy, PausesHalfASecondLaterAndTheBackKeyResumesAtOnce) {
     EXPECT_FALSE(gm().pauseobj->activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, PauseBy, ::testing::Values(PauseCase{"Button", true}, PauseCase{"BackKey", false}),
+INSTANTIATE_TEST_SUITE_P(Ways, GamePauseBy, ::testing::Values(PauseCase{"Button", true}, PauseCase{"BackKey", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PauseTest, ResumeButtonHidesThePanel) {
+TEST_F(GamePauseTest, ResumeButtonHidesThePanel) {
     StartGame();
     gm().ShowPause();
     ASSERT_TRUE(Paused());
@@ -243,7 +256,7 @@ TEST_F(PauseTest, ResumeButtonHidesThePanel) {
     EXPECT_FALSE(Paused());
 }
 
-TEST_F(PauseTest, PauseStopsTheJumpTimeline) {
+TEST_F(GamePauseTest, PauseStopsTheJumpTimeline) {
     StartGame();
     Swipe({0.5f, 0.3f}, {0.55f, 0.39f}, 0.1f);
     ASSERT_TRUE(player().flipped);
@@ -258,7 +271,7 @@ TEST_F(PauseTest, PauseStopsTheJumpTimeline) {
 
 // While the second-chance panel is up: no pause by button or key, none when a delayed ShowPause comes,
 // and presses are ignored.
-TEST_F(PauseTest, TheSecondChancePanelRefusesPauseAndPresses) {
+TEST_F(GamePauseTest, TheSecondChancePanelRefusesPauseAndPresses) {
     StartGame();
     ASSERT_TRUE(Click("pause")); // ShowPause is now pending
     player().saveobj->SetActive(true);
@@ -273,7 +286,7 @@ TEST_F(PauseTest, TheSecondChancePanelRefusesPauseAndPresses) {
     EXPECT_FALSE(player().flipped);
 }
 
-TEST_F(PauseTest, OtherButtonNamesDoNothing) {
+TEST_F(GamePauseTest, OtherButtonNamesDoNothing) {
     StartGame();
     gm().GameActions("Pause");
     gm().GameActions("resume");
@@ -283,7 +296,7 @@ TEST_F(PauseTest, OtherButtonNamesDoNothing) {
 }
 
 // Retry while paused waits for the clock: it reloads the scene 1 s of game time after the press.
-TEST_F(PauseTest, RetryWhilePausedWaitsForTheClockToRun) {
+TEST_F(GamePauseTest, RetryWhilePausedWaitsForTheClockToRun) {
     StartGame();
     gm().ShowPause();
     const eng::ObjectId before = gm().Id();
@@ -302,7 +315,7 @@ TEST_F(PauseTest, RetryWhilePausedWaitsForTheClockToRun) {
     EXPECT_TRUE(player().helpobj[0] && !player().helpobj[0]->activeSelf()) << "hints only in the first game scene";
 }
 
-TEST_F(PauseTest, HomeResumesTheClockAndGoesToTheMenu) {
+TEST_F(GamePauseTest, HomeResumesTheClockAndGoesToTheMenu) {
     StartGame();
     gm().ShowPause();
     ASSERT_TRUE(Click("home"));

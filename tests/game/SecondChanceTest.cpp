@@ -11,7 +11,7 @@
 namespace gametest {
 namespace {
 
-class SecondChanceTest : public GameWorld {
+class GameSecondChanceTest : public GameWorld {
 protected:
     // A swipe too weak to reach the first target: the character falls back through the death plane.
     void FallShort() {
@@ -28,7 +28,7 @@ protected:
     bool PanelShown() { return player().saveobj->activeSelf(); }
 };
 
-TEST_F(SecondChanceTest, AFallOffersTheSecondChanceAtTheFirstPrice) {
+TEST_F(GameSecondChanceTest, AFallOffersTheSecondChanceAtTheFirstPrice) {
     StartGame();
     FallShort();
     EXPECT_TRUE(PanelShown());
@@ -43,7 +43,7 @@ TEST_F(SecondChanceTest, AFallOffersTheSecondChanceAtTheFirstPrice) {
 
 // The death happened before CreateObject: the next platform still comes at 1.3 s, the missed one sinks,
 // and the RemoveParent scheduled by CreateObject does nothing.
-TEST_F(SecondChanceTest, ADeathBeforeTheShiftStillSpawnsTheNextPlatform) {
+TEST_F(GameSecondChanceTest, ADeathBeforeTheShiftStillSpawnsTheNextPlatform) {
     StartGame();
     eng::GameObject* first = player().firstobj.Get();
     FallShort();
@@ -66,9 +66,9 @@ struct RevivalCase {
     bool storeOpened;
 };
 
-class Revival : public SecondChanceTest, public ::testing::WithParamInterface<RevivalCase> {};
+class GameRevival : public GameSecondChanceTest, public ::testing::WithParamInterface<RevivalCase> {};
 
-TEST_P(Revival, AnswersTheSecondChance) {
+TEST_P(GameRevival, AnswersTheSecondChance) {
     const RevivalCase& c = GetParam();
     eng::PlayerPrefs::SetInt("Coins", c.coins);
     StartGame();
@@ -104,7 +104,7 @@ TEST_P(Revival, AnswersTheSecondChance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Answers, Revival,
+    Answers, GameRevival,
     ::testing::Values(RevivalCase{"VideoReward", "", 0, true, 0, 2, false},
                       RevivalCase{"CoinsEnough", "savecoins", 25, true, 15, 1, false},
                       RevivalCase{"CoinsExactlyThePrice", "savecoins", 10, true, 0, 1, false},
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RevivalCase{"VideoButtonWithoutAds", "savevideo", 0, false, 0, 1, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SecondChanceTest, ClosingEndsTheRunOneSecondLater) {
+TEST_F(GameSecondChanceTest, ClosingEndsTheRunOneSecondLater) {
     StartGame();
     FallShort();
     ASSERT_TRUE(Click("saveclose1"));
@@ -124,7 +124,7 @@ TEST_F(SecondChanceTest, ClosingEndsTheRunOneSecondLater) {
 }
 
 // A revival pressed at once, before the death plane has put the character away, keeps it in play.
-TEST_F(SecondChanceTest, ARevivalWithinHalfASecondOfTheFallIsNotUndone) {
+TEST_F(GameSecondChanceTest, ARevivalWithinHalfASecondOfTheFallIsNotUndone) {
     eng::PlayerPrefs::SetInt("Coins", 100);
     StartGame();
     FallShort();
@@ -139,7 +139,7 @@ TEST_F(SecondChanceTest, ARevivalWithinHalfASecondOfTheFallIsNotUndone) {
 }
 
 // The k-th death of a run costs buyprices[min(k, 7) - 1], paid from the stored coins.
-TEST_F(SecondChanceTest, TheKthDeathCostsItsPriceAndTheSeventhAndLaterCostTheLast) {
+TEST_F(GameSecondChanceTest, TheKthDeathCostsItsPriceAndTheSeventhAndLaterCostTheLast) {
     eng::PlayerPrefs::SetInt("Coins", 10'000);
     StartGame();
     const std::vector<int> prices = {10, 20, 35, 50, 75, 100, 150, 150, 150};
@@ -158,7 +158,7 @@ TEST_F(SecondChanceTest, TheKthDeathCostsItsPriceAndTheSeventhAndLaterCostTheLas
     }
 }
 
-TEST_F(SecondChanceTest, ADeathIsCountedOnceUntilTheRevival) {
+TEST_F(GameSecondChanceTest, ADeathIsCountedOnceUntilTheRevival) {
     StartGame();
     Die();
     Die(); // the plane passing the falling character again
@@ -167,7 +167,7 @@ TEST_F(SecondChanceTest, ADeathIsCountedOnceUntilTheRevival) {
 
 // After two video revivals the next death shows no panel and ends the run 0.5 s later, whatever the
 // coins.
-TEST_F(SecondChanceTest, TheThirdDeathAfterTwoVideoRevivalsEndsTheRun) {
+TEST_F(GameSecondChanceTest, TheThirdDeathAfterTwoVideoRevivalsEndsTheRun) {
     eng::PlayerPrefs::SetInt("Coins", 10'000);
     StartGame();
     for (int i = 0; i < 2; ++i) {

@@ -2,6 +2,7 @@
 // The stage builder's shift, the cube variants, the bonus piece and the other props and triggers.
 #include "game/Deadtrigger.h"
 #include "game/DestroyObject.h"
+#include "game/GameBot.h"
 #include "game/GameScene.h"
 #include "game/IceCube.h"
 #include "game/Rotate.h"
@@ -18,7 +19,7 @@
 namespace gametest {
 namespace {
 
-class StageTest : public GameWorld {
+class GameStageTest : public GameWorld {
 protected:
     // A cube platform of the wanted variant (the variant is drawn at creation; draw until it comes).
     eng::GameObject* Cube(int variant, eng::Vector3 at) {
@@ -43,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(StageTest, EveryVariantIsDrawnAndOnlyTheBonusVariantShowsThePiece) {
+TEST_F(GameStageTest, EveryVariantIsDrawnAndOnlyTheBonusVariantShowsThePiece) {
     StartGame();
     std::map<int, int> seen;
     for (int i = 0; i < 140; ++i) {
@@ -66,9 +67,9 @@ struct VariantCase {
     bool keepsRider;   // the character stays attached after RemoveParent
 };
 
-class Variant : public StageTest, public ::testing::WithParamInterface<VariantCase> {};
+class GameCubeVariant : public GameStageTest, public ::testing::WithParamInterface<VariantCase> {};
 
-TEST_P(Variant, ShrinksSlidesOrStaysAndKeepsItsRiderOnlyWhenSliding) {
+TEST_P(GameCubeVariant, ShrinksSlidesOrStaysAndKeepsItsRiderOnlyWhenSliding) {
     const VariantCase& c = GetParam();
     StartGame();
     eng::GameObject* root = Cube(c.variant, {0, 30, 0});
@@ -105,7 +106,7 @@ TEST_P(Variant, ShrinksSlidesOrStaysAndKeepsItsRiderOnlyWhenSliding) {
     EXPECT_FALSE(player().flipped);
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, Variant,
+INSTANTIATE_TEST_SUITE_P(Variants, GameCubeVariant,
                          ::testing::Values(VariantCase{"Plain0", 0, 1, false, false},
                                            VariantCase{"Plain1", 1, 1, false, false},
                                            VariantCase{"Sliding", 2, 1, true, true},
@@ -115,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, Variant,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The shift onto a cube attaches the character to the cube's part, whatever the variant.
-TEST_F(StageTest, TheShiftAttachesTheCharacterToTheCubesPart) {
+TEST_F(GameStageTest, TheShiftAttachesTheCharacterToTheCubesPart) {
     StartGame();
     eng::GameObject* root = Cube(0, {0.5f, 2.0f, 0});
     ASSERT_NE(root, nullptr);
@@ -127,7 +128,26 @@ TEST_F(StageTest, TheShiftAttachesTheCharacterToTheCubesPart) {
     EXPECT_NEAR(root->transform().position().y, -1.0f, 1e-4f);
 }
 
-TEST_F(StageTest, WithOneTemplateEveryPlatformIsACopyOfIt) {
+// Spawned platforms are one-way: a jump from right under one flies up through it and lands on it.
+TEST_F(GameStageTest, ASpawnedPlatformIsPassedFromBelowAndLandedOnFromAbove) {
+    StartGame();
+    eng::GameObject* above = world().Instantiate(game::PlatformTemplate(), {0, 2.0f, 0}, eng::Quaternion::Identity());
+    player().createdobject = above; // the next target, straight overhead
+    auto* block = above->GetComponent<eng::BoxCollider>();
+    EXPECT_TRUE(block->isTrigger());
+    auto plan = game::GameBot::Plan(player(), 1.0f);
+    ASSERT_TRUE(plan);
+    Swipe(plan->from, plan->to, plan->seconds);
+    Seconds(0.7);
+    EXPECT_FALSE(block->isTrigger()) << "solid once the character is over it";
+    Seconds(1.5);
+    EXPECT_FALSE(Player::dead);
+    EXPECT_EQ(Character().parent(), above);
+    EXPECT_EQ(GameManager::score, 1);
+    EXPECT_EQ(Coins(), 1);
+}
+
+TEST_F(GameStageTest, WithOneTemplateEveryPlatformIsACopyOfIt) {
     StartGame();
     player().objs = {game::PillarTemplate()};
     std::set<std::string> names;
@@ -145,7 +165,7 @@ TEST_F(StageTest, WithOneTemplateEveryPlatformIsACopyOfIt) {
     EXPECT_EQ(names, std::set<std::string>{"Pillar"});
 }
 
-TEST_F(StageTest, APlatformLeftBehindFallsForASecondAndGoesWithWhatIsOnIt) {
+TEST_F(GameStageTest, APlatformLeftBehindFallsForASecondAndGoesWithWhatIsOnIt) {
     StartGame();
     eng::Ref<eng::GameObject> start = player().startobj;
     eng::GameObject* rider = world().CreateObject("Rider");
@@ -161,7 +181,7 @@ TEST_F(StageTest, APlatformLeftBehindFallsForASecondAndGoesWithWhatIsOnIt) {
     EXPECT_FALSE(riderRef);
 }
 
-TEST_F(StageTest, TheBonusPieceScoresFiveEvenWhenTheJumpThenFails) {
+TEST_F(GameStageTest, TheBonusPieceScoresFiveEvenWhenTheJumpThenFails) {
     StartGame();
     // A bonus piece right in the path of a jump too weak to reach the target.
     eng::GameObject* root = Cube(IceCube::kBonus, {3.0f, 0.5f, 0});
@@ -188,10 +208,10 @@ struct PassCase {
     bool counts;
 };
 
-class Passing : public StageTest, public ::testing::WithParamInterface<PassCase> {};
+class GameTriggerPassing : public GameStageTest, public ::testing::WithParamInterface<PassCase> {};
 
 // Only the tag "Player" (exactly) sets off the death plane and the bonus piece.
-TEST_P(Passing, OnlyThePlayerTagSetsOffTheTriggers) {
+TEST_P(GameTriggerPassing, OnlyThePlayerTagSetsOffTheTriggers) {
     const PassCase& c = GetParam();
     StartGame();
     eng::GameObject* root = Cube(IceCube::kBonus, {-3.0f, 10.0f, 0});
@@ -205,14 +225,14 @@ TEST_P(Passing, OnlyThePlayerTagSetsOffTheTriggers) {
     EXPECT_EQ(Player::dead, c.counts);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tags, Passing,
+INSTANTIATE_TEST_SUITE_P(Tags, GameTriggerPassing,
                          ::testing::Values(PassCase{"Player", "Player", true}, PassCase{"Untagged", "Untagged", false},
                                            PassCase{"LowerCase", "player", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A one-way surface: the trigger volume makes its paired collider solid 0.15 s after the character
 // has left it, and not for anything else.
-TEST_F(StageTest, TestTriggerMakesItsColliderSolidAfterThePlayerHasPassed) {
+TEST_F(GameStageTest, TestTriggerMakesItsColliderSolidAfterThePlayerHasPassed) {
     for (const char* tag : {"Player", "Untagged"}) {
         eng::GameObject* surface = world().CreateObject("OneWay");
         auto* solid = surface->AddComponent<eng::BoxCollider>(eng::Vector3{2, 0.2f, 2});
@@ -230,7 +250,7 @@ TEST_F(StageTest, TestTriggerMakesItsColliderSolidAfterThePlayerHasPassed) {
     }
 }
 
-TEST_F(StageTest, RotateSpinsAHundredDegreesPerSecondAboutTheVertical) {
+TEST_F(GameStageTest, RotateSpinsAHundredDegreesPerSecondAboutTheVertical) {
     eng::GameObject* o = world().CreateObject("Spinner");
     o->transform().SetEulerAngles({10, 20, 0});
     o->AddComponent<Rotate>();
@@ -240,7 +260,7 @@ TEST_F(StageTest, RotateSpinsAHundredDegreesPerSecondAboutTheVertical) {
     EXPECT_NEAR(e.y, 20 + 50, 100 / 60.0f + 0.01f); // 30 frames, give or take the first
 }
 
-TEST_F(StageTest, DestroyObjectRemovesItsObjectAfterItsTime) {
+TEST_F(GameStageTest, DestroyObjectRemovesItsObjectAfterItsTime) {
     eng::GameObject* o = world().CreateObject("Timed");
     o->AddComponent<DestroyObject>(0.5f);
     eng::Ref<eng::GameObject> ref(o);
