@@ -11,7 +11,13 @@ namespace game::calls {
 void ShowRewarded(std::function<void()> onReward);
 // The ads façade's standard banner at the bottom of the screen.
 void ShowBottomBanner();
-// The bridge's more-games destination.
+// The ads façade's app-open advert (after the loading screen) and interstitial (results screen).
+void ShowAppOpen();
+void ShowInterstitial();
+// The bridge's more-games destination and the app's store page.
 void ShowMoreGames();
+void Rate();
+// The share component's native share flow.
+void ShareNative();
 
 } // namespace game::calls

@@ -3,7 +3,7 @@
 
 #include "game/GameData.h"
 #include "game/GameManager.h"
-#include "game/screens/ServiceCalls.h"
+#include "game/AdsCalls.h"
 #include "platform/core/Inspect.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -14,7 +14,7 @@
 using eng::PlayerPrefs;
 
 void LevelComplete::Start() {
-    screens::ShowBottomBanner();
+    game::calls::ShowBottomBanner();
     GameData::SetLevel(GameData::GetLevel() + 1);
     int m = eng::Random::Int(20, 49);
     PlayerPrefs::SetInt("TotalCoins", PlayerPrefs::GetInt("TotalCoins") + GameManager::score * m);
@@ -30,10 +30,10 @@ void LevelComplete::Update() {
     if (eng::Input::GetKeyDown(eng::KeyCode::Escape)) Invoke("MenuPage", 0.5f);
 }
 
-void LevelComplete::ShowAd() { screens::ShowInterstitial(); }
+void LevelComplete::ShowAd() { game::calls::ShowInterstitial(); }
 void LevelComplete::MenuPage() { eng::SceneManager::LoadScene("Menu"); }
 void LevelComplete::Retry() { eng::SceneManager::LoadScene("Game"); }
-void LevelComplete::Rate() { screens::Rate(); }
+void LevelComplete::Rate() { game::calls::Rate(); }
 
 void LevelComplete::Punch(const eng::Ref<eng::GameObject>& button) {
     if (button) eng::Tween::PunchScale(button.Get(), {.x = 0.1f, .y = 0.1f});
@@ -48,16 +48,16 @@ void LevelComplete::CompleteActions(std::string name1) {
         Rate();
     } else if (name1 == "share") {
         Punch(share);
-        screens::ShareNative();
+        game::calls::ShareNative();
     } else if (name1 == "moregames") {
-        screens::ShowMoreGames();
+        game::calls::ShowMoreGames();
     } else if (name1 == "home") {
         Punch(home);
         Invoke("MenuPage", 0.5f);
     } else if (name1 == "video") {
         Punch(videoobj);
         eng::Ref<LevelComplete> self = this;
-        screens::ShowRewarded([self] {
+        game::calls::ShowRewarded([self] {
             if (self) self->CallBackRewardedV();
         });
     }

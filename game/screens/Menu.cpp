@@ -2,7 +2,7 @@
 #include "game/screens/Menu.h"
 
 #include "game/screens/ScreenUtil.h"
-#include "game/screens/ServiceCalls.h"
+#include "game/AdsCalls.h"
 #include "platform/android/AndroidIntent.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioService.h"
@@ -51,7 +51,7 @@ void Menu::MenuActions(std::string name1) {
     if (name1 == "Play") {
         Invoke("NextLevel", 0.5f);
     } else if (name1 == "moregames") {
-        screens::ShowMoreGames();
+        game::calls::ShowMoreGames();
     } else if (name1 == "sound") {
         sound = !sound;
         CheckSound();
@@ -63,9 +63,9 @@ void Menu::MenuActions(std::string name1) {
         }
         eng::Debug::Log("store");
     } else if (name1 == "rate") {
-        screens::Rate();
+        game::calls::Rate();
     } else if (name1 == "share") {
-        screens::ShareNative();
+        game::calls::ShareNative();
     } else if (name1 == "achievements") {
         eng::Debug::Log("achievements");
     } else if (name1 == "leaderboard") {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "game/screens/PlinkLinker.h"
 
-#include "game/screens/ServiceCalls.h"
+#include "game/AdsCalls.h"
 #include "platform/android/AndroidIntent.h"
 #include "platform/core/Inspect.h"
 #include "platform/core/World.h"
@@ -13,7 +13,7 @@ void PlinkLinker::Start() {
 
 eng::Routine PlinkLinker::LoadScene() {
     co_await eng::WaitForSeconds(10);
-    screens::ShowAppOpen();
+    game::calls::ShowAppOpen();
     if (loadingPage) loadingPage->SetActive(false);
     eng::SceneManager::LoadScene("Menu");
 }
