@@ -134,8 +134,10 @@ TEST(WindowScreenshots, TheLoadingScreenAndTheMenuShowTheirTexts) {
     SKIP_WITHOUT_DISPLAY();
     TempFolder dir;
     int status = 0;
+    // No app-open advert after the loading screen: the menu itself is what this test looks at.
     const auto answers = Drive({"drive", "--window", "--data-dir", dir.path.string()},
-                               {{{"cmd", "start"}},
+                               {{{"cmd", "ads"}, {"format", "app_open"}, {"fill", false}},
+                                {{"cmd", "start"}},
                                 {{"cmd", "step"}, {"frames", 5}},
                                 {{"cmd", "ui"}},
                                 {{"cmd", "screenshot"}, {"path", (dir.path / "loading.png").string()}},
@@ -145,12 +147,12 @@ TEST(WindowScreenshots, TheLoadingScreenAndTheMenuShowTheirTexts) {
                                 {{"cmd", "screenshot"}, {"path", (dir.path / "menu.png").string()}}},
                                status);
     EXPECT_EQ(status, 0);
-    ASSERT_EQ(answers.size(), 8u);
+    ASSERT_EQ(answers.size(), 9u);
     for (const json& a : answers) EXPECT_TRUE(a["ok"].get<bool>()) << a;
-    EXPECT_EQ(answers[3]["width"], kW);
-    EXPECT_EQ(answers[3]["height"], kH);
-    EXPECT_EQ(answers[5]["name"], "Menu");
-    for (auto [file, ui] : {std::pair{"loading.png", 2}, std::pair{"menu.png", 6}}) {
+    EXPECT_EQ(answers[4]["width"], kW);
+    EXPECT_EQ(answers[4]["height"], kH);
+    EXPECT_EQ(answers[6]["name"], "Menu");
+    for (auto [file, ui] : {std::pair{"loading.png", 3}, std::pair{"menu.png", 7}}) {
         SCOPED_TRACE(file);
         auto img = ReadPng(dir.path / file);
         ASSERT_TRUE(img);
