@@ -5,7 +5,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Services.h"
 #include "platform/core/ClassRegistry.h"
-#include "platform/core/Inspect.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PlayerPrefs.h"
 

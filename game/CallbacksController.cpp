@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "game/CallbacksController.h"
 
-#include "platform/core/Inspect.h"
+#include "platform/core/FieldJson.h"
 #include "platform/storage/PlayerPrefs.h"
 
 #include <nlohmann/json.hpp>

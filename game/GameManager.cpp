@@ -4,7 +4,7 @@
 #include "game/AdsCalls.h"
 #include "game/Player.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Inspect.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"

@@ -3,7 +3,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Inspect.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/World.h"
 #include "platform/tween/Tween.h"
 

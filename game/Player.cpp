@@ -8,7 +8,7 @@
 #include "game/IceCube.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Inspect.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"

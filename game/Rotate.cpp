@@ -2,7 +2,7 @@
 #include "game/Rotate.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/core/Inspect.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/World.h"
 
 #include <nlohmann/json.hpp>

@@ -2,7 +2,7 @@
 #include "game/TestTrigger.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/core/Inspect.h"
+#include "platform/core/FieldJson.h"
 #include "platform/physics/Collider.h"
 
 #include <nlohmann/json.hpp>

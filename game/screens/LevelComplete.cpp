@@ -4,7 +4,7 @@
 #include "game/GameData.h"
 #include "game/GameManager.h"
 #include "game/AdsCalls.h"
-#include "platform/core/Inspect.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"

@@ -6,7 +6,7 @@
 #include "platform/android/AndroidIntent.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioService.h"
-#include "platform/core/Inspect.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/storage/PlayerPrefs.h"

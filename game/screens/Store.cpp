@@ -2,7 +2,7 @@
 #include "game/screens/Store.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/core/Inspect.h"
+#include "platform/core/FieldJson.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/tween/Tween.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/physics/CapsuleCollider.h"
 
-#include "platform/core/Inspect.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
 
 namespace eng {

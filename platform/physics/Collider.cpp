@@ -2,7 +2,7 @@
 #include "platform/physics/Collider.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/core/Inspect.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/detail/PhysicsScene.h"

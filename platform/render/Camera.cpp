@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/render/Camera.h"
 
-#include "platform/core/Inspect.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/World.h"
 #include "platform/input/InputService.h"
 

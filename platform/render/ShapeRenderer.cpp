@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/render/ShapeRenderer.h"
 
-#include "platform/core/Inspect.h"
+#include "platform/core/FieldJson.h"
 
 namespace eng {
 

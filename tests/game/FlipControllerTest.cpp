@@ -3,7 +3,7 @@
 #include "game/GameBot.h"
 #include "game/GameScene.h"
 #include "tests/game/GameFixture.h"
-#include "platform/core/Inspect.h"
+#include "platform/core/FieldJson.h"
 #include "platform/tween/Tween.h"
 
 #include <cmath>
