@@ -4,7 +4,7 @@
 #include "game/GameManager.h"
 #include "game/GameScene.h"
 #include "game/Player.h"
-#include "game/screens/Store.h"
+#include "game/screens/ScreenScenes.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/StageBackground.h"
@@ -85,20 +85,6 @@ void BuildSavePanel(eng::World& w, Player& player) {
     panel->SetActive(false);
 }
 
-// The coins panel: the Store component shows the balance and closes the panel ("storeclose").
-void BuildCoinsPanel(eng::World& w, Player& player) {
-    eng::GameObject* panel = AddPanel(w, "Store", kDim);
-    eng::GameObject* card = eng::CreateUIObject(w, "StoreCard", panel, {0, 0}, {440, 480});
-    card->AddComponent<eng::Panel>(kCard);
-    AddText(w, "StoreTitle", card, {0, 170}, {400, 70}, "COINS", 52, kGold);
-    auto* store = panel->AddComponent<Store>();
-    store->cointext = AddText(w, "cointext", card, {0, 40}, {400, 90}, "0", 64, kGold);
-    AddButton(w, "storeclose", card, {0, -170}, {200, 70}, "button_close", "CLOSE")
-        ->AddListenerWithName(*store, "StoreActions");
-    panel->transform().SetLocalScale({0, 0, 1});
-    panel->SetActive(false);
-    player.storeobj = panel;
-}
 } // namespace
 
 void BuildHud(eng::World& w, GameManager& gm, Player& player) {
@@ -146,7 +132,8 @@ void BuildHud(eng::World& w, GameManager& gm, Player& player) {
 
     BuildPausePanel(w, gm);
     BuildSavePanel(w, player);
-    BuildCoinsPanel(w, player);
+    // The same coins panel as over the menu.
+    player.storeobj = screens::BuildCoinsPanel(w, nullptr);
 }
 
 } // namespace game

@@ -74,12 +74,14 @@ void BuildMenu(World& w) {
 } // namespace
 
 GameObject* BuildCoinsPanel(World& w, GameObject* parent) {
-    GameObject* panel = widgets::PanelObject(w, "Store", parent, {0, 0}, {440, 420}, kPanel);
+    // A dim backdrop over the whole screen, so nothing behind the panel takes a press while it is open.
+    GameObject* panel = widgets::PanelObject(w, "Store", parent, {0, 0}, {540, 960}, {0, 0, 0, 0.6f});
     auto* store = panel->AddComponent<Store>();
-    widgets::Label(w, "storeTitle", panel, {0, 140}, {400, 60}, "COINS", 44, {1, 0.85f, 0.3f, 1});
-    store->cointext = widgets::Label(w, "cointext", panel, {0, 40}, {400, 80}, "0", 64, {1, 0.9f, 0.4f, 1});
-    widgets::Label(w, "storeHint", panel, {0, -40}, {400, 40}, "Earn coins by landing upright", 22);
-    widgets::NamedButton(w, "storeclose", panel, {0, -140}, {180, 80}, "CLOSE", kButton)
+    GameObject* card = widgets::PanelObject(w, "StoreCard", panel, {0, 0}, {440, 420}, kPanel);
+    widgets::Label(w, "storeTitle", card, {0, 140}, {400, 60}, "COINS", 44, {1, 0.85f, 0.3f, 1});
+    store->cointext = widgets::Label(w, "cointext", card, {0, 40}, {400, 80}, "0", 64, {1, 0.9f, 0.4f, 1});
+    widgets::Label(w, "storeHint", card, {0, -40}, {400, 40}, "Earn coins by landing upright", 22);
+    widgets::NamedButton(w, "storeclose", card, {0, -140}, {180, 80}, "CLOSE", kButton)
         ->AddListenerWithName(*store, "StoreActions");
     panel->transform().SetLocalScale({0, 0, 1});
     panel->SetActive(false);
