@@ -7,23 +7,7 @@
 namespace jjserver {
 namespace {
 
-using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
-
-// Wraps a handler so it runs only for a request carrying the configured admin token.
-Handler Guarded(ServerContext& context, Handler handler) {
-    return [&context, handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
-        if (context.adminToken.empty())
-            return SendError(res, 403,
-                             "admin endpoints are disabled; start the server with --admin-token "
-                             "or JJ_ADMIN_TOKEN to enable them");
-        auto token = BearerToken(req);
-        if (!token || !ConstantTimeEquals(*token, context.adminToken))
-            return SendError(res, 403, "admin token missing or wrong");
-        handler(req, res);
-    };
-}
-
-void PutSettings(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
+void PutSettings(ServerContext& context, const HttpRequest& req, HttpResponse& res) {
     auto body = ParseJsonBody(req, res);
     if (!body) return;
     SettingsRecord record;
@@ -34,15 +18,15 @@ void PutSettings(ServerContext& context, const httplib::Request& req, httplib::R
     SendJson(res, 200, SettingsToJson(record));
 }
 
-void DeleteSettings(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
+void DeleteSettings(ServerContext& context, const HttpRequest& req, HttpResponse& res) {
     bool deleted = false;
     std::string error;
-    if (!context.db.DeleteSettings(req.matches[1], deleted, error))
+    if (!context.db.DeleteSettings(req.captures[0], deleted, error))
         return SendError(res, 500, "settings not deleted: " + error);
     SendJson(res, 200, {{"deleted", deleted}});
 }
 
-void PutMoreGames(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
+void PutMoreGames(ServerContext& context, const HttpRequest& req, HttpResponse& res) {
     auto body = ParseJsonBody(req, res);
     if (!body) return;
     std::vector<GameRow> rows;
@@ -55,7 +39,7 @@ void PutMoreGames(ServerContext& context, const httplib::Request& req, httplib::
     SendJson(res, 200, stored);
 }
 
-void PutRemoteConfig(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
+void PutRemoteConfig(ServerContext& context, const HttpRequest& req, HttpResponse& res) {
     auto body = ParseJsonBody(req, res);
     if (!body) return;
     if (!body->is_object()) return SendError(res, 400, "the body must be a JSON object");
@@ -81,7 +65,7 @@ void PutRemoteConfig(ServerContext& context, const httplib::Request& req, httpli
     SendJson(res, 200, {{"packageId", package->get<std::string>()}, {"settings", stored}});
 }
 
-bool CheckPictureNames(const std::string& folder, const std::string& packageId, httplib::Response& res) {
+bool CheckPictureNames(const std::string& folder, const std::string& packageId, HttpResponse& res) {
     if (!IsSafeFolderName(folder)) {
         SendError(res, 400, "unsupported picture folder name");
         return false;
@@ -93,8 +77,8 @@ bool CheckPictureNames(const std::string& folder, const std::string& packageId, 
     return true;
 }
 
-void PutImage(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
-    std::string folder = req.matches[1], packageId = req.matches[2];
+void PutImage(ServerContext& context, const HttpRequest& req, HttpResponse& res) {
+    std::string folder = req.captures[0], packageId = req.captures[1];
     if (!CheckPictureNames(folder, packageId, res)) return;
     if (!LooksLikeJpeg(req.body)) return SendError(res, 400, "the body is not a JPEG picture");
     if (req.body.size() > MaxImageBytes) return SendError(res, 400, "the picture is too large");
@@ -104,8 +88,8 @@ void PutImage(ServerContext& context, const httplib::Request& req, httplib::Resp
     SendJson(res, 200, {{"folder", folder}, {"packageId", packageId}, {"bytes", req.body.size()}});
 }
 
-void DeleteImage(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
-    std::string folder = req.matches[1], packageId = req.matches[2];
+void DeleteImage(ServerContext& context, const HttpRequest& req, HttpResponse& res) {
+    std::string folder = req.captures[0], packageId = req.captures[1];
     if (!CheckPictureNames(folder, packageId, res)) return;
     bool deleted = false;
     std::string error;
@@ -116,26 +100,35 @@ void DeleteImage(ServerContext& context, const httplib::Request& req, httplib::R
 
 } // namespace
 
-void AddAdminRoutes(httplib::Server& server, ServerContext& context) {
-    auto bind = [&context](void (*fn)(ServerContext&, const httplib::Request&, httplib::Response&)) {
-        return Guarded(context, [&context, fn](const httplib::Request& req, httplib::Response& res) {
-            fn(context, req, res);
-        });
+bool IsAdminPath(std::string_view path) {
+    return path == "/admin" || path.rfind("/admin/", 0) == 0;
+}
+
+bool AdminAllowed(const ServerContext& context, const HttpRequest& req, HttpResponse& res) {
+    if (context.adminToken.empty()) {
+        SendError(res, 403,
+                  "admin endpoints are disabled; start the server with --admin-token "
+                  "or JJ_ADMIN_TOKEN to enable them");
+        return false;
+    }
+    auto token = BearerToken(req);
+    if (!token || !ConstantTimeEquals(*token, context.adminToken)) {
+        SendError(res, 403, "admin token missing or wrong");
+        return false;
+    }
+    return true;
+}
+
+void AddAdminRoutes(Router& router, ServerContext& context) {
+    auto bind = [&context](void (*fn)(ServerContext&, const HttpRequest&, HttpResponse&)) {
+        return [&context, fn](const HttpRequest& req, HttpResponse& res) { fn(context, req, res); };
     };
-    server.Put("/admin/settings", bind(PutSettings));
-    server.Delete("/admin/settings/([^/]+)", bind(DeleteSettings));
-    server.Put("/admin/moregames", bind(PutMoreGames));
-    server.Put("/admin/remote-config", bind(PutRemoteConfig));
-    server.Put("/admin/images/([^/]+)/([^/]*)\\.jpg", bind(PutImage));
-    server.Delete("/admin/images/([^/]+)/([^/]*)\\.jpg", bind(DeleteImage));
-    // Anything else below /admin/ still needs the token before it is told that it does not exist.
-    auto unknown = [](const httplib::Request&, httplib::Response& res) {
-        SendError(res, 404, "no such admin endpoint");
-    };
-    server.Get("/admin/.*", Guarded(context, unknown));
-    server.Post("/admin/.*", Guarded(context, unknown));
-    server.Put("/admin/.*", Guarded(context, unknown));
-    server.Delete("/admin/.*", Guarded(context, unknown));
+    router.Add("PUT", "/admin/settings", bind(PutSettings));
+    router.Add("DELETE", "/admin/settings/{}", bind(DeleteSettings));
+    router.Add("PUT", "/admin/moregames", bind(PutMoreGames));
+    router.Add("PUT", "/admin/remote-config", bind(PutRemoteConfig));
+    router.Add("PUT", "/admin/images/{}/{}.jpg", bind(PutImage));
+    router.Add("DELETE", "/admin/images/{}/{}.jpg", bind(DeleteImage));
 }
 
 } // namespace jjserver

@@ -1,10 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "server/CloudRoutes.h"
 
+#include <ctime>
+
 namespace jjserver {
 
-void AddCloudRoutes(httplib::Server& server, ServerContext& context) {
-    server.Post(CloudSignInPath, [&context](const httplib::Request& req, httplib::Response& res) {
+void AddCloudRoutes(Router& router, ServerContext& context) {
+    router.Add("POST", CloudSignInPath, [&context](const HttpRequest& req, HttpResponse& res) {
+        int retryAfter = 0;
+        if (context.signInLimit && !context.signInLimit->Allow(ClientAddress(context, req), retryAfter)) {
+            res.SetHeader("Retry-After", std::to_string(retryAfter));
+            return SendError(res, 429,
+                             "too many sign-ins from this address; retry in " + std::to_string(retryAfter) +
+                                 " s");
+        }
         // The body is optional; when present it must be a JSON object (its members are not used).
         if (!req.body.empty()) {
             auto body = ParseJsonBody(req, res);
@@ -14,15 +23,15 @@ void AddCloudRoutes(httplib::Server& server, ServerContext& context) {
         std::string playerId = RandomHex(16);
         std::string accessToken = RandomHex(32);
         std::string error;
-        if (!context.db.AddPlayer(playerId, accessToken, error))
+        if (!context.db.AddPlayer(playerId, accessToken, static_cast<long long>(std::time(nullptr)), error))
             return SendError(res, 500, "sign-in could not be stored: " + error);
         SendJson(res, 200, {{"playerId", playerId}, {"accessToken", accessToken}});
     });
 
-    server.Post(CloudRemoteConfigPath, [&context](const httplib::Request& req, httplib::Response& res) {
+    router.Add("POST", CloudRemoteConfigPath, [&context](const HttpRequest& req, HttpResponse& res) {
         auto token = BearerToken(req);
-        if (!token || !context.db.PlayerForToken(*token)) {
-            res.set_header("WWW-Authenticate", "Bearer");
+        if (!token || !context.db.PlayerForToken(*token, static_cast<long long>(std::time(nullptr)))) {
+            res.SetHeader("WWW-Authenticate", "Bearer");
             return SendError(res, 401,
                              token ? "unknown access token; sign in again" : "missing bearer access token");
         }

@@ -9,6 +9,6 @@ inline constexpr const char* CloudRemoteConfigPath = "/cloud/remote-config";
 
 // The cloud stand-in: anonymous sign-in handing out a player id and a bearer token, and the remote
 // configuration fetch that needs that token. Protocol in server/README.md.
-void AddCloudRoutes(httplib::Server& server, ServerContext& context);
+void AddCloudRoutes(Router& router, ServerContext& context);
 
 } // namespace jjserver

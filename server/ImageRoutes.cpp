@@ -1,40 +1,68 @@
 // SPDX-License-Identifier: MIT
 #include "server/ImageRoutes.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace jjserver {
+
+namespace {
+
+// Closes a descriptor when the scope ends.
+struct Descriptor {
+    int fd = -1;
+    explicit Descriptor(int f) : fd(f) {}
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+};
+
+} // namespace
 
 std::optional<std::string> LoadPicture(ServerContext& context, const std::string& folder,
                                        const std::string& packageId) {
     if (auto stored = context.db.FindImage(folder, packageId)) return stored;
     if (context.imagesDir.empty() || packageId.empty()) return std::nullopt;
 
-    // Both names come from the safe sets, so the path stays inside the images directory.
-    std::filesystem::path file = std::filesystem::path(context.imagesDir) / folder / (packageId + ".jpg");
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-    auto size = std::filesystem::file_size(file, ec);
-    if (ec || size > MaxImageBytes) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Both names come from the safe sets (no "/", no leading "."), and each step below the images folder
+    // is opened with O_NOFOLLOW: a link inside the folder is never followed, wherever it points.
+    Descriptor root(::open(context.imagesDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (root.fd < 0) return std::nullopt;
+    Descriptor dir(::openat(root.fd, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (dir.fd < 0) return std::nullopt;
+    std::string name = packageId + ".jpg";
+    Descriptor file(::openat(dir.fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (file.fd < 0) return std::nullopt;
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    if (static_cast<unsigned long long>(info.st_size) > MaxImageBytes) return std::nullopt;
+    std::string bytes(static_cast<size_t>(info.st_size), '\0');
+    size_t filled = 0;
+    while (filled < bytes.size()) {
+        ssize_t got = ::read(file.fd, bytes.data() + filled, bytes.size() - filled);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        filled += static_cast<size_t>(got);
+    }
+    bytes.resize(filled);
     return bytes;
 }
 
-void AddImageRoutes(httplib::Server& server, ServerContext& context) {
-    std::string pattern = std::string(ImageRoot) + "([^/]+)/([^/]*)\\.jpg";
-    server.Get(pattern, [&context](const httplib::Request& req, httplib::Response& res) {
-        std::string folder = req.matches[1];
-        std::string packageId = req.matches[2];
+void AddImageRoutes(Router& router, ServerContext& context) {
+    std::string pattern = std::string(ImageRoot) + "{}/{}.jpg";
+    router.Add("GET", pattern, [&context](const HttpRequest& req, HttpResponse& res) {
+        std::string folder = req.captures[0];
+        std::string packageId = req.captures[1];
         if (!IsSafeFolderName(folder)) return SendError(res, 400, "unsupported picture folder name");
         if (!IsSafePackageId(packageId)) return SendError(res, 400, "unsupported package id in picture name");
         auto picture = LoadPicture(context, folder, packageId);
         if (!picture) return SendError(res, 404, "no picture " + folder + "/" + packageId + ".jpg");
-        res.set_content(std::move(*picture), "image/jpeg");
+        res.SetContent(std::move(*picture), "image/jpeg");
     });
 }
 

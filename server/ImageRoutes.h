@@ -13,7 +13,7 @@ inline constexpr size_t MaxImageBytes = 8u * 1024u * 1024u;
 // GET ImageRoot + FOLDER + "/" + PACKAGE + ".jpg" answers the picture as image/jpeg: from the database
 // first, else from the file FOLDER/PACKAGE.jpg below the images directory; 404 when neither has it and
 // 400 for a folder or package id outside the safe name sets.
-void AddImageRoutes(httplib::Server& server, ServerContext& context);
+void AddImageRoutes(Router& router, ServerContext& context);
 
 // The picture of folder/packageId, or nullopt. Names must already be checked as safe.
 std::optional<std::string> LoadPicture(ServerContext& context, const std::string& folder,

@@ -6,8 +6,8 @@
 
 namespace jjserver {
 
-void AddMoreGamesRoutes(httplib::Server& server, ServerContext& context) {
-    server.Post(MoreGamesScriptPath, [&context](const httplib::Request& req, httplib::Response& res) {
+void AddMoreGamesRoutes(Router& router, ServerContext& context) {
+    router.Add("POST", MoreGamesScriptPath, [&context](const HttpRequest& req, HttpResponse& res) {
         auto table = FormField(req, "tablename");
         if (!table) return SendError(res, 400, "missing form field \"tablename\"");
         if (*table != GamesTable)
@@ -15,7 +15,7 @@ void AddMoreGamesRoutes(httplib::Server& server, ServerContext& context) {
 
         auto games = context.db.Games();
         if (games.empty()) {
-            res.set_content(NotFoundAnswer, "text/plain");
+            res.SetContent(NotFoundAnswer, "text/plain");
             return;
         }
         nlohmann::ordered_json rows = nlohmann::ordered_json::array();

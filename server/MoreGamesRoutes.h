@@ -9,6 +9,6 @@ inline constexpr const char* GamesTable = "gamesdata";
 
 // The more-games script: POST "tablename"=gamesdata; answers a JSON array of every row in row-number
 // order, or "Not Found" while the table is empty.
-void AddMoreGamesRoutes(httplib::Server& server, ServerContext& context);
+void AddMoreGamesRoutes(Router& router, ServerContext& context);
 
 } // namespace jjserver

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "server/PublisherServer.h"
 
-#include <atomic>
-#include <chrono>
+#include <arpa/inet.h>
+
+#include <algorithm>
+#include <condition_variable>
 #include <cstdio>
+#include <ctime>
+#include <mutex>
 #include <thread>
 
 #include "server/AdminRoutes.h"
@@ -11,13 +15,12 @@
 #include "server/Database.h"
 #include "server/ImageRoutes.h"
 #include "server/MoreGamesRoutes.h"
+#include "server/RateLimiter.h"
 #include "server/RouteHelpers.h"
 #include "server/SettingsRoutes.h"
 
 namespace jjserver {
 namespace {
-
-constexpr size_t MaxRequestBody = 16u * 1024u * 1024u;
 
 // Paths are attacker-chosen; keep a log line one line of printable text.
 std::string Printable(const std::string& text) {
@@ -29,15 +32,28 @@ std::string Printable(const std::string& text) {
 
 } // namespace
 
+bool IsLoopbackHost(const std::string& host) {
+    if (host == "localhost" || host == "::1") return true;
+    in_addr v4{};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+    return false;
+}
+
 struct PublisherServer::Impl {
     std::unique_ptr<Database> db;
     std::unique_ptr<ServerContext> context;
-    httplib::Server http;
-    std::thread thread;
-    std::atomic<bool> finished{false};
+    std::unique_ptr<RateLimiter> signInLimit;
+    Router router;
+    std::unique_ptr<HttpServer> http;
+
+    // The purge of players that never fetched, run now and then on its own thread.
+    std::thread purger;
+    std::mutex purgeLock;
+    std::condition_variable purgeWake;
+    bool stopping = false;
 };
 
-PublisherServer::PublisherServer(ServerOptions options) : options(std::move(options)) {}
+PublisherServer::PublisherServer(ServerOptions serverOptions) : options(std::move(serverOptions)) {}
 
 PublisherServer::~PublisherServer() {
     Stop();
@@ -49,7 +65,7 @@ std::string PublisherServer::BaseUrl() const {
 }
 
 bool PublisherServer::Running() const {
-    return impl && impl->http.is_running();
+    return impl && impl->http->Running();
 }
 
 bool PublisherServer::Start(std::string& error) {
@@ -62,74 +78,80 @@ bool PublisherServer::Start(std::string& error) {
         return false;
     }
     auto next = std::make_unique<Impl>();
-    next->db = Database::Open(options.dbPath, error);
+    next->db = Database::Open(options.dbPath, options.dbPool, error);
     if (!next->db) return false;
     if (options.seedDemo && !SeedDemo(*next->db, options.demoPackage, error)) {
         error = "demo data not written: " + error;
         return false;
     }
-    next->context.reset(new ServerContext{*next->db, options.imagesDir, options.adminToken});
+    next->signInLimit =
+        std::make_unique<RateLimiter>(options.signInPerMinute, options.signInBurst, options.clock);
+    next->context.reset(new ServerContext{*next->db, options.imagesDir, options.adminToken,
+                                          next->signInLimit.get(), options.trustProxy});
 
-    auto& http = next->http;
-    http.set_payload_max_length(MaxRequestBody);
-    http.set_read_timeout(10, 0);
-    http.set_write_timeout(10, 0);
-    // Idle kept-alive connections hold a worker, and Stop waits for them; keep that short.
-    http.set_keep_alive_timeout(2);
-    // Errors that carry no body of ours get a JSON one, so every failure reads the same way.
-    http.set_error_handler(
-        httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
-            if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-            SendError(res, res.status,
-                      res.status == 404 ? "no such endpoint"
-                                        : "request refused (HTTP " + std::to_string(res.status) + ")");
-            return httplib::Server::HandlerResponse::Handled;
-        }));
-    http.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-        SendError(res, 500, "internal error");
-    });
-    if (options.logRequests) {
-        http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-            std::fprintf(stderr, "%s %s %d\n", Printable(req.method).c_str(), Printable(req.path).c_str(),
-                         res.status);
-        });
-    }
-    AddSettingsRoutes(http, *next->context);
-    AddMoreGamesRoutes(http, *next->context);
-    AddImageRoutes(http, *next->context);
-    AddCloudRoutes(http, *next->context);
-    AddAdminRoutes(http, *next->context);
-    http.Get("/health", [](const httplib::Request&, httplib::Response& res) {
+    AddSettingsRoutes(next->router, *next->context);
+    AddMoreGamesRoutes(next->router, *next->context);
+    AddImageRoutes(next->router, *next->context);
+    AddCloudRoutes(next->router, *next->context);
+    AddAdminRoutes(next->router, *next->context);
+    next->router.Add("GET", "/health", [](const HttpRequest&, HttpResponse& res) {
         SendJson(res, 200, {{"ok", true}});
     });
 
-    int bound = -1;
-    if (options.port == 0)
-        bound = http.bind_to_any_port(options.host);
-    else if (http.bind_to_port(options.host, options.port))
-        bound = options.port;
-    if (bound <= 0) {
-        error = "cannot listen on " + options.host + ":" + std::to_string(options.port) +
-                " (address in use, or not an address of this machine)";
-        return false;
+    HttpServer::Config config;
+    config.host = options.host;
+    config.port = options.port;
+    config.threads = options.threads;
+    config.limits = options.limits;
+    ServerContext& context = *next->context;
+    const Router& router = next->router;
+    // Admin requests are checked before their body is read, whatever the method or path below /admin/.
+    config.headCheck = [&context](const HttpRequest& req, HttpResponse& res) {
+        return !IsAdminPath(req.path) || AdminAllowed(context, req, res);
+    };
+    config.handler = [&router](HttpRequest& req, HttpResponse& res) {
+        if (router.Dispatch(req, res)) return;
+        SendError(res, 404, IsAdminPath(req.path) ? "no such admin endpoint" : "no such endpoint");
+    };
+    if (options.logRequests) {
+        config.logger = [](const HttpRequest& req, const HttpResponse& res) {
+            std::fprintf(stderr, "%s %s %d\n", Printable(req.method).c_str(), Printable(req.path).c_str(),
+                         res.status);
+        };
     }
-    port = bound;
-    Impl* state = next.get();
-    next->thread = std::thread([state] {
-        state->http.listen_after_bind();
-        state->finished = true;
-    });
+    next->http = std::make_unique<HttpServer>(std::move(config));
+    if (!next->http->Start(error)) return false;
+    port = next->http->Port();
+
+    if (options.purgeAfterSeconds > 0) {
+        Impl* state = next.get();
+        long long age = options.purgeAfterSeconds;
+        // Often enough that nothing lives much past its age, rarely enough to cost nothing.
+        auto interval = std::chrono::seconds(std::clamp(age / 10, 1LL, 600LL));
+        state->purger = std::thread([state, age, interval] {
+            std::unique_lock guard(state->purgeLock);
+            while (!state->stopping) {
+                guard.unlock();
+                std::string ignored;
+                state->db->PurgeUnfetchedPlayers(static_cast<long long>(std::time(nullptr)) - age, ignored);
+                guard.lock();
+                state->purgeWake.wait_for(guard, interval, [state] { return state->stopping; });
+            }
+        });
+    }
     impl = std::move(next);
     return true;
 }
 
 void PublisherServer::Stop() {
     if (!impl) return;
-    // httplib ignores stop() until its accept loop has begun; wait for that (it starts at once).
-    while (!impl->http.is_running() && !impl->finished)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    impl->http.stop();
-    if (impl->thread.joinable()) impl->thread.join();
+    impl->http->Stop();
+    {
+        std::lock_guard guard(impl->purgeLock);
+        impl->stopping = true;
+    }
+    impl->purgeWake.notify_all();
+    if (impl->purger.joinable()) impl->purger.join();
     impl.reset();
 }
 

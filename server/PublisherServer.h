@@ -1,35 +1,52 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "server/DemoSeed.h"
+#include "server/HttpServer.h"
 
 namespace jjserver {
 
 struct ServerOptions {
     std::string host = "127.0.0.1";
-    int port = 8080; // 0 picks a free port
-    std::string dbPath = ":memory:";
-    std::string imagesDir;  // empty: pictures only from the database
-    std::string adminToken; // empty: admin endpoints answer 403
+    int port = 8080;                 // 0 picks a free port
+    std::string dbPath = ":memory:"; // SQLite file or ":memory:", or a postgresql:// connection URI
+    int dbPool = 8;                  // PostgreSQL connections held open
+    std::string imagesDir;           // empty: pictures only from the database
+    std::string adminToken;          // empty: admin endpoints answer 403
     bool seedDemo = false;
     std::string demoPackage = DefaultDemoPackage;
     bool logRequests = true; // one "METHOD PATH STATUS" line per request on stderr; never headers or bodies
+    int threads = 0;         // serving threads; 0: one per core (at most 16)
+    HttpLimits limits;
+    // Anonymous sign-ins per client address: a burst of signInBurst, refilled at signInPerMinute
+    // (0: no limit). Beyond it: 429 with Retry-After.
+    int signInPerMinute = 30;
+    int signInBurst = 30;
+    // Players that never fetched the remote configuration are deleted once older than this (0: kept).
+    long long purgeAfterSeconds = 24 * 3600;
+    // Take the client address from X-Real-IP (for the sign-in limit). Only behind a proxy of your own
+    // that sets it; otherwise any client could claim any address.
+    bool trustProxy = false;
+    // The clock of the sign-in limit; tests drive it. Null: the steady clock.
+    std::function<std::chrono::steady_clock::time_point()> clock;
 };
 
 // The publisher's web service, image host and cloud stand-in in one HTTP server. Start opens the database,
-// seeds it when asked, binds, and serves on a background thread pool until Stop (or destruction).
+// seeds it when asked, binds, and serves on background threads until Stop (or destruction).
 class PublisherServer {
   public:
-    explicit PublisherServer(ServerOptions options);
+    explicit PublisherServer(ServerOptions serverOptions);
     ~PublisherServer();
     PublisherServer(const PublisherServer&) = delete;
     PublisherServer& operator=(const PublisherServer&) = delete;
 
     // False with a reason when the database cannot be opened or seeded or the address cannot be bound.
     bool Start(std::string& error);
-    // Stops accepting, lets running requests finish and joins the serving thread. Safe to call twice.
+    // Stops accepting, drops open connections and joins the serving threads. Safe to call twice.
     void Stop();
 
     bool Running() const;
@@ -45,5 +62,8 @@ class PublisherServer {
     int port = 0;
     std::unique_ptr<Impl> impl;
 };
+
+// True for an address that only this machine can reach (127.0.0.0/8, ::1, "localhost").
+bool IsLoopbackHost(const std::string& host);
 
 } // namespace jjserver

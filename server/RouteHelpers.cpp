@@ -11,16 +11,22 @@
 
 namespace jjserver {
 
-void SendJson(httplib::Response& res, int status, const nlohmann::ordered_json& body) {
-    res.status = status;
-    res.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json");
+std::string ClientAddress(const ServerContext& context, const HttpRequest& req) {
+    if (context.trustProxy)
+        if (auto real = req.Header("X-Real-IP"); real && !real->empty()) return std::string(*real);
+    return req.remoteAddress;
 }
 
-void SendError(httplib::Response& res, int status, std::string_view message) {
+void SendJson(HttpResponse& res, int status, const nlohmann::ordered_json& body) {
+    res.status = status;
+    res.SetContent(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json");
+}
+
+void SendError(HttpResponse& res, int status, std::string_view message) {
     SendJson(res, status, nlohmann::ordered_json{{"error", std::string(message)}});
 }
 
-std::optional<nlohmann::json> ParseJsonBody(const httplib::Request& req, httplib::Response& res) {
+std::optional<nlohmann::json> ParseJsonBody(const HttpRequest& req, HttpResponse& res) {
     auto parsed = nlohmann::json::parse(req.body, nullptr, false);
     if (parsed.is_discarded()) {
         SendError(res, 400,
@@ -31,21 +37,105 @@ std::optional<nlohmann::json> ParseJsonBody(const httplib::Request& req, httplib
     return parsed;
 }
 
-std::optional<std::string> FormField(const httplib::Request& req, const std::string& name) {
-    if (req.has_param(name.c_str())) return req.get_param_value(name.c_str());
-    if (req.is_multipart_form_data() && req.has_file(name.c_str()))
-        return req.get_file_value(name.c_str()).content;
+namespace {
+
+// The value of `name` in an application/x-www-form-urlencoded text.
+std::optional<std::string> EncodedField(std::string_view text, std::string_view name) {
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = std::min(text.find('&', start), text.size());
+        std::string_view pair = text.substr(start, end - start);
+        size_t equals = pair.find('=');
+        std::string key = PercentDecode(pair.substr(0, equals), true);
+        if (key == name && !pair.empty())
+            return equals == std::string_view::npos ? std::string()
+                                                    : PercentDecode(pair.substr(equals + 1), true);
+        start = end + 1;
+    }
     return std::nullopt;
 }
 
-std::optional<std::string> BearerToken(const httplib::Request& req) {
-    if (!req.has_header("Authorization")) return std::nullopt;
-    std::string value = req.get_header_value("Authorization");
+// A parameter of a header value such as `multipart/form-data; boundary=xyz` or
+// `form-data; name="field"`, quotes removed.
+std::optional<std::string> HeaderParameter(std::string_view value, std::string_view name) {
+    size_t at = 0;
+    while ((at = value.find(';', at)) != std::string_view::npos) {
+        ++at;
+        while (at < value.size() && value[at] == ' ')
+            ++at;
+        size_t equals = value.find('=', at);
+        if (equals == std::string_view::npos) return std::nullopt;
+        if (!EqualsIgnoringCase(value.substr(at, equals - at), name)) continue;
+        std::string_view rest = value.substr(equals + 1);
+        if (!rest.empty() && rest.front() == '"') {
+            size_t close = rest.find('"', 1);
+            if (close == std::string_view::npos) return std::nullopt;
+            return std::string(rest.substr(1, close - 1));
+        }
+        return std::string(rest.substr(0, rest.find(';')));
+    }
+    return std::nullopt;
+}
+
+// The content of the multipart part named `name`; nullopt when it is missing or the body is malformed.
+std::optional<std::string> MultipartField(std::string_view body, std::string_view boundary,
+                                          std::string_view name) {
+    if (boundary.empty()) return std::nullopt;
+    std::string delimiter = "--" + std::string(boundary);
+    size_t at = body.find(delimiter);
+    while (at != std::string_view::npos) {
+        at += delimiter.size();
+        if (body.substr(at, 2) == "--") return std::nullopt; // closing delimiter
+        if (body.substr(at, 2) != "\r\n") return std::nullopt;
+        at += 2;
+        size_t headEnd = body.find("\r\n\r\n", at);
+        if (headEnd == std::string_view::npos) return std::nullopt;
+        std::string_view head = body.substr(at, headEnd - at);
+        size_t contentStart = headEnd + 4;
+        size_t next = body.find("\r\n" + delimiter, contentStart);
+        if (next == std::string_view::npos) return std::nullopt;
+        std::optional<std::string> partName;
+        for (size_t line = 0; line <= head.size();) {
+            size_t lineEnd = std::min(head.find("\r\n", line), head.size());
+            std::string_view text = head.substr(line, lineEnd - line);
+            size_t colon = text.find(':');
+            if (colon != std::string_view::npos &&
+                EqualsIgnoringCase(text.substr(0, colon), "Content-Disposition"))
+                partName = HeaderParameter(text.substr(colon + 1), "name");
+            line = lineEnd + 2;
+        }
+        if (partName && *partName == name) return std::string(body.substr(contentStart, next - contentStart));
+        at = next + 2;
+    }
+    return std::nullopt;
+}
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
+}
+
+} // namespace
+
+std::optional<std::string> FormField(const HttpRequest& req, const std::string& name) {
+    if (auto value = EncodedField(req.query, name)) return value;
+    auto type = req.Header("Content-Type");
+    if (!type) return std::nullopt;
+    if (StartsWithIgnoringCase(*type, "application/x-www-form-urlencoded"))
+        return EncodedField(req.body, name);
+    if (StartsWithIgnoringCase(*type, "multipart/form-data")) {
+        auto boundary = HeaderParameter(*type, "boundary");
+        if (boundary) return MultipartField(req.body, *boundary, name);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> BearerToken(const HttpRequest& req) {
+    auto header = req.Header("Authorization");
+    if (!header) return std::nullopt;
+    std::string value(*header);
     constexpr std::string_view scheme = "Bearer ";
     if (value.size() <= scheme.size()) return std::nullopt;
-    bool schemeMatches = std::equal(scheme.begin(), scheme.end(), value.begin(),
-                                    [](char a, char b) { return std::tolower(a) == std::tolower(b); });
-    if (!schemeMatches) return std::nullopt;
+    if (!StartsWithIgnoringCase(value, scheme)) return std::nullopt;
     std::string token = value.substr(scheme.size());
     while (!token.empty() && token.back() == ' ')
         token.pop_back();

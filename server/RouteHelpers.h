@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <optional>
@@ -8,28 +7,36 @@
 #include <string_view>
 
 #include "server/Database.h"
+#include "server/HttpTypes.h"
+#include "server/RateLimiter.h"
+#include "server/Router.h"
 
 namespace jjserver {
 
 // What every route needs; owned by PublisherServer and alive as long as its routes are served.
 struct ServerContext {
     Database& db;
-    std::string imagesDir;  // empty: pictures only from the database
-    std::string adminToken; // empty: admin endpoints disabled
+    std::string imagesDir;              // empty: pictures only from the database
+    std::string adminToken;             // empty: admin endpoints disabled
+    RateLimiter* signInLimit = nullptr; // null: no limit
+    bool trustProxy = false;            // client address from X-Real-IP
 };
 
-void SendJson(httplib::Response& res, int status, const nlohmann::ordered_json& body);
+// The address a request counts under: the peer, or X-Real-IP when the proxy in front is trusted.
+std::string ClientAddress(const ServerContext& context, const HttpRequest& req);
+
+void SendJson(HttpResponse& res, int status, const nlohmann::ordered_json& body);
 // {"error": message}
-void SendError(httplib::Response& res, int status, std::string_view message);
+void SendError(HttpResponse& res, int status, std::string_view message);
 
 // Parses a body that must hold one JSON value; answers 400 and returns nullopt otherwise.
-std::optional<nlohmann::json> ParseJsonBody(const httplib::Request& req, httplib::Response& res);
+std::optional<nlohmann::json> ParseJsonBody(const HttpRequest& req, HttpResponse& res);
 
-// The value of a posted form field, from a form-encoded or multipart body (or the query string).
-std::optional<std::string> FormField(const httplib::Request& req, const std::string& name);
+// The value of a posted form field, from the query string or a form-encoded or multipart body.
+std::optional<std::string> FormField(const HttpRequest& req, const std::string& name);
 
 // The token of an "Authorization: Bearer TOKEN" header, if the request has one.
-std::optional<std::string> BearerToken(const httplib::Request& req);
+std::optional<std::string> BearerToken(const HttpRequest& req);
 
 // Compares without an early exit, so the time taken does not tell how much of a secret matched.
 bool ConstantTimeEquals(std::string_view a, std::string_view b);

@@ -5,8 +5,8 @@
 
 namespace jjserver {
 
-void AddSettingsRoutes(httplib::Server& server, ServerContext& context) {
-    server.Post(SettingsScriptPath, [&context](const httplib::Request& req, httplib::Response& res) {
+void AddSettingsRoutes(Router& router, ServerContext& context) {
+    router.Add("POST", SettingsScriptPath, [&context](const HttpRequest& req, HttpResponse& res) {
         auto table = FormField(req, "tablename");
         auto packageName = FormField(req, "packageName");
         if (!table) return SendError(res, 400, "missing form field \"tablename\"");
@@ -17,7 +17,7 @@ void AddSettingsRoutes(httplib::Server& server, ServerContext& context) {
 
         auto record = context.db.FindSettings(*packageName);
         if (!record) {
-            res.set_content(NotFoundAnswer, "text/plain");
+            res.SetContent(NotFoundAnswer, "text/plain");
             return;
         }
         nlohmann::ordered_json rows = nlohmann::ordered_json::array();

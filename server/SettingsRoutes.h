@@ -12,6 +12,6 @@ inline constexpr const char* NotFoundAnswer = "Not Found";
 
 // The settings script: POST "tablename"=basicsettings and "packageName"; answers a JSON array holding the
 // package's one row, or NotFoundAnswer.
-void AddSettingsRoutes(httplib::Server& server, ServerContext& context);
+void AddSettingsRoutes(Router& router, ServerContext& context);
 
 } // namespace jjserver

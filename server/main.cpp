@@ -39,6 +39,12 @@ int main(int argc, char** argv) {
     }
     if (line->options.adminToken.empty())
         std::fprintf(stderr, "publisher-server: admin endpoints disabled\n");
+    if (!jjserver::IsLoopbackHost(line->options.host))
+        std::fprintf(stderr,
+                     "publisher-server: warning: listening on %s, reachable from other machines over plain "
+                     "HTTP; the admin token travels in the clear unless TLS is terminated in front of this "
+                     "server (see server/README.md)\n",
+                     line->options.host.c_str());
     std::printf("listening on %s\n", server.BaseUrl().c_str());
     std::fflush(stdout);
 

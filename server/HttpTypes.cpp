@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+#include "server/HttpTypes.h"
+
+#include <algorithm>
+
+namespace jjserver {
+namespace {
+
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<std::string_view> Find(const HeaderList& headers, std::string_view name) {
+    for (const auto& [key, value] : headers)
+        if (EqualsIgnoringCase(key, name)) return std::string_view(value);
+    return std::nullopt;
+}
+
+} // namespace
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+}
+
+std::optional<std::string_view> HttpRequest::Header(std::string_view name) const {
+    return Find(headers, name);
+}
+
+std::optional<std::string_view> HttpResponse::Header(std::string_view name) const {
+    return Find(headers, name);
+}
+
+std::string PercentDecode(std::string_view text, bool plusIsSpace) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '%' && i + 2 < text.size()) {
+            int hi = HexValue(text[i + 1]), lo = HexValue(text[i + 2]);
+            if (hi >= 0 && lo >= 0) {
+                out.push_back(static_cast<char>(hi * 16 + lo));
+                i += 2;
+                continue;
+            }
+        }
+        out.push_back(plusIsSpace && c == '+' ? ' ' : c);
+    }
+    return out;
+}
+
+} // namespace jjserver

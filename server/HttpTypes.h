@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace jjserver {
+
+using HeaderList = std::vector<std::pair<std::string, std::string>>;
+
+// One request as the routes see it: the HTTP layer has already enforced every size and time limit, so the
+// body is complete and never larger than the configured maximum. The body is exactly the bytes sent
+// (never inflated).
+struct HttpRequest {
+    std::string method; // as sent, e.g. "GET"
+    std::string path;   // percent-decoded, without the query string
+    std::string query;  // raw, without the "?"
+    HeaderList headers;
+    std::string body;
+    std::string remoteAddress;         // the peer's address, or the proxy's client address when it is trusted
+    std::vector<std::string> captures; // the route's placeholders, filled by the router
+
+    // The first header of that name (compared without regard to case).
+    std::optional<std::string_view> Header(std::string_view name) const;
+};
+
+struct HttpResponse {
+    int status = 200;
+    std::string contentType;
+    std::string body;
+    HeaderList headers; // besides Content-Type and Content-Length
+
+    void SetContent(std::string content, std::string type) {
+        body = std::move(content);
+        contentType = std::move(type);
+    }
+    void SetHeader(std::string name, std::string value) {
+        headers.emplace_back(std::move(name), std::move(value));
+    }
+    std::optional<std::string_view> Header(std::string_view name) const;
+};
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
+// %XX decoding; a malformed escape stays as it is. `plusIsSpace` for form fields.
+std::string PercentDecode(std::string_view text, bool plusIsSpace);
+
+} // namespace jjserver

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace jjserver {
+
+// A token bucket per client address: `burst` calls at once, refilled at `perMinute`. IPv6 addresses
+// count by their /64 network, since one subscriber usually holds a whole /64. The table is bounded:
+// when it is full, buckets that have refilled are dropped (they hold nothing), then the oldest ones.
+class RateLimiter {
+  public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+    // perMinute 0 turns the limit off.
+    RateLimiter(int perMinute, int burst, Clock clock = nullptr, size_t maxAddresses = 100000);
+
+    // True when the address may make one more call now (and counts it); otherwise false with the whole
+    // seconds until it may, at least 1, in `retryAfterSeconds`.
+    bool Allow(const std::string& address, int& retryAfterSeconds);
+
+    // The key an address counts under.
+    static std::string KeyFor(const std::string& address);
+
+  private:
+    struct Bucket {
+        double tokens = 0;
+        std::chrono::steady_clock::time_point updated;
+    };
+    void Prune(std::chrono::steady_clock::time_point now);
+
+    double perSecond;
+    double burst;
+    Clock clock;
+    size_t maxAddresses;
+    std::mutex lock;
+    std::unordered_map<std::string, Bucket> buckets;
+};
+
+} // namespace jjserver

@@ -1,0 +1,384 @@
+// SPDX-License-Identifier: MIT
+#include "server/SqliteDatabase.h"
+
+#include <sqlite3.h>
+
+#include <mutex>
+#include <unordered_map>
+
+namespace jjserver {
+namespace {
+
+constexpr const char* Schema = R"sql(
+PRAGMA foreign_keys = ON;
+CREATE TABLE IF NOT EXISTS basicsettings (
+    sno INTEGER PRIMARY KEY,
+    packageName TEXT NOT NULL UNIQUE,
+    adsVisibility INTEGER NOT NULL DEFAULT 0,
+    bigAd TEXT NOT NULL DEFAULT '',
+    smallAd TEXT NOT NULL DEFAULT '',
+    featureAd TEXT NOT NULL DEFAULT '',
+    exitAd TEXT NOT NULL DEFAULT '',
+    moregamesAd TEXT NOT NULL DEFAULT '',
+    disableAdsVersions TEXT NOT NULL DEFAULT '',
+    delayInAds INTEGER NOT NULL DEFAULT 0,
+    adsNetworkPriority INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS gamesdata (
+    sno INTEGER PRIMARY KEY,
+    packageName TEXT NOT NULL UNIQUE,
+    appStoreId TEXT NOT NULL DEFAULT ''
+);
+CREATE TABLE IF NOT EXISTS images (
+    folder TEXT NOT NULL,
+    packageId TEXT NOT NULL,
+    data BLOB NOT NULL,
+    PRIMARY KEY (folder, packageId)
+);
+CREATE TABLE IF NOT EXISTS remote_config (
+    packageId TEXT NOT NULL,
+    key TEXT NOT NULL,
+    value INTEGER NOT NULL,
+    position INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (packageId, key)
+);
+CREATE TABLE IF NOT EXISTS players (
+    playerId TEXT PRIMARY KEY,
+    accessToken TEXT NOT NULL UNIQUE,
+    createdAt INTEGER NOT NULL,
+    fetchedAt INTEGER
+);
+)sql";
+
+// Columns added since the first version, for files made by it.
+struct AddedColumn {
+    const char* table;
+    const char* column;
+    const char* definition;
+};
+constexpr AddedColumn AddedColumns[] = {
+    {"remote_config", "position", "position INTEGER NOT NULL DEFAULT 0"},
+    {"players", "fetchedAt", "fetchedAt INTEGER"},
+};
+
+constexpr const char* Indexes =
+    "CREATE INDEX IF NOT EXISTS players_unfetched ON players (createdAt) WHERE fetchedAt IS NULL;";
+
+bool Exec(sqlite3* db, const char* sql, std::string& error) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+    error = message ? message : sqlite3_errmsg(db);
+    sqlite3_free(message);
+    return false;
+}
+
+// A statement kept by its owner (prepared once), reset and unbound when the scope ends. Used under the
+// owner's lock only.
+class Statement {
+  public:
+    template <typename Owner> Statement(Owner& owner, const char* sql) : db(owner.db) {
+        auto it = owner.prepared.find(sql);
+        if (it != owner.prepared.end()) {
+            stmt = it->second;
+        } else if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) == SQLITE_OK) {
+            owner.prepared.emplace(sql, stmt);
+        } else {
+            stmt = nullptr;
+        }
+    }
+    ~Statement() {
+        if (!stmt) return;
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& Bind(int index, const std::string& text) {
+        sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& Bind(int index, long long value) {
+        sqlite3_bind_int64(stmt, index, value);
+        return *this;
+    }
+    Statement& BindBlob(int index, const std::string& bytes) {
+        sqlite3_bind_blob(stmt, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int Step() { return stmt ? sqlite3_step(stmt) : SQLITE_ERROR; }
+    bool Run(std::string& error) {
+        int rc = Step();
+        if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
+        error = sqlite3_errmsg(db);
+        return false;
+    }
+    int Int(int column) { return sqlite3_column_int(stmt, column); }
+    long long Int64(int column) { return sqlite3_column_int64(stmt, column); }
+    bool IsNull(int column) { return sqlite3_column_type(stmt, column) == SQLITE_NULL; }
+    std::string Text(int column) {
+        auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+    }
+    std::string Blob(int column) {
+        auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+        return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+    }
+
+  private:
+    sqlite3* db;
+    sqlite3_stmt* stmt = nullptr;
+};
+
+} // namespace
+
+struct SqliteDatabase::Impl {
+    sqlite3* db = nullptr;
+    std::mutex lock;
+    std::unordered_map<std::string, sqlite3_stmt*> prepared;
+
+    ~Impl() {
+        for (auto& [sql, stmt] : prepared)
+            sqlite3_finalize(stmt);
+        sqlite3_close(db);
+    }
+
+    // Runs `body` inside a transaction, committing when it returns true and rolling back otherwise.
+    template <typename Body> bool InTransaction(std::string& error, Body&& body) {
+        if (!Exec(db, "BEGIN IMMEDIATE", error)) return false;
+        if (body()) return Exec(db, "COMMIT", error);
+        std::string ignored;
+        Exec(db, "ROLLBACK", ignored);
+        return false;
+    }
+
+    bool HasColumn(const char* table, const char* column) {
+        Statement q(*this, "SELECT 1 FROM pragma_table_info(?) WHERE name = ?");
+        q.Bind(1, std::string(table)).Bind(2, std::string(column));
+        return q.Step() == SQLITE_ROW;
+    }
+};
+
+SqliteDatabase::SqliteDatabase(std::unique_ptr<Impl> state) : impl(std::move(state)) {}
+SqliteDatabase::~SqliteDatabase() = default;
+
+std::unique_ptr<Database> SqliteDatabase::Open(const std::string& path, std::string& error) {
+    auto state = std::make_unique<Impl>();
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &state->db, flags, nullptr) != SQLITE_OK) {
+        error = "cannot open database \"" + path +
+                "\": " + (state->db ? sqlite3_errmsg(state->db) : "out of memory");
+        return nullptr;
+    }
+    sqlite3_busy_timeout(state->db, 5000);
+    std::string ignored;
+    Exec(state->db, "PRAGMA journal_mode = WAL", ignored); // refused for ":memory:", which is fine
+    if (!Exec(state->db, Schema, error)) {
+        error = "cannot create tables in \"" + path + "\": " + error;
+        return nullptr;
+    }
+    for (const auto& added : AddedColumns) {
+        if (state->HasColumn(added.table, added.column)) continue;
+        std::string sql = std::string("ALTER TABLE ") + added.table + " ADD COLUMN " + added.definition;
+        if (!Exec(state->db, sql.c_str(), error)) {
+            error = "cannot add column " + std::string(added.column) + " in \"" + path + "\": " + error;
+            return nullptr;
+        }
+    }
+    if (!Exec(state->db, Indexes, error)) {
+        error = "cannot create indexes in \"" + path + "\": " + error;
+        return nullptr;
+    }
+    return std::unique_ptr<Database>(new SqliteDatabase(std::move(state)));
+}
+
+std::optional<SettingsRecord> SqliteDatabase::FindSettings(const std::string& packageName) {
+    std::lock_guard guard(impl->lock);
+    Statement q(
+        *impl, "SELECT sno, adsVisibility, packageName, bigAd, smallAd, featureAd, exitAd, moregamesAd, "
+               "disableAdsVersions, delayInAds, adsNetworkPriority FROM basicsettings WHERE packageName = ?");
+    q.Bind(1, packageName);
+    if (q.Step() != SQLITE_ROW) return std::nullopt;
+    SettingsRecord r;
+    r.sno = q.Int(0);
+    r.adsVisibility = q.Int(1);
+    r.packageName = q.Text(2);
+    r.bigAd = q.Text(3);
+    r.smallAd = q.Text(4);
+    r.featureAd = q.Text(5);
+    r.exitAd = q.Text(6);
+    r.moregamesAd = q.Text(7);
+    r.disableAdsVersions = q.Text(8);
+    r.delayInAds = q.Int(9);
+    r.adsNetworkPriority = q.Int(10);
+    return r;
+}
+
+bool SqliteDatabase::UpsertSettings(SettingsRecord& record, std::string& error) {
+    std::lock_guard guard(impl->lock);
+    {
+        Statement q(
+            *impl,
+            "INSERT INTO basicsettings (packageName, adsVisibility, bigAd, smallAd, featureAd, exitAd, "
+            "moregamesAd, disableAdsVersions, delayInAds, adsNetworkPriority) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+            "ON CONFLICT(packageName) DO UPDATE SET adsVisibility = excluded.adsVisibility, "
+            "bigAd = excluded.bigAd, smallAd = excluded.smallAd, featureAd = excluded.featureAd, "
+            "exitAd = excluded.exitAd, moregamesAd = excluded.moregamesAd, "
+            "disableAdsVersions = excluded.disableAdsVersions, delayInAds = excluded.delayInAds, "
+            "adsNetworkPriority = excluded.adsNetworkPriority");
+        q.Bind(1, record.packageName)
+            .Bind(2, record.adsVisibility)
+            .Bind(3, record.bigAd)
+            .Bind(4, record.smallAd);
+        q.Bind(5, record.featureAd).Bind(6, record.exitAd).Bind(7, record.moregamesAd);
+        q.Bind(8, record.disableAdsVersions).Bind(9, record.delayInAds).Bind(10, record.adsNetworkPriority);
+        if (!q.Run(error)) return false;
+    }
+    Statement id(*impl, "SELECT sno FROM basicsettings WHERE packageName = ?");
+    id.Bind(1, record.packageName);
+    if (id.Step() == SQLITE_ROW) record.sno = id.Int(0);
+    return true;
+}
+
+bool SqliteDatabase::DeleteSettings(const std::string& packageName, bool& deleted, std::string& error) {
+    std::lock_guard guard(impl->lock);
+    Statement q(*impl, "DELETE FROM basicsettings WHERE packageName = ?");
+    q.Bind(1, packageName);
+    if (!q.Run(error)) return false;
+    deleted = sqlite3_changes(impl->db) > 0;
+    return true;
+}
+
+std::vector<GameRow> SqliteDatabase::Games() {
+    std::lock_guard guard(impl->lock);
+    std::vector<GameRow> rows;
+    Statement q(*impl, "SELECT sno, packageName, appStoreId FROM gamesdata ORDER BY sno");
+    while (q.Step() == SQLITE_ROW)
+        rows.push_back({q.Int(0), q.Text(1), q.Text(2)});
+    return rows;
+}
+
+bool SqliteDatabase::ReplaceGames(const std::vector<GameRow>& rows, std::string& error) {
+    std::lock_guard guard(impl->lock);
+    return impl->InTransaction(error, [&] {
+        if (!Exec(impl->db, "DELETE FROM gamesdata", error)) return false;
+        // Rows with a given number first, so the automatic numbers of the others do not take them.
+        for (bool numbered : {true, false}) {
+            for (const auto& row : rows) {
+                if ((row.sno > 0) != numbered) continue;
+                Statement q(*impl, "INSERT INTO gamesdata (sno, packageName, appStoreId) VALUES (?, ?, ?)");
+                if (row.sno > 0) q.Bind(1, row.sno);
+                q.Bind(2, row.packageName).Bind(3, row.appStoreId);
+                if (!q.Run(error)) return false;
+            }
+        }
+        return true;
+    });
+}
+
+bool SqliteDatabase::UpsertGame(const GameRow& row, std::string& error) {
+    std::lock_guard guard(impl->lock);
+    Statement q(*impl, "INSERT INTO gamesdata (packageName, appStoreId) VALUES (?, ?) "
+                       "ON CONFLICT(packageName) DO UPDATE SET appStoreId = excluded.appStoreId");
+    q.Bind(1, row.packageName).Bind(2, row.appStoreId);
+    return q.Run(error);
+}
+
+std::optional<std::string> SqliteDatabase::FindImage(const std::string& folder,
+                                                     const std::string& packageId) {
+    std::lock_guard guard(impl->lock);
+    Statement q(*impl, "SELECT data FROM images WHERE folder = ? AND packageId = ?");
+    q.Bind(1, folder).Bind(2, packageId);
+    if (q.Step() != SQLITE_ROW) return std::nullopt;
+    return q.Blob(0);
+}
+
+bool SqliteDatabase::PutImage(const std::string& folder, const std::string& packageId,
+                              const std::string& bytes, std::string& error) {
+    std::lock_guard guard(impl->lock);
+    Statement q(*impl, "INSERT INTO images (folder, packageId, data) VALUES (?, ?, ?) "
+                       "ON CONFLICT(folder, packageId) DO UPDATE SET data = excluded.data");
+    q.Bind(1, folder).Bind(2, packageId).BindBlob(3, bytes);
+    return q.Run(error);
+}
+
+bool SqliteDatabase::DeleteImage(const std::string& folder, const std::string& packageId, bool& deleted,
+                                 std::string& error) {
+    std::lock_guard guard(impl->lock);
+    Statement q(*impl, "DELETE FROM images WHERE folder = ? AND packageId = ?");
+    q.Bind(1, folder).Bind(2, packageId);
+    if (!q.Run(error)) return false;
+    deleted = sqlite3_changes(impl->db) > 0;
+    return true;
+}
+
+RemoteConfigValues SqliteDatabase::RemoteConfig(const std::string& packageId) {
+    std::lock_guard guard(impl->lock);
+    for (const std::string& owner : {packageId, std::string(DefaultConfigPackage)}) {
+        RemoteConfigValues values;
+        Statement q(*impl,
+                    "SELECT key, value FROM remote_config WHERE packageId = ? ORDER BY position, rowid");
+        q.Bind(1, owner);
+        while (q.Step() == SQLITE_ROW)
+            values.emplace_back(q.Text(0), q.Int(1) != 0);
+        if (!values.empty()) return values;
+    }
+    return {};
+}
+
+bool SqliteDatabase::ReplaceRemoteConfig(const std::string& packageId, const RemoteConfigValues& values,
+                                         std::string& error) {
+    std::lock_guard guard(impl->lock);
+    return impl->InTransaction(error, [&] {
+        {
+            Statement clear(*impl, "DELETE FROM remote_config WHERE packageId = ?");
+            clear.Bind(1, packageId);
+            if (!clear.Run(error)) return false;
+        }
+        long long position = 0;
+        for (const auto& [key, value] : values) {
+            Statement q(*impl,
+                        "INSERT INTO remote_config (packageId, key, value, position) VALUES (?, ?, ?, ?)");
+            q.Bind(1, packageId).Bind(2, key).Bind(3, value ? 1 : 0).Bind(4, position++);
+            if (!q.Run(error)) return false;
+        }
+        return true;
+    });
+}
+
+bool SqliteDatabase::AddPlayer(const std::string& playerId, const std::string& accessToken, long long now,
+                               std::string& error) {
+    std::lock_guard guard(impl->lock);
+    Statement q(*impl, "INSERT INTO players (playerId, accessToken, createdAt) VALUES (?, ?, ?)");
+    q.Bind(1, playerId).Bind(2, accessToken).Bind(3, now);
+    return q.Run(error);
+}
+
+std::optional<std::string> SqliteDatabase::PlayerForToken(const std::string& accessToken, long long now) {
+    std::lock_guard guard(impl->lock);
+    std::string playerId;
+    {
+        Statement q(*impl, "SELECT playerId, fetchedAt FROM players WHERE accessToken = ?");
+        q.Bind(1, accessToken);
+        if (q.Step() != SQLITE_ROW) return std::nullopt;
+        playerId = q.Text(0);
+        if (!q.IsNull(1)) return playerId;
+    }
+    Statement mark(*impl, "UPDATE players SET fetchedAt = ? WHERE playerId = ? AND fetchedAt IS NULL");
+    mark.Bind(1, now).Bind(2, playerId);
+    std::string ignored;
+    mark.Run(ignored); // a player that cannot be marked is still signed in; the purge may take it later
+    return playerId;
+}
+
+long long SqliteDatabase::PurgeUnfetchedPlayers(long long cutoff, std::string& error) {
+    std::lock_guard guard(impl->lock);
+    Statement q(*impl, "DELETE FROM players WHERE fetchedAt IS NULL AND createdAt < ?");
+    q.Bind(1, cutoff);
+    if (!q.Run(error)) return -1;
+    return sqlite3_changes(impl->db);
+}
+
+} // namespace jjserver
