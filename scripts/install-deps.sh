@@ -6,6 +6,7 @@ packages=(
   libbullet-dev libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libpugixml-dev
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libcpp-httplib-dev libstb-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  libboost1.81-dev libpq-dev postgresql nginx wrk
 )
 missing=()
 for p in "${packages[@]}"; do

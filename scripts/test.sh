@@ -6,6 +6,12 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
 
+# The server's tests run on SQLite and on PostgreSQL: a throw-away cluster, removed when this script ends.
+source tests/server/postgres-cluster.sh
+JJ_PG_OPTIONS="-c fsync=off -c synchronous_commit=off -c full_page_writes=off" jj_pg_start
+trap jj_pg_stop EXIT
+export JJ_TEST_POSTGRES="$JJ_PG_URI"
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJJ_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"

@@ -31,7 +31,7 @@ httplib::Result Send(httplib::Client& client, const AdminCall& call, const httpl
     return client.Get(call.path, headers);
 }
 
-TEST_F(ServerAdmin, EveryAdminEndpointRefusesAMissingOrWrongTokenWith403AndChangesNothing) {
+TEST_P(ServerAdmin, EveryAdminEndpointRefusesAMissingOrWrongTokenWith403AndChangesNothing) {
     std::vector<httplib::Headers> refused = {
         {},
         {{"Authorization", "Bearer wrong"}},
@@ -52,7 +52,7 @@ TEST_F(ServerAdmin, EveryAdminEndpointRefusesAMissingOrWrongTokenWith403AndChang
     EXPECT_EQ(settings->body, "Not Found");
 }
 
-TEST_F(ServerAdmin, WithNoAdminTokenConfiguredTheEndpointsAreDisabled) {
+TEST_P(ServerAdmin, WithNoAdminTokenConfiguredTheEndpointsAreDisabled) {
     auto options = Options();
     options.adminToken.clear();
     StartServer(options);
@@ -67,7 +67,7 @@ TEST_F(ServerAdmin, WithNoAdminTokenConfiguredTheEndpointsAreDisabled) {
     }
 }
 
-TEST_F(ServerAdmin, MalformedUploadsAre400WithAReason) {
+TEST_P(ServerAdmin, MalformedUploadsAre400WithAReason) {
     struct Case {
         const char* path;
         const char* body;
@@ -133,5 +133,7 @@ TEST(ServerHelpers, PictureNamesAreLimitedToSafeCharacters) {
     for (const char* bad : {"", ".", "..", "a.b", "a/b", "a b"})
         EXPECT_FALSE(jjserver::IsSafeFolderName(bad)) << bad;
 }
+
+JJ_ON_EVERY_STORE(ServerAdmin);
 
 } // namespace

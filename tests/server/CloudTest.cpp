@@ -27,7 +27,7 @@ class ServerCloud : public ServerTest {
     }
 };
 
-TEST_F(ServerCloud, EachSignInGetsItsOwnRandomPlayerAndToken) {
+TEST_P(ServerCloud, EachSignInGetsItsOwnRandomPlayerAndToken) {
     auto first = client->Post("/cloud/auth/anonymous", "", "application/json");
     auto second = client->Post("/cloud/auth/anonymous", "{}", "application/json");
     ASSERT_TRUE(first && second);
@@ -43,7 +43,7 @@ TEST_F(ServerCloud, EachSignInGetsItsOwnRandomPlayerAndToken) {
     EXPECT_NE(a["accessToken"], b["accessToken"]);
 }
 
-TEST_F(ServerCloud, ASignedInPlayerGetsThePackagesConfigurationOrTheDefault) {
+TEST_P(ServerCloud, ASignedInPlayerGetsThePackagesConfigurationOrTheDefault) {
     AdminPut("/admin/remote-config",
              R"({"packageId":"*","settings":{"BannerAd":true,"InterstitialAd":true,"MrecAd":true}})");
     AdminPut("/admin/remote-config", R"({"packageId":"com.demo.app","settings":{"BannerAd":false}})");
@@ -64,13 +64,13 @@ TEST_F(ServerCloud, ASignedInPlayerGetsThePackagesConfigurationOrTheDefault) {
     EXPECT_EQ(Json(noPackage)["configs"]["settings"].size(), 3u);
 }
 
-TEST_F(ServerCloud, WithNothingStoredTheConfigurationIsEmpty) {
+TEST_P(ServerCloud, WithNothingStoredTheConfigurationIsEmpty) {
     auto res = Fetch(SignIn(), R"({"userAttributes":{},"appAttributes":{},"packageId":"com.demo.app"})");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->body, R"({"configs":{"settings":{}}})");
 }
 
-TEST_F(ServerCloud, TheConfigurationNeedsAKnownBearerToken) {
+TEST_P(ServerCloud, TheConfigurationNeedsAKnownBearerToken) {
     SignIn();
     std::string body = R"({"userAttributes":{},"appAttributes":{},"packageId":"com.demo.app"})";
     struct Case {
@@ -93,7 +93,7 @@ TEST_F(ServerCloud, TheConfigurationNeedsAKnownBearerToken) {
     }
 }
 
-TEST_F(ServerCloud, MalformedBodiesAre400) {
+TEST_P(ServerCloud, MalformedBodiesAre400) {
     std::string token = SignIn();
     for (const char* body : {"", "not json", "[]", "\"text\"", R"({"userAttributes":[]})",
                              R"({"appAttributes":1})", R"({"packageId":42})", R"({"packageId":"a")"}) {
@@ -109,11 +109,9 @@ TEST_F(ServerCloud, MalformedBodiesAre400) {
     }
 }
 
-TEST_F(ServerCloud, TokensAndRowsOutliveARestartWithAFileDatabase) {
-    auto file = std::filesystem::temp_directory_path() / ("jj_server_" + std::to_string(::getpid()) + ".db");
-    std::filesystem::remove(file);
+TEST_P(ServerCloud, TokensAndRowsOutliveARestartWithAPersistentDatabase) {
     auto options = Options();
-    options.dbPath = file.string();
+    options.dbPath = PersistentDatabase();
     StartServer(options);
     AdminPut("/admin/remote-config", R"({"packageId":"*","settings":{"RewardedAd":false}})");
     std::string token = SignIn();
@@ -123,10 +121,8 @@ TEST_F(ServerCloud, TokensAndRowsOutliveARestartWithAFileDatabase) {
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
     EXPECT_EQ(res->body, R"({"configs":{"settings":{"RewardedAd":false}}})");
-    client.reset();
-    server.reset();
-    for (const char* suffix : {"", "-wal", "-shm"})
-        std::filesystem::remove(file.string() + suffix);
 }
+
+JJ_ON_EVERY_STORE(ServerCloud);
 
 } // namespace

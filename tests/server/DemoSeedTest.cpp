@@ -17,11 +17,11 @@ using jjtest::ServerTest;
 
 class ServerDemoSeed : public ServerTest {
   protected:
-    void SetUp() override {
+    jjserver::ServerOptions FirstOptions() override {
         auto options = Options();
         options.seedDemo = true;
         options.demoPackage = "com.test.seeded";
-        StartServer(options);
+        return options;
     }
 
     // Polls the engine client until the request is done or ten seconds pass (a real socket).
@@ -35,7 +35,7 @@ class ServerDemoSeed : public ServerTest {
     }
 };
 
-TEST_F(ServerDemoSeed, EveryPictureTheDemoSettingsNameExistsAndDecodes) {
+TEST_P(ServerDemoSeed, EveryPictureTheDemoSettingsNameExistsAndDecodes) {
     eng::HttpClient http;
     std::string base = server->BaseUrl();
     auto settings = http.Post(base + "/vexo/mobile/db/getgamesettings.php",
@@ -75,7 +75,7 @@ TEST_F(ServerDemoSeed, EveryPictureTheDemoSettingsNameExistsAndDecodes) {
     }
 }
 
-TEST_F(ServerDemoSeed, TheDemoGamesAndTheDefaultSwitchesAreThere) {
+TEST_P(ServerDemoSeed, TheDemoGamesAndTheDefaultSwitchesAreThere) {
     auto games = PostForm("/vexo/mobile/db/getmoregames.php", {{"tablename", "gamesdata"}});
     ASSERT_TRUE(games);
     auto rows = Json(games);
@@ -96,22 +96,18 @@ TEST_F(ServerDemoSeed, TheDemoGamesAndTheDefaultSwitchesAreThere) {
         EXPECT_EQ(settings[key], true) << key;
 }
 
-TEST_F(ServerDemoSeed, SeedingAgainKeepsOneRowPerKey) {
+TEST_P(ServerDemoSeed, SeedingAgainKeepsOneRowPerKey) {
     auto options = Options();
     options.seedDemo = true;
     options.demoPackage = "com.test.seeded";
-    auto file = std::filesystem::temp_directory_path() / ("jj_seed_" + std::to_string(::getpid()) + ".db");
-    std::filesystem::remove(file);
-    options.dbPath = file.string();
+    options.dbPath = PersistentDatabase();
     StartServer(options);
     StartServer(options);
     auto games = PostForm("/vexo/mobile/db/getmoregames.php", {{"tablename", "gamesdata"}});
     ASSERT_TRUE(games);
     EXPECT_EQ(Json(games).size(), 3u);
-    client.reset();
-    server.reset();
-    for (const char* suffix : {"", "-wal", "-shm"})
-        std::filesystem::remove(file.string() + suffix);
 }
+
+JJ_ON_EVERY_STORE(ServerDemoSeed);
 
 } // namespace

@@ -20,7 +20,7 @@ class ServerImages : public ServerTest {
     }
 };
 
-TEST_F(ServerImages, AnUploadedPictureIsServedByFolderAndPackageAsJpeg) {
+TEST_P(ServerImages, AnUploadedPictureIsServedByFolderAndPackageAsJpeg) {
     std::string landscape = jjserver::MakeDemoJpeg(40, 20, "landscape");
     std::string portrait = jjserver::MakeDemoJpeg(20, 40, "portrait");
     ASSERT_FALSE(landscape.empty());
@@ -48,7 +48,7 @@ TEST_F(ServerImages, AnUploadedPictureIsServedByFolderAndPackageAsJpeg) {
     EXPECT_EQ(gone->status, 404);
 }
 
-TEST_F(ServerImages, PicturesComeFromTheImagesFolderWhenTheDatabaseHasNone) {
+TEST_P(ServerImages, PicturesComeFromTheImagesFolderWhenTheDatabaseHasNone) {
     auto dir = std::filesystem::temp_directory_path() / ("jj_images_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "icons");
     std::string icon = jjserver::MakeDemoJpeg(16, 16, "icon");
@@ -80,7 +80,7 @@ TEST_F(ServerImages, PicturesComeFromTheImagesFolderWhenTheDatabaseHasNone) {
     std::filesystem::remove_all(dir);
 }
 
-TEST_F(ServerImages, MissingPicturesAre404AndUnsafeNamesAre400) {
+TEST_P(ServerImages, MissingPicturesAre404AndUnsafeNamesAre400) {
     struct Case {
         std::string path;
         int status;
@@ -101,7 +101,7 @@ TEST_F(ServerImages, MissingPicturesAre404AndUnsafeNamesAre400) {
     }
 }
 
-TEST_F(ServerImages, UploadsThatAreNotJpegPicturesAreRefused) {
+TEST_P(ServerImages, UploadsThatAreNotJpegPicturesAreRefused) {
     std::string png("\x89PNG\r\n\x1a\n0000", 12);
     for (const std::string& body : {std::string(), std::string("hello"), png}) {
         auto res = client->Put("/admin/images/icons/com.a.jpg", Admin(), body, "image/jpeg");
@@ -113,5 +113,7 @@ TEST_F(ServerImages, UploadsThatAreNotJpegPicturesAreRefused) {
     ASSERT_TRUE(badName);
     EXPECT_EQ(badName->status, 400);
 }
+
+JJ_ON_EVERY_STORE(ServerImages);
 
 } // namespace

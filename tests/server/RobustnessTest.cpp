@@ -15,7 +15,7 @@ using jjtest::ServerTest;
 
 class ServerRobustness : public ServerTest {};
 
-TEST_F(ServerRobustness, RandomBodiesOnEveryRouteNeverCauseA5xx) {
+TEST_P(ServerRobustness, RandomBodiesOnEveryRouteNeverCauseA5xx) {
     std::mt19937 random(1234);
     const std::vector<std::pair<std::string, std::string>> routes = {
         {"POST", "/vexo/mobile/db/getgamesettings.php"},
@@ -48,7 +48,7 @@ TEST_F(ServerRobustness, RandomBodiesOnEveryRouteNeverCauseA5xx) {
     EXPECT_EQ(health->status, 200);
 }
 
-TEST_F(ServerRobustness, BytesThatAreNotHttpAtAllLeaveTheServerServing) {
+TEST_P(ServerRobustness, BytesThatAreNotHttpAtAllLeaveTheServerServing) {
     for (const std::string& junk : {std::string("\x16\x03\x01\x02\x00", 5), std::string("GET\r\n\r\n"),
                                     std::string(20000, 'A') + "\r\n\r\n",
                                     std::string("POST / HTTP/1.1\r\nContent-Length: -5\r\n\r\n")}) {
@@ -73,11 +73,14 @@ TEST_F(ServerRobustness, BytesThatAreNotHttpAtAllLeaveTheServerServing) {
     EXPECT_EQ(health->status, 200);
 }
 
-TEST_F(ServerRobustness, AnOversizedBodyIsRefusedNotBuffered) {
+TEST_P(ServerRobustness, AnOversizedBodyIsRefusedNotBuffered) {
     std::string huge(17u * 1024u * 1024u, 'x');
     auto res = client->Put("/admin/images/icons/com.a.jpg", Admin(), huge, "image/jpeg");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 413);
 }
+
+// The HTTP layer is the same whatever the store; SQLite is enough here.
+INSTANTIATE_TEST_SUITE_P(Store, ServerRobustness, ::testing::Values(jjtest::Store::Sqlite), jjtest::StoreName);
 
 } // namespace

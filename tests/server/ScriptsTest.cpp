@@ -13,7 +13,7 @@ constexpr const char* MoreGames = "/vexo/mobile/db/getmoregames.php";
 
 class ServerScripts : public ServerTest {};
 
-TEST_F(ServerScripts, AKnownPackageGetsItsOneRowAsAJsonArrayWithTheRecordMembersInOrder) {
+TEST_P(ServerScripts, AKnownPackageGetsItsOneRowAsAJsonArrayWithTheRecordMembersInOrder) {
     AdminPut("/admin/settings", R"({"packageName":"com.demo.app","adsVisibility":1,"bigAd":"com.demo.big",
         "smallAd":"com.demo.small","featureAd":"f","exitAd":"e","moregamesAd":"a|b","disableAdsVersions":"1.2",
         "delayInAds":25,"adsNetworkPriority":1})");
@@ -37,7 +37,7 @@ TEST_F(ServerScripts, AKnownPackageGetsItsOneRowAsAJsonArrayWithTheRecordMembers
     EXPECT_EQ(wrapped["basicSettings"]["moregamesAd"], "a|b");
 }
 
-TEST_F(ServerScripts, UpdatingARowKeepsItsRowNumber) {
+TEST_P(ServerScripts, UpdatingARowKeepsItsRowNumber) {
     AdminPut("/admin/settings", R"({"packageName":"com.a","delayInAds":5})");
     AdminPut("/admin/settings", R"({"packageName":"com.b"})");
     AdminPut("/admin/settings", R"({"packageName":"com.a","delayInAds":9})");
@@ -50,7 +50,7 @@ TEST_F(ServerScripts, UpdatingARowKeepsItsRowNumber) {
     EXPECT_EQ(rows[0]["delayInAds"], 9);
 }
 
-TEST_F(ServerScripts, AnUnknownPackageGetsThePlainNotFoundAnswer) {
+TEST_P(ServerScripts, AnUnknownPackageGetsThePlainNotFoundAnswer) {
     AdminPut("/admin/settings", R"({"packageName":"com.demo.app","adsVisibility":1})");
     for (const char* package : {"com.unknown.app", "", "COM.DEMO.APP", "com.demo.app' OR '1'='1"}) {
         auto res = PostForm(Settings, {{"tablename", "basicsettings"}, {"packageName", package}});
@@ -60,7 +60,7 @@ TEST_F(ServerScripts, AnUnknownPackageGetsThePlainNotFoundAnswer) {
     }
 }
 
-TEST_F(ServerScripts, ADeletedRowIsNotFoundAgain) {
+TEST_P(ServerScripts, ADeletedRowIsNotFoundAgain) {
     AdminPut("/admin/settings", R"({"packageName":"com.gone"})");
     auto del = client->Delete("/admin/settings/com.gone", Admin());
     ASSERT_TRUE(del);
@@ -70,7 +70,7 @@ TEST_F(ServerScripts, ADeletedRowIsNotFoundAgain) {
     EXPECT_EQ(res->body, "Not Found");
 }
 
-TEST_F(ServerScripts, TheSettingsScriptAlsoReadsMultipartForms) {
+TEST_P(ServerScripts, TheSettingsScriptAlsoReadsMultipartForms) {
     AdminPut("/admin/settings", R"({"packageName":"com.demo.app","delayInAds":3})");
     httplib::MultipartFormDataItems items = {{"tablename", "basicsettings", "", ""},
                                              {"packageName", "com.demo.app", "", ""}};
@@ -79,7 +79,7 @@ TEST_F(ServerScripts, TheSettingsScriptAlsoReadsMultipartForms) {
     EXPECT_EQ(Json(res)[0]["delayInAds"], 3);
 }
 
-TEST_F(ServerScripts, TheMoreGamesScriptListsEveryRowInRowOrder) {
+TEST_P(ServerScripts, TheMoreGamesScriptListsEveryRowInRowOrder) {
     AdminPut("/admin/moregames", R"([{"packageName":"com.g.one","appStoreId":"111"},
         {"packageName":"com.g.two","appStoreId":"222","sno":7},{"packageName":"com.g.three"}])");
     auto res = PostForm(MoreGames, {{"tablename", "gamesdata"}});
@@ -94,7 +94,7 @@ TEST_F(ServerScripts, TheMoreGamesScriptListsEveryRowInRowOrder) {
     EXPECT_EQ(wrapped["gamesdata"].size(), 3u);
 }
 
-TEST_F(ServerScripts, AnEmptyGamesTableIsNotFoundAndAReplacementDropsOldRows) {
+TEST_P(ServerScripts, AnEmptyGamesTableIsNotFoundAndAReplacementDropsOldRows) {
     auto empty = PostForm(MoreGames, {{"tablename", "gamesdata"}});
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->body, "Not Found");
@@ -105,7 +105,7 @@ TEST_F(ServerScripts, AnEmptyGamesTableIsNotFoundAndAReplacementDropsOldRows) {
     EXPECT_EQ(res->body, R"([{"sno":1,"packageName":"com.g.three","appStoreId":""}])");
 }
 
-TEST_F(ServerScripts, RequestsWithoutTheExpectedFieldsAreRefusedWith400) {
+TEST_P(ServerScripts, RequestsWithoutTheExpectedFieldsAreRefusedWith400) {
     struct Case {
         const char* path;
         httplib::Params fields;
@@ -128,5 +128,7 @@ TEST_F(ServerScripts, RequestsWithoutTheExpectedFieldsAreRefusedWith400) {
         EXPECT_NE(body["error"].get<std::string>().find(c.message), std::string::npos) << body.dump();
     }
 }
+
+JJ_ON_EVERY_STORE(ServerScripts);
 
 } // namespace

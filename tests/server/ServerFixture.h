@@ -2,9 +2,15 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <libpq-fe.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "server/PublisherServer.h"
@@ -13,22 +19,102 @@ namespace jjtest {
 
 inline constexpr const char* TestAdminToken = "test-admin-7f3c";
 
-// A publisher server in this process on a free loopback port, with an in-memory database and admin
-// endpoints open to TestAdminToken, plus a plain HTTP client aimed at it.
-class ServerTest : public ::testing::Test {
-  protected:
-    void SetUp() override { StartServer(Options()); }
+// The stores a server test runs against. PostgreSQL needs JJ_TEST_POSTGRES, a connection URI of a
+// throw-away cluster (scripts/test.sh starts one); without it those cases are skipped.
+enum class Store { Sqlite, Postgres };
 
-    static jjserver::ServerOptions Options() {
+inline std::string StoreName(const ::testing::TestParamInfo<Store>& info) {
+    return info.param == Store::Sqlite ? "SQLite" : "PostgreSQL";
+}
+
+inline const char* PostgresBaseUri() {
+    const char* uri = std::getenv("JJ_TEST_POSTGRES");
+    return uri && *uri ? uri : nullptr;
+}
+
+// A schema of its own in the test cluster, dropped at the end, so tests running at once never meet.
+class PostgresSchema {
+  public:
+    PostgresSchema() {
+        std::random_device random;
+        static std::atomic<int> counter{0};
+        name = "t" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" + std::to_string(random() % 100000);
+        Exec("CREATE SCHEMA " + name);
+    }
+    ~PostgresSchema() { Exec("DROP SCHEMA IF EXISTS " + name + " CASCADE"); }
+    PostgresSchema(const PostgresSchema&) = delete;
+    PostgresSchema& operator=(const PostgresSchema&) = delete;
+
+    // The URI that puts a server's tables in this schema.
+    std::string Uri() const {
+        std::string base = PostgresBaseUri();
+        return base + (base.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + name;
+    }
+
+  private:
+    void Exec(const std::string& sql) {
+        PGconn* conn = PQconnectdb(PostgresBaseUri());
+        if (PQstatus(conn) != CONNECTION_OK) {
+            ADD_FAILURE() << "cannot reach the test PostgreSQL: " << PQerrorMessage(conn);
+        } else {
+            PGresult* result = PQexec(conn, sql.c_str());
+            if (PQresultStatus(result) != PGRES_COMMAND_OK) ADD_FAILURE() << sql << ": " << PQerrorMessage(conn);
+            PQclear(result);
+        }
+        PQfinish(conn);
+    }
+    std::string name;
+};
+
+// A publisher server in this process on a free loopback port, with a fresh database of the store under
+// test and admin endpoints open to TestAdminToken, plus a plain HTTP client aimed at it.
+class ServerTest : public ::testing::TestWithParam<Store> {
+  protected:
+    void SetUp() override {
+        if (GetParam() == Store::Postgres && !PostgresBaseUri())
+            GTEST_SKIP() << "JJ_TEST_POSTGRES is not set (scripts/test.sh starts a PostgreSQL for these)";
+        StartServer(FirstOptions());
+    }
+    // The options of the server SetUp starts.
+    virtual jjserver::ServerOptions FirstOptions() { return Options(); }
+
+    void TearDown() override {
+        client.reset();
+        server.reset();
+        schema.reset();
+        if (!file.empty())
+            for (const char* suffix : {"", "-wal", "-shm"})
+                std::filesystem::remove(file + suffix);
+    }
+
+    // Options for a server on the test's fresh database (for PostgreSQL the same schema each time).
+    jjserver::ServerOptions Options() {
         jjserver::ServerOptions options;
         options.port = 0;
         options.adminToken = TestAdminToken;
         options.logRequests = false;
+        options.threads = 2;
+        options.dbPool = 2;
+        options.dbPath = GetParam() == Store::Sqlite ? std::string(":memory:") : Schema().Uri();
         return options;
+    }
+
+    // A database that outlives a server restart within the test: an SQLite file, or the test's schema.
+    std::string PersistentDatabase() {
+        if (GetParam() == Store::Postgres) return Schema().Uri();
+        if (file.empty()) {
+            static std::atomic<int> counter{0};
+            file = (std::filesystem::temp_directory_path() /
+                    ("jj_server_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ".db"))
+                       .string();
+            std::filesystem::remove(file);
+        }
+        return file;
     }
 
     void StartServer(jjserver::ServerOptions options) {
         client.reset();
+        server.reset();
         server = std::make_unique<jjserver::PublisherServer>(std::move(options));
         std::string error;
         ASSERT_TRUE(server->Start(error)) << error;
@@ -53,8 +139,20 @@ class ServerTest : public ::testing::Test {
         return nlohmann::json::parse(res->body, nullptr, false);
     }
 
+    PostgresSchema& Schema() {
+        if (!schema) schema = std::make_unique<PostgresSchema>();
+        return *schema;
+    }
+
+    std::unique_ptr<PostgresSchema> schema;
+    std::string file;
     std::unique_ptr<jjserver::PublisherServer> server;
     std::unique_ptr<httplib::Client> client;
 };
 
 } // namespace jjtest
+
+// Runs the TEST_P cases of `suite` once on SQLite and once on PostgreSQL.
+#define JJ_ON_EVERY_STORE(suite)                                                                             \
+    INSTANTIATE_TEST_SUITE_P(Store, suite, ::testing::Values(jjtest::Store::Sqlite, jjtest::Store::Postgres), \
+                             jjtest::StoreName)
