@@ -84,6 +84,12 @@ bool PublisherServer::Start(std::string& error) {
         error = "demo data not written: " + error;
         return false;
     }
+    if (options.purgeAfterSeconds > 0) {
+        // Once before serving, so a restart never answers for players that are already past their age.
+        std::string ignored;
+        next->db->PurgeUnfetchedPlayers(
+            static_cast<long long>(std::time(nullptr)) - options.purgeAfterSeconds, ignored);
+    }
     next->signInLimit =
         std::make_unique<RateLimiter>(options.signInPerMinute, options.signInBurst, options.clock);
     next->context.reset(new ServerContext{*next->db, options.imagesDir, options.adminToken,
@@ -130,12 +136,11 @@ bool PublisherServer::Start(std::string& error) {
         auto interval = std::chrono::seconds(std::clamp(age / 10, 1LL, 600LL));
         state->purger = std::thread([state, age, interval] {
             std::unique_lock guard(state->purgeLock);
-            while (!state->stopping) {
+            while (!state->purgeWake.wait_for(guard, interval, [state] { return state->stopping; })) {
                 guard.unlock();
                 std::string ignored;
                 state->db->PurgeUnfetchedPlayers(static_cast<long long>(std::time(nullptr)) - age, ignored);
                 guard.lock();
-                state->purgeWake.wait_for(guard, interval, [state] { return state->stopping; });
             }
         });
     }

@@ -47,6 +47,11 @@ void RateLimiter::Prune(std::chrono::steady_clock::time_point now) {
     }
 }
 
+size_t RateLimiter::Addresses() {
+    std::lock_guard guard(lock);
+    return buckets.size();
+}
+
 bool RateLimiter::Allow(const std::string& address, int& retryAfterSeconds) {
     if (perSecond <= 0) return true;
     auto now = clock();

@@ -22,6 +22,9 @@ class RateLimiter {
     // seconds until it may, at least 1, in `retryAfterSeconds`.
     bool Allow(const std::string& address, int& retryAfterSeconds);
 
+    // How many addresses are being counted now.
+    size_t Addresses();
+
     // The key an address counts under.
     static std::string KeyFor(const std::string& address);
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "server/PublisherServer.h"
 #include "server/RouteHelpers.h"
 #include "server/ServerFixture.h"
 
@@ -50,6 +51,27 @@ TEST_P(ServerAdmin, EveryAdminEndpointRefusesAMissingOrWrongTokenWith403AndChang
     auto settings = PostForm("/vexo/mobile/db/getgamesettings.php",
                              {{"tablename", "basicsettings"}, {"packageName", "com.a"}});
     EXPECT_EQ(settings->body, "Not Found");
+}
+
+TEST_P(ServerAdmin, EveryMethodOnEveryAdminPathIs403WithoutTheToken) {
+    for (const char* path : {"/admin", "/admin/", "/admin/settings", "/admin/settings/com.a", "/admin/x/y/z",
+                             "/admin/images/icons/com.a.jpg"}) {
+        std::vector<std::pair<std::string, httplib::Result>> answers;
+        answers.emplace_back("GET", client->Get(path));
+        answers.emplace_back("HEAD", client->Head(path));
+        answers.emplace_back("POST", client->Post(path, "{}", "application/json"));
+        answers.emplace_back("PUT", client->Put(path, "{}", "application/json"));
+        answers.emplace_back("PATCH", client->Patch(path, "{}", "application/json"));
+        answers.emplace_back("DELETE", client->Delete(path));
+        answers.emplace_back("OPTIONS", client->Options(path));
+        for (const auto& [method, res] : answers) {
+            ASSERT_TRUE(res) << method << " " << path;
+            EXPECT_EQ(res->status, 403) << method << " " << path;
+        }
+    }
+    // With the token, an unknown admin path is 404, an unknown method on a known one too.
+    EXPECT_EQ(client->Get("/admin/x/y/z", Admin())->status, 404);
+    EXPECT_EQ(client->Patch("/admin/settings", Admin(), "{}", "application/json")->status, 404);
 }
 
 TEST_P(ServerAdmin, WithNoAdminTokenConfiguredTheEndpointsAreDisabled) {
@@ -121,6 +143,13 @@ TEST(ServerHelpers, TokensCompareEquallyOnlyWhenIdentical) {
                                            {"", "x", false},
                                            {std::string("a\0b", 3), std::string("a\0c", 3), false}})
         EXPECT_EQ(jjserver::ConstantTimeEquals(c.a, c.b), c.equal) << c.a << " / " << c.b;
+}
+
+TEST(ServerHelpers, OnlyLoopbackHostsCountAsPrivateToThisMachine) {
+    for (const char* host : {"127.0.0.1", "127.1.2.3", "::1", "localhost"})
+        EXPECT_TRUE(jjserver::IsLoopbackHost(host)) << host;
+    for (const char* host : {"0.0.0.0", "::", "192.0.2.7", "10.0.0.1", "example.org", "128.0.0.1"})
+        EXPECT_FALSE(jjserver::IsLoopbackHost(host)) << host;
 }
 
 TEST(ServerHelpers, PictureNamesAreLimitedToSafeCharacters) {

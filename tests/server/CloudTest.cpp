@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "server/RateLimiter.h"
 #include "server/ServerFixture.h"
 
 namespace {
@@ -123,6 +124,94 @@ TEST_P(ServerCloud, TokensAndRowsOutliveARestartWithAPersistentDatabase) {
     EXPECT_EQ(res->body, R"({"configs":{"settings":{"RewardedAd":false}}})");
 }
 
+// A sign-in limit small enough to reach, on a clock the test moves.
+class ServerSignInLimit : public ServerCloud {
+  protected:
+    jjserver::ServerOptions FirstOptions() override {
+        auto options = Options();
+        options.signInPerMinute = 60; // one a second
+        options.signInBurst = 5;
+        options.trustProxy = trustProxy;
+        options.clock = [this] { return now; };
+        return options;
+    }
+    int SignInStatus(const std::string& address, std::string* retryAfter = nullptr) {
+        httplib::Headers headers;
+        if (!address.empty()) headers.emplace("X-Real-IP", address);
+        auto res = client->Post("/cloud/auth/anonymous", headers, "{}", "application/json");
+        if (!res) return 0;
+        if (retryAfter) *retryAfter = res->get_header_value("Retry-After");
+        if (res->status == 429) {
+            EXPECT_FALSE(Json(res).contains("accessToken"));
+        }
+        return res->status;
+    }
+    bool trustProxy = false;
+    std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
+};
+
+TEST_P(ServerSignInLimit, AFloodFromOneAddressGets429WithRetryAfterUntilTheBucketRefills) {
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(SignInStatus(""), 200) << i;
+    std::string retryAfter;
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(SignInStatus("", &retryAfter), 429) << i;
+    EXPECT_EQ(retryAfter, "1");
+    // A claimed address changes nothing unless the proxy in front is trusted.
+    EXPECT_EQ(SignInStatus("203.0.113.9"), 429);
+
+    now += std::chrono::seconds(1);
+    EXPECT_EQ(SignInStatus(""), 200);
+    EXPECT_EQ(SignInStatus(""), 429);
+    now += std::chrono::minutes(10);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(SignInStatus(""), 200) << i; // refilled to the burst, no more
+    EXPECT_EQ(SignInStatus(""), 429);
+}
+
+TEST_P(ServerSignInLimit, BehindATrustedProxyEachClientAddressHasItsOwnBucket) {
+    trustProxy = true;
+    StartServer(FirstOptions());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(SignInStatus("203.0.113.9"), 200);
+    EXPECT_EQ(SignInStatus("203.0.113.9"), 429);
+    EXPECT_EQ(SignInStatus("203.0.113.10"), 200);
+    // One IPv6 subscriber holds a whole /64.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(SignInStatus("2001:db8:1:2::" + std::to_string(i + 1)), 200);
+    EXPECT_EQ(SignInStatus("2001:db8:1:2:ffff::9"), 429);
+    EXPECT_EQ(SignInStatus("2001:db8:1:3::1"), 200);
+}
+
+TEST(ServerRateLimiter, KeysAddressesByHostOrIpv6Network) {
+    struct Case {
+        const char* address;
+        const char* key;
+    };
+    for (const Case& c : std::vector<Case>{{"203.0.113.9", "203.0.113.9"},
+                                           {"::ffff:203.0.113.9", "203.0.113.9"},
+                                           {"2001:db8:1:2:3:4:5:6", "2001:db8:1:2::/64"},
+                                           {"::1", "::/64"},
+                                           {"not an address", "not an address"}})
+        EXPECT_EQ(jjserver::RateLimiter::KeyFor(c.address), c.key) << c.address;
+}
+
+TEST(ServerRateLimiter, TheAddressTableStaysWithinItsBound) {
+    auto now = std::chrono::steady_clock::time_point(std::chrono::hours(1));
+    jjserver::RateLimiter limiter(
+        60, 2, [&] { return now; }, 100);
+    int retry = 0;
+    for (int i = 0; i < 10000; ++i) {
+        EXPECT_TRUE(limiter.Allow("10.0." + std::to_string(i / 250) + "." + std::to_string(i % 250), retry));
+        now += std::chrono::milliseconds(1);
+    }
+    EXPECT_LE(limiter.Addresses(), 100u);
+    // The newest addresses are still counted.
+    EXPECT_TRUE(limiter.Allow("10.0.39.249", retry));
+    EXPECT_FALSE(limiter.Allow("10.0.39.249", retry));
+}
+
+JJ_ON_EVERY_STORE(ServerSignInLimit);
 JJ_ON_EVERY_STORE(ServerCloud);
 
 } // namespace

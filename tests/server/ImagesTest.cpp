@@ -114,6 +114,36 @@ TEST_P(ServerImages, UploadsThatAreNotJpegPicturesAreRefused) {
     EXPECT_EQ(badName->status, 400);
 }
 
+TEST_P(ServerImages, LinksInTheImagesFolderAreNeverFollowed) {
+    auto base = std::filesystem::temp_directory_path() / ("jj_links_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(base);
+    auto dir = base / "images", outside = base / "outside";
+    std::filesystem::create_directories(dir / "icons");
+    std::filesystem::create_directories(outside);
+    std::string secret = "\xFF\xD8\xFF\xE0 not for the host";
+    std::ofstream(outside / "com.secret.jpg", std::ios::binary) << secret;
+    std::string inside = jjserver::MakeDemoJpeg(8, 8, "inside");
+    std::ofstream(dir / "icons" / "com.real.jpg", std::ios::binary) << inside;
+    std::filesystem::create_symlink("/etc/passwd", dir / "icons" / "x.jpg");
+    std::filesystem::create_symlink(outside / "com.secret.jpg", dir / "icons" / "com.secret.jpg");
+    std::filesystem::create_symlink(outside, dir / "linked");
+    std::filesystem::create_symlink(dir / "icons" / "com.real.jpg", dir / "icons" / "com.alias.jpg");
+
+    auto options = Options();
+    options.imagesDir = dir.string();
+    StartServer(options);
+    EXPECT_EQ(client->Get(Url("icons", "com.real").c_str())->body, inside);
+    for (auto [folder, id] : {std::pair{"icons", "x"}, std::pair{"icons", "com.secret"},
+                              std::pair{"linked", "com.secret"}, std::pair{"icons", "com.alias"}}) {
+        auto res = client->Get(Url(folder, id).c_str());
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 404) << folder << "/" << id;
+        EXPECT_EQ(res->body.find("not for the host"), std::string::npos);
+        EXPECT_EQ(res->body.find("root:"), std::string::npos);
+    }
+    std::filesystem::remove_all(base);
+}
+
 JJ_ON_EVERY_STORE(ServerImages);
 
 } // namespace

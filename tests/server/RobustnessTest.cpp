@@ -81,6 +81,7 @@ TEST_P(ServerRobustness, AnOversizedBodyIsRefusedNotBuffered) {
 }
 
 // The HTTP layer is the same whatever the store; SQLite is enough here.
-INSTANTIATE_TEST_SUITE_P(Store, ServerRobustness, ::testing::Values(jjtest::Store::Sqlite), jjtest::StoreName);
+INSTANTIATE_TEST_SUITE_P(Store, ServerRobustness, ::testing::Values(jjtest::Store::Sqlite),
+                         jjtest::StoreName);
 
 } // namespace

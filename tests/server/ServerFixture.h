@@ -38,7 +38,8 @@ class PostgresSchema {
     PostgresSchema() {
         std::random_device random;
         static std::atomic<int> counter{0};
-        name = "t" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" + std::to_string(random() % 100000);
+        name = "t" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" +
+               std::to_string(random() % 100000);
         Exec("CREATE SCHEMA " + name);
     }
     ~PostgresSchema() { Exec("DROP SCHEMA IF EXISTS " + name + " CASCADE"); }
@@ -58,7 +59,8 @@ class PostgresSchema {
             ADD_FAILURE() << "cannot reach the test PostgreSQL: " << PQerrorMessage(conn);
         } else {
             PGresult* result = PQexec(conn, sql.c_str());
-            if (PQresultStatus(result) != PGRES_COMMAND_OK) ADD_FAILURE() << sql << ": " << PQerrorMessage(conn);
+            if (PQresultStatus(result) != PGRES_COMMAND_OK)
+                ADD_FAILURE() << sql << ": " << PQerrorMessage(conn);
             PQclear(result);
         }
         PQfinish(conn);
@@ -154,5 +156,5 @@ class ServerTest : public ::testing::TestWithParam<Store> {
 
 // Runs the TEST_P cases of `suite` once on SQLite and once on PostgreSQL.
 #define JJ_ON_EVERY_STORE(suite)                                                                             \
-    INSTANTIATE_TEST_SUITE_P(Store, suite, ::testing::Values(jjtest::Store::Sqlite, jjtest::Store::Postgres), \
-                             jjtest::StoreName)
+    INSTANTIATE_TEST_SUITE_P(                                                                                \
+        Store, suite, ::testing::Values(jjtest::Store::Sqlite, jjtest::Store::Postgres), jjtest::StoreName)

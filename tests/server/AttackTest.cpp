@@ -1,0 +1,296 @@
+// SPDX-License-Identifier: MIT
+// The attacks a public endpoint gets, each in a bounded loop on loopback: refused, with bounded memory,
+// and no other client starved.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <fstream>
+#include <random>
+
+#include "server/ServerFixture.h"
+
+namespace {
+
+using jjtest::ServerTest;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* Settings = "/vexo/mobile/db/getgamesettings.php";
+
+// A raw loopback connection for requests no well-behaved client would send.
+class RawClient {
+  public:
+    explicit RawClient(int port) {
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<uint16_t>(port));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    }
+    ~RawClient() {
+        if (fd >= 0) ::close(fd);
+    }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+
+    bool Send(const std::string& bytes) {
+        size_t sent = 0;
+        while (sent < bytes.size()) {
+            ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            sent += static_cast<size_t>(n);
+        }
+        return true;
+    }
+
+    // Everything the server sends until it closes, or until `wait` has passed.
+    std::string ReadUntilClosed(std::chrono::milliseconds wait) {
+        std::string out;
+        auto deadline = Clock::now() + wait;
+        while (Clock::now() < deadline) {
+            pollfd p{fd, POLLIN, 0};
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if (::poll(&p, 1, static_cast<int>(std::max<long long>(left.count(), 1))) <= 0) continue;
+            char buffer[4096];
+            ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) {
+                closedByServer = true;
+                break;
+            }
+            out.append(buffer, static_cast<size_t>(n));
+        }
+        return out;
+    }
+
+    int fd = -1;
+    bool connected = false;
+    bool closedByServer = false;
+};
+
+// The process's peak resident memory since the last ResetPeakMemory, in MiB.
+long PeakMemoryMiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6)) / 1024;
+    return -1;
+}
+void ResetPeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Far below what the attacks cost before (gigabytes), far above what the server needs with its limits,
+// sanitizer bookkeeping included.
+constexpr long MemoryBoundMiB = 200;
+
+int StatusOf(const std::string& answer) {
+    if (answer.rfind("HTTP/1.1 ", 0) != 0 || answer.size() < 12) return 0;
+    return std::stoi(answer.substr(9, 3));
+}
+
+// gzip members can be concatenated; 1 MiB of zeros compresses to about 1 KiB, so about 1 MiB of
+// members inflates to `inflated` bytes.
+std::string GzipBomb(size_t inflated) {
+    const size_t chunk = 1u << 20;
+    std::string zeros(chunk, '\0');
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    std::string member(deflateBound(&z, chunk), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(zeros.data());
+    z.avail_in = static_cast<uInt>(chunk);
+    z.next_out = reinterpret_cast<Bytef*>(member.data());
+    z.avail_out = static_cast<uInt>(member.size());
+    deflate(&z, Z_FINISH);
+    member.resize(z.total_out);
+    deflateEnd(&z);
+    std::string bomb;
+    for (size_t i = 0; i < inflated / chunk; ++i)
+        bomb += member;
+    return bomb;
+}
+
+class ServerAttacks : public ServerTest {};
+
+TEST_P(ServerAttacks, AGzipBombIsRefusedWithoutInflatingIt) {
+    std::string bomb = GzipBomb(1u << 30);
+    ASSERT_LT(bomb.size(), 2u << 20);
+    ResetPeakMemory();
+    long before = PeakMemoryMiB();
+    std::vector<std::unique_ptr<RawClient>> attackers;
+    for (const char* path : {"/cloud/remote-config", "/cloud/auth/anonymous", Settings}) {
+        auto attacker = std::make_unique<RawClient>(server->Port());
+        ASSERT_TRUE(attacker->connected);
+        ASSERT_TRUE(attacker->Send(std::string("POST ") + path +
+                                   " HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+                                   "Content-Encoding: gzip\r\nContent-Length: " +
+                                   std::to_string(bomb.size()) + "\r\n\r\n"));
+        attackers.push_back(std::move(attacker));
+    }
+    // Three at once: every body sent in full, every one refused.
+    for (auto& attacker : attackers)
+        ASSERT_TRUE(attacker->Send(bomb));
+    for (auto& attacker : attackers) {
+        std::string answer = attacker->ReadUntilClosed(std::chrono::seconds(10));
+        EXPECT_EQ(StatusOf(answer), 415) << answer.substr(0, 200);
+        EXPECT_NE(answer.find("uncompressed"), std::string::npos);
+    }
+    EXPECT_LT(PeakMemoryMiB() - before, MemoryBoundMiB);
+    EXPECT_EQ(client->Get("/health")->status, 200);
+}
+
+TEST_P(ServerAttacks, AHugeChunkedBodyGets413AfterTheLimitWithBoundedMemory) {
+    for (const std::string& head :
+         {std::string("POST ") + Settings +
+              " HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n",
+          std::string("PUT /admin/images/icons/com.a.jpg HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer ") +
+              jjtest::TestAdminToken + "\r\n"}) {
+        ResetPeakMemory();
+        long before = PeakMemoryMiB();
+        RawClient attacker(server->Port());
+        ASSERT_TRUE(attacker.connected);
+        ASSERT_TRUE(attacker.Send(head + "Transfer-Encoding: chunked\r\n\r\n"));
+        ::fcntl(attacker.fd, F_SETFL, O_NONBLOCK);
+        const std::string chunk = "10000\r\n" + std::string(0x10000, 'a') + "\r\n";
+        const size_t chunks = (256u << 20) / 0x10000; // 256 MiB in all
+        size_t sent = 0, offset = 0, chunksSent = 0;
+        std::string answer;
+        auto deadline = Clock::now() + std::chrono::seconds(30);
+        while (chunksSent < chunks && answer.empty() && Clock::now() < deadline) {
+            pollfd p{attacker.fd, POLLIN | POLLOUT, 0};
+            if (::poll(&p, 1, 100) <= 0) continue;
+            if (p.revents & POLLIN) {
+                char buffer[4096];
+                ssize_t n = ::recv(attacker.fd, buffer, sizeof buffer, 0);
+                if (n > 0) answer.assign(buffer, static_cast<size_t>(n));
+                break;
+            }
+            if (p.revents & (POLLERR | POLLHUP)) break;
+            ssize_t n = ::send(attacker.fd, chunk.data() + offset, chunk.size() - offset, MSG_NOSIGNAL);
+            if (n < 0) continue;
+            sent += static_cast<size_t>(n);
+            offset += static_cast<size_t>(n);
+            if (offset == chunk.size()) offset = 0, ++chunksSent;
+        }
+        EXPECT_EQ(StatusOf(answer), 413) << answer.substr(0, 200);
+        EXPECT_LT(sent, 64u << 20) << "the server kept reading past its limit";
+        EXPECT_LT(PeakMemoryMiB() - before, MemoryBoundMiB);
+    }
+    EXPECT_EQ(client->Get("/health")->status, 200);
+}
+
+TEST_P(ServerAttacks, ThousandsOfRangesGetOneWholeAnswer) {
+    std::string picture = "\xFF\xD8\xFF\xE0" + std::string((1u << 20) - 4, 'p');
+    auto put = client->Put("/admin/images/bigadlandscape/com.big.jpg", Admin(), picture, "image/jpeg");
+    ASSERT_TRUE(put);
+    ASSERT_EQ(put->status, 200);
+    std::string ranges = "bytes=0-";
+    for (int i = 1; i < 2000; ++i)
+        ranges += ",0-";
+    ResetPeakMemory();
+    long before = PeakMemoryMiB();
+    auto res = client->Get("/mobilegames/datagames/imgads/bigadlandscape/com.big.jpg", {{"Range", ranges}});
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(res->body.size(), picture.size());
+    EXPECT_EQ(res->body, picture);
+    EXPECT_FALSE(res->has_header("Content-Range"));
+    EXPECT_LT(PeakMemoryMiB() - before, MemoryBoundMiB);
+}
+
+// Short limits so the test sees them act within its bounded wait.
+class ServerSlowClients : public ServerTest {
+  protected:
+    jjserver::ServerOptions FirstOptions() override {
+        auto options = Options();
+        options.limits.headerTimeout = std::chrono::milliseconds(1500);
+        return options;
+    }
+};
+
+TEST_P(ServerSlowClients, TwoHundredSlowClientsStarveNobodyAndAreCutOffAtTheHeaderLimit) {
+    std::vector<std::unique_ptr<RawClient>> slow;
+    for (int i = 0; i < 200; ++i) {
+        auto attacker = std::make_unique<RawClient>(server->Port());
+        ASSERT_TRUE(attacker->connected);
+        ASSERT_TRUE(attacker->Send("GET /health HTTP/1.1\r\nHost: x\r\n"));
+        slow.push_back(std::move(attacker));
+    }
+    // One more header line each: dripping does not extend the time a head may take.
+    for (auto& attacker : slow)
+        ASSERT_TRUE(attacker->Send("X-Drip: 1\r\n"));
+
+    auto started = Clock::now();
+    httplib::Client fresh("127.0.0.1", server->Port());
+    fresh.set_read_timeout(1, 0);
+    auto health = fresh.Get("/health");
+    auto took = Clock::now() - started;
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->status, 200);
+    EXPECT_LT(took, std::chrono::seconds(1));
+
+    int cutOff = 0;
+    for (auto& attacker : slow) {
+        std::string answer = attacker->ReadUntilClosed(std::chrono::seconds(5));
+        if (attacker->closedByServer) ++cutOff;
+        if (!answer.empty()) {
+            EXPECT_EQ(StatusOf(answer), 408);
+        }
+    }
+    EXPECT_EQ(cutOff, 200);
+}
+
+TEST_P(ServerAttacks, OversizedOrTooManyHeadersAre431) {
+    std::string many = "GET /health HTTP/1.1\r\nHost: x\r\n";
+    for (int i = 0; i < 200; ++i)
+        many += "X-H" + std::to_string(i) + ": v\r\n";
+    for (const std::string& request : {many + "\r\n", "GET /health HTTP/1.1\r\nHost: x\r\nX-Big: " +
+                                                          std::string(32 * 1024, 'b') + "\r\n\r\n"}) {
+        RawClient attacker(server->Port());
+        ASSERT_TRUE(attacker.Send(request));
+        std::string answer = attacker.ReadUntilClosed(std::chrono::seconds(5));
+        EXPECT_EQ(StatusOf(answer), 431) << answer.substr(0, 100);
+        EXPECT_TRUE(attacker.closedByServer);
+    }
+}
+
+TEST_P(ServerAttacks, AnAdminBodyIsNotReadWithoutTheToken) {
+    // 8 MiB declared, none sent: the 403 comes at once, without waiting for the body.
+    RawClient attacker(server->Port());
+    ASSERT_TRUE(attacker.Send(
+        "PUT /admin/images/icons/com.a.jpg HTTP/1.1\r\nHost: x\r\nContent-Length: 8388608\r\n\r\n"));
+    std::string answer = attacker.ReadUntilClosed(std::chrono::seconds(3));
+    EXPECT_EQ(StatusOf(answer), 403) << answer.substr(0, 100);
+}
+
+TEST_P(ServerAttacks, AClientThatAsksToContinueGetsTheGoAheadBeforeSendingItsBody) {
+    RawClient uploader(server->Port());
+    std::string body = "tablename=gamesdata";
+    ASSERT_TRUE(
+        uploader.Send("POST /vexo/mobile/db/getmoregames.php HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\n"
+                      "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                      std::to_string(body.size()) + "\r\n\r\n"));
+    char buffer[256];
+    pollfd p{uploader.fd, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 3000), 1);
+    ssize_t n = ::recv(uploader.fd, buffer, sizeof buffer, 0);
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(std::string(buffer, static_cast<size_t>(n)).rfind("HTTP/1.1 100 Continue\r\n\r\n", 0), 0u);
+    ASSERT_TRUE(uploader.Send(body + "GET /health HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"));
+    std::string answers = uploader.ReadUntilClosed(std::chrono::seconds(3));
+    EXPECT_EQ(StatusOf(answers), 200);
+    EXPECT_NE(answers.find("Not Found"), std::string::npos);
+    EXPECT_NE(answers.find("{\"ok\":true}"), std::string::npos);
+}
+
+// The HTTP layer is the same whatever the store; SQLite is enough here.
+INSTANTIATE_TEST_SUITE_P(Store, ServerAttacks, ::testing::Values(jjtest::Store::Sqlite), jjtest::StoreName);
+INSTANTIATE_TEST_SUITE_P(Store, ServerSlowClients, ::testing::Values(jjtest::Store::Sqlite),
+                         jjtest::StoreName);
+
+} // namespace

@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: MIT
+// The store behind the routes: what survives, what is purged, and several servers on one database.
+#include <sqlite3.h>
+
+#include <ctime>
+
+#include "server/Database.h"
+#include "server/ServerFixture.h"
+
+namespace {
+
+using jjtest::ServerTest;
+
+class ServerStore : public ServerTest {
+  protected:
+    std::unique_ptr<jjserver::Database> OpenDirectly() {
+        std::string error;
+        auto db = jjserver::Database::Open(PersistentDatabase(), 2, error);
+        EXPECT_TRUE(db) << error;
+        return db;
+    }
+};
+
+TEST_P(ServerStore, PlayersThatNeverFetchedArePurgedOnceOlderThanTheCutoff) {
+    auto db = OpenDirectly();
+    ASSERT_TRUE(db);
+    std::string error;
+    ASSERT_TRUE(db->AddPlayer("p-old", "t-old", 1000, error)) << error;
+    ASSERT_TRUE(db->AddPlayer("p-fetched", "t-fetched", 1000, error)) << error;
+    ASSERT_TRUE(db->AddPlayer("p-new", "t-new", 5000, error)) << error;
+    EXPECT_EQ(db->PlayerForToken("t-fetched", 1200), "p-fetched");
+
+    EXPECT_EQ(db->PurgeUnfetchedPlayers(2000, error), 1) << error;
+    EXPECT_EQ(db->PurgeUnfetchedPlayers(2000, error), 0) << error;
+    EXPECT_FALSE(db->PlayerForToken("t-old", 3000));
+    EXPECT_EQ(db->PlayerForToken("t-fetched", 3000), "p-fetched");
+    EXPECT_EQ(db->PlayerForToken("t-new", 3000), "p-new");
+}
+
+TEST_P(ServerStore, AServerStartingUpPurgesPlayersPastTheirAge) {
+    {
+        auto db = OpenDirectly();
+        ASSERT_TRUE(db);
+        std::string error;
+        long long twoDaysAgo = static_cast<long long>(std::time(nullptr)) - 2 * 24 * 3600;
+        ASSERT_TRUE(db->AddPlayer("p-stale", "t-stale", twoDaysAgo, error)) << error;
+        ASSERT_TRUE(db->AddPlayer("p-kept", "t-kept", twoDaysAgo, error)) << error;
+        ASSERT_TRUE(db->PlayerForToken("t-kept", twoDaysAgo + 5));
+    }
+    auto options = Options();
+    options.dbPath = PersistentDatabase(); // default age: one day
+    StartServer(options);
+    for (auto [token, status] : {std::pair{"t-stale", 401}, std::pair{"t-kept", 200}}) {
+        auto res = client->Post("/cloud/remote-config", {{"Authorization", std::string("Bearer ") + token}},
+                                "{}", "application/json");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, status) << token;
+    }
+}
+
+TEST_P(ServerStore, AWriteThroughOneServerIsReadBackThroughAnotherAtOnce) {
+    auto options = Options();
+    options.dbPath = PersistentDatabase();
+    StartServer(options);
+    jjserver::PublisherServer other(options);
+    std::string error;
+    ASSERT_TRUE(other.Start(error)) << error;
+    httplib::Client second("127.0.0.1", other.Port());
+
+    auto form = httplib::Params{{"tablename", "basicsettings"}, {"packageName", "com.fleet.app"}};
+    ASSERT_EQ(second.Post("/vexo/mobile/db/getgamesettings.php", form)->body, "Not Found");
+    for (int delay : {5, 9, 13}) {
+        AdminPut("/admin/settings",
+                 R"({"packageName":"com.fleet.app","delayInAds":)" + std::to_string(delay) + "}");
+        auto res = second.Post("/vexo/mobile/db/getgamesettings.php", form);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(Json(res)[0]["delayInAds"], delay);
+    }
+    auto signIn = second.Post("/cloud/auth/anonymous", "{}", "application/json");
+    ASSERT_TRUE(signIn);
+    std::string token = Json(signIn)["accessToken"];
+    auto fetched = client->Post("/cloud/remote-config", {{"Authorization", "Bearer " + token}}, "{}",
+                                "application/json");
+    ASSERT_TRUE(fetched);
+    EXPECT_EQ(fetched->status, 200);
+}
+
+JJ_ON_EVERY_STORE(ServerStore);
+
+class ServerSqliteFile : public ServerTest {};
+
+TEST_P(ServerSqliteFile, AFileFromTheFirstVersionGetsTheNewColumnsAndKeepsItsRows) {
+    std::string path = PersistentDatabase();
+    sqlite3* old = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &old), SQLITE_OK);
+    const char* firstSchema =
+        "CREATE TABLE remote_config (packageId TEXT NOT NULL, key TEXT NOT NULL, value INTEGER NOT NULL, "
+        "PRIMARY KEY (packageId, key));"
+        "CREATE TABLE players (playerId TEXT PRIMARY KEY, accessToken TEXT NOT NULL UNIQUE, createdAt "
+        "INTEGER NOT NULL);"
+        "INSERT INTO remote_config VALUES ('*', 'MrecAd', 0), ('*', 'BannerAd', 1);"
+        "INSERT INTO players VALUES ('p1', 'token-1', 100);";
+    ASSERT_EQ(sqlite3_exec(old, firstSchema, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(old);
+
+    std::string error;
+    auto db = jjserver::Database::Open(path, 1, error);
+    ASSERT_TRUE(db) << error;
+    jjserver::RemoteConfigValues expected = {{"MrecAd", false}, {"BannerAd", true}};
+    EXPECT_EQ(db->RemoteConfig("com.any"), expected);
+    EXPECT_EQ(db->PlayerForToken("token-1", 200), "p1");
+    EXPECT_EQ(db->PurgeUnfetchedPlayers(1000, error), 0) << error; // it has fetched now
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, ServerSqliteFile, ::testing::Values(jjtest::Store::Sqlite),
+                         jjtest::StoreName);
+
+} // namespace
