@@ -1,0 +1,180 @@
+#!/usr/bin/env bash
+# Load figures for the publisher server, from wrk on this machine over loopback: the settings script,
+# the more-games script and a picture, at 50, 200 and 1,000 keep-alive connections, for
+#   sqlite      one process on SQLite (the default store),
+#   postgresql  one process on PostgreSQL,
+#   fleet       scripts/fleet.sh: N processes on PostgreSQL behind nginx,
+#   static      nginx serving files of the same sizes (the ceiling of this machine for an HTTP answer).
+# Prints requests/s and p50/p99 latency for each. Never part of the test command.
+#
+#   bash bench/server_load.sh [--duration SECONDS] [--servers N] [--only sqlite,postgresql,fleet,static]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+duration=5
+servers=4
+only="sqlite,postgresql,fleet,static"
+measure_url=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --duration) duration="$2"; shift 2 ;;
+    --servers) servers="$2"; shift 2 ;;
+    --only) only="$2"; shift 2 ;;
+    --measure) measure_url="$2"; setup="$3"; shift 3 ;; # inner use: measure a running server
+    *) echo "usage: bash bench/server_load.sh [--duration S] [--servers N] [--only LIST]" >&2; exit 2 ;;
+  esac
+done
+wrk_threads=${JJ_WRK_THREADS:-4}
+package=com.vexogames.joltjardare
+picture=/mobilegames/datagames/imgads/bigadlandscape/com.vexogames.skyhopper.jpg
+lua_dir=$(mktemp -d /tmp/jj-bench.XXXXXX)
+chmod 755 "$lua_dir"
+
+cat >"$lua_dir/settings.lua" <<LUA
+wrk.method = "POST"
+wrk.body = "tablename=basicsettings&packageName=$package"
+wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
+LUA
+cat >"$lua_dir/moregames.lua" <<LUA
+wrk.method = "POST"
+wrk.body = "tablename=gamesdata"
+wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
+LUA
+
+# wrk's latency in milliseconds.
+to_ms() {
+  awk -v v="$1" 'BEGIN { n = v + 0; if (v ~ /us$/) n /= 1000; else if (v ~ /ms$/) n += 0; else if (v ~ /s$/) n *= 1000; printf "%.2f", n }'
+}
+
+# One row: setup, what, connections, then req/s, p50, p99 and errors.
+run_wrk() {
+  local setup="$1" what="$2" conns="$3" url="$4" script="${5:-}"
+  local args=(-t "$wrk_threads" -c "$conns" -d "${duration}s" --latency --timeout 5s)
+  [ -n "$script" ] && args+=(-s "$script")
+  local out
+  out=$(wrk "${args[@]}" "$url" 2>&1)
+  local rps p50 p99 errors
+  rps=$(awk '/^Requests\/sec:/ { printf "%d", $2 }' <<<"$out")
+  p50=$(to_ms "$(awk '$1 == "50%" { print $2 }' <<<"$out")")
+  p99=$(to_ms "$(awk '$1 == "99%" { print $2 }' <<<"$out")")
+  errors=$(awk '/Non-2xx/ { n += $NF } /Socket errors/ { gsub(",", ""); n += $4 + $6 + $8 + $10 } END { print n + 0 }' <<<"$out")
+  printf "%-11s %-10s %6s %10s %9s %9s %7s\n" "$setup" "$what" "$conns" "$rps" "$p50" "$p99" "$errors"
+}
+
+measure() {
+  local base="$1" setup="$2"
+  for what in settings moregames picture; do
+    for conns in 50 200 1000; do
+      case "$what" in
+        settings) run_wrk "$setup" "$what" "$conns" "$base/vexo/mobile/db/getgamesettings.php" "$lua_dir/settings.lua" ;;
+        moregames) run_wrk "$setup" "$what" "$conns" "$base/vexo/mobile/db/getmoregames.php" "$lua_dir/moregames.lua" ;;
+        picture) run_wrk "$setup" "$what" "$conns" "$base$picture" ;;
+      esac
+    done
+  done
+}
+
+if [ -n "$measure_url" ]; then
+  measure "$measure_url" "$setup"
+  rm -rf "$lua_dir"
+  exit 0
+fi
+
+bash scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --target publisher-server >/dev/null
+server_bin="$PWD/build/publisher-server"
+source tests/server/postgres-cluster.sh
+
+server_pid=""
+nginx_dir=""
+cleanup() {
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null || true
+  [ -n "$nginx_dir" ] && [ -f "$nginx_dir/nginx.pid" ] && kill "$(cat "$nginx_dir/nginx.pid")" 2>/dev/null || true
+  jj_pg_stop
+  rm -rf "$lua_dir" ${nginx_dir:+"$nginx_dir"}
+}
+trap cleanup EXIT
+
+# Starts one server with the demo data; sets server_pid and url.
+start_server() {
+  "$server_bin" --port 0 --seed-demo --quiet "$@" >"$lua_dir/server.out" 2>"$lua_dir/server.log" &
+  server_pid=$!
+  for _ in $(seq 100); do grep -q "listening on" "$lua_dir/server.out" 2>/dev/null && break; sleep 0.1; done
+  url=$(sed -n 's/^listening on //p' "$lua_dir/server.out")
+  [ -n "$url" ] || { cat "$lua_dir/server.log" >&2; exit 1; }
+}
+stop_server() {
+  kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null || true
+  server_pid=""
+}
+
+echo "publisher-server under wrk: ${duration} s per run, $wrk_threads wrk threads, $(nproc) cores"
+printf "%-11s %-10s %6s %10s %9s %9s %7s\n" setup answer conns "req/s" "p50 ms" "p99 ms" errors
+
+if [[ ",$only," == *",sqlite,"* ]]; then
+  start_server
+  # Keep the answers for the static ceiling: same bytes, same sizes.
+  curl -s --data "tablename=basicsettings&packageName=$package" "$url/vexo/mobile/db/getgamesettings.php" >"$lua_dir/settings.answer"
+  curl -s --data "tablename=gamesdata" "$url/vexo/mobile/db/getmoregames.php" >"$lua_dir/moregames.answer"
+  curl -s "$url$picture" >"$lua_dir/picture.answer"
+  measure "$url" sqlite
+  stop_server
+fi
+
+if [[ ",$only," == *",postgresql,"* ]]; then
+  jj_pg_start
+  start_server --db "$JJ_PG_URI" --db-pool 16
+  measure "$url" postgresql
+  stop_server
+  jj_pg_stop
+fi
+
+if [[ ",$only," == *",fleet,"* ]]; then
+  JJ_FLEET_SKIP_BUILD=1 bash scripts/fleet.sh --servers "$servers" --port 8890 -- \
+    bash bench/server_load.sh --duration "$duration" --measure "http://127.0.0.1:8890" "fleet-$servers" |
+    grep -v -e "^fleet" -e "^admin token"
+fi
+
+if [[ ",$only," == *",static,"* ]]; then
+  nginx_dir=$(mktemp -d /tmp/jj-static.XXXXXX)
+  chmod 755 "$nginx_dir"
+  mkdir -p "$nginx_dir/root" "$nginx_dir/tmp"
+  if [ -f "$lua_dir/settings.answer" ]; then
+    cp "$lua_dir"/*.answer "$nginx_dir/root/"
+  else
+    start_server
+    curl -s --data "tablename=basicsettings&packageName=$package" "$url/vexo/mobile/db/getgamesettings.php" >"$nginx_dir/root/settings.answer"
+    curl -s --data "tablename=gamesdata" "$url/vexo/mobile/db/getmoregames.php" >"$nginx_dir/root/moregames.answer"
+    curl -s "$url$picture" >"$nginx_dir/root/picture.answer"
+    stop_server
+  fi
+  chmod -R a+rX "$nginx_dir/root"
+  cat >"$nginx_dir/nginx.conf" <<CONF
+worker_processes auto;
+pid $nginx_dir/nginx.pid;
+error_log $nginx_dir/error.log warn;
+events { worker_connections 8192; }
+http {
+  access_log off;
+  client_body_temp_path $nginx_dir/tmp/body;
+  proxy_temp_path $nginx_dir/tmp/proxy;
+  fastcgi_temp_path $nginx_dir/tmp/fastcgi;
+  uwsgi_temp_path $nginx_dir/tmp/uwsgi;
+  scgi_temp_path $nginx_dir/tmp/scgi;
+  keepalive_requests 1000000;
+  server {
+    listen 127.0.0.1:8899;
+    root $nginx_dir/root;
+    default_type application/octet-stream;
+  }
+}
+CONF
+  nginx -p "$nginx_dir" -c "$nginx_dir/nginx.conf" -e "$nginx_dir/error.log"
+  for _ in $(seq 50); do curl -sf "http://127.0.0.1:8899/settings.answer" >/dev/null && break; sleep 0.1; done
+  for what in settings moregames picture; do
+    for conns in 50 200 1000; do
+      run_wrk static "$what" "$conns" "http://127.0.0.1:8899/$what.answer"
+    done
+  done
+fi
