@@ -1,12 +1,22 @@
 // SPDX-License-Identifier: MIT
-// The engine's cost per frame: an empty frame beside a scene of 1,000 components with per-frame
-// callbacks, 100 pending delayed calls and 100 running tweens, measured in the same run.
+// The engine's cost per item at 1k, 10k and 100k items, so that a cost that grows with the world shows
+// as a per-item figure that rises with the count: objects (a frame over idle objects, then destroying
+// them all at once), components with a per-frame callback, running tweens and pending delayed calls.
+// Each figure is nanoseconds per item; the last column is the 100k figure over the 1k one (aim: 1.3x).
 #include "platform/core/World.h"
 #include "platform/tween/Tween.h"
 
-#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
 class Spinner : public eng::Component {
     JJ_COMPONENT(Spinner)
 public:
@@ -20,32 +30,111 @@ public:
     }
 };
 
-void EmptyFrame(benchmark::State& state) {
-    eng::World world;
-    for (auto _ : state) world.Frame();
-}
-BENCHMARK(EmptyFrame);
+// A component with no per-frame work: what most scene objects carry.
+class Idle : public eng::Component {
+    JJ_COMPONENT(Idle)
+};
 
-void BusyFrame(benchmark::State& state) {
-    eng::World world;
-    std::vector<Spinner*> spinners;
-    for (int i = 0; i < 1000; ++i)
-        spinners.push_back(world.CreateObject("o" + std::to_string(i))->AddComponent<Spinner>());
-    world.Frame();
-    int frame = 0;
-    for (auto _ : state) {
-        // Keep 100 delayed calls pending and 100 tweens running (the top-up is a few calls a frame).
-        while (world.PendingInvokes() < 100) spinners[frame++ % 1000]->Invoke("Ping", 1.0f);
-        for (int i = 0; i < 100; ++i) {
-            eng::GameObject* target = &spinners[i]->gameObject();
-            if (eng::Tween::Count(target) == 0)
-                eng::Tween::MoveTo(target, {.x = static_cast<float>(frame % 7), .time = 0.5f});
-        }
-        world.Frame();
+double Seconds(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+// Frames enough to total about n * 200 item visits, at least 3.
+int FramesFor(int n) { return std::max(3, 2'000'000 / n); }
+
+// Ten idle objects per parent, so the objects stand in a hierarchy as scene objects do.
+std::vector<eng::GameObject*> MakeObjects(eng::World& world, int n) {
+    std::vector<eng::GameObject*> out;
+    out.reserve(static_cast<size_t>(n));
+    eng::GameObject* parent = nullptr;
+    for (int i = 0; i < n; ++i) {
+        eng::GameObject* o = world.CreateObject("o");
+        o->AddComponent<Idle>();
+        if (i % 10 == 0) parent = o;
+        else o->SetParent(parent, false);
+        out.push_back(o);
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    return out;
 }
-BENCHMARK(BusyFrame);
+
+double ObjectsFrame(int n) {
+    eng::World world;
+    MakeObjects(world, n);
+    world.Frame();
+    const int frames = FramesFor(n);
+    auto t0 = Clock::now();
+    for (int f = 0; f < frames; ++f) world.Frame();
+    return Seconds(t0) * 1e9 / frames / n;
+}
+
+double ObjectsDestroy(int n) {
+    eng::World world;
+    auto objects = MakeObjects(world, n);
+    world.Frame();
+    auto t0 = Clock::now();
+    for (auto* o : objects)
+        if (!o->parent()) world.Destroy(o);
+    world.Frame();
+    return Seconds(t0) * 1e9 / n;
+}
+
+double ComponentsFrame(int n) {
+    eng::World world;
+    eng::GameObject* holder = nullptr;
+    for (int i = 0; i < n; ++i) {
+        if (i % 10 == 0) holder = world.CreateObject("h");
+        holder->AddComponent<Spinner>();
+    }
+    world.Frame();
+    const int frames = FramesFor(n);
+    auto t0 = Clock::now();
+    for (int f = 0; f < frames; ++f) world.Frame();
+    return Seconds(t0) * 1e9 / frames / n;
+}
+
+double TweensFrame(int n) {
+    eng::World world;
+    std::vector<eng::GameObject*> targets;
+    for (int i = 0; i < n; ++i) {
+        targets.push_back(world.CreateObject("t"));
+        eng::Tween::MoveTo(targets.back(), {.x = 5, .time = 1e6f});
+    }
+    world.Frame();
+    const int frames = FramesFor(n);
+    auto t0 = Clock::now();
+    for (int f = 0; f < frames; ++f) world.Frame();
+    return Seconds(t0) * 1e9 / frames / n;
+}
+
+// Scheduling n delayed calls and running them all when they fall due.
+double DelayedCalls(int n) {
+    eng::World world;
+    auto* s = world.CreateObject("s")->AddComponent<Spinner>();
+    world.Frame();
+    auto t0 = Clock::now();
+    for (int i = 0; i < n; ++i) s->Invoke("Ping", 0.5f + static_cast<float>(i % 97) * 0.001f);
+    while (s->pings < n) world.Frame();
+    return Seconds(t0) * 1e9 / n;
+}
+
+void Row(const char* name, const std::function<double(int)>& measure) {
+    // Best of three: the machine is shared and noisy.
+    double at[3];
+    const int counts[3] = {1'000, 10'000, 100'000};
+    for (int k = 0; k < 3; ++k) {
+        double best = 1e300;
+        for (int r = 0; r < 3; ++r) best = std::min(best, measure(counts[k]));
+        at[k] = best;
+    }
+    std::printf("  %-28s %10.1f %10.1f %10.1f %8.2fx\n", name, at[0], at[1], at[2], at[2] / at[0]);
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main() {
+    std::printf("cost per item, ns            %10s %10s %10s %9s\n", "1k", "10k", "100k", "100k/1k");
+    Row("frame, idle objects", ObjectsFrame);
+    Row("destroy all objects", ObjectsDestroy);
+    Row("frame, per-frame components", ComponentsFrame);
+    Row("frame, running tweens", TweensFrame);
+    Row("delayed calls, schedule+run", DelayedCalls);
+    return 0;
+}
