@@ -9,25 +9,24 @@
 #include "platform/core/World.h"
 #include "platform/sdk/Firebase.h"
 #include "platform/sdk/MobileAds.h"
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/StoredSettings.h"
 #include "platform/ui/Text.h"
 
 #include <nlohmann/json.hpp>
 
-eng::Ref<AD_Wrapper> AD_Wrapper::instance;
 
-void AD_Wrapper::Awake() {
+void AD_Wrapper::OnCreated() {
     // The newest façade serves the callers; one registered before is destroyed.
-    if (AD_Wrapper* old = instance.Get(); old && old != this) world().Destroy(&old->gameObject());
-    instance = this;
+    if (AD_Wrapper* old = instance().Get(); old && old != this) world().Destroy(&old->sceneObject());
+    instance() = this;
 }
 
-void AD_Wrapper::OnDestroy() {
-    if (instance.Get() == this) instance = nullptr;
+void AD_Wrapper::OnDestroyed() {
+    if (instance().Get() == this) instance() = nullptr;
 }
 
 GoogleAdMobController_Single* AD_Wrapper::Controller() const {
-    GoogleAdMobController_Single* c = GoogleAdMobController_Single::instance.Get();
+    GoogleAdMobController_Single* c = GoogleAdMobController_Single::instance().Get();
     if (!c)
         eng::Log::Error(
             "AD_Wrapper: no GoogleAdMobController_Single is registered, so the advert request was "
@@ -38,7 +37,7 @@ GoogleAdMobController_Single* AD_Wrapper::Controller() const {
 GoogleAdMobController_Single* AD_Wrapper::Gate(bool RemoteConfigHandler::*formatSwitch) const {
     // Offline comes first: an offline request touches nothing else.
     if (eng::Application::internetReachability() == eng::NetworkReachability::NotReachable) return nullptr;
-    RemoteConfigHandler* switches = RemoteConfigHandler::Instance.Get();
+    RemoteConfigHandler* switches = RemoteConfigHandler::Instance().Get();
     if (!switches) {
         eng::Log::Error(
             "AD_Wrapper: no RemoteConfigHandler is registered, so the advert request was dropped. "
@@ -54,7 +53,7 @@ void AD_Wrapper::InitializeADS() {
     if (!c) return;
     c->InitializeAds([self = eng::Ref<AD_Wrapper>(this)] {
         // A façade replaced meanwhile hands the completion to the one that serves now.
-        AD_Wrapper* w = self.Get() ? self.Get() : instance.Get();
+        AD_Wrapper* w = self.Get() ? self.Get() : instance().Get();
         if (w) w->OnAdsInitialized();
     });
 }
@@ -80,9 +79,9 @@ void AD_Wrapper::LoadFirebase() {
             eng::Debug::LogError(std::string("Could not resolve all Firebase dependencies: ") +
                                  eng::DependencyStatusName(status));
     });
-    if (eng::PlayerPrefs::GetInt("FirstTimeUser", 0) == 0) {
+    if (eng::StoredSettings::GetInt("FirstTimeUser", 0) == 0) {
         eng::FirebaseAnalytics::LogEvent("App_First_Install");
-        eng::PlayerPrefs::SetInt("FirstTimeUser", 1);
+        eng::StoredSettings::SetInt("FirstTimeUser", 1);
     }
 }
 
@@ -141,7 +140,7 @@ void AD_Wrapper::DestryMREC() {
 }
 
 void AD_Wrapper::ShowFakeLoading(bool InterShow) {
-    eng::GameObject* screen = FakeLoading.Get();
+    eng::SceneObject* screen = FakeLoading.Get();
     ::FakeLoading* bar = screen ? screen->GetComponent<::FakeLoading>() : nullptr;
     if (!bar) {
         eng::Log::Error("AD_Wrapper: FakeLoading is not set to an object with a FakeLoading component; "
@@ -167,49 +166,23 @@ std::optional<eng::AdPosition> PositionArg(std::span<const eng::Arg> args, size_
 }
 } // namespace
 
-const eng::MethodTable* AD_Wrapper::Methods() const {
-    static const eng::MethodTable table{
-        eng::Method("InitializeADS", &AD_Wrapper::InitializeADS),
-        eng::Method("ShowInterstitial", &AD_Wrapper::ShowInterstitial),
-        eng::Method("Interstitial_LowEnd", &AD_Wrapper::Interstitial_LowEnd),
-        // () -> bottom, standard banner; ("top") or ("top", "mrec") name the position and size.
-        eng::MethodEntry{"ShowBanner", 2,
-                         [](eng::Component& c, std::span<const eng::Arg> args) {
-                             auto position = PositionArg(args, 0);
-                             eng::AdSize size = eng::AdSize::Banner;
-                             if (args.size() > 1) {
-                                 const auto* text = std::get_if<std::string>(&args[1]);
-                                 if (!text || (*text != "banner" && *text != "mrec")) return false;
-                                 if (*text == "mrec") size = eng::AdSize::MediumRectangle;
-                             }
-                             if (!position || args.size() > 2) return false;
-                             static_cast<AD_Wrapper&>(c).ShowBanner(*position, size);
-                             return true;
-                         }},
-        eng::Method("HideBanner", &AD_Wrapper::HideBanner),
-        eng::Method("ShowAppOpen", &AD_Wrapper::ShowAppOpen),
-        eng::MethodEntry{"ShowMREC", 1,
-                         [](eng::Component& c, std::span<const eng::Arg> args) {
-                             auto position = PositionArg(args, 0);
-                             if (!position || args.size() > 1) return false;
-                             static_cast<AD_Wrapper&>(c).ShowMREC(*position);
-                             return true;
-                         }},
-        eng::Method("HideMREC", &AD_Wrapper::HideMREC),
-        eng::Method("DestryMREC", &AD_Wrapper::DestryMREC),
-        eng::Method("ShowFakeLoading", &AD_Wrapper::ShowFakeLoading),
-        eng::Method("OnAdsInitialized", &AD_Wrapper::OnAdsInitialized),
-        eng::Method("LoadFirebase", &AD_Wrapper::LoadFirebase),
-    };
-    return &table;
+bool AD_Wrapper::ShowBannerByName(std::span<const eng::Arg> args) {
+    auto position = PositionArg(args, 0);
+    eng::AdSize size = eng::AdSize::Banner;
+    if (args.size() > 1) {
+        const auto* text = std::get_if<std::string>(&args[1]);
+        if (!text || (*text != "banner" && *text != "mrec")) return false;
+        if (*text == "mrec") size = eng::AdSize::MediumRectangle;
+    }
+    if (!position || args.size() > 2) return false;
+    ShowBanner(*position, size);
+    return true;
 }
 
-void AD_Wrapper::Inspect(nlohmann::json& f) const {
-    f["adsInitialized"] = adsInitialized;
-    f["showAppOpen"] = showAppOpen;
-    f["interstitialCallCount"] = interstitialCallCount;
-    f["isTestMode"] = isTestMode;
-    f["statusText"] = statusText ? nlohmann::json(statusText->gameObject().name) : nlohmann::json(nullptr);
-    f["FakeLoading"] = FakeLoading ? nlohmann::json(FakeLoading->name) : nlohmann::json(nullptr);
-    f["setSamsungLowEnd"] = setSamsungLowEnd;
+bool AD_Wrapper::ShowMRECByName(std::span<const eng::Arg> args) {
+    auto position = PositionArg(args, 0);
+    if (!position || args.size() > 1) return false;
+    ShowMREC(*position);
+    return true;
 }
+

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Object.h"
 #include "platform/sdk/AdTypes.h"
 
@@ -25,39 +25,44 @@ class RemoteConfigHandler;
 class AD_Wrapper : public eng::Component {
     JJ_COMPONENT(AD_Wrapper)
   public:
-    static eng::Ref<AD_Wrapper> instance;
+    JJ_INSTANCE(instance);
 
-    bool adsInitialized = false;
-    bool showAppOpen = true;
-    bool isTestMode = false;
-    eng::Ref<eng::Text> statusText;
-    eng::Ref<eng::GameObject> FakeLoading; // carries the FakeLoading component
-    bool setSamsungLowEnd = false;
+    JJ_FIELD(bool, adsInitialized) = false;
+    JJ_SETTING(bool, showAppOpen, "showAppOpen") = true;
+    JJ_SETTING(bool, isTestMode, "isTestMode") = false;
+    JJ_FIELD(eng::Ref<eng::Text>, statusText);
+    JJ_FIELD(eng::Ref<eng::SceneObject>, FakeLoading); // carries the FakeLoading component
+    JJ_FIELD(bool, setSamsungLowEnd) = false;
 
-    void Awake() override;
-    void OnDestroy() override;
-    const eng::MethodTable* Methods() const override;
-    void Inspect(nlohmann::json& fields) const override;
+    void OnCreated() override;
+    void OnDestroyed() override;
 
-    void InitializeADS();
-    void ShowInterstitial();
-    void Interstitial_LowEnd();
+    JJ_METHOD(void, InitializeADS)();
+    JJ_METHOD(void, ShowInterstitial)();
+    JJ_METHOD(void, Interstitial_LowEnd)();
     void ShowBanner(eng::AdPosition position, eng::AdSize size);
-    void HideBanner();
-    void ShowAppOpen();
+    JJ_METHOD(void, HideBanner)();
+    JJ_METHOD(void, ShowAppOpen)();
     void ShowRewarded(std::function<void()> actionOnCompleted);
     void ShowRewardedInterstitial(std::function<void()> actionOnCompleted);
     void ShowMREC(eng::AdPosition position);
-    void HideMREC();
-    void DestryMREC();
-    void ShowFakeLoading(bool InterShow);
+    JJ_METHOD(void, HideMREC)();
+    JJ_METHOD(void, DestryMREC)();
+    JJ_METHOD(void, ShowFakeLoading)(bool InterShow);
 
     // The ad network reported that it initialised.
-    void OnAdsInitialized();
+    JJ_METHOD(void, OnAdsInitialized)();
     // Runs when the app-open advert loaded at initialisation closes.
-    void LoadFirebase();
+    JJ_METHOD(void, LoadFirebase)();
 
     int InterstitialCallCount() const { return interstitialCallCount; }
+
+    // ShowBanner and ShowMREC by name: () is the bottom (and a standard banner); ("top") or ("top", "mrec")
+    // name the position and size. False when the texts name no position or size.
+    JJ_CALL_AS("ShowBanner", ShowBannerByName, "text", "text");
+    JJ_CALL_AS("ShowMREC", ShowMRECByName, "text");
+    bool ShowBannerByName(std::span<const eng::Arg> args);
+    bool ShowMRECByName(std::span<const eng::Arg> args);
 
   private:
     // The controller when the request passes the network gate and then the switch, else null.
@@ -65,5 +70,5 @@ class AD_Wrapper : public eng::Component {
     GoogleAdMobController_Single* Controller() const;
     void ShowStatus(const std::string& status);
 
-    int interstitialCallCount = 0;
+    JJ_FIELD(int, interstitialCallCount) = 0;
 };

@@ -7,7 +7,6 @@
 #include "ads/GoogleAdMobController_Single.h"
 #include "ads/RemoteConfigHandler.h"
 #include "platform/app/Application.h"
-#include "platform/core/ClassRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/sdk/CloudServices.h"
@@ -17,20 +16,14 @@
 #include "platform/sdk/SimulatedAdNetwork.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Panel.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
 
 namespace ads {
 namespace {
-nlohmann::json NameOf(const eng::Component* c) {
-    return c ? nlohmann::json(c->gameObject().name) : nlohmann::json(nullptr);
-}
-
-template <class T> eng::Component* FirstLive() {
-    eng::World* w = eng::World::CurrentOrNull();
-    if (!w) return nullptr;
-    auto all = w->FindObjectsOfType<T>(true);
+template <class T> eng::Component* FirstLive(eng::World& w) {
+    auto all = w.FindComponents<T>(true);
     return all.empty() ? nullptr : all.front();
 }
 
@@ -48,51 +41,32 @@ struct Building {
 
 GoogleAdMobController_Single* CreateController(eng::World& world, const eng::Config& cfg) {
     Building building(world);
-    eng::GameObject* o = world.CreateObject("GoogleAdMobController");
+    eng::SceneObject* o = world.CreateObject("GoogleAdMobController");
     auto* c = o->AddComponent<GoogleAdMobController_Single>();
-    c->appId_Android = cfg.GetString("appId_Android");
-    c->interstitialAd_ID_Android = cfg.GetString("interstitialAd_ID_Android");
-    c->_rewarded_interstitialAd_ID_Android = cfg.GetString("_rewarded_interstitialAd_ID_Android");
-    c->_rewarded_VideoAd_ID_Android = cfg.GetString("_rewarded_VideoAd_ID_Android");
-    c->bannerAd_ID_Android = cfg.GetString("bannerAd_ID_Android");
-    c->mrecAd_ID_Android = cfg.GetString("mrecAd_ID_Android");
-    c->appOpenAd_ID_Android = cfg.GetString("appOpenAd_ID_Android");
-    c->appId_IOS = cfg.GetString("appId_IOS");
-    c->interstitialAd_ID_IOS = cfg.GetString("interstitialAd_ID_IOS");
-    c->_rewarded_interstitialAd_ID_IOS = cfg.GetString("_rewarded_interstitialAd_ID_IOS");
-    c->_rewarded_VideoAd_ID_IOS = cfg.GetString("_rewarded_VideoAd_ID_IOS");
-    c->bannerAd_ID_IOS = cfg.GetString("bannerAd_ID_IOS");
-    c->mrecAd_ID_IOS = cfg.GetString("mrecAd_ID_IOS");
-    c->appOpenAd_ID_IOS = cfg.GetString("appOpenAd_ID_IOS");
-    world.DontDestroyOnLoad(o);
+    eng::ApplySettings(*c, cfg);
+    world.KeepAcrossScenes(o);
     return c;
 }
 
 RemoteConfigHandler* CreateSwitches(eng::World& world, const eng::Config& cfg) {
     Building building(world);
-    eng::GameObject* o = world.CreateObject("RemoteConfigHandler");
+    eng::SceneObject* o = world.CreateObject("RemoteConfigHandler");
     auto* s = o->AddComponent<RemoteConfigHandler>();
-    s->BannerAd = cfg.GetBool("switchBannerAd");
-    s->InterstitialAd = cfg.GetBool("switchInterstitialAd");
-    s->RewardedAd = cfg.GetBool("switchRewardedAd");
-    s->RewardedInterstitialAd = cfg.GetBool("switchRewardedInterstitialAd");
-    s->AppOpenAd = cfg.GetBool("switchAppOpenAd");
-    s->MRECAd = cfg.GetBool("switchMRECAd");
-    s->isTestMode = cfg.GetBool("switchIsTestMode");
-    world.DontDestroyOnLoad(o);
+    eng::ApplySettings(*s, cfg);
+    world.KeepAcrossScenes(o);
     return s;
 }
 
 namespace {
-eng::GameObject* BuildFakeLoadingScreen(eng::World& world, const eng::Config& cfg) {
-    eng::GameObject* screen = eng::CreateUIObject(world, "FakeLoading", nullptr, {0, 0}, {540, 960});
-    screen->GetComponent<eng::RectTransform>()->sortingOrder = kFakeLoadingOrder;
+eng::SceneObject* BuildFakeLoadingScreen(eng::World& world, const eng::Config& cfg) {
+    eng::SceneObject* screen = eng::CreateUIObject(world, "FakeLoading", nullptr, {0, 0}, {540, 960});
+    screen->GetComponent<eng::UiRect>()->sortingOrder = kFakeLoadingOrder;
     screen->AddComponent<eng::Panel>(eng::Color{0.08f, 0.09f, 0.12f, 1});
-    eng::GameObject* label = eng::CreateUIObject(world, "LoadingText", screen, {0, 120}, {400, 60});
+    eng::SceneObject* label = eng::CreateUIObject(world, "LoadingText", screen, {0, 120}, {400, 60});
     label->AddComponent<eng::Text>("Loading...", 40)->raycastTarget = false;
-    eng::GameObject* track = eng::CreateUIObject(world, "FillTrack", screen, {0, 40}, {400, 24});
+    eng::SceneObject* track = eng::CreateUIObject(world, "FillTrack", screen, {0, 40}, {400, 24});
     track->AddComponent<eng::Panel>(eng::Color{0.25f, 0.27f, 0.32f, 1})->raycastTarget = false;
-    eng::GameObject* fill = eng::CreateUIObject(world, "FillSlider", screen, {0, 40}, {400, 24});
+    eng::SceneObject* fill = eng::CreateUIObject(world, "FillSlider", screen, {0, 40}, {400, 24});
     auto* image = fill->AddComponent<eng::Image>();
     image->color = eng::Color{0.98f, 0.76f, 0.18f, 1};
     image->fillAmount = 0;
@@ -100,9 +74,7 @@ eng::GameObject* BuildFakeLoadingScreen(eng::World& world, const eng::Config& cf
 
     auto* bar = screen->AddComponent<FakeLoading>();
     bar->fillSlider = image;
-    bar->fillingTime = cfg.GetFloat("fakeLoadingFillingTime");
-    bar->targetFillValue = cfg.GetFloat("fakeLoadingTargetFillValue");
-    bar->ShowInterOnDisable = cfg.GetBool("fakeLoadingShowInterOnDisable");
+    eng::ApplySettings(*bar, cfg);
     if (auto position = eng::ParseAdPosition(cfg.GetString("fakeLoadingRectBannerPosition"))) {
         bar->RectBannerPosition = *position;
     } else {
@@ -112,36 +84,35 @@ eng::GameObject* BuildFakeLoadingScreen(eng::World& world, const eng::Config& cf
             "center); the centre is used.");
     }
     screen->SetActive(false); // shown by AD_Wrapper.ShowFakeLoading
-    world.DontDestroyOnLoad(screen);
+    world.KeepAcrossScenes(screen);
     return screen;
 }
 } // namespace
 
 AD_Wrapper* CreateFacade(eng::World& world, const eng::Config& cfg) {
     Building building(world);
-    eng::GameObject* screen = BuildFakeLoadingScreen(world, cfg);
-    eng::GameObject* status =
+    eng::SceneObject* screen = BuildFakeLoadingScreen(world, cfg);
+    eng::SceneObject* status =
         eng::CreateUIObject(world, "AdsStatus", nullptr, {0, 440}, {520, 40}, eng::Anchor::Top);
-    status->GetComponent<eng::RectTransform>()->sortingOrder = kStatusOrder;
+    status->GetComponent<eng::UiRect>()->sortingOrder = kStatusOrder;
     auto* statusText = status->AddComponent<eng::Text>("", 22);
     statusText->raycastTarget = false;
-    world.DontDestroyOnLoad(status);
+    world.KeepAcrossScenes(status);
 
-    eng::GameObject* o = world.CreateObject("AD_Wrapper");
+    eng::SceneObject* o = world.CreateObject("AD_Wrapper");
     auto* w = o->AddComponent<AD_Wrapper>();
-    w->showAppOpen = cfg.GetBool("showAppOpen");
-    w->isTestMode = cfg.GetBool("isTestMode");
+    eng::ApplySettings(*w, cfg);
     w->statusText = statusText;
     w->FakeLoading = screen;
-    world.DontDestroyOnLoad(o);
+    world.KeepAcrossScenes(o);
     return w;
 }
 
 GDPRAndATT* CreateConsentFlow(eng::World& world, const eng::Config& cfg) {
     Building building(world);
-    eng::GameObject* o = world.CreateObject("GDPRAndATT");
+    eng::SceneObject* o = world.CreateObject("GDPRAndATT");
     auto* g = o->AddComponent<GDPRAndATT>();
-    g->use_AdsFlowControl = cfg.GetBool("use_AdsFlowControl");
+    eng::ApplySettings(*g, cfg);
     const std::string option = cfg.GetString("firstLoadOption");
     if (option == "ATT") {
         g->firstLoadOption = GDPRAndATT::FirstLoadOption::ATT;
@@ -151,7 +122,7 @@ GDPRAndATT* CreateConsentFlow(eng::World& world, const eng::Config& cfg) {
             eng::Log::Error("firstLoadOption '" + option +
                             "' is neither \"GDPR\" nor \"ATT\"; GDPR is used.");
     }
-    world.DontDestroyOnLoad(o);
+    world.KeepAcrossScenes(o);
     return g;
 }
 
@@ -162,19 +133,12 @@ void Register(eng::World& world) {
     world.Get<eng::FirebaseService>();
     world.Get<eng::CloudServices>();
 
-    eng::ClassRegistry::Add("AD_Wrapper",
-                            {[] { return static_cast<eng::Component*>(AD_Wrapper::instance.Get()); },
-                             [](nlohmann::json& s) { s["instance"] = NameOf(AD_Wrapper::instance.Get()); }});
-    eng::ClassRegistry::Add(
-        "GoogleAdMobController_Single",
-        {[] { return static_cast<eng::Component*>(GoogleAdMobController_Single::instance.Get()); },
-         [](nlohmann::json& s) { s["instance"] = NameOf(GoogleAdMobController_Single::instance.Get()); }});
-    eng::ClassRegistry::Add(
-        "RemoteConfigHandler",
-        {[] { return static_cast<eng::Component*>(RemoteConfigHandler::Instance.Get()); },
-         [](nlohmann::json& s) { s["Instance"] = NameOf(RemoteConfigHandler::Instance.Get()); }});
-    eng::ClassRegistry::Add("GDPRAndATT", {FirstLive<GDPRAndATT>, {}});
-    eng::ClassRegistry::Add("FakeLoading", {FirstLive<FakeLoading>, {}});
+    auto& classes = world.classes();
+    classes.Add<AD_Wrapper>();
+    classes.Add<GoogleAdMobController_Single>();
+    classes.Add<RemoteConfigHandler>();
+    classes.Add<GDPRAndATT>(FirstLive<GDPRAndATT>);
+    classes.Add<FakeLoading>(FirstLive<FakeLoading>);
 }
 
 void CreateProcessObjects(eng::World& world) {

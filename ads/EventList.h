@@ -3,6 +3,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +24,8 @@ class EventList {
     }
     void RemoveAllListeners() { listeners_.clear(); }
     size_t listenerCount() const { return listeners_.size(); }
+    // Inspected as its listener count.
+    friend void to_json(nlohmann::json& j, const EventList& e) { j = e.listenerCount(); }
     void Invoke() const {
         auto listeners = listeners_;
         for (auto& l : listeners)

@@ -2,7 +2,7 @@
 #include "ads/FakeLoading.h"
 
 #include "ads/AD_Wrapper.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/World.h"
@@ -12,7 +12,7 @@
 
 namespace {
 AD_Wrapper* Facade() {
-    AD_Wrapper* w = AD_Wrapper::instance.Get();
+    AD_Wrapper* w = AD_Wrapper::instance().Get();
     if (!w) eng::Log::Error("FakeLoading: no AD_Wrapper is registered; the advert step was skipped.");
     return w;
 }
@@ -26,7 +26,7 @@ void FakeLoading::SetFill(float value) {
     if (eng::Image* image = fillSlider.Get()) image->fillAmount = value;
 }
 
-void FakeLoading::OnEnable() {
+void FakeLoading::OnEnabled() {
     initialFillValue = 0;
     SetFill(0);
     isFilling = true;
@@ -34,7 +34,7 @@ void FakeLoading::OnEnable() {
     if (AD_Wrapper* w = Facade()) w->ShowMREC(RectBannerPosition);
 }
 
-void FakeLoading::Update() {
+void FakeLoading::OnFrame() {
     if (!isFilling) return;
     const float elapsed = static_cast<float>(world().clock().time()) - fillStartTime;
     if (Fill() != targetFillValue) {
@@ -44,30 +44,18 @@ void FakeLoading::Update() {
     // Checked whether or not the bar still moves, so a bar that reaches its target early still completes.
     if (elapsed < fillingTime) return;
     SetFill(targetFillValue);
-    gameObject().SetActive(false); // hides the medium rectangle at once (OnDisable)
+    sceneObject().SetActive(false); // hides the medium rectangle at once (OnDisabled)
     if (ShowInterOnDisable)
         if (AD_Wrapper* w = Facade()) w->ShowInterstitial();
     Action.Invoke();
     isFilling = false;
 }
 
-void FakeLoading::OnDisable() {
+void FakeLoading::OnDisabled() {
     // While everything is torn down the façade may already be gone; that is no fault.
-    if (AD_Wrapper* w = AD_Wrapper::instance.Get())
+    if (AD_Wrapper* w = AD_Wrapper::instance().Get())
         w->HideMREC();
-    else if (!gameObject().IsDestroying())
+    else if (!sceneObject().IsDestroying())
         Facade();
 }
 
-void FakeLoading::Inspect(nlohmann::json& f) const {
-    f["fillSlider"] = fillSlider ? nlohmann::json(fillSlider->gameObject().name) : nlohmann::json(nullptr);
-    f["fill"] = Fill();
-    f["targetFillValue"] = targetFillValue;
-    f["fillingTime"] = fillingTime;
-    f["initialFillValue"] = initialFillValue;
-    f["fillStartTime"] = fillStartTime;
-    f["isFilling"] = isFilling;
-    f["RectBannerPosition"] = eng::AdPositionName(RectBannerPosition);
-    f["ShowInterOnDisable"] = ShowInterOnDisable;
-    f["Action"] = Action.listenerCount();
-}

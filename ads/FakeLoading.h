@@ -15,22 +15,22 @@ class Image;
 class FakeLoading : public eng::Component {
     JJ_COMPONENT(FakeLoading)
   public:
-    eng::Ref<eng::Image> fillSlider;
-    float targetFillValue = 1.0f;
-    float fillingTime = 5.0f; // seconds
-    float initialFillValue = 0;
-    float fillStartTime = 0; // game seconds
-    bool isFilling = false;
-    eng::AdPosition RectBannerPosition = eng::AdPosition::Center;
-    bool ShowInterOnDisable = false;
-    ads::EventList Action; // runs once per completed fill
+    JJ_FIELD(eng::Ref<eng::Image>, fillSlider);
+    JJ_SETTING(float, targetFillValue, "fakeLoadingTargetFillValue") = 1.0f;
+    JJ_SETTING(float, fillingTime, "fakeLoadingFillingTime") = 5.0f; // seconds
+    JJ_FIELD(float, initialFillValue) = 0;
+    JJ_FIELD(float, fillStartTime) = 0; // game seconds
+    JJ_FIELD(bool, isFilling) = false;
+    JJ_FIELD(eng::AdPosition, RectBannerPosition) = eng::AdPosition::Center;
+    JJ_SETTING(bool, ShowInterOnDisable, "fakeLoadingShowInterOnDisable") = false;
+    JJ_FIELD(ads::EventList, Action); // runs once per completed fill
 
-    void OnEnable() override;
-    void Update() override;
-    void OnDisable() override;
-    void Inspect(nlohmann::json& fields) const override;
+    void OnEnabled() override;
+    void OnFrame() override;
+    void OnDisabled() override;
 
   private:
     float Fill() const;
+    JJ_READ("fill", self.Fill());
     void SetFill(float value);
 };

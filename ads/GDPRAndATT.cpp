@@ -5,27 +5,27 @@
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/sdk/ConsentPlatform.h"
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/StoredSettings.h"
 
 #include <nlohmann/json.hpp>
 
-void GDPRAndATT::Start() {
+void GDPRAndATT::OnStarted() {
     if (firstLoadOption == FirstLoadOption::ATT)
         eng::Debug::LogError("Select GDPR option as you are on android (ATT is for IOS only)");
     if (firstLoadOption == FirstLoadOption::GDPR)
         InitializeGDPR([self = eng::Ref<GDPRAndATT>(this)] {
             if (GDPRAndATT* g = self.Get()) g->OnGDPRConsentGiven();
         });
-    if (!use_AdsFlowControl) StartCoroutine(DelayedAdsStart(3));
+    if (!use_AdsFlowControl) RunRoutine(DelayedAdsStart(3));
 }
 
 void GDPRAndATT::InitializeGDPR(std::function<void()> completeMethod) {
-    StartCoroutine(ConsentStep(std::move(completeMethod)));
+    RunRoutine(ConsentStep(std::move(completeMethod)));
 }
 
 eng::Routine GDPRAndATT::ConsentStep(std::function<void()> completeMethod) {
     co_await eng::NextFrame{};
-    if (eng::PlayerPrefs::GetInt("GDPRConsent", 0) == 1) {
+    if (eng::StoredSettings::GetInt("GDPRConsent", 0) == 1) {
         if (completeMethod) completeMethod();
         co_return;
     }
@@ -53,37 +53,24 @@ eng::Routine GDPRAndATT::ConsentStep(std::function<void()> completeMethod) {
 }
 
 void GDPRAndATT::SetGDPRConsent(bool accept) {
-    eng::PlayerPrefs::SetInt("GDPRConsent", accept ? 1 : 0);
+    eng::StoredSettings::SetInt("GDPRConsent", accept ? 1 : 0);
     OnGDPRConsentGiven();
 }
 
 void GDPRAndATT::OnGDPRConsentGiven() {
     eng::Debug::Log("GDPR Consent Provided");
     if (firstLoadOption != FirstLoadOption::GDPR) eng::Debug::Log("Done Consent");
-    StartCoroutine(DelayedAdsStart(1));
+    RunRoutine(DelayedAdsStart(1));
 }
 
 eng::Routine GDPRAndATT::DelayedAdsStart(float delaySeconds) {
-    co_await eng::WaitForSeconds(delaySeconds);
+    co_await eng::WaitSeconds(delaySeconds);
     if (isInitializationDone) co_return;
     isInitializationDone = true;
     eng::Debug::Log("Initializing Advertiser...");
-    if (AD_Wrapper* ads = AD_Wrapper::instance.Get())
+    if (AD_Wrapper* ads = AD_Wrapper::instance().Get())
         ads->InitializeADS();
     else
         eng::Debug::LogError("GDPRAndATT: no AD_Wrapper is registered, so the ad stack could not start.");
 }
 
-const eng::MethodTable* GDPRAndATT::Methods() const {
-    static const eng::MethodTable table{
-        eng::Method("SetGDPRConsent", &GDPRAndATT::SetGDPRConsent),
-        eng::Method("OnGDPRConsentGiven", &GDPRAndATT::OnGDPRConsentGiven),
-    };
-    return &table;
-}
-
-void GDPRAndATT::Inspect(nlohmann::json& f) const {
-    f["use_AdsFlowControl"] = use_AdsFlowControl;
-    f["firstLoadOption"] = firstLoadOption == FirstLoadOption::GDPR ? "GDPR" : "ATT";
-    f["isInitializationDone"] = isInitializationDone;
-}

@@ -12,19 +12,18 @@ class GDPRAndATT : public eng::Component {
     JJ_COMPONENT(GDPRAndATT)
   public:
     enum class FirstLoadOption { GDPR = 0, ATT = 1 };
+    friend void to_json(nlohmann::json& j, FirstLoadOption o) { j = o == FirstLoadOption::GDPR ? "GDPR" : "ATT"; }
 
-    bool use_AdsFlowControl = true;
-    FirstLoadOption firstLoadOption = FirstLoadOption::GDPR;
+    JJ_SETTING(bool, use_AdsFlowControl, "use_AdsFlowControl") = true;
+    JJ_FIELD(FirstLoadOption, firstLoadOption) = FirstLoadOption::GDPR;
 
-    void Start() override;
-    const eng::MethodTable* Methods() const override;
-    void Inspect(nlohmann::json& fields) const override;
+    void OnStarted() override;
 
     // The consent step with `completeMethod` as its completion when consent is already stored; after the
     // form, OnGDPRConsentGiven runs instead.
     void InitializeGDPR(std::function<void()> completeMethod);
-    void SetGDPRConsent(bool accept);
-    void OnGDPRConsentGiven();
+    JJ_METHOD(void, SetGDPRConsent)(bool accept);
+    JJ_METHOD(void, OnGDPRConsentGiven)();
 
     bool IsInitializationDone() const { return isInitializationDone; }
 
@@ -32,5 +31,5 @@ class GDPRAndATT : public eng::Component {
     eng::Routine ConsentStep(std::function<void()> completeMethod);
     eng::Routine DelayedAdsStart(float delaySeconds);
 
-    bool isInitializationDone = false;
+    JJ_FIELD(bool, isInitializationDone) = false;
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ads/GoogleAdMobController_Single.h"
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/sdk/BannerView.h"
@@ -14,7 +14,6 @@
 
 using Controller = GoogleAdMobController_Single;
 
-eng::Ref<Controller> Controller::instance;
 
 struct ads::AdLogLines {
     const char* request;
@@ -45,12 +44,12 @@ std::string AmountText(double amount) {
     return ec == std::errc() ? std::string(buf, end) : std::to_string(amount);
 }
 
-nlohmann::json SlotState(const std::shared_ptr<eng::FullScreenAd>& ad) {
+nlohmann::json FullScreenState(const std::shared_ptr<eng::FullScreenAd>& ad) {
     if (!ad) return nullptr;
     return {{"held", true}, {"canShow", ad->CanShowAd()}};
 }
 
-nlohmann::json ViewState(const std::shared_ptr<eng::BannerView>& view) {
+nlohmann::json BannerState(const std::shared_ptr<eng::BannerView>& view) {
     if (!view) return nullptr;
     return {{"position", eng::AdPositionName(view->position())},
             {"size", {view->size().width, view->size().height}},
@@ -58,6 +57,18 @@ nlohmann::json ViewState(const std::shared_ptr<eng::BannerView>& view) {
             {"hidden", view->IsHidden()}};
 }
 } // namespace
+
+nlohmann::json Controller::SlotState(eng::AdFormat format) const {
+    switch (format) {
+    case eng::AdFormat::AppOpen: return FullScreenState(appOpenAd);
+    case eng::AdFormat::Interstitial: return FullScreenState(interstitialAd);
+    case eng::AdFormat::Rewarded: return FullScreenState(rewardedAd);
+    case eng::AdFormat::RewardedInterstitial: return FullScreenState(rewardedInterstitialAd);
+    default: return nullptr;
+    }
+}
+
+nlohmann::json Controller::ViewState(bool mrec) const { return BannerState(mrec ? mrecView : bannerView); }
 
 namespace {
 const Lines kInterstitial{"Requesting Interstitial ad.",
@@ -105,14 +116,14 @@ const Lines kAppOpen{"Requesting App Open ad.",
 Controller::GoogleAdMobController_Single() = default;
 Controller::~GoogleAdMobController_Single() = default;
 
-void Controller::Awake() {
+void Controller::OnCreated() {
     // The newest controller serves; one registered before goes.
-    if (Controller* old = instance.Get(); old && old != this) world().Destroy(&old->gameObject());
-    instance = this;
+    if (Controller* old = instance().Get(); old && old != this) world().Destroy(&old->sceneObject());
+    instance() = this;
 }
 
-void Controller::OnDestroy() {
-    if (instance.Get() == this) instance = nullptr;
+void Controller::OnDestroyed() {
+    if (instance().Get() == this) instance() = nullptr;
 }
 
 void Controller::PrintStatus(const std::string& message) {
@@ -430,67 +441,3 @@ void Controller::OpenAdInspector() {
 
 // ---------------------------------------------------------------- by name and inspection
 
-const eng::MethodTable* Controller::Methods() const {
-    static const eng::MethodTable table{
-        eng::Method("Request_Interstitials", &Controller::Request_Interstitials),
-        eng::Method("RequestAndLoadInterstitialAd", &Controller::RequestAndLoadInterstitialAd),
-        eng::Method("ShowInterstitial", &Controller::ShowInterstitial),
-        eng::Method("Request_RewardedAds", &Controller::Request_RewardedAds),
-        eng::Method("RequestAndLoadRewardedAd", &Controller::RequestAndLoadRewardedAd),
-        eng::Method("RequestAndLoadRewardedInterstitialAd",
-                    &Controller::RequestAndLoadRewardedInterstitialAd),
-        eng::Method("HideBanner", &Controller::HideBanner),
-        eng::Method("DestroyBannerAd", &Controller::DestroyBannerAd),
-        eng::Method("HideMREC", &Controller::HideMREC),
-        eng::Method("DestroyMRECAd", &Controller::DestroyMRECAd),
-        eng::Method("ShowAppOpen", &Controller::ShowAppOpen),
-        eng::Method("DestroyAppOpenAd", &Controller::DestroyAppOpenAd),
-        eng::Method("OpenAdInspector", &Controller::OpenAdInspector),
-        eng::Method("PrintStatus", &Controller::PrintStatus),
-    };
-    return &table;
-}
-
-void Controller::Inspect(nlohmann::json& f) const {
-    f["APPOPEN_TIMEOUT"] = APPOPEN_TIMEOUT;
-    f["appOpenExpireTime"] = appOpenExpireTime ? nlohmann::json(*appOpenExpireTime) : nlohmann::json(nullptr);
-    f["appOpenAd"] = SlotState(appOpenAd);
-    f["bannerView"] = ViewState(bannerView);
-    f["mrecView"] = ViewState(mrecView);
-    f["interstitialAd"] = SlotState(interstitialAd);
-    f["rewardedAd"] = SlotState(rewardedAd);
-    f["rewardedInterstitialAd"] = SlotState(rewardedInterstitialAd);
-    for (auto [name, list] :
-         {std::pair{"OnAdLoadedEvent", &OnAdLoadedEvent},
-          std::pair{"OnAdFailedToLoadEvent", &OnAdFailedToLoadEvent},
-          std::pair{"OnAdOpeningEvent", &OnAdOpeningEvent}, std::pair{"OnAdClosedEvent", &OnAdClosedEvent}})
-        f[name] = list->listenerCount();
-    f["appId_Android"] = appId_Android;
-    f["interstitialAd_ID_Android"] = interstitialAd_ID_Android;
-    f["_rewarded_interstitialAd_ID_Android"] = _rewarded_interstitialAd_ID_Android;
-    f["_rewarded_VideoAd_ID_Android"] = _rewarded_VideoAd_ID_Android;
-    f["bannerAd_ID_Android"] = bannerAd_ID_Android;
-    f["mrecAd_ID_Android"] = mrecAd_ID_Android;
-    f["appOpenAd_ID_Android"] = appOpenAd_ID_Android;
-    f["appId_IOS"] = appId_IOS;
-    f["interstitialAd_ID_IOS"] = interstitialAd_ID_IOS;
-    f["_rewarded_interstitialAd_ID_IOS"] = _rewarded_interstitialAd_ID_IOS;
-    f["_rewarded_VideoAd_ID_IOS"] = _rewarded_VideoAd_ID_IOS;
-    f["bannerAd_ID_IOS"] = bannerAd_ID_IOS;
-    f["mrecAd_ID_IOS"] = mrecAd_ID_IOS;
-    f["appOpenAd_ID_IOS"] = appOpenAd_ID_IOS;
-    f["appId"] = appId;
-    f["interstitialAd_ID"] = interstitialAd_ID;
-    f["_rewarded_interstitialAd_ID"] = _rewarded_interstitialAd_ID;
-    f["_rewarded_VideoAd_ID"] = _rewarded_VideoAd_ID;
-    f["bannerAd_ID"] = bannerAd_ID;
-    f["mrecAd_ID"] = mrecAd_ID;
-    f["appOpenAd_ID"] = appOpenAd_ID;
-    f["sizeVarBanner"] =
-        sizeVarBanner ? nlohmann::json{sizeVarBanner->width, sizeVarBanner->height} : nlohmann::json(nullptr);
-    f["posVarBanner"] =
-        posVarBanner ? nlohmann::json(eng::AdPositionName(*posVarBanner)) : nlohmann::json(nullptr);
-    f["isBannerShown"] = isBannerShown;
-    f["posVarMrec"] = posVarMrec ? nlohmann::json(eng::AdPositionName(*posVarMrec)) : nlohmann::json(nullptr);
-    f["isMRECShown"] = isMRECShown;
-}

@@ -31,12 +31,12 @@ class GoogleAdMobController_Single : public eng::Component {
     GoogleAdMobController_Single();
     ~GoogleAdMobController_Single() override;
 
-    static eng::Ref<GoogleAdMobController_Single> instance;
+    JJ_INSTANCE(instance);
 
     // How long a loaded app-open advert may be shown, in seconds.
-    const double APPOPEN_TIMEOUT = 4 * 60 * 60;
+    JJ_FIELD(const double, APPOPEN_TIMEOUT) = 4 * 60 * 60;
     // Wall-clock seconds since the epoch after which the held app-open advert is no longer shown.
-    std::optional<double> appOpenExpireTime;
+    JJ_FIELD(std::optional<double>, appOpenExpireTime);
     std::shared_ptr<eng::AppOpenAd> appOpenAd;
     std::shared_ptr<eng::BannerView> bannerView;
     std::shared_ptr<eng::BannerView> mrecView;
@@ -44,26 +44,43 @@ class GoogleAdMobController_Single : public eng::Component {
     std::shared_ptr<eng::RewardedAd> rewardedAd;
     std::shared_ptr<eng::RewardedInterstitialAd> rewardedInterstitialAd;
 
-    ads::EventList OnAdLoadedEvent;       // a banner or medium rectangle loaded
-    ads::EventList OnAdFailedToLoadEvent; // a banner or medium rectangle failed to load
-    ads::EventList OnAdOpeningEvent;      // any format opened full-screen content
-    ads::EventList OnAdClosedEvent;       // any format closed its full-screen content
+    // Advert objects inspect as null or their state (held and showable; a view's place, size, loaded, hidden).
+    JJ_READ("appOpenAd", self.SlotState(eng::AdFormat::AppOpen));
+    JJ_READ("bannerView", self.ViewState(false));
+    JJ_READ("mrecView", self.ViewState(true));
+    JJ_READ("interstitialAd", self.SlotState(eng::AdFormat::Interstitial));
+    JJ_READ("rewardedAd", self.SlotState(eng::AdFormat::Rewarded));
+    JJ_READ("rewardedInterstitialAd", self.SlotState(eng::AdFormat::RewardedInterstitial));
 
-    std::string appId_Android, interstitialAd_ID_Android, _rewarded_interstitialAd_ID_Android,
-        _rewarded_VideoAd_ID_Android, bannerAd_ID_Android, mrecAd_ID_Android, appOpenAd_ID_Android;
-    std::string appId_IOS, interstitialAd_ID_IOS, _rewarded_interstitialAd_ID_IOS, _rewarded_VideoAd_ID_IOS,
-        bannerAd_ID_IOS, mrecAd_ID_IOS, appOpenAd_ID_IOS; // not read on Android
+    JJ_FIELD(ads::EventList, OnAdLoadedEvent);       // a banner or medium rectangle loaded
+    JJ_FIELD(ads::EventList, OnAdFailedToLoadEvent); // a banner or medium rectangle failed to load
+    JJ_FIELD(ads::EventList, OnAdOpeningEvent);      // any format opened full-screen content
+    JJ_FIELD(ads::EventList, OnAdClosedEvent);       // any format closed its full-screen content
 
-    std::optional<eng::AdSize> sizeVarBanner;
-    std::optional<eng::AdPosition> posVarBanner;
-    bool isBannerShown = false;
-    std::optional<eng::AdPosition> posVarMrec;
-    bool isMRECShown = false;
+    // Installation settings, one per identifier; the iOS ones are not read on Android.
+    JJ_SETTING(std::string, appId_Android, "appId_Android");
+    JJ_SETTING(std::string, interstitialAd_ID_Android, "interstitialAd_ID_Android");
+    JJ_SETTING(std::string, _rewarded_interstitialAd_ID_Android, "_rewarded_interstitialAd_ID_Android");
+    JJ_SETTING(std::string, _rewarded_VideoAd_ID_Android, "_rewarded_VideoAd_ID_Android");
+    JJ_SETTING(std::string, bannerAd_ID_Android, "bannerAd_ID_Android");
+    JJ_SETTING(std::string, mrecAd_ID_Android, "mrecAd_ID_Android");
+    JJ_SETTING(std::string, appOpenAd_ID_Android, "appOpenAd_ID_Android");
+    JJ_SETTING(std::string, appId_IOS, "appId_IOS");
+    JJ_SETTING(std::string, interstitialAd_ID_IOS, "interstitialAd_ID_IOS");
+    JJ_SETTING(std::string, _rewarded_interstitialAd_ID_IOS, "_rewarded_interstitialAd_ID_IOS");
+    JJ_SETTING(std::string, _rewarded_VideoAd_ID_IOS, "_rewarded_VideoAd_ID_IOS");
+    JJ_SETTING(std::string, bannerAd_ID_IOS, "bannerAd_ID_IOS");
+    JJ_SETTING(std::string, mrecAd_ID_IOS, "mrecAd_ID_IOS");
+    JJ_SETTING(std::string, appOpenAd_ID_IOS, "appOpenAd_ID_IOS");
 
-    void Awake() override;
-    void OnDestroy() override;
-    const eng::MethodTable* Methods() const override;
-    void Inspect(nlohmann::json& fields) const override;
+    JJ_FIELD(std::optional<eng::AdSize>, sizeVarBanner);
+    JJ_FIELD(std::optional<eng::AdPosition>, posVarBanner);
+    JJ_FIELD(bool, isBannerShown) = false;
+    JJ_FIELD(std::optional<eng::AdPosition>, posVarMrec);
+    JJ_FIELD(bool, isMRECShown) = false;
+
+    void OnCreated() override;
+    void OnDestroyed() override;
 
     // Copies the Android identifiers into the active ones, then (queued) starts the SDK; `onInit` runs when
     // it reports completion, whatever the adapters say.
@@ -71,36 +88,36 @@ class GoogleAdMobController_Single : public eng::Component {
     eng::AdRequest CreateAdRequest() const { return {}; }
 
     void RequestAndShowBannerAd(eng::AdPosition position, eng::AdSize size);
-    void HideBanner();
-    void DestroyBannerAd();
+    JJ_METHOD(void, HideBanner)();
+    JJ_METHOD(void, DestroyBannerAd)();
     bool IsBannerOnScreen() const { return isBannerShown; }
     void RequestAndShowMRECAd(eng::AdPosition position);
-    void HideMREC();
-    void DestroyMRECAd();
+    JJ_METHOD(void, HideMREC)();
+    JJ_METHOD(void, DestroyMRECAd)();
     bool IsMrecOnScreen() const { return isMRECShown; }
 
-    void Request_Interstitials();
-    void RequestAndLoadInterstitialAd();
-    void ShowInterstitial();
+    JJ_METHOD(void, Request_Interstitials)();
+    JJ_METHOD(void, RequestAndLoadInterstitialAd)();
+    JJ_METHOD(void, ShowInterstitial)();
 
-    void Request_RewardedAds();
-    void RequestAndLoadRewardedAd();
+    JJ_METHOD(void, Request_RewardedAds)();
+    JJ_METHOD(void, RequestAndLoadRewardedAd)();
     // `rewardCallback` runs once when the user has earned the reward, never on a failed show or early close.
     void ShowRewarded(std::function<void()> rewardCallback);
     bool IsRewardedAdAvailable() const;
 
-    void RequestAndLoadRewardedInterstitialAd();
+    JJ_METHOD(void, RequestAndLoadRewardedInterstitialAd)();
     void ShowRewardedInterstitial(std::function<void()> rewardCallback);
     bool IsRewardedInterstitialAdAvailable() const;
 
     // `onAdClosed` runs when the advert loaded by this call closes.
     void RequestAndLoadAppOpen(std::function<void()> onAdClosed);
     bool IsAppOpenAdAvailable() const;
-    void ShowAppOpen();
-    void DestroyAppOpenAd();
+    JJ_METHOD(void, ShowAppOpen)();
+    JJ_METHOD(void, DestroyAppOpenAd)();
 
-    void OpenAdInspector();
-    void PrintStatus(const std::string& message);
+    JJ_METHOD(void, OpenAdInspector)();
+    JJ_METHOD(void, PrintStatus)(const std::string& message);
 
     // The active identifier of a format (empty until InitializeAds).
     const std::string& ActiveAdUnitId(eng::AdFormat format) const;
@@ -117,6 +134,15 @@ class GoogleAdMobController_Single : public eng::Component {
     // Runs `step` at the next frame on the main thread, unless this controller is gone by then.
     void Queue(std::function<void(GoogleAdMobController_Single&)> step);
 
-    std::string appId, interstitialAd_ID, _rewarded_interstitialAd_ID, _rewarded_VideoAd_ID, bannerAd_ID,
-        mrecAd_ID, appOpenAd_ID;
+    JJ_FIELD(std::string, appId);
+    JJ_FIELD(std::string, interstitialAd_ID);
+    JJ_FIELD(std::string, _rewarded_interstitialAd_ID);
+    JJ_FIELD(std::string, _rewarded_VideoAd_ID);
+    JJ_FIELD(std::string, bannerAd_ID);
+    JJ_FIELD(std::string, mrecAd_ID);
+    JJ_FIELD(std::string, appOpenAd_ID);
+
+  public:
+    nlohmann::json SlotState(eng::AdFormat format) const;
+    nlohmann::json ViewState(bool mrec) const;
 };

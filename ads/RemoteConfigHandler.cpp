@@ -1,24 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "ads/RemoteConfigHandler.h"
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/sdk/CloudServices.h"
 
-eng::Ref<RemoteConfigHandler> RemoteConfigHandler::Instance;
 
-void RemoteConfigHandler::Awake() {
-    RemoteConfigHandler* registered = Instance.Get();
+void RemoteConfigHandler::OnCreated() {
+    RemoteConfigHandler* registered = Instance().Get();
     if (registered && registered != this && !registered->IsDestroying())
-        world().Destroy(&gameObject());
+        world().Destroy(&sceneObject());
     else
-        Instance = this;
+        Instance() = this;
     world().routines().Start(StartUp(eng::Ref<RemoteConfigHandler>(this), world().Get<eng::CloudServices>()),
                              nullptr);
 }
 
-void RemoteConfigHandler::OnDestroy() {
+void RemoteConfigHandler::OnDestroyed() {
     fetchCompleted_.Reset();
-    if (Instance.Get() == this) Instance = nullptr;
+    if (Instance().Get() == this) Instance() = nullptr;
 }
 
 eng::Routine RemoteConfigHandler::StartUp(eng::Ref<RemoteConfigHandler> self, eng::CloudServices& cloud) {
@@ -59,13 +58,3 @@ void RemoteConfigHandler::ApplyRemoteConfig(const eng::ConfigResponse&) {
     isInitialized = true;
 }
 
-void RemoteConfigHandler::Inspect(nlohmann::json& f) const {
-    f["BannerAd"] = BannerAd;
-    f["InterstitialAd"] = InterstitialAd;
-    f["RewardedAd"] = RewardedAd;
-    f["RewardedInterstitialAd"] = RewardedInterstitialAd;
-    f["AppOpenAd"] = AppOpenAd;
-    f["MRECAd"] = MRECAd;
-    f["isTestMode"] = isTestMode;
-    f["isInitialized"] = isInitialized;
-}

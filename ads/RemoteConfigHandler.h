@@ -29,16 +29,16 @@ class RemoteConfigHandler : public eng::Component {
         friend void to_json(nlohmann::json& j, const appAttributes&) { j = nlohmann::json::object(); }
     };
 
-    static eng::Ref<RemoteConfigHandler> Instance;
+    JJ_INSTANCE(Instance);
 
-    bool BannerAd = true;
-    bool InterstitialAd = true;
-    bool RewardedAd = true;
-    bool RewardedInterstitialAd = true;
-    bool AppOpenAd = true;
-    bool MRECAd = true;
-    bool isTestMode = false; // fetched values are not applied
-    bool isInitialized = false;
+    JJ_SETTING(bool, BannerAd, "switchBannerAd") = true;
+    JJ_SETTING(bool, InterstitialAd, "switchInterstitialAd") = true;
+    JJ_SETTING(bool, RewardedAd, "switchRewardedAd") = true;
+    JJ_SETTING(bool, RewardedInterstitialAd, "switchRewardedInterstitialAd") = true;
+    JJ_SETTING(bool, AppOpenAd, "switchAppOpenAd") = true;
+    JJ_SETTING(bool, MRECAd, "switchMRECAd") = true;
+    JJ_SETTING(bool, isTestMode, "switchIsTestMode") = false; // fetched values are not applied
+    JJ_FIELD(bool, isInitialized) = false;
 
     bool CanShowBannerAd() const { return BannerAd; }
     bool CanShowInterstitialAd() const { return InterstitialAd; }
@@ -53,9 +53,8 @@ class RemoteConfigHandler : public eng::Component {
     // Runs on every fetch-completed notification while this component is alive and subscribed.
     void ApplyRemoteConfig(const eng::ConfigResponse& response);
 
-    void Awake() override;
-    void OnDestroy() override;
-    void Inspect(nlohmann::json& fields) const override;
+    void OnCreated() override;
+    void OnDestroyed() override;
 
   private:
     bool LoadKeyValue(bool currentValue, const std::string& key) const;

@@ -78,7 +78,7 @@ bool App::PrepareStorage(std::string& error) {
     else if (!cfg.GetString("dataFolder").empty()) svc.dataPath = cfg.GetString("dataFolder");
     else if (options_.temporaryDataDir) svc.dataPath = tempDir_ = MakeTempDir();
     else svc.dataPath = UserDataDir();
-    world_.Get<eng::PrefsService>().Open(svc.dataPath);
+    world_.Get<eng::SettingsService>().Open(svc.dataPath);
     storageReady_ = true;
     return true;
 }

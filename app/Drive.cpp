@@ -4,10 +4,9 @@
 #include "app/DriveWindow.h"
 #include "platform/app/Application.h"
 #include "platform/app/Services.h"
-#include "platform/core/ClassRegistry.h"
 #include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/StoredSettings.h"
 
 #include <cmath>
 #include <ctime>
@@ -45,8 +44,12 @@ std::string NeedString(const json& cmd, const char* key) {
 }
 
 eng::Component* FindComponent(eng::World& w, const std::string& cls) {
-    if (const auto* info = eng::ClassRegistry::Find(cls); info && info->instance)
-        if (eng::Component* c = info->instance()) return c;
+    if (const auto* entry = w.classes().Find(cls)) {
+        if (entry->desc->instance)
+            if (eng::Component* c = entry->desc->instance(w)) return c;
+        if (entry->find)
+            if (eng::Component* c = entry->find(w)) return c;
+    }
     for (auto& o : w.objects())
         if (!o->IsDestroying())
             if (eng::Component* c = o->GetComponentByName(cls)) return c;
@@ -134,12 +137,12 @@ void Drive::AddBuiltins() {
         "prefs",
         [this](const json& cmd) {
             // Before start the store is opened early so a run can begin from a prepared state.
-            auto& prefs = app_.world().Get<eng::PrefsService>();
-            if (!eng::PlayerPrefs::Current()) {
+            auto& prefs = app_.world().Get<eng::SettingsService>();
+            if (!eng::StoredSettings::Current()) {
                 std::string error;
                 if (!app_.PrepareStorage(error)) Fail(error);
             }
-            eng::PrefsStore& store = prefs.store();
+            eng::SettingsStore& store = prefs.store();
             if (cmd.contains("get")) {
                 std::string key = NeedString(cmd, "get");
                 for (auto& [k, v] : store.Entries())
@@ -176,9 +179,9 @@ void Drive::AddBuiltins() {
     AddCommand("inspect", [this, &w](const json& cmd) {
         if (cmd.contains("component")) {
             std::string cls = NeedString(cmd, "component");
-            const auto* info = eng::ClassRegistry::Find(cls);
+            const auto* info = w.classes().Find(cls);
             json statics = json::object();
-            if (info && info->statics) info->statics(statics);
+            if (info) info->desc->ReadClassFields(w, statics);
             if (cmd.value("all", false)) {
                 json all = json::array();
                 for (auto& o : w.objects())
@@ -197,7 +200,7 @@ void Drive::AddBuiltins() {
         }
         if (cmd.contains("object")) {
             std::string name = NeedString(cmd, "object");
-            eng::GameObject* o = w.FindAny(name);
+            eng::SceneObject* o = w.FindAny(name);
             if (!o) Fail("no object named '" + name + "'");
             const eng::Transform& t = o->transform();
             json components = json::array();
@@ -205,7 +208,7 @@ void Drive::AddBuiltins() {
                 if (!c->IsDestroying()) components.push_back(std::string(c->ClassName()));
             json ui = objectUiState_ ? objectUiState_(*o) : json(nullptr);
             return Ok({{"active", o->activeSelf()},
-                       {"shown", o->activeInHierarchy()},
+                       {"shown", o->IsShown()},
                        {"position", t.position()},
                        {"euler", t.eulerAngles()},
                        {"scale", t.localScale()},
@@ -231,10 +234,12 @@ void Drive::AddBuiltins() {
                 else Fail("arguments must be numbers, texts or booleans");
             }
         }
-        const eng::MethodTable* table = c->Methods();
-        if (!table || !table->Find(method)) Fail(cls + " has no method '" + method + "' that can be called by name");
-        if (!c->CallMethod(method, args)) Fail(cls + "." + method + " does not take these arguments");
-        return Ok();
+        const eng::MethodInfo* info = c->Description().FindMethod(method);
+        if (!info) Fail(cls + " has no method '" + method + "' that can be called by name");
+        json result;
+        if (!c->CallMethod(method, args, result)) Fail(cls + "." + method + " does not take these arguments");
+        if (!info->returnsValue) return Ok();
+        return Ok({{"result", result}});
     });
 
     AddCommand("scene", [&w](const json&) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "app/App.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 
 #include <functional>
 #include <map>
@@ -31,7 +31,7 @@ private:
     };
     void AddBuiltins();
     void AddInputCommands();
-    std::function<nlohmann::json(eng::GameObject&)> objectUiState_;
+    std::function<nlohmann::json(eng::SceneObject&)> objectUiState_;
     App& app_;
     std::map<std::string, Command> commands_;
     bool quit_ = false;

@@ -71,7 +71,7 @@ json ViewSlot(const std::shared_ptr<eng::BannerView>& view, bool shown) {
 json AdsState(eng::World& w) {
     auto& network = w.Get<eng::SimulatedAdNetwork>();
     json slots = nullptr;
-    if (auto* c = GoogleAdMobController_Single::instance.Get()) {
+    if (auto* c = GoogleAdMobController_Single::instance().Get()) {
         json appOpen = FullScreenSlot(c->appOpenAd);
         appOpen["available"] = c->IsAppOpenAdAvailable();
         appOpen["expireTime"] = c->appOpenExpireTime ? json(*c->appOpenExpireTime) : json(nullptr);

@@ -28,7 +28,7 @@ float NeedCoordinate(const json& cmd, const char* key) {
 }
 } // namespace
 
-json ObjectUiState(eng::GameObject& o) {
+json ObjectUiState(eng::SceneObject& o) {
     json ui = json::object();
     if (auto* t = o.GetComponent<eng::Text>()) {
         ui["text"] = t->text;
@@ -78,7 +78,7 @@ void Drive::AddInputCommands() {
         if (!cmd.contains("button") || !cmd["button"].is_string()) Fail("\"button\" must be a name");
         std::string name = cmd["button"].get<std::string>();
         if (w.Get<eng::UIService>().ClickByName(name)) return Ok();
-        if (eng::GUI::ClickByLabel(name)) return Ok();
+        if (eng::ImmediateGui::ClickByLabel(name)) return Ok();
         Fail("no shown, interactable button named '" + name + "'");
     });
 

@@ -6,12 +6,12 @@
 //   bench_scene [--ticks N] [--runs R] [--only engine|bare]   (defaults: 600000 ticks, 5 runs of each)
 // --only runs one side in this process, once, for a profiler (valgrind --tool=callgrind).
 #include "bench/bench_scene_common.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/Body.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -72,7 +72,7 @@ public:
         running_ = true;
         Place(0);
     }
-    void Update() override {
+    void OnFrame() override {
         if (running_) Place(static_cast<long>((world().clock().time() - cycleStart_) / kStep + 0.5));
     }
 
@@ -88,16 +88,12 @@ class BottleLauncher : public eng::Component {
     JJ_COMPONENT(BottleLauncher)
 public:
     BottleLauncher(PlatformMover* platformB, RunResult* stats) : platformB_(platformB), stats_(stats) {}
-    const eng::MethodTable* Methods() const override {
-        static const eng::MethodTable table{eng::Method("Cycle", &BottleLauncher::Cycle)};
-        return &table;
-    }
-    void Awake() override {
-        body_ = gameObject().GetComponent<eng::Rigidbody>();
+    void OnCreated() override {
+        body_ = sceneObject().GetComponent<eng::Body>();
         // Half a tick early, so the clock's rounding can never push a cycle to the next frame.
-        InvokeRepeating("Cycle", static_cast<float>(kStep / 2), static_cast<float>(kCycleTicks * kStep));
+        CallRepeating("Cycle", static_cast<float>(kStep / 2), static_cast<float>(kCycleTicks * kStep));
     }
-    void Cycle() {
+    JJ_METHOD(void, Cycle)() {
         if (started_) {
             eng::Vector3 p = transform().position();
             stats_->landings += OnPlatformB(p.x, p.y);
@@ -110,22 +106,22 @@ public:
         body_->SetAngularVelocity({});
         platformB_->Restart();
     }
-    void Update() override {
+    void OnFrame() override {
         if (touching_ == 0) body_->AddForce({0, -kExtraPull * eng::Time::deltaTime(), 0});
     }
-    void OnCollisionEnter(const eng::Collision&) override { ++touching_; }
-    void OnCollisionExit(const eng::Collision&) override { --touching_; }
+    void OnContactBegin(const eng::Collision&) override { ++touching_; }
+    void OnContactEnd(const eng::Collision&) override { --touching_; }
 
 private:
     PlatformMover* platformB_;
     RunResult* stats_;
-    eng::Rigidbody* body_ = nullptr;
+    eng::Body* body_ = nullptr;
     int touching_ = 0;
     bool started_ = false;
 };
 
-eng::GameObject* Platform(eng::World& world, const char* name, float x, float y) {
-    eng::GameObject* go = world.CreateObject(name);
+eng::SceneObject* Platform(eng::World& world, const char* name, float x, float y) {
+    eng::SceneObject* go = world.CreateObject(name);
     go->transform().SetPosition({x, y, 0});
     auto* box = go->AddComponent<eng::BoxCollider>(
         eng::Vector3{kPlatformHalf[0] * 2, kPlatformHalf[1] * 2, kPlatformHalf[2] * 2});
@@ -139,19 +135,19 @@ RunResult RunEngine(long ticks) {
     eng::World world;
     world.Get<eng::PhysicsWorld>().SetGravity({0, kGravity, 0});
     Platform(world, "PlatformA", 0, 0);
-    eng::GameObject* b = Platform(world, "PlatformB", kPlatformBX, PlatformBY(0));
-    b->AddComponent<eng::Rigidbody>()->SetKinematic(true);
+    eng::SceneObject* b = Platform(world, "PlatformB", kPlatformBX, PlatformBY(0));
+    b->AddComponent<eng::Body>()->SetKinematic(true);
     auto* mover = b->AddComponent<PlatformMover>();
 
-    eng::GameObject* bottle = world.CreateObject("Bottle");
+    eng::SceneObject* bottle = world.CreateObject("Bottle");
     bottle->tag = "Player";
     bottle->transform().SetPosition({kBottleStart[0], kBottleStart[1], kBottleStart[2]});
     auto* shape = bottle->AddComponent<eng::BoxCollider>(
         eng::Vector3{kBottleHalf[0] * 2, kBottleHalf[1] * 2, kBottleHalf[2] * 2});
     shape->SetMaterial({kFriction, kRestitution});
-    auto* body = bottle->AddComponent<eng::Rigidbody>();
+    auto* body = bottle->AddComponent<eng::Body>();
     body->SetMass(kBottleMass);
-    body->SetConstraints(eng::RigidbodyConstraints::FreezePositionZ);
+    body->SetConstraints(eng::BodyConstraints::FreezePositionZ);
     body->SetCanSleep(false);
     bottle->AddComponent<BottleLauncher>(mover, &r);
 

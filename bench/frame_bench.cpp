@@ -22,12 +22,8 @@ class Spinner : public eng::Component {
 public:
     float angle = 0;
     int pings = 0;
-    void Update() override { angle += eng::Time::deltaTime() * 100.0f; }
-    void Ping() { ++pings; }
-    const eng::MethodTable* Methods() const override {
-        static const eng::MethodTable table{eng::Method("Ping", &Spinner::Ping)};
-        return &table;
-    }
+    void OnFrame() override { angle += eng::Time::deltaTime() * 100.0f; }
+    JJ_METHOD(void, Ping)() { ++pings; }
 };
 
 // A component with no per-frame work: what most scene objects carry.
@@ -41,12 +37,12 @@ double Seconds(Clock::time_point t0) { return std::chrono::duration<double>(Cloc
 int FramesFor(int n) { return std::max(3, 2'000'000 / n); }
 
 // Ten idle objects per parent, so the objects stand in a hierarchy as scene objects do.
-std::vector<eng::GameObject*> MakeObjects(eng::World& world, int n) {
-    std::vector<eng::GameObject*> out;
+std::vector<eng::SceneObject*> MakeObjects(eng::World& world, int n) {
+    std::vector<eng::SceneObject*> out;
     out.reserve(static_cast<size_t>(n));
-    eng::GameObject* parent = nullptr;
+    eng::SceneObject* parent = nullptr;
     for (int i = 0; i < n; ++i) {
-        eng::GameObject* o = world.CreateObject("o");
+        eng::SceneObject* o = world.CreateObject("o");
         o->AddComponent<Idle>();
         if (i % 10 == 0) parent = o;
         else o->SetParent(parent, false);
@@ -78,7 +74,7 @@ double ObjectsDestroy(int n) {
 
 double ComponentsFrame(int n) {
     eng::World world;
-    eng::GameObject* holder = nullptr;
+    eng::SceneObject* holder = nullptr;
     for (int i = 0; i < n; ++i) {
         if (i % 10 == 0) holder = world.CreateObject("h");
         holder->AddComponent<Spinner>();
@@ -92,7 +88,7 @@ double ComponentsFrame(int n) {
 
 double TweensFrame(int n) {
     eng::World world;
-    std::vector<eng::GameObject*> targets;
+    std::vector<eng::SceneObject*> targets;
     for (int i = 0; i < n; ++i) {
         targets.push_back(world.CreateObject("t"));
         eng::Tween::MoveTo(targets.back(), {.x = 5, .time = 1e6f});
@@ -110,7 +106,7 @@ double DelayedCalls(int n) {
     auto* s = world.CreateObject("s")->AddComponent<Spinner>();
     world.Frame();
     auto t0 = Clock::now();
-    for (int i = 0; i < n; ++i) s->Invoke("Ping", 0.5f + static_cast<float>(i % 97) * 0.001f);
+    for (int i = 0; i < n; ++i) s->CallLater("Ping", 0.5f + static_cast<float>(i % 97) * 0.001f);
     while (s->pings < n) world.Frame();
     return Seconds(t0) * 1e9 / n;
 }

@@ -10,7 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/StoredSettings.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -35,14 +35,9 @@ struct GameRun {
 };
 
 GameRun RunGame() {
-    auto store = eng::PrefsStore::InMemory();
-    eng::PlayerPrefs::ScopedCurrent prefs(store.get());
-    Player::instance = nullptr;
-    Player::dead = false;
-    Player::dd = 1;
-    GameManager::instance = nullptr;
-    GameManager::player = 1;
-    eng::PlayerPrefs::SetInt("Coins", 1'000'000'000); // every second chance is paid: one long run
+    auto store = eng::SettingsStore::InMemory();
+    eng::StoredSettings::ScopedCurrent prefs(store.get());
+    eng::StoredSettings::SetInt("Coins", 1'000'000'000); // every second chance is paid: one long run
 
     eng::World world(1);
     game::Register(world);

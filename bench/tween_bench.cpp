@@ -19,10 +19,10 @@ constexpr int kObjects = 100;
 
 // A world of kObjects objects, each a child of a holder (so world positions go through a parent) with a
 // graphic and a grandchild graphic (so fades walk a small hierarchy).
-std::vector<eng::GameObject*> BuildObjects(eng::World& world) {
+std::vector<eng::SceneObject*> BuildObjects(eng::World& world) {
     auto* holder = world.CreateObject("holder");
     holder->transform().SetPosition({1, 2, 3});
-    std::vector<eng::GameObject*> objects;
+    std::vector<eng::SceneObject*> objects;
     for (int i = 0; i < kObjects; ++i) {
         auto* go = world.CreateObject("item");
         go->SetParent(holder);
@@ -36,11 +36,11 @@ std::vector<eng::GameObject*> BuildObjects(eng::World& world) {
 }
 
 // One tween per object, the kinds the screens use, in equal shares.
-void StartTweens(const std::vector<eng::GameObject*>& objects, float time) {
+void StartTweens(const std::vector<eng::SceneObject*>& objects, float time) {
     using eng::EaseType;
     using eng::Tween;
     for (size_t i = 0; i < objects.size(); ++i) {
-        eng::GameObject* go = objects[i];
+        eng::SceneObject* go = objects[i];
         switch (i % 5) {
         case 0: Tween::MoveTo(go, {.y = -5, .time = time, .easetype = EaseType::Linear}); break;
         case 1: Tween::MoveTo(go, {.x = 4, .y = 2, .time = time, .islocal = true}); break;

@@ -7,19 +7,19 @@
 namespace game::calls {
 
 void ShowRewarded(std::function<void()> onReward) {
-    if (AD_Wrapper* ads = AD_Wrapper::instance.Get()) ads->ShowRewarded(std::move(onReward));
+    if (AD_Wrapper* ads = AD_Wrapper::instance().Get()) ads->ShowRewarded(std::move(onReward));
 }
 
 void ShowBottomBanner() {
-    if (AD_Wrapper* ads = AD_Wrapper::instance.Get()) ads->ShowBanner(eng::AdPosition::Bottom, eng::AdSize::Banner);
+    if (AD_Wrapper* ads = AD_Wrapper::instance().Get()) ads->ShowBanner(eng::AdPosition::Bottom, eng::AdSize::Banner);
 }
 
 void ShowAppOpen() {
-    if (AD_Wrapper* ads = AD_Wrapper::instance.Get()) ads->ShowAppOpen();
+    if (AD_Wrapper* ads = AD_Wrapper::instance().Get()) ads->ShowAppOpen();
 }
 
 void ShowInterstitial() {
-    if (AD_Wrapper* ads = AD_Wrapper::instance.Get()) ads->ShowInterstitial();
+    if (AD_Wrapper* ads = AD_Wrapper::instance().Get()) ads->ShowInterstitial();
 }
 
 // The publisher bridge and the share component do not exist in this build: with no instance to call,

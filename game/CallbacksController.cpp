@@ -2,24 +2,16 @@
 #include "game/CallbacksController.h"
 
 #include "platform/core/FieldJson.h"
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/StoredSettings.h"
 
 #include <nlohmann/json.hpp>
 
-eng::Ref<CallbacksController> CallbacksController::instance;
 
 void CallbacksController::AddCoins(int coins, int, int) {
-    eng::PlayerPrefs::SetInt("Coins", eng::PlayerPrefs::GetInt("Coins", 0) + coins);
+    eng::StoredSettings::SetInt("Coins", eng::StoredSettings::GetInt("Coins", 0) + coins);
 }
 
 void CallbacksController::VideoRewardCallback(bool) {}
 
-void CallbacksController::Awake() { instance = this; }
+void CallbacksController::OnCreated() { instance() = this; }
 
-const eng::MethodTable* CallbacksController::Methods() const {
-    static const eng::MethodTable table{
-        eng::Method("VideoRewardCallback", &CallbacksController::VideoRewardCallback)};
-    return &table;
-}
-
-void CallbacksController::InspectStatics(nlohmann::json& f) { f["instance"] = instance; }

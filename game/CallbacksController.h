@@ -7,15 +7,13 @@
 class CallbacksController : public eng::Component {
     JJ_COMPONENT(CallbacksController)
 public:
-    static eng::Ref<CallbacksController> instance;
+    JJ_INSTANCE(instance);
 
     // Reads stored "Coins" (0 when absent), adds `coins` and stores the sum. The two kind arguments
     // are the legacy manager's reward kinds, passed as their numeric values; they are not used.
     static void AddCoins(int coins, int rewardDescType, int rewardType);
     // Called by the legacy rewarded-video path; it has no behaviour.
-    void VideoRewardCallback(bool isRewarded);
+    JJ_METHOD(void, VideoRewardCallback)(bool isRewarded);
 
-    void Awake() override;
-    const eng::MethodTable* Methods() const override;
-    static void InspectStatics(nlohmann::json& fields);
+    void OnCreated() override;
 };

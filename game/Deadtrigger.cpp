@@ -2,22 +2,22 @@
 #include "game/Deadtrigger.h"
 
 #include "game/Player.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/FieldJson.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/Body.h"
 
 #include <nlohmann/json.hpp>
 
-void Deadtrigger::OnTriggerEnter(eng::Collider& other) {
-    eng::GameObject& character = other.gameObject();
+void Deadtrigger::OnTriggerBegin(eng::Collider& other) {
+    eng::SceneObject& character = other.sceneObject();
     if (character.tag != "Player") return;
-    Player::dead = true;
+    Player::dead() = true;
     character.transform().SetRotation(eng::Quaternion::Identity());
     player = &character;
-    Invoke("Check", 0.5f);
-    if (Player* p = Player::instance.Get()) {
+    CallLater("Check", 0.5f);
+    if (Player* p = Player::instance().Get()) {
         p->alreadyremoved = false;
         p->RemoveParent();
     }
@@ -25,16 +25,10 @@ void Deadtrigger::OnTriggerEnter(eng::Collider& other) {
 
 void Deadtrigger::Check() {
     // A revival in the half second since the fall has put the character back: leave it be.
-    if (!Player::dead) return;
-    eng::GameObject* character = player.Get();
+    if (!Player::dead()) return;
+    eng::SceneObject* character = player.Get();
     if (!character) return;
     character->SetActive(false);
-    if (auto* body = character->GetComponent<eng::Rigidbody>()) world().Destroy(body);
+    if (auto* body = character->GetComponent<eng::Body>()) world().Destroy(body);
 }
 
-const eng::MethodTable* Deadtrigger::Methods() const {
-    static const eng::MethodTable table{eng::Method("Check", &Deadtrigger::Check)};
-    return &table;
-}
-
-void Deadtrigger::Inspect(nlohmann::json& f) const { f["player"] = player; }

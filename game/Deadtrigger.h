@@ -4,7 +4,7 @@
 #include "platform/core/Object.h"
 
 namespace eng {
-class GameObject;
+class SceneObject;
 }
 
 // The death plane's trigger: a "Player" collider entering it kills the character and hands the
@@ -12,11 +12,9 @@ class GameObject;
 class Deadtrigger : public eng::Component {
     JJ_COMPONENT(Deadtrigger)
 public:
-    void OnTriggerEnter(eng::Collider& other) override;
-    void Check();
-    const eng::MethodTable* Methods() const override;
-    void Inspect(nlohmann::json& fields) const override;
+    void OnTriggerBegin(eng::Collider& other) override;
+    JJ_METHOD(void, Check)();
 
 private:
-    eng::Ref<eng::GameObject> player; // the object that entered last
+    JJ_FIELD(eng::Ref<eng::SceneObject>, player); // the object that entered last
 };

@@ -8,8 +8,7 @@ class DestroyObject : public eng::Component {
 public:
     DestroyObject() = default;
     explicit DestroyObject(float seconds) : time(seconds) {}
-    float time = 1;
+    JJ_FIELD(float, time) = 1;
 
-    void Awake() override;
-    void Inspect(nlohmann::json& fields) const override;
+    void OnCreated() override;
 };

@@ -6,13 +6,13 @@
 #include "game/IceCube.h"
 #include "game/NewBehaviourScript.h"
 #include "game/Player.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/input/InputService.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/physics/Body.h"
+#include "platform/storage/StoredSettings.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/UIService.h"
 
@@ -26,8 +26,8 @@ constexpr float kSwipeSeconds = 0.1f;
 constexpr float kSwipeStartY = 0.3f;
 constexpr float kSlideLimit = 0.5f;
 
-void Collect(eng::GameObject& o, std::optional<LandingSurface>& best) {
-    if (!o.activeInHierarchy()) return;
+void Collect(eng::SceneObject& o, std::optional<LandingSurface>& best) {
+    if (!o.IsShown()) return;
     // The landing block is the box of the object with the landing contact (one-way blocks are still
     // triggers until the character has passed them).
     if (o.GetComponent<NewBehaviourScript>()) {
@@ -39,14 +39,14 @@ void Collect(eng::GameObject& o, std::optional<LandingSurface>& best) {
             if (!best || top.y > best->centre.y) best = LandingSurface{top, box->size().x * scale.x / 2};
         }
     }
-    for (eng::Transform* child : o.transform().children()) Collect(child->gameObject(), best);
+    for (eng::Transform* child : o.transform().children()) Collect(child->sceneObject(), best);
 }
 
-eng::GameObject* CharacterOf(const Player& p) {
+eng::SceneObject* CharacterOf(const Player& p) {
     if (p.player) return p.player.Get();
-    GameManager* gm = GameManager::instance.Get();
-    if (!gm || GameManager::player < 1 || GameManager::player > static_cast<int>(gm->players.size())) return nullptr;
-    return gm->players[static_cast<size_t>(GameManager::player - 1)].Get();
+    GameManager* gm = GameManager::instance().Get();
+    if (!gm || GameManager::player() < 1 || GameManager::player() > static_cast<int>(gm->players.size())) return nullptr;
+    return gm->players[static_cast<size_t>(GameManager::player() - 1)].Get();
 }
 
 // Where a sliding cube's part will be after `seconds`, stepping it the way IceCube does each frame.
@@ -61,7 +61,7 @@ float PredictSlide(const IceCube& cube, float seconds) {
 }
 } // namespace
 
-std::optional<LandingSurface> FindLandingSurface(eng::GameObject& platform) {
+std::optional<LandingSurface> FindLandingSurface(eng::SceneObject& platform) {
     std::optional<LandingSurface> best;
     Collect(platform, best);
     return best;
@@ -72,8 +72,8 @@ GameBot::GameBot(eng::World& world) : GameBot(world, Options{}) {}
 GameBot::GameBot(eng::World& world, Options options) : world_(world), options_(options), rng_(options.seed) {}
 
 std::optional<BotSwipe> GameBot::Plan(const Player& p, float flightSeconds, eng::Vector2 offset) {
-    eng::GameObject* character = CharacterOf(p);
-    eng::GameObject* target = p.createdobject.Get();
+    eng::SceneObject* character = CharacterOf(p);
+    eng::SceneObject* target = p.createdobject.Get();
     if (!character || !target) return std::nullopt;
     auto surface = FindLandingSurface(*target);
     if (!surface) return std::nullopt;
@@ -117,29 +117,29 @@ std::optional<BotSwipe> GameBot::Plan(const Player& p, float flightSeconds, eng:
 }
 
 bool GameBot::ReadyToSwipe(const Player& p) const {
-    GameManager* gm = GameManager::instance.Get();
-    if (!gm || !gm->unlocked || p.flipped || Player::dead || p.SavePanelShown()) return false;
-    if (eng::Time::timeScale() == 0 || p.IsInvoking("CheckRotation")) return false;
+    GameManager* gm = GameManager::instance().Get();
+    if (!gm || !gm->unlocked || p.flipped || Player::dead() || p.SavePanelShown()) return false;
+    if (eng::Time::timeScale() == 0 || p.IsCallPending("CheckRotation")) return false;
     if (!p.createdobject || eng::Tween::Count(p.createdobject.Get()) > 0) return false;
-    eng::GameObject* character = CharacterOf(p);
+    eng::SceneObject* character = CharacterOf(p);
     if (!character) return false;
     // Riding a sliding cube the character never comes to rest: jump from it at once.
-    eng::GameObject* under = character->parent();
-    IceCube* ride = under ? under->transform().root()->gameObject().GetComponent<IceCube>() : nullptr;
+    eng::SceneObject* under = character->parent();
+    IceCube* ride = under ? under->transform().root()->sceneObject().GetComponent<IceCube>() : nullptr;
     if (ride && ride->no == IceCube::kSliding) return true;
-    if (auto* body = character->GetComponent<eng::Rigidbody>(); body && body->velocity().Length() > 0.05f) return false;
+    if (auto* body = character->GetComponent<eng::Body>(); body && body->velocity().Length() > 0.05f) return false;
     return true;
 }
 
 void GameBot::Classify(Player& p) {
-    int coins = eng::PlayerPrefs::GetInt("Coins", 0);
+    int coins = eng::StoredSettings::GetInt("Coins", 0);
     if (coins > coinsAtLaunch_) ++stats_.upright;
     else ++stats_.tilted;
-    stats_.lastScore = GameManager::score;
+    stats_.lastScore = GameManager::score();
 }
 
 void GameBot::Tick() {
-    Player* p = Player::instance.Get();
+    Player* p = Player::instance().Get();
     if (!p || p->IsDestroying()) return;
     if (p->Id() != scene_) {
         scene_ = p->Id();
@@ -149,15 +149,15 @@ void GameBot::Tick() {
         ended_ = false;
     }
     auto& input = world_.Get<eng::InputService>();
-    if (!ended_ && p->IsInvoking("ReloadScene")) {
+    if (!ended_ && p->IsCallPending("ReloadScene")) {
         ended_ = true;
         ++stats_.games;
-        stats_.lastScore = GameManager::score;
+        stats_.lastScore = GameManager::score();
     }
 
     switch (phase_) {
     case Phase::Waiting: {
-        if (Player::dead) {
+        if (Player::dead()) {
             ++stats_.deaths;
             phase_ = Phase::Dead;
             wait_ = options_.framesToThink;
@@ -176,7 +176,7 @@ void GameBot::Tick() {
             flight += std::uniform_real_distribution<float>(-options_.flightJitter, options_.flightJitter)(rng_);
         auto plan = Plan(*p, flight, offset);
         if (!plan) return;
-        coinsAtLaunch_ = eng::PlayerPrefs::GetInt("Coins", 0);
+        coinsAtLaunch_ = eng::StoredSettings::GetInt("Coins", 0);
         input.ScriptSwipe(plan->from, plan->to, plan->seconds);
         phase_ = Phase::Swiping;
         return;
@@ -192,7 +192,7 @@ void GameBot::Tick() {
         }
         return;
     case Phase::InFlight:
-        if (Player::dead) {
+        if (Player::dead()) {
             ++stats_.fell;
             ++stats_.deaths;
             phase_ = Phase::Dead;
@@ -200,14 +200,14 @@ void GameBot::Tick() {
             answered_ = false;
             return;
         }
-        if (!p->flipped && !p->IsInvoking("CheckRotation")) {
+        if (!p->flipped && !p->IsCallPending("CheckRotation")) {
             Classify(*p);
             phase_ = Phase::Waiting;
             wait_ = options_.framesToThink;
         }
         return;
     case Phase::Dead: {
-        if (!Player::dead) {
+        if (!Player::dead()) {
             phase_ = Phase::Waiting;
             wait_ = options_.framesToThink;
             answered_ = false;
@@ -219,7 +219,7 @@ void GameBot::Tick() {
         int price = p->buyprices.empty()
                         ? 0
                         : p->buyprices[static_cast<size_t>(std::clamp(p->no - 1, 0, static_cast<int>(p->buyprices.size()) - 1))];
-        bool pay = options_.reviveWithCoins && eng::PlayerPrefs::GetInt("Coins", 0) >= price;
+        bool pay = options_.reviveWithCoins && eng::StoredSettings::GetInt("Coins", 0) >= price;
         answered_ = ui.ClickByName(pay ? "savecoins" : "saveclose1");
         return;
     }

@@ -11,7 +11,7 @@
 #include <random>
 
 namespace eng {
-class GameObject;
+class SceneObject;
 class World;
 } // namespace eng
 
@@ -87,6 +87,6 @@ struct LandingSurface {
     eng::Vector3 centre; // world, on the top face
     float halfWidth = 0;
 };
-std::optional<LandingSurface> FindLandingSurface(eng::GameObject& platform);
+std::optional<LandingSurface> FindLandingSurface(eng::SceneObject& platform);
 
 } // namespace game

@@ -5,13 +5,13 @@
 #include "game/GameScene.h"
 #include "game/Player.h"
 #include "game/screens/ScreenScenes.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/render/StageBackground.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Panel.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
 
@@ -26,9 +26,9 @@ constexpr eng::Color kCard{0.12f, 0.14f, 0.22f, 0.95f};
 constexpr eng::Color kWhite{1, 1, 1, 1};
 constexpr eng::Color kGold{1.0f, 0.82f, 0.2f, 1};
 
-eng::Text* AddText(eng::World& w, const std::string& name, eng::GameObject* parent, Vector2 pos, Vector2 size,
+eng::Text* AddText(eng::World& w, const std::string& name, eng::SceneObject* parent, Vector2 pos, Vector2 size,
                    std::string content, int fontSize, eng::Color color = kWhite) {
-    eng::GameObject* o = eng::CreateUIObject(w, name, parent, pos, size);
+    eng::SceneObject* o = eng::CreateUIObject(w, name, parent, pos, size);
     auto* t = o->AddComponent<eng::Text>(std::move(content), fontSize);
     t->color = color;
     t->raycastTarget = false;
@@ -36,25 +36,25 @@ eng::Text* AddText(eng::World& w, const std::string& name, eng::GameObject* pare
 }
 
 // An image button with an optional label; its object's name is the button's name.
-eng::Button* AddButton(eng::World& w, const std::string& name, eng::GameObject* parent, Vector2 pos, Vector2 size,
+eng::Button* AddButton(eng::World& w, const std::string& name, eng::SceneObject* parent, Vector2 pos, Vector2 size,
                        const char* sprite, const std::string& label = {}) {
-    eng::GameObject* o = eng::CreateUIObject(w, name, parent, pos, size);
+    eng::SceneObject* o = eng::CreateUIObject(w, name, parent, pos, size);
     o->AddComponent<eng::Image>(sprite);
     auto* b = o->AddComponent<eng::Button>();
     if (!label.empty()) AddText(w, name + "Label", o, {0, 0}, size, label, 30);
     return b;
 }
 
-eng::GameObject* AddPanel(eng::World& w, const std::string& name, eng::Color color) {
-    eng::GameObject* o = eng::CreateUIObject(w, name, nullptr, {0, 0},
+eng::SceneObject* AddPanel(eng::World& w, const std::string& name, eng::Color color) {
+    eng::SceneObject* o = eng::CreateUIObject(w, name, nullptr, {0, 0},
                                              {eng::CanvasMetrics::kReferenceWidth, eng::CanvasMetrics::kReferenceHeight});
     o->AddComponent<eng::Panel>(color);
     return o;
 }
 
 void BuildPausePanel(eng::World& w, GameManager& gm) {
-    eng::GameObject* panel = AddPanel(w, "PausePanel", kDim);
-    eng::GameObject* card = eng::CreateUIObject(w, "PauseCard", panel, {0, 0}, {400, 460});
+    eng::SceneObject* panel = AddPanel(w, "PausePanel", kDim);
+    eng::SceneObject* card = eng::CreateUIObject(w, "PauseCard", panel, {0, 0}, {400, 460});
     card->AddComponent<eng::Panel>(kCard);
     AddText(w, "PauseTitle", card, {0, 170}, {360, 70}, "PAUSED", 52);
     AddButton(w, "resume", card, {0, 60}, {260, 80}, "button_play", "RESUME")->onClick.AddListener(gm, "HidePause");
@@ -67,20 +67,20 @@ void BuildPausePanel(eng::World& w, GameManager& gm) {
 }
 
 void BuildSavePanel(eng::World& w, Player& player) {
-    eng::GameObject* panel = AddPanel(w, "SavePanel", kDim);
-    eng::GameObject* card = eng::CreateUIObject(w, "SaveCard", panel, {0, 0}, {440, 520});
+    eng::SceneObject* panel = AddPanel(w, "SavePanel", kDim);
+    eng::SceneObject* card = eng::CreateUIObject(w, "SaveCard", panel, {0, 0}, {440, 520});
     card->AddComponent<eng::Panel>(kCard);
     AddText(w, "SaveTitle", card, {0, 190}, {400, 70}, "SECOND CHANCE?", 44);
     eng::Button* video = AddButton(w, "savevideo", card, {0, 70}, {300, 100}, "button_video", "WATCH VIDEO");
     video->onClick.AddListener(player, "NewSaveMe");
     eng::Button* coins = AddButton(w, "savecoins", card, {0, -60}, {300, 100}, "button_coins");
     coins->onClick.AddListener(player, "SaveMe");
-    AddText(w, "savecoinsIcon", &coins->gameObject(), {-90, 0}, {80, 80}, "COINS", 24, kGold);
-    player.notext = AddText(w, "notext", &coins->gameObject(), {60, 0}, {160, 80}, "0", 40, kGold);
+    AddText(w, "savecoinsIcon", &coins->sceneObject(), {-90, 0}, {80, 80}, "COINS", 24, kGold);
+    player.notext = AddText(w, "notext", &coins->sceneObject(), {60, 0}, {160, 80}, "0", 40, kGold);
     eng::Button* close = AddButton(w, "saveclose1", card, {0, -190}, {200, 70}, "button_close", "NO THANKS");
     close->onClick.AddListener(player, "SaveClose");
-    player.savevideo = &video->gameObject();
-    player.saveclose1 = &close->gameObject();
+    player.savevideo = &video->sceneObject();
+    player.saveclose1 = &close->sceneObject();
     player.saveobj = panel;
     panel->SetActive(false);
 }
@@ -89,44 +89,44 @@ void BuildSavePanel(eng::World& w, Player& player) {
 
 void BuildHud(eng::World& w, GameManager& gm, Player& player) {
     // Drawn behind the stage, like a camera-space backdrop.
-    eng::GameObject* bg = eng::CreateUIObject(w, "Background", nullptr, {0, 0},
+    eng::SceneObject* bg = eng::CreateUIObject(w, "Background", nullptr, {0, 0},
                                               {eng::CanvasMetrics::kReferenceWidth, eng::CanvasMetrics::kReferenceHeight});
     bg->AddComponent<eng::StageBackground>();
-    bg->GetComponent<eng::RectTransform>()->sortingOrder = -1;
+    bg->GetComponent<eng::UiRect>()->sortingOrder = -1;
     auto* bgImage = bg->AddComponent<eng::Image>("game_bg_1");
     bgImage->raycastTarget = false;
     gm.panelimage = bgImage;
     gm.panelimages = {eng::Sprite("game_bg_1"), eng::Sprite("game_bg_2"), eng::Sprite("game_bg_3"),
                       eng::Sprite("game_bg_4")};
 
-    eng::GameObject* hud = eng::CreateUIObject(w, "HUD", nullptr, {0, 0},
+    eng::SceneObject* hud = eng::CreateUIObject(w, "HUD", nullptr, {0, 0},
                                                {eng::CanvasMetrics::kReferenceWidth, eng::CanvasMetrics::kReferenceHeight});
     // Shows the scene's own content until the first point.
     gm.scoretext = AddText(w, "ScoreText", hud, {0, 370}, {300, 110}, "0", 96);
-    gm.scoretext->gameObject().GetComponent<eng::RectTransform>()->anchor = eng::Anchor::Top;
+    gm.scoretext->sceneObject().GetComponent<eng::UiRect>()->anchor = eng::Anchor::Top;
     gm.bestscoretext = AddText(w, "BestScoreText", hud, {0, 290}, {300, 50}, "BEST: 0", 32, kGold);
-    gm.bestscoretext->gameObject().GetComponent<eng::RectTransform>()->anchor = eng::Anchor::Top;
+    gm.bestscoretext->sceneObject().GetComponent<eng::UiRect>()->anchor = eng::Anchor::Top;
 
     eng::Button* pause = AddButton(w, "pause", hud, {215, 420}, {80, 80}, "button_pause");
-    pause->gameObject().GetComponent<eng::RectTransform>()->anchor = eng::Anchor::TopRight;
+    pause->sceneObject().GetComponent<eng::UiRect>()->anchor = eng::Anchor::TopRight;
     pause->AddListenerWithName(gm, "GameActions");
 
     eng::Button* left = AddButton(w, "left", hud, {-200, -120}, {90, 90}, "arrow_left");
     left->onClick.AddListener(gm, "Left");
-    gm.leftimg = left->gameObject().GetComponent<eng::Image>();
+    gm.leftimg = left->sceneObject().GetComponent<eng::Image>();
     eng::Button* right = AddButton(w, "right", hud, {200, -120}, {90, 90}, "arrow_right");
     right->onClick.AddListener(gm, "Right");
-    gm.rightimg = right->gameObject().GetComponent<eng::Image>();
+    gm.rightimg = right->sceneObject().GetComponent<eng::Image>();
 
     eng::Button* buy = AddButton(w, "buy", hud, {0, -330}, {260, 90}, "button_buy");
     buy->onClick.AddListener(gm, "BuyNew");
-    AddText(w, "buyIcon", &buy->gameObject(), {-70, 0}, {100, 80}, "BUY", 30);
-    gm.buytext = AddText(w, "buytext", &buy->gameObject(), {50, 0}, {140, 80}, "0", 36, kGold);
-    gm.buy = buy->gameObject().GetComponent<eng::Image>();
+    AddText(w, "buyIcon", &buy->sceneObject(), {-70, 0}, {100, 80}, "BUY", 30);
+    gm.buytext = AddText(w, "buytext", &buy->sceneObject(), {50, 0}, {140, 80}, "0", 36, kGold);
+    gm.buy = buy->sceneObject().GetComponent<eng::Image>();
 
     // Hints for a first-time player, hidden from the first launch on.
-    player.helpobj[0] = &AddText(w, "HelpText", hud, {0, 170}, {460, 60}, "SWIPE UP TO FLIP", 40)->gameObject();
-    eng::GameObject* hand = eng::CreateUIObject(w, "HelpHand", hud, {0, -230}, {110, 130});
+    player.helpobj[0] = &AddText(w, "HelpText", hud, {0, 170}, {460, 60}, "SWIPE UP TO FLIP", 40)->sceneObject();
+    eng::SceneObject* hand = eng::CreateUIObject(w, "HelpHand", hud, {0, -230}, {110, 130});
     hand->AddComponent<eng::Image>("hint_swipe")->raycastTarget = false;
     player.helpobj[1] = hand;
 

@@ -3,24 +3,20 @@
 
 #include "game/AdsCalls.h"
 #include "game/Player.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/StoredSettings.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 #include <nlohmann/json.hpp>
 
-using eng::PlayerPrefs;
+using eng::StoredSettings;
 
-int GameManager::score = 0;
-eng::Ref<GameManager> GameManager::instance;
-int GameManager::player = 1;
-int GameManager::n1 = 0;
 
 namespace {
 constexpr int kRosterMax = 12;     // Right stops here whatever the roster's length
@@ -28,28 +24,28 @@ constexpr float kSpacing = 2;      // units between characters in the strip
 constexpr float kShrunkScale = 0.8f;
 
 void Show(eng::Component* c, bool on) {
-    if (c) c->gameObject().SetActive(on);
+    if (c) c->sceneObject().SetActive(on);
 }
 } // namespace
 
 bool GameManager::SavePanelShown() const {
-    Player* p = Player::instance.Get();
+    Player* p = Player::instance().Get();
     return p && p->SavePanelShown();
 }
 
-void GameManager::Awake() {
-    score = 0;
-    PlayerPrefs::SetInt(OwnedKey(1), 1);
+void GameManager::OnCreated() {
+    score() = 0;
+    StoredSettings::SetInt(OwnedKey(1), 1);
     if (!panelimages.empty()) {
-        n1 = eng::Random::Int(0, static_cast<int>(panelimages.size()) - 1);
-        if (panelimage) panelimage->sprite = panelimages[static_cast<size_t>(n1)];
+        n1() = eng::Random::Int(0, static_cast<int>(panelimages.size()) - 1);
+        if (panelimage) panelimage->sprite = panelimages[static_cast<size_t>(n1())];
     }
-    instance = this;
+    instance() = this;
     CheckLocks();
-    if (bestscoretext) bestscoretext->text = "BEST: " + std::to_string(PlayerPrefs::GetInt("BestScore", 0));
-    SlideTo(player, 0.1f);
-    if (player >= 1 && player <= static_cast<int>(players.size()) && players[player - 1])
-        eng::Tween::ScaleTo(players[player - 1], {.x = 1, .y = 1, .time = 0.1f, .easetype = eng::EaseType::Linear});
+    if (bestscoretext) bestscoretext->text = "BEST: " + std::to_string(StoredSettings::GetInt("BestScore", 0));
+    SlideTo(player(), 0.1f);
+    if (player() >= 1 && player() <= static_cast<int>(players.size()) && players[player() - 1])
+        eng::Tween::ScaleTo(players[player() - 1], {.x = 1, .y = 1, .time = 0.1f, .easetype = eng::EaseType::Linear});
 }
 
 void GameManager::SlideTo(int index, float seconds) {
@@ -58,64 +54,64 @@ void GameManager::SlideTo(int index, float seconds) {
                            {.x = (index - 1) * -kSpacing, .time = seconds, .easetype = eng::EaseType::Linear});
 }
 
-void GameManager::Update() {
-    if (eng::Input::GetKeyDown(eng::KeyCode::Escape) && !SavePanelShown()) {
-        if (eng::Time::timeScale() != 0) Invoke("ShowPause", 0.5f);
+void GameManager::OnFrame() {
+    if (eng::Input::KeyDown(eng::KeyCode::Escape) && !SavePanelShown()) {
+        if (eng::Time::timeScale() != 0) CallLater("ShowPause", 0.5f);
         if (eng::Time::timeScale() == 0) HidePause();
     }
 }
 
 void GameManager::CheckLocks() {
-    if (PlayerPrefs::GetInt(OwnedKey(player), 0) == 1) {
+    if (StoredSettings::GetInt(OwnedKey(player()), 0) == 1) {
         unlocked = true;
         Show(buy.Get(), false);
     } else {
         unlocked = false;
         Show(buy.Get(), true);
-        if (buytext && player >= 1 && player <= static_cast<int>(buydummy.size()))
-            buytext->text = std::to_string(buydummy[static_cast<size_t>(player - 1)]);
+        if (buytext && player() >= 1 && player() <= static_cast<int>(buydummy.size()))
+            buytext->text = std::to_string(buydummy[static_cast<size_t>(player() - 1)]);
     }
 }
 
 namespace {
-void ScaleCharacter(const std::vector<eng::Ref<eng::GameObject>>& players, int index, float scale) {
+void ScaleCharacter(const std::vector<eng::Ref<eng::SceneObject>>& players, int index, float scale) {
     if (index >= 1 && index <= static_cast<int>(players.size()) && players[index - 1])
         eng::Tween::ScaleTo(players[index - 1], {.x = scale, .y = scale, .time = 0.5f, .easetype = eng::EaseType::Linear});
 }
 } // namespace
 
 void GameManager::Left() {
-    if (player < 2) return;
-    player -= 1;
-    SlideTo(player, 0.5f);
-    ScaleCharacter(players, player, 1);
-    ScaleCharacter(players, player + 1, kShrunkScale);
-    eng::Debug::Log(std::to_string(player));
+    if (player() < 2) return;
+    player() -= 1;
+    SlideTo(player(), 0.5f);
+    ScaleCharacter(players, player(), 1);
+    ScaleCharacter(players, player() + 1, kShrunkScale);
+    eng::Debug::Log(std::to_string(player()));
     CheckLocks();
 }
 
 void GameManager::Right() {
-    if (player > kRosterMax - 1) return;
-    player += 1;
-    SlideTo(player, 0.5f);
-    ScaleCharacter(players, player - 1, kShrunkScale);
-    ScaleCharacter(players, player, 1);
-    eng::Debug::Log(std::to_string(player));
+    if (player() > kRosterMax - 1) return;
+    player() += 1;
+    SlideTo(player(), 0.5f);
+    ScaleCharacter(players, player() - 1, kShrunkScale);
+    ScaleCharacter(players, player(), 1);
+    eng::Debug::Log(std::to_string(player()));
     CheckLocks();
 }
 
 void GameManager::BuyNew() {
-    int coins = PlayerPrefs::GetInt("Coins", 0);
-    JJ_ASSERT(player >= 1 && player <= static_cast<int>(buydummy.size()),
+    int coins = StoredSettings::GetInt("Coins", 0);
+    JJ_ASSERT(player() >= 1 && player() <= static_cast<int>(buydummy.size()),
               "GameManager.buydummy needs a price for every roster character.");
-    int price = buydummy[static_cast<size_t>(player - 1)];
+    int price = buydummy[static_cast<size_t>(player() - 1)];
     if (coins >= price) {
-        PlayerPrefs::SetInt("Coins", coins - price);
-        PlayerPrefs::SetInt(OwnedKey(player), 1);
+        StoredSettings::SetInt("Coins", coins - price);
+        StoredSettings::SetInt(OwnedKey(player()), 1);
         CheckLocks();
     } else {
         eng::Debug::Log("reached");
-        Player* p = gameObject().GetComponent<Player>();
+        Player* p = sceneObject().GetComponent<Player>();
         if (p && p->storeobj) {
             p->storeobj->SetActive(true);
             eng::Tween::ScaleTo(p->storeobj, {.x = 1, .y = 1, .time = 0.5f, .easetype = eng::EaseType::Spring});
@@ -124,27 +120,27 @@ void GameManager::BuyNew() {
 }
 
 void GameManager::UnLockAll() {
-    for (int n = 1; n <= static_cast<int>(players.size()); ++n) PlayerPrefs::SetInt(OwnedKey(n), 1);
+    for (int n = 1; n <= static_cast<int>(players.size()); ++n) StoredSettings::SetInt(OwnedKey(n), 1);
 }
 
 void GameManager::HidePlayers() {
     for (size_t i = 0; i < players.size(); ++i)
-        if (static_cast<int>(i) != player - 1 && players[i]) players[i]->SetActive(false);
+        if (static_cast<int>(i) != player() - 1 && players[i]) players[i]->SetActive(false);
     Show(leftimg.Get(), false);
     Show(rightimg.Get(), false);
     game::calls::ShowBottomBanner();
 }
 
 void GameManager::IncreaseScore() {
-    score += 1;
-    if (scoretext) scoretext->text = std::to_string(score);
-    if (PlayerPrefs::GetInt("BestScore", 0) < score) PlayerPrefs::SetInt("BestScore", score);
+    score() += 1;
+    if (scoretext) scoretext->text = std::to_string(score());
+    if (StoredSettings::GetInt("BestScore", 0) < score()) StoredSettings::SetInt("BestScore", score());
 }
 
 void GameManager::GameActions(std::string name1) {
     if (name1 == "pause") {
         eng::Debug::Log("pause");
-        if (!SavePanelShown()) Invoke("ShowPause", 0.5f);
+        if (!SavePanelShown()) CallLater("ShowPause", 0.5f);
     }
 }
 
@@ -161,64 +157,17 @@ void GameManager::HidePause() {
 
 void GameManager::Home() {
     eng::Time::SetTimeScale(1);
-    Invoke("HomePage", 0.5f);
+    CallLater("HomePage", 0.5f);
 }
 
-void GameManager::HomePage() { eng::SceneManager::LoadScene("Menu"); }
+void GameManager::HomePage() { eng::Scenes::Load("Menu"); }
 
-void GameManager::Retry() { Invoke("RetryLevel", 1.0f); }
+void GameManager::Retry() { CallLater("RetryLevel", 1.0f); }
 
 void GameManager::RetryLevel() {
     eng::Debug::Log("reached");
-    eng::SceneManager::LoadScene(eng::SceneManager::GetActiveScene().buildIndex);
+    eng::Scenes::Load(eng::Scenes::Active().buildIndex);
 }
 
 void GameManager::MoreGames() { game::calls::ShowMoreGames(); }
 
-const eng::MethodTable* GameManager::Methods() const {
-    static const eng::MethodTable table{
-        eng::Method("CheckLocks", &GameManager::CheckLocks),
-        eng::Method("Left", &GameManager::Left),
-        eng::Method("Right", &GameManager::Right),
-        eng::Method("BuyNew", &GameManager::BuyNew),
-        eng::Method("UnLockAll", &GameManager::UnLockAll),
-        eng::Method("HidePlayers", &GameManager::HidePlayers),
-        eng::Method("IncreaseScore", &GameManager::IncreaseScore),
-        eng::Method("GameActions", &GameManager::GameActions),
-        eng::Method("ShowPause", &GameManager::ShowPause),
-        eng::Method("HidePause", &GameManager::HidePause),
-        eng::Method("Home", &GameManager::Home),
-        eng::Method("HomePage", &GameManager::HomePage),
-        eng::Method("Retry", &GameManager::Retry),
-        eng::Method("RetryLevel", &GameManager::RetryLevel),
-        eng::Method("MoreGames", &GameManager::MoreGames),
-    };
-    return &table;
-}
-
-void GameManager::Inspect(nlohmann::json& f) const {
-    f["buydummy"] = buydummy;
-    f["buy"] = buy;
-    f["buytext"] = buytext;
-    f["pauseobj"] = pauseobj;
-    f["leftimg"] = leftimg;
-    f["rightimg"] = rightimg;
-    f["scoretext"] = scoretext;
-    f["bestscoretext"] = bestscoretext;
-    nlohmann::json roster = nlohmann::json::array();
-    for (const auto& p : players) roster.push_back(p);
-    f["players"] = roster;
-    f["playersholder"] = playersholder;
-    f["unlocked"] = unlocked;
-    f["panelimage"] = panelimage;
-    nlohmann::json backgrounds = nlohmann::json::array();
-    for (const auto& s : panelimages) backgrounds.push_back(s.name);
-    f["panelimages"] = backgrounds;
-}
-
-void GameManager::InspectStatics(nlohmann::json& f) {
-    f["score"] = score;
-    f["instance"] = instance;
-    f["player"] = player;
-    f["n1"] = n1;
-}

@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace eng {
-class GameObject;
+class SceneObject;
 class Image;
 class Text;
 } // namespace eng
@@ -19,47 +19,46 @@ class GameManager : public eng::Component {
     JJ_COMPONENT(GameManager)
 public:
     // --- set by the scene ---
-    std::vector<int> buydummy; // price of each roster character, by roster index
-    eng::Ref<eng::Image> buy;
-    eng::Ref<eng::Text> buytext;
-    eng::Ref<eng::GameObject> pauseobj;
-    eng::Ref<eng::Image> leftimg, rightimg;
-    eng::Ref<eng::Text> scoretext, bestscoretext;
-    std::vector<eng::Ref<eng::GameObject>> players; // 12, 2 units apart inside playersholder
-    eng::Ref<eng::GameObject> playersholder;
-    eng::Ref<eng::Image> panelimage;
-    std::vector<eng::Sprite> panelimages;
+    JJ_FIELD(std::vector<int>, buydummy); // price of each roster character, by roster index
+    JJ_FIELD(eng::Ref<eng::Image>, buy);
+    JJ_FIELD(eng::Ref<eng::Text>, buytext);
+    JJ_FIELD(eng::Ref<eng::SceneObject>, pauseobj);
+    JJ_FIELD(eng::Ref<eng::Image>, leftimg);
+    JJ_FIELD(eng::Ref<eng::Image>, rightimg);
+    JJ_FIELD(eng::Ref<eng::Text>, scoretext);
+    JJ_FIELD(eng::Ref<eng::Text>, bestscoretext);
+    JJ_FIELD(std::vector<eng::Ref<eng::SceneObject>>, players); // 12, 2 units apart inside playersholder
+    JJ_FIELD(eng::Ref<eng::SceneObject>, playersholder);
+    JJ_FIELD(eng::Ref<eng::Image>, panelimage);
+    JJ_FIELD(std::vector<eng::Sprite>, panelimages);
 
     // --- run state ---
-    bool unlocked = false;
+    JJ_FIELD(bool, unlocked) = false;
 
     // --- process-wide, never stored ---
-    static int score;
-    static eng::Ref<GameManager> instance;
-    static int player; // selected character, 1-based
-    static int n1;     // background drawn for this run
+    JJ_CLASS_FIELD(int, score, 0);
+    JJ_INSTANCE(instance);
+    JJ_CLASS_FIELD(int, player, 1); // selected character, 1-based
+    JJ_CLASS_FIELD(int, n1, 0);     // background drawn for this run
 
-    void CheckLocks();
-    void Left();
-    void Right();
-    void BuyNew();
-    void UnLockAll();
-    void HidePlayers();
-    void IncreaseScore();
-    void GameActions(std::string name1);
-    void ShowPause();
-    void HidePause();
-    void Home();
-    void HomePage();
-    void Retry();
-    void RetryLevel();
-    void MoreGames();
+    JJ_METHOD(void, CheckLocks)();
+    JJ_METHOD(void, Left)();
+    JJ_METHOD(void, Right)();
+    JJ_METHOD(void, BuyNew)();
+    JJ_METHOD(void, UnLockAll)();
+    JJ_METHOD(void, HidePlayers)();
+    JJ_METHOD(void, IncreaseScore)();
+    JJ_METHOD(void, GameActions)(std::string name1);
+    JJ_METHOD(void, ShowPause)();
+    JJ_METHOD(void, HidePause)();
+    JJ_METHOD(void, Home)();
+    JJ_METHOD(void, HomePage)();
+    JJ_METHOD(void, Retry)();
+    JJ_METHOD(void, RetryLevel)();
+    JJ_METHOD(void, MoreGames)();
 
-    void Awake() override;
-    void Update() override;
-    const eng::MethodTable* Methods() const override;
-    void Inspect(nlohmann::json& fields) const override;
-    static void InspectStatics(nlohmann::json& fields);
+    void OnCreated() override;
+    void OnFrame() override;
 
     // The stored-settings key that marks character n (1-based) as owned.
     static std::string OwnedKey(int n) { return "Player" + std::to_string(n); }

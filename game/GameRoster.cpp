@@ -3,7 +3,7 @@
 // that differ in proportions and colour, 2 units apart in the strip, character 1 free and the others
 // priced upward.
 #include "game/GameScene.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -45,9 +45,9 @@ constexpr float kShrunk = 0.8f; // unselected characters in the strip
 constexpr eng::PhysicMaterial kGlass{1.0f, 0.0f};
 } // namespace
 
-eng::GameObject* BuildCharacter(eng::World& world, int index) {
+eng::SceneObject* BuildCharacter(eng::World& world, int index) {
     const CharacterLook& look = kLooks[static_cast<size_t>(index)];
-    eng::GameObject* o = world.CreateObject(look.name);
+    eng::SceneObject* o = world.CreateObject(look.name);
     o->tag = "Player";
     const float base = -kCharacterBaseOffset;
     auto* body = o->AddComponent<eng::BoxCollider>(eng::Vector3{look.width, look.bodyHeight, look.width},
@@ -67,11 +67,11 @@ eng::GameObject* BuildCharacter(eng::World& world, int index) {
 
 Roster BuildRoster(eng::World& world) {
     Roster r;
-    eng::GameObject* holder = world.CreateObject("playersholder");
+    eng::SceneObject* holder = world.CreateObject("playersholder");
     holder->transform().SetPosition({0, kStartHeight + kCharacterBaseOffset, 0});
     r.holder = holder;
     for (int i = 0; i < kRosterSize; ++i) {
-        eng::GameObject* c = BuildCharacter(world, i);
+        eng::SceneObject* c = BuildCharacter(world, i);
         c->SetParent(holder, false);
         c->transform().SetLocalPosition({kSpacing * static_cast<float>(i), 0, 0});
         c->transform().SetLocalScale({kShrunk, kShrunk, 1});

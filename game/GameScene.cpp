@@ -5,7 +5,7 @@
 #include "game/Player.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipSynth.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 
 namespace game {
@@ -30,7 +30,7 @@ void BuildGameScene(eng::World& world) {
     Roster roster = BuildRoster(world);
 
     // The controller: GameManager first, so its creation runs before Player's scene start.
-    eng::GameObject* controller = world.CreateObject("GameController");
+    eng::SceneObject* controller = world.CreateObject("GameController");
     auto* gm = controller->AddComponent<GameManager>();
     auto* player = controller->AddComponent<Player>();
     controller->AddComponent<eng::AudioSource>();

@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace eng {
-class GameObject;
+class SceneObject;
 class World;
 } // namespace eng
 
@@ -34,7 +34,7 @@ void BuildGameScene(eng::World& world);
 
 // --- stage ---
 struct Stage {
-    eng::Ref<eng::GameObject> startobj, firstobj, deadobj;
+    eng::Ref<eng::SceneObject> startobj, firstobj, deadobj;
     std::vector<eng::Template> objs;
 };
 eng::Template PlatformTemplate();
@@ -47,14 +47,14 @@ Stage BuildStage(eng::World& world);
 struct CharacterLook; // shape and colour of one character, see GameRoster.cpp
 inline constexpr int kRosterSize = 12;
 struct Roster {
-    eng::Ref<eng::GameObject> holder;
-    std::vector<eng::Ref<eng::GameObject>> players;
+    eng::Ref<eng::SceneObject> holder;
+    std::vector<eng::Ref<eng::SceneObject>> players;
     std::vector<int> prices;
 };
 // The strip sits so that the selected character (the one at world x 0) stands on the start platform.
 Roster BuildRoster(eng::World& world);
 // One bottle-like character (tag "Player"), origin half a unit above its flat base. `index` 0..11.
-eng::GameObject* BuildCharacter(eng::World& world, int index);
+eng::SceneObject* BuildCharacter(eng::World& world, int index);
 
 // --- HUD and panels ---
 // Creates the HUD, pause, second-chance and coins panels, hints and background, binds the buttons

@@ -10,7 +10,7 @@
 #include "game/icetrigger.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipSynth.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
@@ -25,7 +25,7 @@ namespace {
 constexpr eng::PhysicMaterial kPlatformSurface{1.0f, 0.0f};
 
 // A solid block whose top face is at its object's origin.
-eng::BoxCollider* AddSlab(eng::GameObject* o, eng::Vector3 size, eng::Color color) {
+eng::BoxCollider* AddSlab(eng::SceneObject* o, eng::Vector3 size, eng::Color color) {
     auto* box = o->AddComponent<eng::BoxCollider>(size, eng::Vector3{0, -size.y / 2, 0});
     box->SetMaterial(kPlatformSurface);
     auto* look = o->AddComponent<eng::ShapeRenderer>(eng::ShapeKind::Box, color, size);
@@ -38,9 +38,9 @@ eng::BoxCollider* AddSlab(eng::GameObject* o, eng::Vector3 size, eng::Color colo
 // platform's level (from 1.4 under the top, clear of a character standing on the sunk platform, to
 // 0.3 over it) makes the block solid 0.15 s after the character has left the band, over the top or,
 // after a fall, under it (so a revival on it always finds it solid).
-void AddPassBand(eng::World& w, eng::GameObject* root, eng::GameObject* block) {
+void AddPassBand(eng::World& w, eng::SceneObject* root, eng::SceneObject* block) {
     constexpr float kBelow = 1.4f, kAbove = 0.3f;
-    eng::GameObject* band = w.CreateObject("PassBand");
+    eng::SceneObject* band = w.CreateObject("PassBand");
     band->SetParent(root, false);
     band->AddComponent<eng::BoxCollider>(eng::Vector3{10, kBelow + kAbove, 4},
                                          eng::Vector3{0, (kAbove - kBelow) / 2, 0})
@@ -49,9 +49,9 @@ void AddPassBand(eng::World& w, eng::GameObject* root, eng::GameObject* block) {
     block->GetComponent<eng::BoxCollider>()->SetTrigger(true);
 }
 
-eng::GameObject* BuildPlatform(eng::World& w, const char* name, eng::Vector3 size, eng::Color color,
+eng::SceneObject* BuildPlatform(eng::World& w, const char* name, eng::Vector3 size, eng::Color color,
                                bool oneWay = true) {
-    eng::GameObject* root = w.CreateObject(name);
+    eng::SceneObject* root = w.CreateObject(name);
     AddSlab(root, size, color);
     root->AddComponent<NewBehaviourScript>();
     if (oneWay) AddPassBand(w, root, root);
@@ -77,11 +77,11 @@ eng::Template PillarTemplate() {
 // Sparkles left where a bonus piece was taken: they spin and go after a second.
 eng::Template PickupEffectTemplate() {
     return {"PickupEffect", [](eng::World& w) {
-                eng::GameObject* root = w.CreateObject("PickupEffect");
+                eng::SceneObject* root = w.CreateObject("PickupEffect");
                 root->AddComponent<DestroyObject>(1.0f);
                 root->AddComponent<Rotate>();
                 for (int i = 0; i < 4; ++i) {
-                    eng::GameObject* spark = w.CreateObject("Spark");
+                    eng::SceneObject* spark = w.CreateObject("Spark");
                     spark->SetParent(root, false);
                     float a = static_cast<float>(i) * eng::kPi / 2;
                     spark->transform().SetLocalPosition({0.35f * std::cos(a), 0.1f * static_cast<float>(i % 2), 0.35f * std::sin(a)});
@@ -97,14 +97,14 @@ eng::Template PickupEffectTemplate() {
 // hovering where a landing character passes through it.
 eng::Template CubeTemplate() {
     return {"Cube", [](eng::World& w) {
-                eng::GameObject* root = w.CreateObject("Cube");
-                eng::GameObject* obj = w.CreateObject("obj");
+                eng::SceneObject* root = w.CreateObject("Cube");
+                eng::SceneObject* obj = w.CreateObject("obj");
                 obj->SetParent(root, false);
                 AddSlab(obj, {1.3f, 1.3f, 1.3f}, {0.62f, 0.86f, 0.98f, 0.9f});
                 obj->AddComponent<NewBehaviourScript>();
                 AddPassBand(w, root, obj);
 
-                eng::GameObject* ice = w.CreateObject("ice");
+                eng::SceneObject* ice = w.CreateObject("ice");
                 ice->SetParent(root, false);
                 ice->transform().SetLocalPosition({0, 0.9f, 0});
                 auto* sphere = ice->AddComponent<eng::SphereCollider>(0.35f);
@@ -137,7 +137,7 @@ Stage BuildStage(eng::World& world) {
     s.firstobj->transform().SetPosition(kFirstTarget);
 
     // Invisible: only its trigger matters. Thick enough that a fast fall cannot step over it.
-    eng::GameObject* plane = world.CreateObject("DeadPlane");
+    eng::SceneObject* plane = world.CreateObject("DeadPlane");
     plane->transform().SetPosition({0, kPlaneRest, 0});
     auto* box = plane->AddComponent<eng::BoxCollider>(eng::Vector3{40, 1.0f, 10});
     box->SetTrigger(true);
@@ -146,7 +146,7 @@ Stage BuildStage(eng::World& world) {
 
     // The eye: fixed, since the stage scrolls by moving the platforms. It sees x from about -3.9 to
     // 3.9 and y from about -4 to 9 around the play plane z = 0.
-    eng::GameObject* eye = world.CreateObject("Main Camera");
+    eng::SceneObject* eye = world.CreateObject("Main Camera");
     eye->tag = "MainCamera";
     eye->transform().SetPosition({0, 2.5f, -11});
     auto* camera = eye->AddComponent<eng::Camera>();

@@ -6,7 +6,7 @@
 #include "platform/core/Scene.h"
 
 namespace eng {
-class GameObject;
+class SceneObject;
 }
 
 // The root of a cube platform. At creation it draws one of seven variants: 2 slides its part `obj`
@@ -14,23 +14,21 @@ class GameObject;
 class IceCube : public eng::Component {
     JJ_COMPONENT(IceCube)
 public:
-    eng::AudioClip effectsound;
-    eng::Template effect;           // the pickup effect, copied where the bonus piece was taken
-    eng::Ref<eng::GameObject> obj;  // the movable part the character stands on
-    eng::Ref<eng::GameObject> ice;  // the bonus piece; hidden unless the variant shows it
-    int no = 0;                     // the variant, 0 to 6
+    JJ_FIELD(eng::AudioClip, effectsound);
+    JJ_FIELD(eng::Template, effect);           // the pickup effect, copied where the bonus piece was taken
+    JJ_FIELD(eng::Ref<eng::SceneObject>, obj);  // the movable part the character stands on
+    JJ_FIELD(eng::Ref<eng::SceneObject>, ice);  // the bonus piece; hidden unless the variant shows it
+    JJ_FIELD(int, no) = 0;                     // the variant, 0 to 6
 
     static constexpr int kSliding = 2, kShrunk = 3, kBonus = 4;
 
-    void PlaySound();
+    JJ_METHOD(void, PlaySound)();
 
-    void Awake() override;
-    void Update() override;
-    const eng::MethodTable* Methods() const override;
-    void Inspect(nlohmann::json& fields) const override;
+    void OnCreated() override;
+    void OnFrame() override;
 
     int slideDirection() const { return speed; }
 
 private:
-    int speed = 1; // its sign is the sliding direction (negative x first)
+    JJ_FIELD(int, speed) = 1; // its sign is the sliding direction (negative x first)
 };

@@ -7,5 +7,5 @@
 class NewBehaviourScript : public eng::Component {
     JJ_COMPONENT(NewBehaviourScript)
 public:
-    void OnCollisionEnter(const eng::Collision& collision) override;
+    void OnContactBegin(const eng::Collision& collision) override;
 };

@@ -7,13 +7,13 @@
 #include "game/GameManager.h"
 #include "game/IceCube.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/physics/Body.h"
+#include "platform/storage/StoredSettings.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
 
@@ -24,16 +24,13 @@
 
 using eng::Vector3;
 
-eng::Ref<Player> Player::instance;
-bool Player::dead = false;
-int Player::dd = 1;
 
 namespace {
 // Float pointer coordinates put a decimal 0.05 on either side of the float 0.05f depending on where
 // the swipe starts; this margin keeps "exactly 0.05" from launching wherever it is drawn.
 constexpr float kSwipeMargin = 1e-6f;
 
-void Hide(const eng::Ref<eng::GameObject>& o) {
+void Hide(const eng::Ref<eng::SceneObject>& o) {
     if (o) o->SetActive(false);
 }
 } // namespace
@@ -48,31 +45,31 @@ Vector3 Player::LaunchVelocity(float dx, float dy, float heldSeconds) {
 
 bool Player::SavePanelShown() const { return saveobj && saveobj->activeSelf(); }
 
-eng::AudioSource* Player::Audio() const { return gameObject().GetComponent<eng::AudioSource>(); }
+eng::AudioSource* Player::Audio() const { return sceneObject().GetComponent<eng::AudioSource>(); }
 
 void Player::PlayOnce(const eng::AudioClip& clip) {
     if (auto* source = Audio()) source->PlayOneShot(clip);
 }
 
-void Player::Start() {
+void Player::OnStarted() {
     nooftimes = 1;
     world().UnloadUnusedAssets();
     flipped = false;
-    dead = false;
-    instance = this;
-    if (dd > 1) {
+    dead() = false;
+    instance() = this;
+    if (dd() > 1) {
         Hide(helpobj[0]);
         Hide(helpobj[1]);
     }
-    dd += 1;
+    dd() += 1;
     no = 0;
     sceneobjs[0] = startobj;
     sceneobjs[1] = firstobj;
     createdobject = firstobj;
 }
 
-void Player::Update() {
-    GameManager* gm = GameManager::instance.Get();
+void Player::OnFrame() {
+    GameManager* gm = GameManager::instance().Get();
     const bool owned = gm && gm->unlocked;
 
     // 1. Pin the character to the play plane.
@@ -81,13 +78,13 @@ void Player::Update() {
         if (p.z != 0) player->transform().SetPosition({p.x, p.y, 0});
     }
     // 2. Press.
-    if (eng::Input::GetMouseButtonDown(0) && !SavePanelShown() && !dead) {
+    if (eng::Input::PointerDown(0) && !SavePanelShown() && !dead()) {
         startpos = eng::Input::PointerViewport();
         starttime = eng::Time::time();
-        if (!flipped && !dead && owned && !pressed) pressed = true;
+        if (!flipped && !dead() && owned && !pressed) pressed = true;
     }
     // 3. Hold.
-    if (eng::Input::GetMouseButton(0) && !SavePanelShown() && !dead && !flipped && owned && pressed) {
+    if (eng::Input::PointerHeld(0) && !SavePanelShown() && !dead() && !flipped && owned && pressed) {
         endtime = eng::Time::time() - starttime;
         endpos = eng::Input::PointerViewport();
         diffx = endpos.x - startpos.x;
@@ -95,15 +92,15 @@ void Player::Update() {
     }
     // 4. Release: the test reads the stored values, not `pressed` (a press made during a jump and
     // released after it relaunches with the previous swipe).
-    if (eng::Input::GetMouseButtonUp(0) && !dead) {
+    if (eng::Input::PointerUp(0) && !dead()) {
         float length = std::hypot(endpos.x - startpos.x, endpos.y - startpos.y);
         starttime = 0;
         if (endtime > kMaxHold) endtime = kMaxHold;
-        if (length > kMinSwipe + kSwipeMargin && !flipped && diffy > 0 && !dead && owned) Launch();
+        if (length > kMinSwipe + kSwipeMargin && !flipped && diffy > 0 && !dead() && owned) Launch();
     }
     // 5. Extra pull while flipped, the launch frame included.
     if (player && flipped)
-        if (auto* body = player->GetComponent<eng::Rigidbody>())
+        if (auto* body = player->GetComponent<eng::Body>())
             body->AddForce({0, -kExtraPull * eng::Time::deltaTime(), 0});
 }
 
@@ -116,79 +113,79 @@ void Player::Launch() {
     flipped = true;
 
     // The platform being left falls away and goes a second later.
-    if (eng::GameObject* left = sceneobjs[0].Get()) {
-        if (!left->GetComponent<eng::Rigidbody>()) left->AddComponent<eng::Rigidbody>();
+    if (eng::SceneObject* left = sceneobjs[0].Get()) {
+        if (!left->GetComponent<eng::Body>()) left->AddComponent<eng::Body>();
     }
     dummyobj = sceneobjs[0];
-    Invoke("DestroyDummy", 1.0f);
+    CallLater("DestroyDummy", 1.0f);
     sceneobjs[0] = createdobject;
     sceneobjs[1] = nullptr;
 
     if (diffy >= kMaxDiffy) diffy = kMaxDiffy;
-    GameManager* gm = GameManager::instance.Get();
-    JJ_ASSERT(gm && GameManager::player >= 1 && GameManager::player <= static_cast<int>(gm->players.size()),
+    GameManager* gm = GameManager::instance().Get();
+    JJ_ASSERT(gm && GameManager::player() >= 1 && GameManager::player() <= static_cast<int>(gm->players.size()),
               "The game scene needs a GameManager whose roster holds the selected character.");
-    player = gm->players[GameManager::player - 1];
-    eng::GameObject* character = player.Get();
+    player = gm->players[GameManager::player() - 1];
+    eng::SceneObject* character = player.Get();
     if (!character) return; // a roster entry the scene left empty: nothing to launch
 
-    auto* body = character->GetComponent<eng::Rigidbody>();
+    auto* body = character->GetComponent<eng::Body>();
     if (!body) {
-        body = character->AddComponent<eng::Rigidbody>();
-        if (dd >= 2) {
+        body = character->AddComponent<eng::Body>();
+        if (dd() >= 2) {
             Hide(helpobj[0]);
             Hide(helpobj[1]);
         }
         gm->HidePlayers();
-        body->SetConstraints(eng::RigidbodyConstraints::FreezePositionZ);
+        body->SetConstraints(eng::BodyConstraints::FreezePositionZ);
     }
     body->SetVelocity({diffx * endtime * 350.0f, diffy * 180.0f, 0});
     PlayOnce(swipesound);
     alreadyremoved = false;
     eng::Tween::RotateBy(character, {.x = 360, .time = 0.75f, .easetype = eng::EaseType::Linear});
     pressed = false;
-    Invoke("TestMass", 0.3f);
-    Invoke("CheckFlip", 0.4f);
+    CallLater("TestMass", 0.3f);
+    CallLater("CheckFlip", 0.4f);
 }
 
-void Player::CheckFlip() { Invoke("CreateObject", 0.9f); }
+void Player::CheckFlip() { CallLater("CreateObject", 0.9f); }
 
 void Player::RemoveParent() {
     if (alreadyremoved) return;
     alreadyremoved = true;
-    eng::GameObject* target = sceneobjs[0].Get();
+    eng::SceneObject* target = sceneobjs[0].Get();
     IceCube* cube = target ? target->GetComponent<IceCube>() : nullptr;
     // Only the sliding cube keeps the character: it rides along with the moving part.
     if (cube && cube->no != IceCube::kSliding && player) player->SetParent(nullptr, true);
     if (player)
-        if (auto* body = player->GetComponent<eng::Rigidbody>()) body->SetMass(1);
-    if (dead) {
+        if (auto* body = player->GetComponent<eng::Body>()) body->SetMass(1);
+    if (dead()) {
         CheckNumber();
         if (nooftimes <= 2) {
             if (saveobj) saveobj->SetActive(true);
             FailSound();
         } else {
-            Invoke("ReloadScene", 0.5f);
+            CallLater("ReloadScene", 0.5f);
             FailSound();
         }
     } else {
-        Invoke("CheckRotation", 0.4f);
+        CallLater("CheckRotation", 0.4f);
         flipped = false;
     }
 }
 
 void Player::CheckRotation() {
-    if (dead || !player) return;
-    GameManager* gm = GameManager::instance.Get();
+    if (dead() || !player) return;
+    GameManager* gm = GameManager::instance().Get();
     if (!gm) return;
     Vector3 e = player->transform().eulerAngles();
     bool tilted = (e.x > 60 && e.x < 300) || (e.z > 60 && e.z < 300);
     if (tilted) {
-        GameManager::score += 1;
+        GameManager::score() += 1;
         gm->IncreaseScore();
     } else {
         gm->IncreaseScore();
-        eng::PlayerPrefs::SetInt("Coins", eng::PlayerPrefs::GetInt("Coins", 0) + 1);
+        eng::StoredSettings::SetInt("Coins", eng::StoredSettings::GetInt("Coins", 0) + 1);
     }
 }
 
@@ -218,9 +215,9 @@ void Player::SaveMe() {
     // Before any death of the run `no` is 0; the first price is the one shown then.
     size_t index = static_cast<size_t>(std::clamp(no - 1, 0, static_cast<int>(buyprices.size()) - 1));
     int price = buyprices[index];
-    int coins = eng::PlayerPrefs::GetInt("Coins", 0);
+    int coins = eng::StoredSettings::GetInt("Coins", 0);
     if (coins - price >= 0) {
-        eng::PlayerPrefs::SetInt("Coins", coins - price);
+        eng::StoredSettings::SetInt("Coins", coins - price);
         eng::Debug::Log(std::to_string(coins - price));
         Revive();
     } else if (storeobj) {
@@ -232,13 +229,13 @@ void Player::SaveMe() {
 
 void Player::SaveClose() {
     eng::Tween::PunchScale(saveclose1, {.x = 0.1f, .y = 0.1f});
-    Invoke("ReloadScene", 1.0f);
+    CallLater("ReloadScene", 1.0f);
 }
 
 void Player::Revive() {
     if (saveobj) saveobj->SetActive(false);
-    eng::GameObject* character = player.Get();
-    eng::GameObject* platform = sceneobjs[0].Get();
+    eng::SceneObject* character = player.Get();
+    eng::SceneObject* platform = sceneobjs[0].Get();
     if (character && platform) {
         character->SetActive(true);
         Vector3 p = platform->transform().position();
@@ -246,90 +243,20 @@ void Player::Revive() {
         character->transform().SetRotation(eng::Quaternion::Identity());
         // A revival within half a second of the fall finds the old body still there (the death
         // plane puts it away later): it is reused at rest instead of stacking a second body.
-        auto* body = character->GetComponent<eng::Rigidbody>();
-        if (!body) body = character->AddComponent<eng::Rigidbody>();
+        auto* body = character->GetComponent<eng::Body>();
+        if (!body) body = character->AddComponent<eng::Body>();
         body->SetVelocity({});
         body->SetAngularVelocity({});
-        body->SetConstraints(eng::RigidbodyConstraints::FreezePositionZ);
+        body->SetConstraints(eng::BodyConstraints::FreezePositionZ);
     }
     flipped = false;
-    dead = false;
+    dead() = false;
     test = false;
 }
 
-void Player::ReloadScene() { eng::SceneManager::LoadScene("LevelComplete"); }
+void Player::ReloadScene() { eng::Scenes::Load("LevelComplete"); }
 
 void Player::BottleSound() { PlayOnce(bottlesound); }
 
 void Player::FailSound() { PlayOnce(failsound); }
 
-const eng::MethodTable* Player::Methods() const {
-    static const eng::MethodTable table{
-        eng::Method("TestMass", &Player::TestMass),
-        eng::Method("CheckFlip", &Player::CheckFlip),
-        eng::Method("CreateObject", &Player::CreateObject),
-        eng::Method("DestroyDummy", &Player::DestroyDummy),
-        eng::Method("MoveandReplaceObjects", &Player::MoveandReplaceObjects),
-        eng::Method("RemoveParent", &Player::RemoveParent),
-        eng::Method("CheckRotation", &Player::CheckRotation),
-        eng::Method("CheckNumber", &Player::CheckNumber),
-        eng::Method("NewSaveMe", &Player::NewSaveMe),
-        eng::Method("CallBackSaveMe", &Player::CallBackSaveMe),
-        eng::Method("SaveMe", &Player::SaveMe),
-        eng::Method("SaveClose", &Player::SaveClose),
-        eng::Method("ReloadScene", &Player::ReloadScene),
-        eng::Method("BottleSound", &Player::BottleSound),
-        eng::Method("FailSound", &Player::FailSound),
-    };
-    return &table;
-}
-
-namespace {
-nlohmann::json Names(const std::vector<eng::Ref<eng::GameObject>>& list) {
-    nlohmann::json out = nlohmann::json::array();
-    for (const auto& r : list) out.push_back(r);
-    return out;
-}
-} // namespace
-
-void Player::Inspect(nlohmann::json& f) const {
-    f["nooftimes"] = nooftimes;
-    f["savevideo"] = savevideo;
-    f["saveclose1"] = saveclose1;
-    f["deadobj"] = deadobj;
-    f["failsound"] = failsound.name();
-    f["bottlesound"] = bottlesound.name();
-    f["swipesound"] = swipesound.name();
-    f["helpobj"] = Names(helpobj);
-    f["storeobj"] = storeobj;
-    f["saveobj"] = saveobj;
-    f["starttime"] = starttime;
-    f["endtime"] = endtime;
-    f["startobj"] = startobj;
-    f["firstobj"] = firstobj;
-    f["sceneobjs"] = Names(sceneobjs);
-    nlohmann::json templates = nlohmann::json::array();
-    for (const auto& t : objs) templates.push_back(t.name);
-    f["objs"] = templates;
-    f["startpos"] = startpos;
-    f["endpos"] = endpos;
-    f["diffx"] = diffx;
-    f["diffy"] = diffy;
-    f["player"] = player;
-    f["flipped"] = flipped;
-    f["pressed"] = pressed;
-    f["alreadyremoved"] = alreadyremoved;
-    f["newpos"] = newpos;
-    f["dummyobj"] = dummyobj;
-    f["createdobject"] = createdobject;
-    f["buyprices"] = buyprices;
-    f["notext"] = notext;
-    f["no"] = no;
-    f["test"] = test;
-}
-
-void Player::InspectStatics(nlohmann::json& f) {
-    f["instance"] = instance;
-    f["dead"] = dead;
-    f["dd"] = dd;
-}

@@ -11,7 +11,7 @@
 
 namespace eng {
 class AudioSource;
-class GameObject;
+class SceneObject;
 class Text;
 } // namespace eng
 
@@ -26,58 +26,64 @@ public:
     Player();
 
     // --- run state ---
-    int nooftimes = 1;     // 1 + video revivals this run
-    float starttime = 0;   // game-clock time of the last press; 0 after each release
-    float endtime = 0;     // seconds the current press has been held, capped at 0.05 at release
-    eng::Vector3 startpos; // pointer at the press, normalised viewport
-    eng::Vector3 endpos;   // pointer at the last held frame
-    float diffx = 0, diffy = 0;
-    eng::Ref<eng::GameObject> player; // the character in play; empty until the first launch
-    bool flipped = false;
-    bool pressed = false;
-    bool alreadyremoved = false;
-    float newpos = 0; // height the death plane rises to during the next jump
-    eng::Ref<eng::GameObject> dummyobj;
-    eng::Ref<eng::GameObject> createdobject;
-    int no = 0; // deaths this run, capped at 7
-    bool test = false;
+    JJ_FIELD(int, nooftimes) = 1;     // 1 + video revivals this run
+    JJ_FIELD(float, starttime) = 0;   // game-clock time of the last press; 0 after each release
+    JJ_FIELD(float, endtime) = 0;     // seconds the current press has been held, capped at 0.05 at release
+    JJ_FIELD(eng::Vector3, startpos); // pointer at the press, normalised viewport
+    JJ_FIELD(eng::Vector3, endpos);   // pointer at the last held frame
+    JJ_FIELD(float, diffx) = 0;
+    JJ_FIELD(float, diffy) = 0;
+    JJ_FIELD(eng::Ref<eng::SceneObject>, player); // the character in play; empty until the first launch
+    JJ_FIELD(bool, flipped) = false;
+    JJ_FIELD(bool, pressed) = false;
+    JJ_FIELD(bool, alreadyremoved) = false;
+    JJ_FIELD(float, newpos) = 0; // height the death plane rises to during the next jump
+    JJ_FIELD(eng::Ref<eng::SceneObject>, dummyobj);
+    JJ_FIELD(eng::Ref<eng::SceneObject>, createdobject);
+    JJ_FIELD(int, no) = 0; // deaths this run, capped at 7
+    JJ_FIELD(bool, test) = false;
 
     // --- set by the scene ---
-    eng::Ref<eng::GameObject> savevideo, saveclose1, deadobj, storeobj, saveobj, startobj, firstobj;
-    eng::AudioClip failsound, bottlesound, swipesound;
-    std::vector<eng::Ref<eng::GameObject>> helpobj;    // at least 2
-    std::vector<eng::Ref<eng::GameObject>> sceneobjs; // at least 2
-    std::vector<eng::Template> objs;                   // at least 1
-    std::vector<int> buyprices;                        // at least 7
-    eng::Ref<eng::Text> notext;
+    JJ_FIELD(eng::Ref<eng::SceneObject>, savevideo);
+    JJ_FIELD(eng::Ref<eng::SceneObject>, saveclose1);
+    JJ_FIELD(eng::Ref<eng::SceneObject>, deadobj);
+    JJ_FIELD(eng::Ref<eng::SceneObject>, storeobj);
+    JJ_FIELD(eng::Ref<eng::SceneObject>, saveobj);
+    JJ_FIELD(eng::Ref<eng::SceneObject>, startobj);
+    JJ_FIELD(eng::Ref<eng::SceneObject>, firstobj);
+    JJ_FIELD(eng::AudioClip, failsound);
+    JJ_FIELD(eng::AudioClip, bottlesound);
+    JJ_FIELD(eng::AudioClip, swipesound);
+    JJ_FIELD(std::vector<eng::Ref<eng::SceneObject>>, helpobj);    // at least 2
+    JJ_FIELD(std::vector<eng::Ref<eng::SceneObject>>, sceneobjs); // at least 2
+    JJ_FIELD(std::vector<eng::Template>, objs);                   // at least 1
+    JJ_FIELD(std::vector<int>, buyprices);                        // at least 7
+    JJ_FIELD(eng::Ref<eng::Text>, notext);
 
     // --- process-wide ---
-    static eng::Ref<Player> instance;
-    static bool dead;
-    static int dd;
+    JJ_INSTANCE(instance);
+    JJ_CLASS_FIELD(bool, dead, false);
+    JJ_CLASS_FIELD(int, dd, 1);
 
     // --- the timeline, called by name ---
-    void TestMass();
-    void CheckFlip();
-    void CreateObject();
-    void DestroyDummy();
-    void MoveandReplaceObjects();
-    void RemoveParent();
-    void CheckRotation();
-    void CheckNumber();
-    void NewSaveMe();
-    void CallBackSaveMe();
-    void SaveMe();
-    void SaveClose();
-    void ReloadScene();
-    void BottleSound();
-    void FailSound();
+    JJ_METHOD(void, TestMass)();
+    JJ_METHOD(void, CheckFlip)();
+    JJ_METHOD(void, CreateObject)();
+    JJ_METHOD(void, DestroyDummy)();
+    JJ_METHOD(void, MoveandReplaceObjects)();
+    JJ_METHOD(void, RemoveParent)();
+    JJ_METHOD(void, CheckRotation)();
+    JJ_METHOD(void, CheckNumber)();
+    JJ_METHOD(void, NewSaveMe)();
+    JJ_METHOD(void, CallBackSaveMe)();
+    JJ_METHOD(void, SaveMe)();
+    JJ_METHOD(void, SaveClose)();
+    JJ_METHOD(void, ReloadScene)();
+    JJ_METHOD(void, BottleSound)();
+    JJ_METHOD(void, FailSound)();
 
-    void Start() override;
-    void Update() override;
-    const eng::MethodTable* Methods() const override;
-    void Inspect(nlohmann::json& fields) const override;
-    static void InspectStatics(nlohmann::json& fields);
+    void OnStarted() override;
+    void OnFrame() override;
 
     // Whether the second-chance panel is up (presses ignored, pause refused).
     bool SavePanelShown() const;

@@ -4,7 +4,7 @@
 // the column (just under the target during a jump, at -5 while the character stands).
 #include "game/IceCube.h"
 #include "game/Player.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/tween/Tween.h"
@@ -26,14 +26,14 @@ void Player::CreateObject() {
     float r = eng::Random::Float(kRestLow, kRestHigh);
     newpos = r - 1;
     if (deadobj) eng::Tween::MoveTo(deadobj, {.y = kPlaneLow, .time = kShiftSeconds, .easetype = eng::EaseType::Linear});
-    eng::GameObject* reached = sceneobjs[0].Get();
+    eng::SceneObject* reached = sceneobjs[0].Get();
     if (reached) eng::Tween::MoveTo(reached, {.y = kSunkHeight, .time = kShiftSeconds, .easetype = eng::EaseType::Linear});
     if (reached && player)
         if (auto* cube = reached->GetComponent<IceCube>(); cube && cube->obj)
             player->SetParent(cube->obj.Get(), true);
     eng::Tween::MoveTo(createdobject, {.y = r, .time = kShiftSeconds, .easetype = eng::EaseType::Linear});
     sceneobjs[1] = createdobject;
-    Invoke("RemoveParent", 0.3f);
+    CallLater("RemoveParent", 0.3f);
 }
 
 void Player::TestMass() {

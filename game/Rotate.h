@@ -9,10 +9,9 @@ class Rotate : public eng::Component {
 public:
     static constexpr float kDegreesPerSecond = 100;
 
-    void Awake() override;
-    void Update() override;
-    void Inspect(nlohmann::json& fields) const override;
+    void OnCreated() override;
+    void OnFrame() override;
 
 private:
-    eng::Vector3 angle; // the Euler angles written every frame
+    JJ_FIELD(eng::Vector3, angle); // the Euler angles written every frame
 };

@@ -4,7 +4,7 @@
 #include "platform/core/Object.h"
 
 namespace eng {
-class GameObject;
+class SceneObject;
 }
 
 // A trigger volume that makes the collider of `obj` solid 0.15 s after a "Player" collider has left
@@ -12,10 +12,8 @@ class GameObject;
 class TestTrigger : public eng::Component {
     JJ_COMPONENT(TestTrigger)
 public:
-    eng::Ref<eng::GameObject> obj;
+    JJ_FIELD(eng::Ref<eng::SceneObject>, obj);
 
-    void OnTriggerExit(eng::Collider& other) override;
-    void Check();
-    const eng::MethodTable* Methods() const override;
-    void Inspect(nlohmann::json& fields) const override;
+    void OnTriggerEnd(eng::Collider& other) override;
+    JJ_METHOD(void, Check)();
 };

@@ -3,7 +3,7 @@
 
 #include "game/GameManager.h"
 #include "game/IceCube.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 
@@ -12,21 +12,20 @@
 namespace {
 constexpr int kBonusPoints = 5;
 
-IceCube* RootCube(eng::Component& c) { return c.transform().root()->gameObject().GetComponent<IceCube>(); }
+IceCube* RootCube(eng::Component& c) { return c.transform().root()->sceneObject().GetComponent<IceCube>(); }
 } // namespace
 
-void icetrigger::Awake() {
+void icetrigger::OnCreated() {
     if (IceCube* cube = RootCube(*this)) effect = cube->effect;
 }
 
-void icetrigger::OnTriggerEnter(eng::Collider& other) {
-    if (taken_ || other.gameObject().tag != "Player") return;
+void icetrigger::OnTriggerBegin(eng::Collider& other) {
+    if (taken_ || other.sceneObject().tag != "Player") return;
     taken_ = true;
-    if (GameManager* gm = GameManager::instance.Get())
+    if (GameManager* gm = GameManager::instance().Get())
         for (int i = 0; i < kBonusPoints; ++i) gm->IncreaseScore();
     if (effect) world().Instantiate(effect, transform().position(), transform().rotation());
     if (IceCube* cube = RootCube(*this)) cube->PlaySound();
-    world().Destroy(&gameObject());
+    world().Destroy(&sceneObject());
 }
 
-void icetrigger::Inspect(nlohmann::json& f) const { f["effect"] = effect.name; }

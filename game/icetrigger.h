@@ -8,11 +8,10 @@
 class icetrigger : public eng::Component {
     JJ_COMPONENT(icetrigger)
 public:
-    eng::Template effect; // copied from the IceCube on the root of its hierarchy at creation
+    JJ_FIELD(eng::Template, effect); // copied from the IceCube on the root of its hierarchy at creation
 
-    void Awake() override;
-    void OnTriggerEnter(eng::Collider& other) override;
-    void Inspect(nlohmann::json& fields) const override;
+    void OnCreated() override;
+    void OnTriggerBegin(eng::Collider& other) override;
 
 private:
     bool taken_ = false; // a piece is consumed once, even if two contacts arrive in one step

@@ -3,4 +3,4 @@
 
 #include "platform/core/World.h"
 
-void DontDestroy::Awake() { world().DontDestroyOnLoad(&gameObject()); }
+void DontDestroy::OnCreated() { world().KeepAcrossScenes(&sceneObject()); }

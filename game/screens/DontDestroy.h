@@ -6,5 +6,5 @@
 class DontDestroy : public eng::Component {
     JJ_COMPONENT(DontDestroy)
 public:
-    void Awake() override;
+    void OnCreated() override;
 };

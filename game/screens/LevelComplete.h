@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -13,22 +13,26 @@
 class LevelComplete : public eng::Component {
     JJ_COMPONENT(LevelComplete)
 public:
-    eng::Ref<eng::GameObject> videoobj, home, retry, share, rate;
-    eng::Ref<eng::Text> score, bestscore, CoinsTxt;
-    eng::Ref<eng::Image> panel;
-    std::vector<eng::Sprite> panelimages;
+    JJ_FIELD(eng::Ref<eng::SceneObject>, videoobj);
+    JJ_FIELD(eng::Ref<eng::SceneObject>, home);
+    JJ_FIELD(eng::Ref<eng::SceneObject>, retry);
+    JJ_FIELD(eng::Ref<eng::SceneObject>, share);
+    JJ_FIELD(eng::Ref<eng::SceneObject>, rate);
+    JJ_FIELD(eng::Ref<eng::Text>, score);
+    JJ_FIELD(eng::Ref<eng::Text>, bestscore);
+    JJ_FIELD(eng::Ref<eng::Text>, CoinsTxt);
+    JJ_FIELD(eng::Ref<eng::Image>, panel);
+    JJ_FIELD(std::vector<eng::Sprite>, panelimages);
 
-    void Start() override;
-    void Update() override;
-    void ShowAd();
-    void MenuPage();
-    void Retry();
-    void Rate();
-    void CompleteActions(std::string name1);
-    void CallBackRewardedV();
-    const eng::MethodTable* Methods() const override;
-    void Inspect(nlohmann::json& fields) const override;
+    void OnStarted() override;
+    void OnFrame() override;
+    JJ_METHOD(void, ShowAd)();
+    JJ_METHOD(void, MenuPage)();
+    JJ_METHOD(void, Retry)();
+    JJ_METHOD(void, Rate)();
+    JJ_METHOD(void, CompleteActions)(std::string name1);
+    JJ_METHOD(void, CallBackRewardedV)();
 
 private:
-    void Punch(const eng::Ref<eng::GameObject>& button);
+    void Punch(const eng::Ref<eng::SceneObject>& button);
 };

@@ -9,51 +9,50 @@
 #include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/StoredSettings.h"
 #include "platform/tween/Tween.h"
 
-using eng::PlayerPrefs;
+using eng::StoredSettings;
 
-bool Menu::sound = true;
 
 Menu::Menu() : subject("Jolt Jar Dare") {
     const auto& cfg = eng::Application::config();
     body = cfg.GetString("storeLinkPrefix") + cfg.GetString("packageId");
 }
 
-void Menu::Start() {
-    if (PlayerPrefs::GetInt("Dummy") <= 0) {
-        PlayerPrefs::SetInt("Player1", 1);
-        PlayerPrefs::SetInt("BestScore", 0);
-        PlayerPrefs::SetInt("Dummy", 1);
-        PlayerPrefs::SetInt("Coins", 20);
+void Menu::OnStarted() {
+    if (StoredSettings::GetInt("Dummy") <= 0) {
+        StoredSettings::SetInt("Player1", 1);
+        StoredSettings::SetInt("BestScore", 0);
+        StoredSettings::SetInt("Dummy", 1);
+        StoredSettings::SetInt("Coins", 20);
     }
     if (title) {
         eng::Vector3 s = title->transform().localScale();
         title->transform().SetLocalScale({0, 0, 0});
         eng::Tween::ScaleTo(title.Get(), {.x = s.x, .y = s.y, .z = s.z, .time = 0.5f, .easetype = eng::EaseType::Spring});
     }
-    sound = true;
+    sound() = true;
     CheckSound();
 }
 
-void Menu::Update() {
-    if (TotalCoinsTxt) TotalCoinsTxt->text = std::to_string(PlayerPrefs::GetInt("TotalCoins"));
+void Menu::OnFrame() {
+    if (TotalCoinsTxt) TotalCoinsTxt->text = std::to_string(StoredSettings::GetInt("TotalCoins"));
 }
 
 void Menu::CheckSound() {
-    eng::AudioListener::SetVolume(sound ? 1.0f : 0.0f);
-    if (soundobj) soundobj->sprite = sound ? soff : son;
+    eng::AudioListener::SetVolume(sound() ? 1.0f : 0.0f);
+    if (soundobj) soundobj->sprite = sound() ? soff : son;
 }
 
 void Menu::MenuActions(std::string name1) {
     if (screens::IsShown(store.Get()) && name1 != "yes" && name1 != "no") return;
     if (name1 == "Play") {
-        Invoke("NextLevel", 0.5f);
+        CallLater("NextLevel", 0.5f);
     } else if (name1 == "moregames") {
         game::calls::ShowMoreGames();
     } else if (name1 == "sound") {
-        sound = !sound;
+        sound() = !sound();
         CheckSound();
         eng::Debug::Log("sound");
     } else if (name1 == "store") {
@@ -76,7 +75,7 @@ void Menu::MenuActions(std::string name1) {
     }
 }
 
-void Menu::NextLevel() { eng::SceneManager::LoadScene("Game"); }
+void Menu::NextLevel() { eng::Scenes::Load("Game"); }
 
 void Menu::ShowExitPage() {
     if (exitobj) exitobj->transform().SetLocalScale({1.2f, 1.2f, 1.2f});
@@ -87,22 +86,3 @@ void Menu::shareText() {
     eng::AndroidActivity::StartActivity(intent);
 }
 
-const eng::MethodTable* Menu::Methods() const {
-    static const eng::MethodTable table{
-        eng::Method("MenuActions", &Menu::MenuActions), eng::Method("NextLevel", &Menu::NextLevel),
-        eng::Method("CheckSound", &Menu::CheckSound),   eng::Method("ShowExitPage", &Menu::ShowExitPage),
-        eng::Method("shareText", &Menu::shareText)};
-    return &table;
-}
-
-void Menu::Inspect(nlohmann::json& f) const {
-    f["title"] = title;
-    f["exitobj"] = exitobj;
-    f["son"] = son.name;
-    f["soff"] = soff.name;
-    f["soundobj"] = soundobj;
-    f["store"] = store;
-    f["TotalCoinsTxt"] = TotalCoinsTxt;
-    f["subject"] = subject;
-    f["body"] = body;
-}

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -12,23 +12,22 @@ class Menu : public eng::Component {
     JJ_COMPONENT(Menu)
 public:
     Menu();
-    eng::Ref<eng::GameObject> title;
-    eng::Ref<eng::GameObject> exitobj;
-    eng::Sprite son, soff;          // the two pictures of the sound button
-    eng::Ref<eng::Image> soundobj;  // the sound button's image
-    eng::Ref<eng::GameObject> store; // the coins panel
-    eng::Ref<eng::Text> TotalCoinsTxt;
-    std::string subject;
-    std::string body;
-    static bool sound;
+    JJ_FIELD(eng::Ref<eng::SceneObject>, title);
+    JJ_FIELD(eng::Ref<eng::SceneObject>, exitobj);
+    JJ_FIELD(eng::Sprite, son);
+    JJ_FIELD(eng::Sprite, soff);          // the two pictures of the sound button
+    JJ_FIELD(eng::Ref<eng::Image>, soundobj);  // the sound button's image
+    JJ_FIELD(eng::Ref<eng::SceneObject>, store); // the coins panel
+    JJ_FIELD(eng::Ref<eng::Text>, TotalCoinsTxt);
+    JJ_FIELD(std::string, subject);
+    JJ_FIELD(std::string, body);
+    JJ_CLASS_FIELD(bool, sound, true);
 
-    void Start() override;
-    void Update() override;
-    void CheckSound();
-    void MenuActions(std::string name1);
-    void NextLevel();
-    void ShowExitPage();
-    void shareText();
-    const eng::MethodTable* Methods() const override;
-    void Inspect(nlohmann::json& fields) const override;
+    void OnStarted() override;
+    void OnFrame() override;
+    JJ_METHOD(void, CheckSound)();
+    JJ_METHOD(void, MenuActions)(std::string name1);
+    JJ_METHOD(void, NextLevel)();
+    JJ_METHOD(void, ShowExitPage)();
+    JJ_METHOD(void, shareText)();
 };

@@ -6,16 +6,15 @@
 #include "platform/core/FieldJson.h"
 #include "platform/core/World.h"
 
-void PlinkLinker::Start() {
+void PlinkLinker::OnStarted() {
     eng::GameAnalyticsSdk::Initialize();
-    StartCoroutine(LoadScene());
+    RunRoutine(LoadScene());
 }
 
 eng::Routine PlinkLinker::LoadScene() {
-    co_await eng::WaitForSeconds(10);
+    co_await eng::WaitSeconds(10);
     game::calls::ShowAppOpen();
     if (loadingPage) loadingPage->SetActive(false);
-    eng::SceneManager::LoadScene("Menu");
+    eng::Scenes::Load("Menu");
 }
 
-void PlinkLinker::Inspect(nlohmann::json& f) const { f["loadingPage"] = loadingPage; }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Routine.h"
 
 // The loading screen: starts analytics, waits 10 s of game time, asks for the app-open advert and
@@ -9,9 +9,8 @@
 class PlinkLinker : public eng::Component {
     JJ_COMPONENT(PlinkLinker)
 public:
-    eng::Ref<eng::GameObject> loadingPage;
+    JJ_FIELD(eng::Ref<eng::SceneObject>, loadingPage);
 
-    void Start() override;
+    void OnStarted() override;
     eng::Routine LoadScene();
-    void Inspect(nlohmann::json& fields) const override;
 };

@@ -6,22 +6,22 @@
 #include "platform/ui/UIFactory.h"
 
 using eng::Color;
-using eng::GameObject;
+using eng::SceneObject;
 using eng::World;
 
 namespace screens {
 
 void BuildResults(World& w) {
-    GameObject* canvas = eng::CreateUIObject(w, "ResultsCanvas", nullptr, {0, 0}, {540, 960});
+    SceneObject* canvas = eng::CreateUIObject(w, "ResultsCanvas", nullptr, {0, 0}, {540, 960});
     auto* bg = canvas->AddComponent<eng::Image>(eng::Sprite("background0"));
     bg->color = {0.12f, 0.15f, 0.26f, 1};
-    GameObject* root = w.CreateObject("LevelComplete");
+    SceneObject* root = w.CreateObject("LevelComplete");
     auto* lc = root->AddComponent<LevelComplete>();
     lc->panel = bg;
     for (int i = 0; i < 4; ++i) lc->panelimages.emplace_back("background" + std::to_string(i));
     auto bind = [lc](eng::Button* b) {
         b->AddListenerWithName(*lc, "CompleteActions");
-        return &b->gameObject();
+        return &b->sceneObject();
     };
     const Color gold{1, 0.85f, 0.3f, 1};
     widgets::Label(w, "resultsTitle", canvas, {0, 330}, {520, 90}, "GAME OVER", 60, gold);

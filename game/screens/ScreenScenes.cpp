@@ -5,11 +5,10 @@
 #include "game/screens/PlinkLinker.h"
 #include "game/screens/Store.h"
 #include "game/screens/Widgets.h"
-#include "platform/core/ClassRegistry.h"
 #include "platform/core/World.h"
 
 using eng::Color;
-using eng::GameObject;
+using eng::SceneObject;
 using eng::World;
 
 namespace screens {
@@ -22,22 +21,22 @@ const Color kYes{0.85f, 0.3f, 0.3f, 1};
 const Color kNo{0.3f, 0.7f, 0.4f, 1};
 
 void BuildLoading(World& w) {
-    GameObject* root = w.CreateObject("PlinkLinker");
+    SceneObject* root = w.CreateObject("PlinkLinker");
     auto* linker = root->AddComponent<PlinkLinker>();
-    GameObject* page = widgets::PanelObject(w, "loadingPage", nullptr, {0, 0}, {540, 960}, kBackdrop);
+    SceneObject* page = widgets::PanelObject(w, "loadingPage", nullptr, {0, 0}, {540, 960}, kBackdrop);
     widgets::Label(w, "loadingTitle", page, {0, 120}, {500, 90}, "Jolt Jar Dare", 60, {1, 0.85f, 0.3f, 1});
     widgets::Label(w, "loadingText", page, {0, -60}, {500, 50}, "Loading...", 32);
     linker->loadingPage = page;
 }
 
 void BuildMenu(World& w) {
-    GameObject* canvas = widgets::PanelObject(w, "MenuCanvas", nullptr, {0, 0}, {540, 960}, kBackdrop);
-    GameObject* root = w.CreateObject("Menu");
+    SceneObject* canvas = widgets::PanelObject(w, "MenuCanvas", nullptr, {0, 0}, {540, 960}, kBackdrop);
+    SceneObject* root = w.CreateObject("Menu");
     auto* menu = root->AddComponent<Menu>();
     auto bind = [menu](eng::Button* b) { b->AddListenerWithName(*menu, "MenuActions"); };
 
     eng::Text* title = widgets::Label(w, "title", canvas, {0, 280}, {520, 120}, "Jolt Jar Dare", 64, {1, 0.85f, 0.3f, 1});
-    menu->title = &title->gameObject();
+    menu->title = &title->sceneObject();
 
     widgets::Label(w, "coinsLabel", canvas, {-60, -40}, {200, 40}, "TOTAL", 24, {0.8f, 0.8f, 0.9f, 1}, eng::Anchor::TopRight);
     menu->TotalCoinsTxt =
@@ -46,7 +45,7 @@ void BuildMenu(World& w) {
     bind(widgets::NamedButton(w, "Play", canvas, {0, 60}, {300, 110}, "PLAY", kPlay));
     eng::Button* soundButton = widgets::NamedButton(w, "sound", canvas, {0, -130}, {140, 90}, "SOUND", kButton);
     bind(soundButton);
-    menu->soundobj = soundButton->gameObject().GetComponent<eng::Image>();
+    menu->soundobj = soundButton->sceneObject().GetComponent<eng::Image>();
     menu->son = eng::Sprite("sound_on");
     menu->soff = eng::Sprite("sound_off");
     bind(widgets::NamedButton(w, "store", canvas, {-165, -130}, {140, 90}, "COINS", kButton));
@@ -61,7 +60,7 @@ void BuildMenu(World& w) {
         if (menuRef) menuRef->ShowExitPage();
     });
 
-    GameObject* exitPanel = widgets::PanelObject(w, "exitobj", canvas, {0, 0}, {420, 300}, kPanel);
+    SceneObject* exitPanel = widgets::PanelObject(w, "exitobj", canvas, {0, 0}, {420, 300}, kPanel);
     widgets::Label(w, "exitText", exitPanel, {0, 70}, {400, 60}, "Leave the game?", 36);
     bind(widgets::NamedButton(w, "yes", exitPanel, {-90, -60}, {150, 80}, "YES", kYes));
     bind(widgets::NamedButton(w, "no", exitPanel, {90, -60}, {150, 80}, "NO", kNo));
@@ -73,11 +72,11 @@ void BuildMenu(World& w) {
 
 } // namespace
 
-GameObject* BuildCoinsPanel(World& w, GameObject* parent) {
+SceneObject* BuildCoinsPanel(World& w, SceneObject* parent) {
     // A dim backdrop over the whole screen, so nothing behind the panel takes a press while it is open.
-    GameObject* panel = widgets::PanelObject(w, "Store", parent, {0, 0}, {540, 960}, {0, 0, 0, 0.6f});
+    SceneObject* panel = widgets::PanelObject(w, "Store", parent, {0, 0}, {540, 960}, {0, 0, 0, 0.6f});
     auto* store = panel->AddComponent<Store>();
-    GameObject* card = widgets::PanelObject(w, "StoreCard", panel, {0, 0}, {440, 420}, kPanel);
+    SceneObject* card = widgets::PanelObject(w, "StoreCard", panel, {0, 0}, {440, 420}, kPanel);
     widgets::Label(w, "storeTitle", card, {0, 140}, {400, 60}, "COINS", 44, {1, 0.85f, 0.3f, 1});
     store->cointext = widgets::Label(w, "cointext", card, {0, 40}, {400, 80}, "0", 64, {1, 0.9f, 0.4f, 1});
     widgets::Label(w, "storeHint", card, {0, -40}, {400, 40}, "Earn coins by landing upright", 22);
@@ -92,7 +91,7 @@ void RegisterScreenScenes(World& world) {
     world.RegisterScene("Loading", 0, BuildLoading);
     world.RegisterScene("Menu", 1, BuildMenu);
     world.RegisterScene("LevelComplete", 3, BuildResults);
-    eng::ClassRegistry::Add("Menu", {.instance = {}, .statics = [](nlohmann::json& j) { j["sound"] = Menu::sound; }});
+    world.classes().Add<Menu>();
 }
 
 } // namespace screens

@@ -7,14 +7,12 @@
 class Store : public eng::Component {
     JJ_COMPONENT(Store)
 public:
-    eng::Ref<eng::Text> cointext;
+    JJ_FIELD(eng::Ref<eng::Text>, cointext);
 
-    void Awake() override { ShowCoins(); }
-    void Update() override { ShowCoins(); }
-    void StoreActions(std::string name1);
-    void StoreClose();
-    const eng::MethodTable* Methods() const override;
-    void Inspect(nlohmann::json& fields) const override;
+    void OnCreated() override { ShowCoins(); }
+    void OnFrame() override { ShowCoins(); }
+    JJ_METHOD(void, StoreActions)(std::string name1);
+    JJ_METHOD(void, StoreClose)();
 
 private:
     void ShowCoins();

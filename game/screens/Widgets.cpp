@@ -6,24 +6,24 @@
 
 namespace widgets {
 
-eng::GameObject* PanelObject(eng::World& w, std::string name, eng::GameObject* parent, eng::Vector2 pos,
+eng::SceneObject* PanelObject(eng::World& w, std::string name, eng::SceneObject* parent, eng::Vector2 pos,
                              eng::Vector2 size, eng::Color color, eng::Anchor anchor) {
-    eng::GameObject* o = eng::CreateUIObject(w, std::move(name), parent, pos, size, anchor);
+    eng::SceneObject* o = eng::CreateUIObject(w, std::move(name), parent, pos, size, anchor);
     o->AddComponent<eng::Panel>(color);
     return o;
 }
 
-eng::Text* Label(eng::World& w, std::string name, eng::GameObject* parent, eng::Vector2 pos, eng::Vector2 size,
+eng::Text* Label(eng::World& w, std::string name, eng::SceneObject* parent, eng::Vector2 pos, eng::Vector2 size,
                  std::string text, int fontSize, eng::Color color, eng::Anchor anchor) {
-    eng::GameObject* o = eng::CreateUIObject(w, std::move(name), parent, pos, size, anchor);
+    eng::SceneObject* o = eng::CreateUIObject(w, std::move(name), parent, pos, size, anchor);
     auto* t = o->AddComponent<eng::Text>(std::move(text), fontSize);
     t->color = color;
     return t;
 }
 
-eng::Button* NamedButton(eng::World& w, std::string name, eng::GameObject* parent, eng::Vector2 pos,
+eng::Button* NamedButton(eng::World& w, std::string name, eng::SceneObject* parent, eng::Vector2 pos,
                          eng::Vector2 size, std::string label, eng::Color color, eng::Anchor anchor) {
-    eng::GameObject* o = eng::CreateUIObject(w, name, parent, pos, size, anchor);
+    eng::SceneObject* o = eng::CreateUIObject(w, name, parent, pos, size, anchor);
     auto* img = o->AddComponent<eng::Image>(eng::Sprite("button"));
     img->color = color;
     auto* b = o->AddComponent<eng::Button>();

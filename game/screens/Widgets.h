@@ -11,19 +11,19 @@
 
 namespace eng {
 class World;
-class GameObject;
+class SceneObject;
 } // namespace eng
 
 // Small builders for the screens' UI, in canvas units (540 x 960, origin at the centre, y up).
 namespace widgets {
 
-eng::GameObject* PanelObject(eng::World& w, std::string name, eng::GameObject* parent, eng::Vector2 pos,
+eng::SceneObject* PanelObject(eng::World& w, std::string name, eng::SceneObject* parent, eng::Vector2 pos,
                              eng::Vector2 size, eng::Color color, eng::Anchor anchor = eng::Anchor::Centre);
-eng::Text* Label(eng::World& w, std::string name, eng::GameObject* parent, eng::Vector2 pos, eng::Vector2 size,
+eng::Text* Label(eng::World& w, std::string name, eng::SceneObject* parent, eng::Vector2 pos, eng::Vector2 size,
                  std::string text, int fontSize = 32, eng::Color color = {1, 1, 1, 1},
                  eng::Anchor anchor = eng::Anchor::Centre);
 // A button whose object carries `name` (what the screen handler receives) and shows `label`.
-eng::Button* NamedButton(eng::World& w, std::string name, eng::GameObject* parent, eng::Vector2 pos,
+eng::Button* NamedButton(eng::World& w, std::string name, eng::SceneObject* parent, eng::Vector2 pos,
                          eng::Vector2 size, std::string label, eng::Color color,
                          eng::Anchor anchor = eng::Anchor::Centre);
 

@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "platform/android/AndroidIntent.h"
 
+#include "platform/core/ClassDesc.h"
 #include "platform/core/Log.h"
 
 namespace eng {
 namespace {
+// Kept per World, like class-wide fields: a fresh World has sent nothing.
+const char kStartedSlot = 0;
+const char kAnalyticsSlot = 0;
 std::vector<AndroidIntent>& StartedList() {
-    static std::vector<AndroidIntent> list;
-    return list;
+    return ClassFields(CurrentWorld()).Get<std::vector<AndroidIntent>>(&kStartedSlot, [] {
+        return std::vector<AndroidIntent>{};
+    });
 }
-int gAnalyticsInits = 0;
+int& AnalyticsInits() { return ClassFields(CurrentWorld()).Get<int>(&kAnalyticsSlot, [] { return 0; }); }
 } // namespace
 
 void AndroidActivity::StartActivity(const AndroidIntent& intent) {
@@ -23,10 +28,10 @@ const std::vector<AndroidIntent>& AndroidActivity::Started() { return StartedLis
 void AndroidActivity::ClearStarted() { StartedList().clear(); }
 
 void GameAnalyticsSdk::Initialize() {
-    ++gAnalyticsInits;
+    ++AnalyticsInits();
     Log::Info("Analytics initialised");
 }
 
-int GameAnalyticsSdk::Initializations() { return gAnalyticsInits; }
+int GameAnalyticsSdk::Initializations() { return AnalyticsInits(); }
 
 } // namespace eng

@@ -14,6 +14,7 @@ struct AndroidIntent {
     std::map<std::string, std::string> extras;
 };
 
+// What was started is kept per World (the current one).
 class AndroidActivity {
 public:
     // Starts the intent from the current activity.

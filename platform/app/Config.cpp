@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "platform/app/Config.h"
 
+#include "platform/core/Component.h"
+#include "platform/core/Log.h"
+
 #include "platform/core/Log.h"
 
 #include <fstream>
@@ -58,6 +61,14 @@ bool Config::LoadFile(const std::filesystem::path& path, std::string& error) {
         return false;
     }
     return true;
+}
+
+void ApplySettings(Component& component, const Config& config) {
+    auto bad = component.Description().ApplySettings(&component, config.All());
+    if (bad.empty()) return;
+    const std::string message = std::string(component.ClassName()) + " reads the setting '" + bad.front() +
+                                "', which the installation settings lack or hold with another type.";
+    JJ_ASSERT(bad.empty(), message.c_str());
 }
 
 } // namespace eng

@@ -31,4 +31,9 @@ private:
     nlohmann::json values_ = nlohmann::json::object();
 };
 
+class Component;
+// Fills the component's setting fields (JJ_SETTING) from `config`. A setting that is missing or of another
+// type is a broken installation table: it asserts with the setting's name.
+void ApplySettings(Component& component, const Config& config);
+
 } // namespace eng

@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "platform/app/Services.h"
 
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/StoredSettings.h"
 
 namespace eng {
 
-PrefsService::~PrefsService() {
+SettingsService::~SettingsService() {
     if (store_) store_->EndFrame();
-    if (PlayerPrefs::Current() == store_.get()) PlayerPrefs::SetCurrent(nullptr);
+    if (StoredSettings::Current() == store_.get()) StoredSettings::SetCurrent(nullptr);
 }
 
-void PrefsService::Open(const std::filesystem::path& dataDir) {
+void SettingsService::Open(const std::filesystem::path& dataDir) {
     if (store_) store_->EndFrame();
-    store_ = PrefsStore::Open(dataDir);
-    PlayerPrefs::SetCurrent(store_.get());
+    store_ = SettingsStore::Open(dataDir);
+    StoredSettings::SetCurrent(store_.get());
 }
 
 } // namespace eng

@@ -2,7 +2,7 @@
 #pragma once
 #include "platform/core/Service.h"
 #include "platform/net/HttpClient.h"
-#include "platform/storage/PrefsStore.h"
+#include "platform/storage/SettingsStore.h"
 
 #include <filesystem>
 #include <memory>
@@ -12,18 +12,18 @@ namespace eng {
 class World;
 
 // Keeps the stored settings of one World and makes each frame's changes durable at its end.
-class PrefsService : public Service {
+class SettingsService : public Service {
 public:
-    explicit PrefsService(World&) {}
-    ~PrefsService() override;
+    explicit SettingsService(World&) {}
+    ~SettingsService() override;
     void Open(const std::filesystem::path& dataDir);
-    PrefsStore& store() { return *store_; }
+    SettingsStore& store() { return *store_; }
     void OnStage(World&, FrameStage stage) override {
         if (stage == FrameStage::EndOfFrame && store_) store_->EndFrame();
     }
 
 private:
-    std::unique_ptr<PrefsStore> store_;
+    std::unique_ptr<SettingsStore> store_;
 };
 
 // The HTTP client of one World, polled at the start of each frame.

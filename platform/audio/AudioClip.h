@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <nlohmann/json.hpp>
 #include <cstddef>
 #include <memory>
 #include <span>
@@ -19,6 +20,8 @@ public:
     AudioClip(std::string name, std::vector<float> samples, int sampleRate = kDefaultSampleRate);
 
     const std::string& name() const { return name_; }
+    // Inspected as its name.
+    friend void to_json(nlohmann::json& j, const AudioClip& c) { j = c.name_; }
     int sampleRate() const { return sampleRate_; }
     std::span<const float> samples() const;
     const std::shared_ptr<const std::vector<float>>& data() const { return samples_; }

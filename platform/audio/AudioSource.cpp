@@ -2,7 +2,7 @@
 #include "platform/audio/AudioSource.h"
 
 #include "platform/audio/AudioService.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -17,18 +17,12 @@ void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
                      "'. Assign the clip on the scene object before playing it.");
         return;
     }
-    if (!isActiveAndEnabled()) {
+    if (!IsEnabledAndShown()) {
         Log::Warning("Can not play a disabled audio source ('" + name() + "'): show its object first.");
         return;
     }
     const float gain = mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f) * std::max(0.0f, volumeScale);
     world().Get<AudioService>().PlayOneShot(oneShot, gain);
-}
-
-void AudioSource::Inspect(nlohmann::json& fields) const {
-    fields["volume"] = volume;
-    fields["mute"] = mute;
-    fields["clip"] = clip.name();
 }
 
 } // namespace eng

@@ -19,7 +19,10 @@ public:
     void PlayOneShot(const AudioClip& clip, float volumeScale = 1);
     void Play() { PlayOneShot(clip); }
 
-    void Inspect(nlohmann::json& fields) const override;
+    // Inspected as:
+    JJ_READ("volume", self.volume);
+    JJ_READ("mute", self.mute);
+    JJ_READ("clip", self.clip.name());
 };
 
 } // namespace eng

@@ -12,8 +12,8 @@ namespace eng {
 // display. The UI is laid out for the window's drawable size, so it scales with the window and keeps
 // its aspect (CanvasMetrics). F1 shows the debug overlay, Page Up and Page Down scroll it.
 //
-// Focus: losing the window's focus is the app going to the background (OnApplicationFocus(false),
-// then OnApplicationPause(true)); getting it back is the reverse.
+// Focus: losing the window's focus is the app going to the background (OnFocusChanged(false),
+// then OnPauseChanged(true)); getting it back is the reverse.
 class SdlBackend : public Backend {
 public:
     // Null with a reason when SDL's video does not start or no window can be made.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-#include "platform/core/Methods.h"
+#include "platform/core/ClassDesc.h"
 #include "platform/core/Object.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -9,83 +9,84 @@
 
 namespace eng {
 
-class GameObject;
+class SceneObject;
 class Transform;
 class World;
 class Routine;
 struct Collision;
 class Collider;
 
-// Behaviour attached to a GameObject. Callbacks, all on the main thread:
-// - Awake: once, when the object is first active in the hierarchy (for a loaded scene: after every
-//   object of the scene exists); then OnEnable.
-// - OnEnable / OnDisable: each time the component becomes active and enabled, or stops being so.
-// - Start: once, before the first Update, at the start of the next frame after Awake.
-// - Update: every frame while active and enabled.
-// - OnDestroy: when the object or the component is destroyed (end of the frame of Destroy).
-// - OnApplicationFocus / OnApplicationPause: focus changes of the app window.
-// - OnGUI: the immediate-mode GUI pass, after rendering.
+// Behaviour attached to a SceneObject. Callbacks, all on the main thread:
+// - OnCreated: once, when the object is first active in the hierarchy (for a loaded scene: after every
+//   object of the scene exists); then OnEnabled.
+// - OnEnabled / OnDisabled: each time the component becomes active and enabled, or stops being so.
+// - OnStarted: once, before the first OnFrame, at the start of the next frame after OnCreated.
+// - OnFrame: every frame while active and enabled.
+// - OnDestroyed: when the object or the component is destroyed (end of the frame of Destroy).
+// - OnFocusChanged / OnPauseChanged: focus changes of the app window.
+// - OnImmediateGui: the immediate-mode pass (ImmediateGui), after rendering.
 // - Contacts: the physics module delivers them after the step, to both objects' components.
 class Component : public Object {
 public:
     ~Component() override;
 
-    GameObject& gameObject() const { return *owner_; }
+    SceneObject& sceneObject() const { return *owner_; }
     Transform& transform() const;
     World& world() const;
     const std::string& name() const;
-    bool isActiveAndEnabled() const;
+    bool IsEnabledAndShown() const;
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
 
     // The class name as the system names it; also the key for inspection and calls by name.
     virtual std::string_view ClassName() const = 0;
-    // Methods that may be called by name (delayed calls, buttons, the drive interface).
-    virtual const MethodTable* Methods() const { return nullptr; }
-    // Writes the component's state fields by their names.
-    virtual void Inspect(nlohmann::json& fields) const {}
+    // The class's description (JJ_COMPONENT and the field, method and setting macros, ClassDesc.h).
+    virtual const ClassDesc& Description() const { return JjDesc(); }
+    using JjSelf = Component;
+    static ClassDesc& JjDesc() {
+        static ClassDesc desc{"Component", nullptr};
+        return desc;
+    }
+    // Writes the component's described fields by their wire names.
+    void Inspect(nlohmann::json& fields) const { Description().Read(this, fields); }
 
     // Delayed calls by method name on the scaled game clock.
-    void Invoke(std::string_view method, float delaySeconds);
-    void InvokeRepeating(std::string_view method, float delaySeconds, float repeatSeconds);
-    void CancelInvoke(std::string_view method);
-    void CancelInvoke();
-    bool IsInvoking(std::string_view method) const;
-    // Calls a method of Methods() now; an unknown name or unfit arguments log an error.
+    void CallLater(std::string_view method, float delaySeconds);
+    void CallRepeating(std::string_view method, float delaySeconds, float repeatSeconds);
+    void CancelCalls(std::string_view method);
+    void CancelCalls();
+    bool IsCallPending(std::string_view method) const;
+    // Calls a described method now; an unknown name or unfit arguments log an error. A method's result,
+    // if it has one, goes to `result`.
     bool CallMethod(std::string_view method, std::span<const Arg> args = {});
+    bool CallMethod(std::string_view method, std::span<const Arg> args, nlohmann::json& result);
 
     // Step-wise routines owned by this component; they stop when it is destroyed or its object hidden.
-    void StartCoroutine(Routine routine);
-    void StopAllCoroutines();
+    void RunRoutine(Routine routine);
+    void StopRoutines();
 
-    virtual void Awake() {}
-    virtual void OnEnable() {}
-    virtual void OnDisable() {}
-    virtual void Start() {}
-    virtual void Update() {}
-    virtual void OnDestroy() {}
-    virtual void OnApplicationFocus(bool hasFocus) {}
-    virtual void OnApplicationPause(bool paused) {}
-    virtual void OnGUI() {}
-    virtual void OnCollisionEnter(const Collision& collision) {}
-    virtual void OnCollisionExit(const Collision& collision) {}
-    virtual void OnTriggerEnter(Collider& other) {}
-    virtual void OnTriggerExit(Collider& other) {}
+    virtual void OnCreated() {}
+    virtual void OnEnabled() {}
+    virtual void OnDisabled() {}
+    virtual void OnStarted() {}
+    virtual void OnFrame() {}
+    virtual void OnDestroyed() {}
+    virtual void OnFocusChanged(bool hasFocus) {}
+    virtual void OnPauseChanged(bool paused) {}
+    virtual void OnImmediateGui() {}
+    virtual void OnContactBegin(const Collision& collision) {}
+    virtual void OnContactEnd(const Collision& collision) {}
+    virtual void OnTriggerBegin(Collider& other) {}
+    virtual void OnTriggerEnd(Collider& other) {}
 
 private:
-    friend class GameObject;
+    friend class SceneObject;
     friend class World;
-    GameObject* owner_ = nullptr;
+    SceneObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool enabledCalled_ = false; // OnEnable ran without a matching OnDisable
+    bool enabledCalled_ = false; // OnEnabled ran without a matching OnDisabled
 };
-
-// Declares the class name of a component: `JJ_COMPONENT(Player)` inside the class body.
-#define JJ_COMPONENT(Name)                                                                              \
-public:                                                                                                 \
-    static constexpr std::string_view StaticClassName() { return #Name; }                               \
-    std::string_view ClassName() const override { return #Name; }
 
 } // namespace eng

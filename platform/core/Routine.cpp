@@ -10,7 +10,7 @@ namespace eng {
 namespace {
 void Suspend(Routine::Handle h, WaitKind kind, double until = 0, std::function<bool()> condition = {}) {
     RoutineState* s = h.promise().state;
-    JJ_ASSERT(s, "A routine awaited before it was started: start it with StartCoroutine or co_await it.");
+    JJ_ASSERT(s, "A routine awaited before it was started: start it with RunRoutine or co_await it.");
     World& w = World::Current();
     s->leaf = h;
     s->kind = kind;
@@ -40,13 +40,13 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const { Suspend(h, WaitKind::NextFrame); }
-void WaitForSeconds::await_suspend(Routine::Handle h) const {
+void WaitSeconds::await_suspend(Routine::Handle h) const {
     Suspend(h, WaitKind::ScaledSeconds, World::Current().clock().time() + seconds);
 }
-void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
+void WaitUnscaledSeconds::await_suspend(Routine::Handle h) const {
     Suspend(h, WaitKind::UnscaledSeconds, World::Current().clock().unscaledTime() + seconds);
 }
-void WaitForEndOfFrame::await_suspend(Routine::Handle h) const { Suspend(h, WaitKind::EndOfFrame); }
+void WaitEndOfFrame::await_suspend(Routine::Handle h) const { Suspend(h, WaitKind::EndOfFrame); }
 void WaitUntil::await_suspend(Routine::Handle h) const { Suspend(h, WaitKind::Condition, 0, condition); }
 
 RoutineRunner::~RoutineRunner() { StopAll(); }

@@ -31,7 +31,7 @@ struct RoutineState {
 };
 
 // A step-wise routine: a C++20 coroutine that returns Routine and awaits the waits below. It does
-// nothing until started (Component::StartCoroutine) or awaited by another routine; it then runs to
+// nothing until started (Component::RunRoutine) or awaited by another routine; it then runs to
 // its first wait at once and resumes on a later frame, on the main thread. An exception that escapes
 // a routine ends it and is logged as an unhandled error; an awaited routine passes it to its awaiter.
 class Routine {
@@ -99,23 +99,23 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
-struct WaitForSeconds { // scaled game seconds
-    explicit WaitForSeconds(double s) : seconds(s) {}
+struct WaitSeconds { // scaled game seconds
+    explicit WaitSeconds(double s) : seconds(s) {}
     double seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}
 };
 
-struct WaitForSecondsRealtime { // unscaled seconds
-    explicit WaitForSecondsRealtime(double s) : seconds(s) {}
+struct WaitUnscaledSeconds { // unscaled seconds
+    explicit WaitUnscaledSeconds(double s) : seconds(s) {}
     double seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}
 };
 
-struct WaitForEndOfFrame {
+struct WaitEndOfFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}

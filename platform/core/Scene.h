@@ -2,6 +2,8 @@
 #pragma once
 #include "platform/core/Math.h"
 
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -9,7 +11,7 @@
 namespace eng {
 
 class World;
-class GameObject;
+class SceneObject;
 
 enum class LoadSceneMode { Single, Additive };
 
@@ -25,15 +27,17 @@ using SceneBuilder = std::function<void(World&)>;
 // A template builds one object (with its children) and returns its root; instantiating calls it.
 struct Template {
     std::string name;
-    std::function<GameObject*(World&)> build;
+    std::function<SceneObject*(World&)> build;
     explicit operator bool() const { return static_cast<bool>(build); }
+    // Inspected as its name.
+    friend void to_json(nlohmann::json& j, const Template& t) { j = t.name; }
 };
 
 // Game-code facade over the current World's scenes.
-struct SceneManager {
-    static void LoadScene(std::string_view name);
-    static void LoadScene(int buildIndex);
-    static Scene GetActiveScene();
+struct Scenes {
+    static void Load(std::string_view name);
+    static void Load(int buildIndex);
+    static Scene Active();
 };
 
 } // namespace eng

@@ -6,7 +6,7 @@
 
 namespace eng {
 
-class GameObject;
+class SceneObject;
 
 enum class Space { World, Self };
 
@@ -14,11 +14,11 @@ enum class Space { World, Self };
 // demand from the parent chain (translation, rotation, per-axis scale; no shear).
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner_(owner) {}
+    explicit Transform(SceneObject& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
-    GameObject& gameObject() const { return owner_; }
+    SceneObject& sceneObject() const { return owner_; }
     Transform* parent() const { return parent_; }
     const std::vector<Transform*>& children() const { return children_; }
     Transform* root();
@@ -51,7 +51,7 @@ public:
     bool IsChildOf(const Transform& other) const;
 
 private:
-    GameObject& owner_;
+    SceneObject& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_;

@@ -7,8 +7,18 @@
 
 namespace eng {
 namespace {
+// The World the static accessors reach (Time, Scenes, class-wide fields): the one whose frame or scene
+// load is running, otherwise the one made last and still alive.
 World* gCurrent = nullptr;
-}
+
+struct CurrentScope {
+    explicit CurrentScope(World* w) : previous(std::exchange(gCurrent, w)) {}
+    ~CurrentScope() { gCurrent = previous; }
+    CurrentScope(const CurrentScope&) = delete;
+    CurrentScope& operator=(const CurrentScope&) = delete;
+    World* previous;
+};
+} // namespace
 
 World::World(uint64_t seed) : random_(seed), routines_(*this) {
     previous_ = gCurrent;
@@ -27,6 +37,7 @@ World::~World() {
     for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it)
         services_.erase(typeid(**it));
     services_.clear();
+    classFields_.Clear();
     if (gCurrent == this) gCurrent = previous_;
 }
 
@@ -37,20 +48,23 @@ World& World::Current() {
 
 World* World::CurrentOrNull() { return gCurrent; }
 
+World& CurrentWorld() { return World::Current(); }
+ClassFieldStore& ClassFields(World& world) { return world.classFields(); }
+
 // ---------------------------------------------------------------- objects
 
-GameObject* World::CreateObject(std::string name) {
-    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
-    GameObject* o = objects_.back().get();
+SceneObject* World::CreateObject(std::string name) {
+    objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    SceneObject* o = objects_.back().get();
     if (building_ > 0) pendingLive_.push_back(o);
     else GoLive(*o);
     return o;
 }
 
-GameObject* World::Instantiate(const Template& t, Vector3 position, Quaternion rotation) {
+SceneObject* World::Instantiate(const Template& t, Vector3 position, Quaternion rotation) {
     JJ_ASSERT(t.build, "Instantiate needs a template with a build function.");
     BeginBuild();
-    GameObject* o = t.build(*this);
+    SceneObject* o = t.build(*this);
     if (o) {
         o->transform().SetPosition(position);
         o->transform().SetRotation(rotation);
@@ -59,10 +73,10 @@ GameObject* World::Instantiate(const Template& t, Vector3 position, Quaternion r
     return o;
 }
 
-GameObject* World::Instantiate(const Template& t) {
+SceneObject* World::Instantiate(const Template& t) {
     JJ_ASSERT(t.build, "Instantiate needs a template with a build function.");
     BeginBuild();
-    GameObject* o = t.build(*this);
+    SceneObject* o = t.build(*this);
     EndBuild();
     return o;
 }
@@ -73,12 +87,12 @@ void World::EndBuild() {
     auto pending = std::move(pendingLive_);
     pendingLive_.clear();
     for (auto& r : pending)
-        if (GameObject* o = r.Get()) GoLive(*o);
+        if (SceneObject* o = r.Get()) GoLive(*o);
 }
 
-void World::GoLive(GameObject& o) {
+void World::GoLive(SceneObject& o) {
     o.live_ = true;
-    if (!o.activeInHierarchy()) return;
+    if (!o.IsShown()) return;
     for (size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
         AwakeComponent(c);
@@ -89,28 +103,28 @@ void World::GoLive(GameObject& o) {
 void World::AwakeComponent(Component& c) {
     if (c.awoken_ || c.destroying_) return;
     c.awoken_ = true;
-    c.Awake();
+    c.OnCreated();
 }
 
 void World::EnableComponent(Component& c) {
     if (c.enabledCalled_ || c.destroying_ || !c.enabled_) return;
     c.enabledCalled_ = true;
-    c.OnEnable();
+    c.OnEnabled();
     if (!c.started_) QueueStart(c);
 }
 
 void World::DisableComponent(Component& c) {
     if (!c.enabledCalled_) return;
     c.enabledCalled_ = false;
-    c.OnDisable();
+    c.OnDisabled();
 }
 
-void World::MarkDestroy(GameObject& o) {
+void World::MarkDestroy(SceneObject& o) {
     o.destroying_ = true;
-    for (Transform* child : o.transform().children()) MarkDestroy(child->gameObject());
+    for (Transform* child : o.transform().children()) MarkDestroy(child->sceneObject());
 }
 
-void World::Destroy(GameObject* object, float delaySeconds) {
+void World::Destroy(SceneObject* object, float delaySeconds) {
     if (!object) return;
     if (delaySeconds > 0) {
         // A delayed destroy is a delayed call owned by the world.
@@ -128,9 +142,9 @@ void World::Destroy(Component* component) {
     componentDestroyQueue_.push_back(component);
 }
 
-void World::DontDestroyOnLoad(GameObject* object) {
+void World::KeepAcrossScenes(SceneObject* object) {
     if (!object) return;
-    GameObject* root = &object->transform().root()->gameObject();
+    SceneObject* root = &object->transform().root()->sceneObject();
     root->surviveSceneLoads = true;
 }
 
@@ -142,59 +156,59 @@ void World::FinishDestroys() {
         for (Component* c : comps) {
             DisableComponent(*c);
             routines_.StopOwnedBy(*c);
-            if (c->awoken_) c->OnDestroy();
+            if (c->awoken_) c->OnDestroyed();
             c->owner_->RemoveDestroyedComponents();
         }
         auto roots = std::move(destroyQueue_);
         destroyQueue_.clear();
-        std::vector<GameObject*> doomed;
-        for (GameObject* root : roots) {
-            std::vector<GameObject*> stack{root};
+        std::vector<SceneObject*> doomed;
+        for (SceneObject* root : roots) {
+            std::vector<SceneObject*> stack{root};
             while (!stack.empty()) {
-                GameObject* g = stack.back();
+                SceneObject* g = stack.back();
                 stack.pop_back();
                 if (std::find(doomed.begin(), doomed.end(), g) != doomed.end()) continue;
                 doomed.push_back(g);
-                for (Transform* child : g->transform().children()) stack.push_back(&child->gameObject());
+                for (Transform* child : g->transform().children()) stack.push_back(&child->sceneObject());
             }
         }
-        for (GameObject* g : doomed)
+        for (SceneObject* g : doomed)
             for (auto& c : g->components_) {
                 c->destroying_ = true;
                 DisableComponent(*c);
                 routines_.StopOwnedBy(*c);
-                if (c->awoken_) c->OnDestroy();
+                if (c->awoken_) c->OnDestroyed();
             }
-        for (GameObject* g : doomed) g->transform().SetParent(nullptr, false);
-        std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) {
+        for (SceneObject* g : doomed) g->transform().SetParent(nullptr, false);
+        std::erase_if(objects_, [&](const std::unique_ptr<SceneObject>& o) {
             return std::find(doomed.begin(), doomed.end(), o.get()) != doomed.end();
         });
     }
 }
 
-GameObject* World::Find(std::string_view name) const {
+SceneObject* World::Find(std::string_view name) const {
     for (auto& o : objects_)
-        if (o->name == name && !o->destroying_ && o->activeInHierarchy()) return o.get();
+        if (o->name == name && !o->destroying_ && o->IsShown()) return o.get();
     return nullptr;
 }
 
-GameObject* World::FindWithTag(std::string_view tag) const {
+SceneObject* World::FindWithTag(std::string_view tag) const {
     for (auto& o : objects_)
-        if (o->tag == tag && !o->destroying_ && o->activeInHierarchy()) return o.get();
+        if (o->tag == tag && !o->destroying_ && o->IsShown()) return o.get();
     return nullptr;
 }
 
-std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
-    std::vector<GameObject*> out;
+std::vector<SceneObject*> World::FindObjectsWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
     for (auto& o : objects_)
-        if (o->tag == tag && !o->destroying_ && o->activeInHierarchy()) out.push_back(o.get());
+        if (o->tag == tag && !o->destroying_ && o->IsShown()) out.push_back(o.get());
     return out;
 }
 
-GameObject* World::FindAny(std::string_view name) const {
+SceneObject* World::FindAny(std::string_view name) const {
     for (int pass = 0; pass < 2; ++pass)
         for (auto& o : objects_) {
-            bool surviving = o->transform().root()->gameObject().surviveSceneLoads;
+            bool surviving = o->transform().root()->sceneObject().surviveSceneLoads;
             if (o->name == name && !o->destroying_ && surviving == (pass == 1)) return o.get();
         }
     return nullptr;
@@ -249,6 +263,7 @@ void World::LoadSceneNow(int buildIndex) {
 }
 
 void World::DoSceneLoad(const std::string& name) {
+    CurrentScope current(this);
     auto def = std::find_if(scenes_.begin(), scenes_.end(), [&](const SceneDef& d) { return d.name == name; });
     if (def == scenes_.end()) return;
     SceneBuilder builder = def->builder;
@@ -281,12 +296,12 @@ Subscription World::OnSceneLoaded(SceneLoadedFn fn) {
 
 // ---------------------------------------------------------------- delayed calls
 
-void World::Invoke(Component& target, std::string_view method, double delay, double repeat) {
+void World::CallLater(Component& target, std::string_view method, double delay, double repeat) {
     invokes_.push_back({&target, std::string(method), clock_.time() + std::max(0.0, delay), repeat, ++invokeSeq_});
     std::push_heap(invokes_.begin(), invokes_.end(), InvocationLater{});
 }
 
-void World::CancelInvoke(const Component& target, std::optional<std::string_view> method) {
+void World::CancelCalls(const Component& target, std::optional<std::string_view> method) {
     auto before = invokes_.size();
     std::erase_if(invokes_, [&](const Invocation& i) {
         return i.target.Get() == &target && (!method || i.method == *method);
@@ -294,7 +309,7 @@ void World::CancelInvoke(const Component& target, std::optional<std::string_view
     if (invokes_.size() != before) std::make_heap(invokes_.begin(), invokes_.end(), InvocationLater{});
 }
 
-bool World::IsInvoking(const Component& target, std::string_view method) const {
+bool World::IsCallPending(const Component& target, std::string_view method) const {
     return std::any_of(invokes_.begin(), invokes_.end(),
                        [&](const Invocation& i) { return i.target.Get() == &target && i.method == method; });
 }
@@ -325,7 +340,7 @@ void World::RunInvokes() {
     }
     for (size_t i = 0; i < delayedDestroys_.size();) {
         if (delayedDestroys_[i].due <= now) {
-            GameObject* g = delayedDestroys_[i].object.Get();
+            SceneObject* g = delayedDestroys_[i].object.Get();
             delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<long>(i));
             if (g) Destroy(g);
         } else {
@@ -341,21 +356,21 @@ void World::RunStarts() {
     pendingStart_.clear();
     for (auto& r : pending) {
         Component* c = r.Get();
-        if (!c || c->started_ || c->destroying_ || !c->isActiveAndEnabled()) continue;
+        if (!c || c->started_ || c->destroying_ || !c->IsEnabledAndShown()) continue;
         c->started_ = true;
-        c->Start();
+        c->OnStarted();
     }
 }
 
 void World::RunUpdates() {
     const size_t count = objects_.size(); // objects made during this pass update from the next frame
     for (size_t i = 0; i < count && i < objects_.size(); ++i) {
-        GameObject* o = objects_[i].get();
-        if (!o->live_ || o->destroying_ || !o->activeInHierarchy()) continue;
+        SceneObject* o = objects_[i].get();
+        if (!o->live_ || o->destroying_ || !o->IsShown()) continue;
         const size_t n = o->components_.size();
         for (size_t k = 0; k < n && k < o->components_.size(); ++k) {
             Component* c = o->components_[k].get();
-            if (c->started_ && c->enabled_ && !c->destroying_ && o->activeInHierarchy()) c->Update();
+            if (c->started_ && c->enabled_ && !c->destroying_ && o->IsShown()) c->OnFrame();
         }
     }
 }
@@ -365,22 +380,25 @@ void World::RunStage(FrameStage stage) {
 }
 
 void World::SendFocus(bool hasFocus) {
+    CurrentScope current(this);
     for (size_t i = 0; i < objects_.size(); ++i)
         for (size_t k = 0; k < objects_[i]->components_.size(); ++k) {
             Component* c = objects_[i]->components_[k].get();
-            if (c->awoken_ && !c->destroying_ && c->isActiveAndEnabled()) c->OnApplicationFocus(hasFocus);
+            if (c->awoken_ && !c->destroying_ && c->IsEnabledAndShown()) c->OnFocusChanged(hasFocus);
         }
 }
 
 void World::SendPause(bool paused) {
+    CurrentScope current(this);
     for (size_t i = 0; i < objects_.size(); ++i)
         for (size_t k = 0; k < objects_[i]->components_.size(); ++k) {
             Component* c = objects_[i]->components_[k].get();
-            if (c->awoken_ && !c->destroying_ && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+            if (c->awoken_ && !c->destroying_ && c->IsEnabledAndShown()) c->OnPauseChanged(paused);
         }
 }
 
 void World::Frame(double unscaledDt) {
+    CurrentScope current(this);
     clock_.BeginFrame(unscaledDt);
     RunStage(FrameStage::Input);
     RunStarts();
@@ -400,19 +418,19 @@ void World::Frame(double unscaledDt) {
     RunStage(FrameStage::Render);
     RunStage(FrameStage::Gui);
     for (size_t i = 0; i < objects_.size(); ++i) {
-        GameObject* o = objects_[i].get();
-        if (!o->live_ || o->destroying_ || !o->activeInHierarchy()) continue;
+        SceneObject* o = objects_[i].get();
+        if (!o->live_ || o->destroying_ || !o->IsShown()) continue;
         for (size_t k = 0; k < o->components_.size(); ++k) {
             Component* c = o->components_[k].get();
-            if (c->started_ && c->enabled_ && !c->destroying_) c->OnGUI();
+            if (c->started_ && c->enabled_ && !c->destroying_) c->OnImmediateGui();
         }
     }
 }
 
 // ---------------------------------------------------------------- facades
 
-void SceneManager::LoadScene(std::string_view name) { World::Current().LoadScene(name); }
-void SceneManager::LoadScene(int buildIndex) { World::Current().LoadScene(buildIndex); }
-Scene SceneManager::GetActiveScene() { return World::Current().activeScene(); }
+void Scenes::Load(std::string_view name) { World::Current().LoadScene(name); }
+void Scenes::Load(int buildIndex) { World::Current().LoadScene(buildIndex); }
+Scene Scenes::Active() { return World::Current().activeScene(); }
 
 } // namespace eng

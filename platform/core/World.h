@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include "platform/core/ClassDesc.h"
 #include "platform/core/Clock.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
@@ -45,7 +46,7 @@ private:
 
 // One running app: its objects, scenes, clocks, delayed calls, routines and engine services. Everything
 // runs on the main thread. Exactly one World is current at a time (the one made last and still alive);
-// game code reaches it through the static facades (Time, SceneManager, Random ...).
+// game code reaches it through the static facades (Time, Scenes, Random ...).
 class World {
 public:
     explicit World(uint64_t seed = 1);
@@ -57,34 +58,34 @@ public:
     static World* CurrentOrNull();
 
     // --- objects ---
-    // A new, empty object in the active scene. It goes live (Awake, OnEnable) at once unless a scene or
+    // A new, empty object in the active scene. It goes live (OnCreated, OnEnabled) at once unless a scene or
     // template is being built, in which case it goes live when building ends.
-    GameObject* CreateObject(std::string name);
-    GameObject* Instantiate(const Template& t, Vector3 position, Quaternion rotation);
-    GameObject* Instantiate(const Template& t);
+    SceneObject* CreateObject(std::string name);
+    SceneObject* Instantiate(const Template& t, Vector3 position, Quaternion rotation);
+    SceneObject* Instantiate(const Template& t);
     // Takes effect at the end of the frame; the object and its children go, with their components.
-    void Destroy(GameObject* object, float delaySeconds = 0);
+    void Destroy(SceneObject* object, float delaySeconds = 0);
     void Destroy(Component* component);
-    void DontDestroyOnLoad(GameObject* object);
+    void KeepAcrossScenes(SceneObject* object);
     // Active objects only, like the game code expects.
-    GameObject* Find(std::string_view name) const;
-    GameObject* FindWithTag(std::string_view tag) const;
-    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    SceneObject* Find(std::string_view name) const;
+    SceneObject* FindWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
     // Any object, shown or not, by name: active scene first, then the surviving ones.
-    GameObject* FindAny(std::string_view name) const;
-    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    SceneObject* FindAny(std::string_view name) const;
+    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
     template <class T>
-    T* FindObjectOfType() const {
+    T* FindComponent() const {
         for (auto& o : objects_)
-            if (!o->IsDestroying() && o->activeInHierarchy())
+            if (!o->IsDestroying() && o->IsShown())
                 if (auto* c = o->GetComponent<T>()) return c;
         return nullptr;
     }
     template <class T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> FindComponents(bool includeInactive = false) const {
         std::vector<T*> out;
         for (auto& o : objects_)
-            if (!o->IsDestroying() && (includeInactive || o->activeInHierarchy()))
+            if (!o->IsDestroying() && (includeInactive || o->IsShown()))
                 for (auto& c : o->components())
                     if (auto* t = dynamic_cast<T*>(c.get()); t && !t->IsDestroying()) out.push_back(t);
         return out;
@@ -110,12 +111,17 @@ public:
     RandomSource& random() { return random_; }
 
     // --- delayed calls by method name, on the scaled clock ---
-    void Invoke(Component& target, std::string_view method, double delay, double repeat = -1);
-    void CancelInvoke(const Component& target, std::optional<std::string_view> method);
-    bool IsInvoking(const Component& target, std::string_view method) const;
-    size_t PendingInvokes() const { return invokes_.size(); }
+    void CallLater(Component& target, std::string_view method, double delay, double repeat = -1);
+    void CancelCalls(const Component& target, std::optional<std::string_view> method);
+    bool IsCallPending(const Component& target, std::string_view method) const;
+    size_t PendingCalls() const { return invokes_.size(); }
 
     RoutineRunner& routines() { return routines_; }
+
+    // --- classes ---
+    // The classes known by name (inspection, calls by name) and their class-wide fields.
+    ClassRegistry& classes() { return classes_; }
+    ClassFieldStore& classFields() { return classFields_; }
 
     // --- services ---
     template <class T>
@@ -150,7 +156,7 @@ public:
     void EndBuild();
 
 private:
-    friend class GameObject;
+    friend class SceneObject;
     friend class Component;
     struct Invocation {
         Ref<Component> target;
@@ -165,7 +171,7 @@ private:
         }
     };
 
-    void GoLive(GameObject& o);
+    void GoLive(SceneObject& o);
     void AwakeComponent(Component& c);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
@@ -176,19 +182,19 @@ private:
     void RunStage(FrameStage stage);
     void FinishDestroys();
     void DoSceneLoad(const std::string& name);
-    void MarkDestroy(GameObject& o);
+    void MarkDestroy(SceneObject& o);
 
     Clock clock_;
     RandomSource random_;
     RoutineRunner routines_;
-    std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Ref<GameObject>> pendingLive_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Ref<SceneObject>> pendingLive_;
     std::vector<Ref<Component>> pendingStart_;
-    std::vector<GameObject*> destroyQueue_;
+    std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<Invocation> invokes_; // a heap ordered by InvocationLater
     struct DelayedDestroy {
-        Ref<GameObject> object;
+        Ref<SceneObject> object;
         double due;
     };
     std::vector<DelayedDestroy> delayedDestroys_;
@@ -206,6 +212,8 @@ private:
     std::map<uint64_t, SceneLoadedFn> sceneListeners_;
     uint64_t listenerSeq_ = 0;
 
+    ClassRegistry classes_;
+    ClassFieldStore classFields_;
     std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
     std::vector<Service*> serviceOrder_;
     World* previous_ = nullptr;

@@ -15,17 +15,17 @@ Key ToKey(KeyCode) {
 }
 } // namespace
 
-bool Input::GetMouseButtonDown(int button) {
+bool Input::PointerDown(int button) {
     return button == 0 && TheInput().pointerDown();
 }
-bool Input::GetMouseButton(int button) {
+bool Input::PointerHeld(int button) {
     return button == 0 && TheInput().pointerHeld();
 }
-bool Input::GetMouseButtonUp(int button) {
+bool Input::PointerUp(int button) {
     return button == 0 && TheInput().pointerUp();
 }
 
-Vector3 Input::mousePosition() {
+Vector3 Input::PointerPosition() {
     const InputService& s = TheInput();
     Vector2 n = s.pointerPosition();
     return {n.x * static_cast<float>(s.screenWidth()), n.y * static_cast<float>(s.screenHeight()), 0};
@@ -36,13 +36,13 @@ Vector3 Input::PointerViewport() {
     return {n.x, n.y, 0};
 }
 
-bool Input::GetKeyDown(KeyCode key) {
+bool Input::KeyDown(KeyCode key) {
     return TheInput().keyDown(ToKey(key));
 }
-bool Input::GetKey(KeyCode key) {
+bool Input::KeyHeld(KeyCode key) {
     return TheInput().keyHeld(ToKey(key));
 }
-bool Input::GetKeyUp(KeyCode key) {
+bool Input::KeyUp(KeyCode key) {
     return TheInput().keyUp(ToKey(key));
 }
 

@@ -10,16 +10,16 @@ enum class KeyCode { Escape };
 // The current World's input, as game code reads it. Only the primary pointer exists: button 0 is the
 // left mouse button or the first touch; any other button reads as never pressed.
 struct Input {
-    static bool GetMouseButtonDown(int button); // went down this frame
-    static bool GetMouseButton(int button);     // held this frame (the press frame included)
-    static bool GetMouseButtonUp(int button);   // went up this frame
+    static bool PointerDown(int button); // went down this frame
+    static bool PointerHeld(int button);     // held this frame (the press frame included)
+    static bool PointerUp(int button);   // went up this frame
     // Pixels from the bottom-left corner (y up), z 0.
-    static Vector3 mousePosition();
+    static Vector3 PointerPosition();
     // Normalised viewport: x 0 left .. 1 right, y 0 bottom .. 1 top, z 0.
     static Vector3 PointerViewport();
-    static bool GetKeyDown(KeyCode key);
-    static bool GetKey(KeyCode key);
-    static bool GetKeyUp(KeyCode key);
+    static bool KeyDown(KeyCode key);
+    static bool KeyHeld(KeyCode key);
+    static bool KeyUp(KeyCode key);
 };
 
 } // namespace eng

@@ -20,9 +20,4 @@ ColliderShape BoxCollider::Shape() const {
     return s;
 }
 
-void BoxCollider::Inspect(nlohmann::json& fields) const {
-    InspectCommon(fields);
-    fields["size"] = size_;
-}
-
 } // namespace eng

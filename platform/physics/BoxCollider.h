@@ -16,7 +16,8 @@ public:
     void SetSize(Vector3 size);
 
     ColliderShape Shape() const override;
-    void Inspect(nlohmann::json& fields) const override;
+    // Inspected as:
+    JJ_READ("size", self.size_);
 
 private:
     Vector3 size_ = Vector3::One();

@@ -38,11 +38,4 @@ ColliderShape CapsuleCollider::Shape() const {
     return s;
 }
 
-void CapsuleCollider::Inspect(nlohmann::json& fields) const {
-    InspectCommon(fields);
-    fields["radius"] = radius_;
-    fields["height"] = height_;
-    fields["direction"] = direction_;
-}
-
 } // namespace eng

@@ -22,7 +22,10 @@ public:
     void SetDirection(int axis);
 
     ColliderShape Shape() const override;
-    void Inspect(nlohmann::json& fields) const override;
+    // Inspected as:
+    JJ_READ("radius", self.radius_);
+    JJ_READ("height", self.height_);
+    JJ_READ("direction", self.direction_);
 
 private:
     float radius_ = 0.5f;

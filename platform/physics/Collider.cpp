@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/physics/Collider.h"
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/FieldJson.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -10,13 +10,13 @@
 namespace eng {
 
 Collider::~Collider() {
-    // Normally OnDisable has already left the simulation; this covers objects deleted without it.
+    // Normally OnDisabled has already left the simulation; this covers objects deleted without it.
     if (scene_) scene_->RemoveCollider(*this, true);
 }
 
-void Collider::OnEnable() { world().Get<PhysicsWorld>().scene().AddCollider(*this); }
+void Collider::OnEnabled() { world().Get<PhysicsWorld>().scene().AddCollider(*this); }
 
-void Collider::OnDisable() {
+void Collider::OnDisabled() {
     if (scene_) scene_->RemoveCollider(*this, false);
 }
 
@@ -27,7 +27,7 @@ void Collider::SetTrigger(bool trigger) {
     detail::PhysicsScene* scene = scene_;
     scene->RemoveCollider(*this, false);
     // An exit callback may have hidden or disabled this collider meanwhile.
-    if (isActiveAndEnabled() && !IsDestroying()) scene->AddCollider(*this);
+    if (IsEnabledAndShown() && !IsDestroying()) scene->AddCollider(*this);
 }
 
 void Collider::SetMaterial(const PhysicMaterial& material) {
@@ -40,17 +40,10 @@ void Collider::SetCenter(Vector3 center) {
     ShapeChanged();
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return slot_ ? slot_->body : nullptr; }
+Body* Collider::attachedRigidbody() const { return slot_ ? slot_->body : nullptr; }
 
 void Collider::ShapeChanged() {
     if (scene_) scene_->ColliderChanged(*this);
-}
-
-void Collider::InspectCommon(nlohmann::json& fields) const {
-    fields["isTrigger"] = isTrigger_;
-    fields["center"] = center_;
-    fields["friction"] = material_.friction;
-    fields["restitution"] = material_.restitution;
 }
 
 } // namespace eng

@@ -6,7 +6,7 @@
 
 namespace eng {
 
-class Rigidbody;
+class Body;
 namespace detail {
 class PhysicsScene;
 struct ColliderSlot;
@@ -24,13 +24,14 @@ struct ColliderShape {
 };
 
 // Base of the collider components. A collider takes part in the simulation while it is enabled and its
-// object is active in the hierarchy. It belongs to the nearest Rigidbody on its object or above it
+// object is active in the hierarchy. It belongs to the nearest Body on its object or above it
 // (several colliders then make one compound body); with none, it is a static collider that still
 // follows its transform when a script or tween moves it, carrying what rests on it at the speed it
 // moves (a jump of more than 0.5 m or 30 degrees in one step is a teleport: it only pushes bodies out
 // of the way). A trigger never pushes anything: it reports
-// OnTriggerEnter / OnTriggerExit for every collider it overlaps.
+// OnTriggerBegin / OnTriggerEnd for every collider it overlaps.
 class Collider : public Component {
+    JJ_COMPONENT(Collider)
 public:
     ~Collider() override;
 
@@ -43,17 +44,20 @@ public:
     void SetCenter(Vector3 center);
 
     // The body this collider is part of (or, for a trigger, moves with); null for a static collider.
-    Rigidbody* attachedRigidbody() const;
+    Body* attachedRigidbody() const;
 
     virtual ColliderShape Shape() const = 0;
 
-    void OnEnable() final;
-    void OnDisable() final;
+    void OnEnabled() final;
+    void OnDisabled() final;
 
 protected:
     // Derived setters call this after changing the geometry.
     void ShapeChanged();
-    void InspectCommon(nlohmann::json& fields) const;
+    JJ_READ("isTrigger", self.isTrigger_);
+    JJ_READ("center", self.center_);
+    JJ_READ("friction", self.material_.friction);
+    JJ_READ("restitution", self.material_.restitution);
 
 private:
     friend class detail::PhysicsScene;

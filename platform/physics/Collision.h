@@ -4,18 +4,18 @@
 
 namespace eng {
 
-class GameObject;
+class SceneObject;
 class Collider;
-class Rigidbody;
+class Body;
 
-// What OnCollisionEnter / OnCollisionExit tell a component about the other side of a contact.
+// What OnContactBegin / OnContactEnd tell a component about the other side of a contact.
 // The data is transient: the pointers are valid during the callback only; keep a Ref<> to hold on.
 struct Collision {
-    // The other side's object: the one holding its Rigidbody if it has one (so a character whose
+    // The other side's object: the one holding its Body if it has one (so a character whose
     // colliders sit on children still reads as the character), else the one holding its collider.
-    GameObject* gameObject = nullptr;
+    SceneObject* sceneObject = nullptr;
     Collider* collider = nullptr;     // the other collider
-    Rigidbody* rigidbody = nullptr;   // the other collider's body; null for a static collider
+    Body* rigidbody = nullptr;   // the other collider's body; null for a static collider
     Collider* thisCollider = nullptr; // the receiving side's own collider in this contact
     Vector3 point;                    // world position of the deepest contact point (zero on exit)
     Vector3 normal;                   // world direction from the other collider towards this one

@@ -21,8 +21,8 @@ class PhysicsScene;
 //    teleported; shapes follow scale changes;
 // 2. the Bullet step (forces added since the last step act during it, then are cleared);
 // 3. poses out: dynamic bodies write their world pose to their Transforms;
-// 4. contact callbacks: OnCollisionEnter/Exit and OnTriggerEnter/Exit for pairs that began or stopped
-//    touching, to the components of both objects (and of the object holding each side's Rigidbody).
+// 4. contact callbacks: OnContactBegin/Exit and OnTriggerBegin/Exit for pairs that began or stopped
+//    touching, to the components of both objects (and of the object holding each side's Body).
 // The same inputs give the same results (no threads, no randomness).
 class PhysicsWorld final : public Service {
 public:

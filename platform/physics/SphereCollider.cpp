@@ -20,9 +20,4 @@ ColliderShape SphereCollider::Shape() const {
     return s;
 }
 
-void SphereCollider::Inspect(nlohmann::json& fields) const {
-    InspectCommon(fields);
-    fields["radius"] = radius_;
-}
-
 } // namespace eng

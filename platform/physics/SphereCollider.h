@@ -15,7 +15,8 @@ public:
     void SetRadius(float radius);
 
     ColliderShape Shape() const override;
-    void Inspect(nlohmann::json& fields) const override;
+    // Inspected as:
+    JJ_READ("radius", self.radius_);
 
 private:
     float radius_ = 0.5f;

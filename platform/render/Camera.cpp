@@ -77,7 +77,7 @@ void Camera::LookAt(Vector3 target, Vector3 up) {
 Camera* Camera::MainOf(const World& world) {
     Camera* any = nullptr;
     for (const auto& o : world.objects()) {
-        if (o->IsDestroying() || !o->activeInHierarchy()) continue;
+        if (o->IsDestroying() || !o->IsShown()) continue;
         for (const auto& c : o->components()) {
             auto* cam = dynamic_cast<Camera*>(c.get());
             if (!cam || !cam->enabled() || cam->IsDestroying()) continue;
@@ -89,13 +89,5 @@ Camera* Camera::MainOf(const World& world) {
 }
 
 Camera* Camera::main() { return MainOf(World::Current()); }
-
-void Camera::Inspect(nlohmann::json& fields) const {
-    fields["fieldOfView"] = fieldOfView;
-    fields["nearClipPlane"] = nearClipPlane;
-    fields["farClipPlane"] = farClipPlane;
-    fields["backgroundColor"] = backgroundColor;
-    fields["aspect"] = aspect();
-}
 
 } // namespace eng

@@ -59,7 +59,12 @@ public:
     static Camera* main();
     static Camera* MainOf(const World& world);
 
-    void Inspect(nlohmann::json& fields) const override;
+    // Inspected as:
+    JJ_READ("fieldOfView", self.fieldOfView);
+    JJ_READ("nearClipPlane", self.nearClipPlane);
+    JJ_READ("farClipPlane", self.farClipPlane);
+    JJ_READ("backgroundColor", self.backgroundColor);
+    JJ_READ("aspect", self.aspect());
 };
 
 } // namespace eng

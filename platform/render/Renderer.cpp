@@ -15,7 +15,7 @@ namespace {
 
 constexpr Color kNoCameraBackground{0.19f, 0.30f, 0.47f, 1};
 
-bool BehindStage(const GameObject* o) {
+bool BehindStage(const SceneObject* o) {
     for (; o; o = o->parent())
         if (auto* b = o->GetComponent<StageBackground>(); b && b->enabled()) return true;
     return false;

@@ -17,12 +17,4 @@ const char* ShapeKindName(ShapeKind kind) {
     return "?";
 }
 
-void ShapeRenderer::Inspect(nlohmann::json& fields) const {
-    fields["shape"] = ShapeKindName(shape);
-    fields["size"] = size;
-    fields["offset"] = offset;
-    fields["color"] = color;
-    fields["visible"] = visible;
-}
-
 } // namespace eng

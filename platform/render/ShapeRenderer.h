@@ -34,7 +34,12 @@ public:
     Color color;    // alpha below 1 blends with what is behind
     bool visible = true;
 
-    void Inspect(nlohmann::json& fields) const override;
+    // Inspected as:
+    JJ_READ("shape", ShapeKindName(self.shape));
+    JJ_READ("size", self.size);
+    JJ_READ("offset", self.offset);
+    JJ_READ("color", self.color);
+    JJ_READ("visible", self.visible);
 };
 
 } // namespace eng

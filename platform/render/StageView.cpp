@@ -110,7 +110,7 @@ const std::vector<StageTriangle>& StageView::Build(const World& world, const Cam
     triangles_.clear();
     batches_.clear();
     for (const auto& o : world.objects()) {
-        if (o->IsDestroying() || !o->activeInHierarchy()) continue;
+        if (o->IsDestroying() || !o->IsShown()) continue;
         for (const auto& c : o->components()) {
             auto* shape = dynamic_cast<const ShapeRenderer*>(c.get());
             if (shape && shape->enabled() && shape->visible && !shape->IsDestroying())

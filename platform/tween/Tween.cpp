@@ -17,7 +17,7 @@ constexpr double kArrivalSlack = 1e-5;
 
 TweenService& Tweens() { return World::Current().Get<TweenService>(); }
 
-bool Usable(const char* op, const GameObject* target, const TweenArgs& args) {
+bool Usable(const char* op, const SceneObject* target, const TweenArgs& args) {
     JJ_ASSERT(args.time >= 0 && args.delay >= 0, "tween time and delay are seconds and cannot be negative");
     if (target) return true;
     Log::Warning(std::string("Tween.") + op + ": the target object is missing; nothing is tweened");
@@ -45,7 +45,7 @@ void CheckNoAxes(const TweenArgs& args) {
 TweenService::TweenService(World& world) : world_(world) {}
 TweenService::~TweenService() = default;
 
-TweenId TweenService::Add(GameObject& target, std::unique_ptr<TweenTrack> track) {
+TweenId TweenService::Add(SceneObject& target, std::unique_ptr<TweenTrack> track) {
     track->id = TweenId{nextId_++};
     track->target = target.Id();
     track->madeInFrame = world_.clock().frameCount();
@@ -54,7 +54,7 @@ TweenId TweenService::Add(GameObject& target, std::unique_ptr<TweenTrack> track)
     return id;
 }
 
-void TweenService::Stop(const GameObject& target) {
+void TweenService::Stop(const SceneObject& target) {
     for (auto& t : tracks_)
         if (t->target == target.Id()) t->stopped = true;
     if (!stepping_) DropStopped();
@@ -66,7 +66,7 @@ void TweenService::Stop(TweenId id) {
     if (!stepping_) DropStopped();
 }
 
-int TweenService::Count(const GameObject& target) const {
+int TweenService::Count(const SceneObject& target) const {
     return static_cast<int>(std::count_if(tracks_.begin(), tracks_.end(), [&](const auto& t) {
         return !t->stopped && t->target == target.Id();
     }));
@@ -100,7 +100,7 @@ void TweenService::Step(World& world) {
     for (size_t i = 0; i < count; ++i) {
         TweenTrack* t = tracks_[i].get();
         if (t->stopped || t->madeInFrame == frame) continue;
-        auto* object = static_cast<GameObject*>(Object::Lookup(t->target));
+        auto* object = static_cast<SceneObject*>(Object::Lookup(t->target));
         if (!object || object->IsDestroying()) {
             t->stopped = true;
             continue;
@@ -137,13 +137,13 @@ void TweenService::DropStopped() {
 
 // ---------------------------------------------------------------- facade
 
-TweenId Tween::MoveTo(GameObject* target, TweenArgs args) {
+TweenId Tween::MoveTo(SceneObject* target, TweenArgs args) {
     if (!Usable("MoveTo", target, args)) return {};
     TweenKind kind = args.islocal ? TweenKind::LocalPosition : TweenKind::Position;
     return Tweens().Add(*target, AxisTrack(kind, std::move(args)));
 }
 
-TweenId Tween::MoveFrom(GameObject* target, TweenArgs args) {
+TweenId Tween::MoveFrom(SceneObject* target, TweenArgs args) {
     if (!Usable("MoveFrom", target, args)) return {};
     TweenKind kind = args.islocal ? TweenKind::LocalPosition : TweenKind::Position;
     auto t = AxisTrack(kind, std::move(args));
@@ -151,14 +151,14 @@ TweenId Tween::MoveFrom(GameObject* target, TweenArgs args) {
     return Tweens().Add(*target, std::move(t));
 }
 
-TweenId Tween::MoveBy(GameObject* target, TweenArgs args) {
+TweenId Tween::MoveBy(SceneObject* target, TweenArgs args) {
     if (!Usable("MoveBy", target, args)) return {};
     auto t = AxisTrack(TweenKind::Position, std::move(args));
     t->moveBy = true;
     return Tweens().Add(*target, std::move(t));
 }
 
-TweenId Tween::RotateTo(GameObject* target, TweenArgs args) {
+TweenId Tween::RotateTo(SceneObject* target, TweenArgs args) {
     if (!Usable("RotateTo", target, args)) return {};
     auto t = std::make_unique<TweenTrack>();
     t->kind = TweenKind::Rotation;
@@ -166,7 +166,7 @@ TweenId Tween::RotateTo(GameObject* target, TweenArgs args) {
     return Tweens().Add(*target, std::move(t));
 }
 
-TweenId Tween::RotateBy(GameObject* target, TweenArgs args) {
+TweenId Tween::RotateBy(SceneObject* target, TweenArgs args) {
     if (!Usable("RotateBy", target, args)) return {};
     auto t = std::make_unique<TweenTrack>();
     t->kind = TweenKind::Spin;
@@ -175,24 +175,24 @@ TweenId Tween::RotateBy(GameObject* target, TweenArgs args) {
     return Tweens().Add(*target, std::move(t));
 }
 
-TweenId Tween::ScaleTo(GameObject* target, TweenArgs args) {
+TweenId Tween::ScaleTo(SceneObject* target, TweenArgs args) {
     if (!Usable("ScaleTo", target, args)) return {};
     return Tweens().Add(*target, AxisTrack(TweenKind::Scale, std::move(args)));
 }
 
-TweenId Tween::ScaleFrom(GameObject* target, TweenArgs args) {
+TweenId Tween::ScaleFrom(SceneObject* target, TweenArgs args) {
     if (!Usable("ScaleFrom", target, args)) return {};
     auto t = AxisTrack(TweenKind::Scale, std::move(args));
     t->SetFromNow(*target);
     return Tweens().Add(*target, std::move(t));
 }
 
-TweenId Tween::PunchScale(GameObject* target, TweenArgs args) {
+TweenId Tween::PunchScale(SceneObject* target, TweenArgs args) {
     if (!Usable("PunchScale", target, args)) return {};
     return Tweens().Add(*target, AxisTrack(TweenKind::Punch, std::move(args)));
 }
 
-TweenId Tween::FadeTo(GameObject* target, float alpha, TweenArgs args) {
+TweenId Tween::FadeTo(SceneObject* target, float alpha, TweenArgs args) {
     CheckNoAxes(args);
     if (!Usable("FadeTo", target, args)) return {};
     auto t = std::make_unique<TweenTrack>();
@@ -202,7 +202,7 @@ TweenId Tween::FadeTo(GameObject* target, float alpha, TweenArgs args) {
     return Tweens().Add(*target, std::move(t));
 }
 
-TweenId Tween::ValueTo(GameObject* target, float from, float to, std::function<void(float)> onupdate,
+TweenId Tween::ValueTo(SceneObject* target, float from, float to, std::function<void(float)> onupdate,
                        TweenArgs args) {
     CheckNoAxes(args);
     JJ_ASSERT(onupdate != nullptr, "ValueTo needs an onupdate callback to hand its value to");
@@ -216,7 +216,7 @@ TweenId Tween::ValueTo(GameObject* target, float from, float to, std::function<v
     return Tweens().Add(*target, std::move(t));
 }
 
-void Tween::Stop(GameObject* target) {
+void Tween::Stop(SceneObject* target) {
     if (!target) return;
     if (auto* s = World::Current().Find<TweenService>()) s->Stop(*target);
 }
@@ -225,7 +225,7 @@ void Tween::Stop(TweenId id) {
     if (auto* s = World::Current().Find<TweenService>()) s->Stop(id);
 }
 
-int Tween::Count(GameObject* target) {
+int Tween::Count(SceneObject* target) {
     if (!target) return 0;
     auto* s = World::Current().Find<TweenService>();
     return s ? s->Count(*target) : 0;

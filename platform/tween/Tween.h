@@ -13,7 +13,7 @@
 
 namespace eng {
 
-class GameObject;
+class SceneObject;
 struct TweenTrack;
 
 // Names one started tween; null when nothing was started.
@@ -60,12 +60,12 @@ public:
     ~TweenService() override;
 
     // Takes a track made by the Tween facade; returns its id.
-    TweenId Add(GameObject& target, std::unique_ptr<TweenTrack> track);
+    TweenId Add(SceneObject& target, std::unique_ptr<TweenTrack> track);
     // Stopped tweens leave their object as it is and do not call oncomplete.
-    void Stop(const GameObject& target);
+    void Stop(const SceneObject& target);
     void Stop(TweenId id);
     // Tweens of the object still running or waiting out their delay.
-    int Count(const GameObject& target) const;
+    int Count(const SceneObject& target) const;
     bool IsRunning(TweenId id) const;
     size_t RunningCount() const;
 
@@ -86,37 +86,37 @@ private:
 class Tween {
 public:
     // Position to x/y/z, world or (islocal) local.
-    static TweenId MoveTo(GameObject* target, TweenArgs args);
+    static TweenId MoveTo(SceneObject* target, TweenArgs args);
     // Puts the given axes at x/y/z now and moves them back to where they were.
-    static TweenId MoveFrom(GameObject* target, TweenArgs args);
+    static TweenId MoveFrom(SceneObject* target, TweenArgs args);
     // Moves by x/y/z units: along the object's own axes (Space::Self, as they stand at the start) or the
     // world's.
-    static TweenId MoveBy(GameObject* target, TweenArgs args);
+    static TweenId MoveBy(SceneObject* target, TweenArgs args);
     // Rotation to the Euler angles x/y/z (degrees; empty axes keep their start angle), world or local, the
     // shortest way round.
-    static TweenId RotateTo(GameObject* target, TweenArgs args);
+    static TweenId RotateTo(SceneObject* target, TweenArgs args);
     // Turns by x/y/z degrees, the full amount (360 is one whole turn): about its own axes (Space::Self,
     // relative to the parent) or the world's. Ends exactly at start rotation * Euler(x, y, z).
-    static TweenId RotateBy(GameObject* target, TweenArgs args);
+    static TweenId RotateBy(SceneObject* target, TweenArgs args);
     // Local scale to x/y/z.
-    static TweenId ScaleTo(GameObject* target, TweenArgs args);
+    static TweenId ScaleTo(SceneObject* target, TweenArgs args);
     // Sets the given axes of the local scale to x/y/z now and grows (or shrinks) them back.
-    static TweenId ScaleFrom(GameObject* target, TweenArgs args);
+    static TweenId ScaleFrom(SceneObject* target, TweenArgs args);
     // Shakes the local scale by x/y/z and returns it exactly to its rest scale at the end (time 1 s unless
     // given).
-    static TweenId PunchScale(GameObject* target, TweenArgs args);
+    static TweenId PunchScale(SceneObject* target, TweenArgs args);
     // Alpha of every Graphic on the object and below it (shown or not, as found when the fade starts),
     // each from its own alpha to `alpha`.
-    static TweenId FadeTo(GameObject* target, float alpha, TweenArgs args = {});
+    static TweenId FadeTo(SceneObject* target, float alpha, TweenArgs args = {});
     // Calls onupdate with the eased value from `from` to `to` every frame, `to` exactly on the last one.
     // The target only bounds its life: it stops when the target is destroyed.
-    static TweenId ValueTo(GameObject* target, float from, float to, std::function<void(float)> onupdate,
+    static TweenId ValueTo(SceneObject* target, float from, float to, std::function<void(float)> onupdate,
                            TweenArgs args = {});
 
     // Stops every tween of that object (not of its children). A null object does nothing.
-    static void Stop(GameObject* target);
+    static void Stop(SceneObject* target);
     static void Stop(TweenId id);
-    static int Count(GameObject* target);
+    static int Count(SceneObject* target);
     static bool IsRunning(TweenId id);
 };
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/tween/TweenTrack.h"
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Graphic.h"
 
 #include <cmath>
@@ -25,10 +25,10 @@ void WriteVector(TweenKind kind, Transform& t, Vector3 v) {
     }
 }
 
-void CollectGraphics(GameObject& object, std::vector<TweenTrack::Faded>& out) {
+void CollectGraphics(SceneObject& object, std::vector<TweenTrack::Faded>& out) {
     for (auto& c : object.components())
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g && !g->IsDestroying()) out.push_back({g, g->alpha()});
-    for (Transform* child : object.transform().children()) CollectGraphics(child->gameObject(), out);
+    for (Transform* child : object.transform().children()) CollectGraphics(child->sceneObject(), out);
 }
 
 // The shortest turn taking `from` to `to`, as an axis in from's frame and an angle in degrees.
@@ -47,7 +47,7 @@ void ShortestTurn(Quaternion from, Quaternion to, Vector3& axis, float& degrees)
 
 } // namespace
 
-void TweenTrack::SetFromNow(GameObject& object) {
+void TweenTrack::SetFromNow(SceneObject& object) {
     Transform& t = object.transform();
     Vector3 now = ReadVector(kind, t);
     Vector3 shown = now;
@@ -59,7 +59,7 @@ void TweenTrack::SetFromNow(GameObject& object) {
     WriteVector(kind, t, shown);
 }
 
-void TweenTrack::Begin(GameObject& object, const TweenTrack* earlierPunch) {
+void TweenTrack::Begin(SceneObject& object, const TweenTrack* earlierPunch) {
     Transform& t = object.transform();
     switch (kind) {
     case TweenKind::Position:
@@ -103,7 +103,7 @@ void TweenTrack::Begin(GameObject& object, const TweenTrack* earlierPunch) {
     }
 }
 
-void TweenTrack::Apply(GameObject& object, float p) {
+void TweenTrack::Apply(SceneObject& object, float p) {
     Transform& t = object.transform();
     const EaseType ease = args.easetype;
     switch (kind) {

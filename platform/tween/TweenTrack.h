@@ -60,12 +60,12 @@ struct TweenTrack {
     // From tweens, when made: the per-axis values in `to` are written to the object at once and the
     // object's values before that become the end. Like any tween it starts from what the object shows
     // when its delay ends.
-    void SetFromNow(GameObject& object);
+    void SetFromNow(SceneObject& object);
     // Reads the start values from the object as the delay ends. `earlierPunch` is the first punch of the
     // same object still running, whose rest scale this one shakes about.
-    void Begin(GameObject& object, const TweenTrack* earlierPunch);
+    void Begin(SceneObject& object, const TweenTrack* earlierPunch);
     // Writes the value at progress p in [0, 1]; p = 1 writes the end value exactly.
-    void Apply(GameObject& object, float p);
+    void Apply(SceneObject& object, float p);
 };
 
 // Axis access for the per-axis kinds: 0 = x, 1 = y, 2 = z.

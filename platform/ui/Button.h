@@ -8,7 +8,7 @@
 
 namespace eng {
 
-// A clickable element; its rectangle is the RectTransform of its object. A click is a press and a
+// A clickable element; its rectangle is the UiRect of its object. A click is a press and a
 // release of the primary pointer on the same button while it is shown and interactable (UIService
 // says exactly when); the drive interface clicks by the object's name (UIService::ClickByName).
 class Button : public Component {
@@ -24,10 +24,12 @@ public:
     void AddListenerWithName(Component& target, std::string method);
 
     // Interactable and enabled on an active object (shown-ness also needs non-zero scales: UIService).
-    bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
+    bool IsInteractable() const { return interactable && IsEnabledAndShown(); }
 
-    void Awake() override;
-    void Inspect(nlohmann::json& fields) const override;
+    void OnCreated() override;
+    // Inspected as:
+    JJ_READ("interactable", self.interactable);
+    JJ_READ("listeners", self.onClick.listenerCount());
 };
 
 } // namespace eng

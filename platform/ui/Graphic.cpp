@@ -5,9 +5,4 @@
 
 namespace eng {
 
-void Graphic::Inspect(nlohmann::json& fields) const {
-    fields["color"] = {color.r, color.g, color.b, color.a};
-    fields["raycastTarget"] = raycastTarget;
-}
-
 } // namespace eng

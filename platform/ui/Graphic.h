@@ -6,8 +6,9 @@
 namespace eng {
 
 // Base of drawn UI elements (texts, images, panels): a colour with its alpha. Fade tweens act on this.
-// The element's place and size come from the RectTransform on the same object.
+// The element's place and size come from the UiRect on the same object.
 class Graphic : public Component {
+    JJ_COMPONENT(Graphic)
 public:
     Color color;
     float alpha() const { return color.a; }
@@ -16,7 +17,9 @@ public:
     // a button that catches a press passes it to the button.
     bool raycastTarget = true;
 
-    void Inspect(nlohmann::json& fields) const override;
+    // Inspected as:
+    JJ_READ("color", self.color);
+    JJ_READ("raycastTarget", self.raycastTarget);
 };
 
 } // namespace eng

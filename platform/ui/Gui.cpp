@@ -10,19 +10,19 @@ GuiService& TheGui() {
 }
 } // namespace
 
-bool GUI::Button(const Rect& rect, std::string_view text) {
+bool ImmediateGui::Button(const Rect& rect, std::string_view text) {
     return TheGui().Button(rect, text);
 }
-bool GUI::Button(const Rect& rect, std::string_view text, const GUIStyle& style) {
+bool ImmediateGui::Button(const Rect& rect, std::string_view text, const GuiStyle& style) {
     return TheGui().Button(rect, text, &style);
 }
-bool GUI::ClickByLabel(std::string_view label) {
+bool ImmediateGui::ClickByLabel(std::string_view label) {
     return TheGui().ClickByLabel(label);
 }
-bool GUI::ClickByIndex(size_t index) {
+bool ImmediateGui::ClickByIndex(size_t index) {
     return TheGui().ClickByIndex(index);
 }
-const std::vector<GuiButtonRecord>& GUI::DrawnButtons() {
+const std::vector<GuiButtonRecord>& ImmediateGui::DrawnButtons() {
     return TheGui().DrawnButtons();
 }
 

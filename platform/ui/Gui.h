@@ -6,12 +6,12 @@
 
 namespace eng {
 
-// The current World's immediate-mode GUI, as game code calls it from OnGUI. Rectangles are in
+// The current World's immediate-mode pass, as game code calls it from OnImmediateGui. Rectangles are in
 // screen pixels with y down from the top-left corner (the screen size is InputService's).
-struct GUI {
+struct ImmediateGui {
     // True on the frame a click on this button completes (see GuiService).
     static bool Button(const Rect& rect, std::string_view text);
-    static bool Button(const Rect& rect, std::string_view text, const GUIStyle& style);
+    static bool Button(const Rect& rect, std::string_view text, const GuiStyle& style);
 
     // For the drive interface and tests: see GuiService.
     static bool ClickByLabel(std::string_view label);

@@ -20,7 +20,7 @@ void GuiService::BeginPassIfNeeded() {
     if (pending_ && frame > pending_->requestedAt + 1) pending_.reset();
 }
 
-bool GuiService::Button(const Rect& rect, std::string_view label, const GUIStyle* style) {
+bool GuiService::Button(const Rect& rect, std::string_view label, const GuiStyle* style) {
     BeginPassIfNeeded();
     const size_t index = drawn_.size();
     const Vector2 at = input_.pointerPixels();

@@ -17,18 +17,18 @@ class InputService;
 class World;
 
 // How an immediate-mode button looks: its normal-state background picture and text colour.
-struct GUIStyleState {
+struct GuiStyleState {
     Sprite background;
     Color textColor{0, 0, 0, 1};
 };
 
-struct GUIStyle {
+struct GuiStyle {
     std::string name;
-    GUIStyleState normal;
+    GuiStyleState normal;
     int fontSize = 0; // 0: the renderer's default
 };
 
-// A button drawn in the latest GUI pass, for the renderer and the drive interface.
+// A button drawn in the latest ImmediateGui pass, for the renderer and the drive interface.
 struct GuiButtonRecord {
     Rect rect; // pixels, y down from the top-left corner
     std::string label;
@@ -36,8 +36,8 @@ struct GuiButtonRecord {
     bool pressed = false; // the held pointer armed it (for a pressed look)
 };
 
-// The immediate-mode GUI of one World. Components call its buttons from OnGUI, which the World runs
-// after the render and GUI stages of every frame; each pass records the buttons drawn in it, so a
+// The immediate-mode ImmediateGui of one World. Components call its buttons from OnImmediateGui, which the World runs
+// after the render and ImmediateGui stages of every frame; each pass records the buttons drawn in it, so a
 // renderer can draw them once World::Frame returns.
 //
 // A button returns true on the frame a click on it completes: the pointer went down inside its
@@ -48,7 +48,7 @@ class GuiService : public Service {
 public:
     explicit GuiService(World& world);
 
-    bool Button(const Rect& rect, std::string_view label, const GUIStyle* style = nullptr);
+    bool Button(const Rect& rect, std::string_view label, const GuiStyle* style = nullptr);
 
     // The buttons of the latest pass (empty if the latest frame drew none).
     const std::vector<GuiButtonRecord>& DrawnButtons() const;

@@ -5,12 +5,4 @@
 
 namespace eng {
 
-void Image::Inspect(nlohmann::json& fields) const {
-    Graphic::Inspect(fields);
-    fields["sprite"] = sprite.name;
-    fields["fillAmount"] = fillAmount;
-    fields["fillMethod"] = static_cast<int>(fillMethod);
-    fields["preserveAspect"] = preserveAspect;
-}
-
 } // namespace eng

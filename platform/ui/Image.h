@@ -25,7 +25,11 @@ public:
 
     float ClampedFill() const { return Mathf::Clamp01(fillAmount); }
 
-    void Inspect(nlohmann::json& fields) const override;
+    // Inspected as:
+    JJ_READ("sprite", self.sprite.name);
+    JJ_READ("fillAmount", self.fillAmount);
+    JJ_READ("fillMethod", static_cast<int>(self.fillMethod));
+    JJ_READ("preserveAspect", self.preserveAspect);
 };
 
 } // namespace eng

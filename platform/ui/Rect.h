@@ -5,7 +5,7 @@
 namespace eng {
 
 // An axis-aligned rectangle: (x, y) is the corner with the smallest coordinates. In canvas units
-// (y up) that is the bottom-left corner; in GUI pixels (y down) the top-left one.
+// (y up) that is the bottom-left corner; in ImmediateGui pixels (y down) the top-left one.
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
 

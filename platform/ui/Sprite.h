@@ -2,6 +2,8 @@
 #pragma once
 #include "platform/core/Math.h"
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +32,8 @@ struct Sprite {
     friend bool operator==(const Sprite& a, const Sprite& b) {
         return a.name == b.name && a.pixels == b.pixels;
     }
+    // Inspected as its name.
+    friend void to_json(nlohmann::json& j, const Sprite& s) { j = s.name; }
 };
 
 } // namespace eng

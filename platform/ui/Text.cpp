@@ -5,11 +5,4 @@
 
 namespace eng {
 
-void Text::Inspect(nlohmann::json& fields) const {
-    Graphic::Inspect(fields);
-    fields["text"] = text;
-    fields["fontSize"] = fontSize;
-    fields["alignment"] = static_cast<int>(alignment);
-}
-
 } // namespace eng

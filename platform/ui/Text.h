@@ -29,7 +29,10 @@ public:
     int fontSize = 32;
     TextAnchor alignment = TextAnchor::MiddleCenter;
 
-    void Inspect(nlohmann::json& fields) const override;
+    // Inspected as:
+    JJ_READ("text", self.text);
+    JJ_READ("fontSize", self.fontSize);
+    JJ_READ("alignment", static_cast<int>(self.alignment));
 };
 
 } // namespace eng

@@ -2,17 +2,17 @@
 #include "platform/ui/UIFactory.h"
 
 #include "platform/core/World.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiRect.h"
 
 namespace eng {
 
-GameObject* CreateUIObject(World& world, std::string name, GameObject* parent, Vector2 position, Vector2 size,
+SceneObject* CreateUIObject(World& world, std::string name, SceneObject* parent, Vector2 position, Vector2 size,
                            Anchor anchor) {
-    GameObject* o = world.CreateObject(std::move(name));
+    SceneObject* o = world.CreateObject(std::move(name));
     // Local values kept: a parent that is scaled to 0 (a closed panel) must not squash the child.
     if (parent) o->SetParent(parent, false);
     o->transform().SetLocalPosition({position.x, position.y, 0});
-    o->AddComponent<RectTransform>(size, anchor);
+    o->AddComponent<UiRect>(size, anchor);
     return o;
 }
 

@@ -7,13 +7,13 @@
 
 namespace eng {
 
-class GameObject;
+class SceneObject;
 class World;
 
-// A new UI object with its RectTransform: centred at `position` (canvas units, relative to the
+// A new UI object with its UiRect: centred at `position` (canvas units, relative to the
 // parent's centre) with `size`. The parent may be null (a root element). Add Text, Image, Panel or
 // Button to it afterwards.
-GameObject* CreateUIObject(World& world, std::string name, GameObject* parent, Vector2 position, Vector2 size,
+SceneObject* CreateUIObject(World& world, std::string name, SceneObject* parent, Vector2 position, Vector2 size,
                            Anchor anchor = Anchor::Centre);
 
 } // namespace eng

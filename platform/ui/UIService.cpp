@@ -6,7 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/Text.h"
 
 #include <algorithm>
@@ -19,18 +19,18 @@ namespace {
 // A scale this small draws nothing visible; it counts as closed (tweens to 0 may stop just short).
 constexpr float kClosedScale = 1e-5f;
 
-template <class T> T* FirstEnabled(const GameObject& o) {
+template <class T> T* FirstEnabled(const SceneObject& o) {
     for (auto& c : o.components())
         if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled() && !t->IsDestroying()) return t;
     return nullptr;
 }
 
-int SortingOrder(const GameObject& root) {
-    auto* rt = root.GetComponent<RectTransform>();
+int SortingOrder(const SceneObject& root) {
+    auto* rt = root.GetComponent<UiRect>();
     return rt ? rt->sortingOrder : 0;
 }
 
-void Visit(const CanvasMetrics& m, GameObject& o, Vector2 parentCentre, Vector2 parentScale,
+void Visit(const CanvasMetrics& m, SceneObject& o, Vector2 parentCentre, Vector2 parentScale,
            std::vector<UIDrawItem>& out) {
     if (o.IsDestroying() || !o.activeSelf()) return;
     const Vector3 lp = o.transform().localPosition();
@@ -38,7 +38,7 @@ void Visit(const CanvasMetrics& m, GameObject& o, Vector2 parentCentre, Vector2 
     const Vector2 scale{parentScale.x * ls.x, parentScale.y * ls.y};
     if (std::abs(scale.x) < kClosedScale || std::abs(scale.y) < kClosedScale) return;
     Vector2 centre{parentCentre.x + parentScale.x * lp.x, parentCentre.y + parentScale.y * lp.y};
-    auto* rt = o.GetComponent<RectTransform>();
+    auto* rt = o.GetComponent<UiRect>();
     if (rt && rt->anchor != Anchor::Centre) centre = centre + m.AnchorShift(rt->anchor);
     Graphic* graphic = FirstEnabled<Graphic>(o);
     Button* button = FirstEnabled<Button>(o);
@@ -48,7 +48,7 @@ void Visit(const CanvasMetrics& m, GameObject& o, Vector2 parentCentre, Vector2 
                        graphic, button});
     }
     for (Transform* child : o.transform().children())
-        Visit(m, child->gameObject(), centre, scale, out);
+        Visit(m, child->sceneObject(), centre, scale, out);
 }
 
 bool CatchesPresses(const UIDrawItem& item) {
@@ -56,8 +56,8 @@ bool CatchesPresses(const UIDrawItem& item) {
 }
 
 // The button a press on `hit` goes to: the nearest enabled one on it or its parents, if interactable.
-Button* ButtonFor(GameObject* hit) {
-    for (GameObject* o = hit; o; o = o->parent())
+Button* ButtonFor(SceneObject* hit) {
+    for (SceneObject* o = hit; o; o = o->parent())
         if (Button* b = FirstEnabled<Button>(*o)) return b->interactable ? b : nullptr;
     return nullptr;
 }
@@ -71,19 +71,19 @@ CanvasMetrics UIService::metrics() const {
 }
 
 std::vector<UIDrawItem> UIService::DrawList() const {
-    std::vector<GameObject*> roots;
+    std::vector<SceneObject*> roots;
     for (auto& o : world_.objects())
         if (!o->parent() && !o->IsDestroying()) roots.push_back(o.get());
     std::stable_sort(roots.begin(), roots.end(),
-                     [](GameObject* a, GameObject* b) { return SortingOrder(*a) < SortingOrder(*b); });
+                     [](SceneObject* a, SceneObject* b) { return SortingOrder(*a) < SortingOrder(*b); });
     const CanvasMetrics m = metrics();
     std::vector<UIDrawItem> out;
-    for (GameObject* root : roots)
+    for (SceneObject* root : roots)
         Visit(m, *root, {0, 0}, {1, 1}, out);
     return out;
 }
 
-GameObject* UIService::HitTest(Vector2 units) const {
+SceneObject* UIService::HitTest(Vector2 units) const {
     auto items = DrawList();
     for (auto it = items.rbegin(); it != items.rend(); ++it)
         if (CatchesPresses(*it) && it->rect.Contains(units)) return it->object;
@@ -94,7 +94,7 @@ void UIService::OnStage(World&, FrameStage stage) {
     if (stage != FrameStage::Input) return;
     if (!input_.pointerDown() && !input_.pointerUp()) return;
     const Vector2 at = metrics().NormalisedToUnits(input_.pointerPosition());
-    GameObject* hit = HitTest(at);
+    SceneObject* hit = HitTest(at);
     if (input_.pointerDown()) {
         pressOverUI_ = hit != nullptr;
         armed_ = ButtonFor(hit);

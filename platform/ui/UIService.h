@@ -14,14 +14,14 @@
 namespace eng {
 
 class Button;
-class GameObject;
+class SceneObject;
 class Graphic;
 class InputService;
 class World;
 
 // One shown UI element in drawing order, for a renderer: draw `graphic` (if any) over `rect`.
 struct UIDrawItem {
-    GameObject* object = nullptr;
+    SceneObject* object = nullptr;
     Rect rect;                  // canvas units, y up
     Graphic* graphic = nullptr; // the first enabled Text, Image or Panel of the object, or null
     Button* button = nullptr;   // the enabled Button of the object, or null
@@ -49,10 +49,10 @@ nlohmann::json ToJson(const UIElementInfo& info);
 //
 // Layout: an element's rectangle is centred on the sum down the chain of each object's local position
 // times the scales of its parents, plus the anchor shift of anchored elements (CanvasMetrics), and
-// sized by its RectTransform's size times every scale of the chain. Canvas units map to pixels
+// sized by its UiRect's size times every scale of the chain. Canvas units map to pixels
 // through CanvasMetrics for the current screen size (from InputService).
 //
-// Order: elements are drawn depth first: root objects by their RectTransform sortingOrder, then in
+// Order: elements are drawn depth first: root objects by their UiRect sortingOrder, then in
 // creation order; each object before its children, children in the order they were parented. Later
 // in this order is on top: children over their parents, later siblings over earlier ones, later
 // created roots over earlier ones.
@@ -61,7 +61,7 @@ nlohmann::json ToJson(const UIElementInfo& info);
 // arms the topmost element under the pointer that catches presses (a raycast-target graphic or a
 // button), passed up to the nearest enabled Button on it or its parents; the release clicks it if
 // the topmost such button under the pointer is still that one, shown and interactable. A click
-// calls the button's handlers at once, before any component's Update of that frame. UI presses do
+// calls the button's handlers at once, before any component's OnFrame of that frame. UI presses do
 // not hide the pointer from the game: Input reads the raw pointer either way, and PointerOverUI
 // tells game code that wants to ignore presses on buttons.
 class UIService : public Service {
@@ -75,7 +75,7 @@ public:
     std::vector<UIDrawItem> DrawList() const;
     std::vector<UIElementInfo> ShownElements() const;
     // The topmost shown element catching presses at a point in canvas units, or null.
-    GameObject* HitTest(Vector2 units) const;
+    SceneObject* HitTest(Vector2 units) const;
 
     // Clicks the topmost shown, interactable button of that object name as if tapped, running its
     // handlers now. False (and nothing runs) when there is none.

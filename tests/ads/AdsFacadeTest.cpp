@@ -139,9 +139,9 @@ TEST_F(AdsFacade, WithNoRewardedAdvertHeldTheRequestLoadsOneSoALaterRequestSucce
 }
 
 TEST_F(AdsFacade, AnOfflineRequestTouchesNothingElseNotEvenTheMissingSwitches) {
-    world().Destroy(&switches->gameObject());
+    world().Destroy(&switches->sceneObject());
     Frames(1);
-    ASSERT_FALSE(RemoteConfigHandler::Instance);
+    ASSERT_FALSE(RemoteConfigHandler::Instance());
     SetOnline(false);
     const size_t queued = world().Get<eng::MainThreadDispatcher>().Pending();
     size_t mark = Mark();
@@ -197,7 +197,7 @@ TEST_F(AdsFacade, ClosingTheFirstAppOpenAdvertStartsFirebaseAndLogsTheFirstInsta
     EXPECT_EQ(firebase().dependencyChecks, 1);
     EXPECT_TRUE(eng::Log::Contains("Firebase Initialized", eng::LogLevel::Info));
     EXPECT_EQ(firebase().events, (std::vector<std::string>{"App_First_Install"}));
-    EXPECT_EQ(eng::PlayerPrefs::GetInt("FirstTimeUser"), 1);
+    EXPECT_EQ(eng::StoredSettings::GetInt("FirstTimeUser"), 1);
 
     // The next launch: Firebase starts again, the first-install event does not come again; an unavailable
     // dependency is reported as such.
@@ -228,7 +228,7 @@ TEST_F(AdsFacade, WithoutAppOpenNoAppOpenAdvertLoadsAndFirebaseNeverStarts) {
 }
 
 TEST_F(AdsFacade, TheFakeLoadingBarFillsOverFiveGameSecondsThenHidesItsMrecAndAsksForTheInterstitialFirst) {
-    eng::GameObject* screen = facade->FakeLoading.Get();
+    eng::SceneObject* screen = facade->FakeLoading.Get();
     ASSERT_TRUE(screen);
     auto* bar = screen->GetComponent<FakeLoading>();
     std::vector<std::string> order;
@@ -287,14 +287,14 @@ TEST_F(AdsFacade, AFakeLoadingBarWithNoFillingTimeCompletesOnItsFirstFrameAndEac
 }
 
 TEST_F(AdsFacade, ANewFacadeReplacesTheRegisteredOneAndServesEveryLaterCall) {
-    eng::Ref<eng::GameObject> oldObject(&facade->gameObject());
+    eng::Ref<eng::SceneObject> oldObject(&facade->sceneObject());
     AD_Wrapper* replacement = ads::CreateFacade(world(), config());
-    EXPECT_EQ(AD_Wrapper::instance.Get(), replacement);
+    EXPECT_EQ(AD_Wrapper::instance().Get(), replacement);
     EXPECT_TRUE(oldObject->IsDestroying());
     Frames(1);
     EXPECT_FALSE(oldObject) << "the old façade's object is gone";
-    EXPECT_EQ(AD_Wrapper::instance.Get(), replacement);
-    AD_Wrapper::instance->ShowInterstitial();
+    EXPECT_EQ(AD_Wrapper::instance().Get(), replacement);
+    AD_Wrapper::instance()->ShowInterstitial();
     EXPECT_EQ(replacement->InterstitialCallCount(), 1);
 }
 

@@ -21,8 +21,8 @@
 #include "platform/sdk/FullScreenAd.h"
 #include "platform/sdk/MainThreadDispatcher.h"
 #include "platform/sdk/SimulatedAdNetwork.h"
-#include "platform/storage/PlayerPrefs.h"
-#include "platform/storage/PrefsStore.h"
+#include "platform/storage/StoredSettings.h"
+#include "platform/storage/SettingsStore.h"
 
 #include <algorithm>
 #include <functional>
@@ -38,13 +38,13 @@ class AdsTest : public ::testing::Test {
     void SetUp() override {
         eng::Log::SetCapture(true);
         eng::Log::TakeCaptured();
-        store_ = eng::PrefsStore::InMemory();
-        eng::PlayerPrefs::SetCurrent(store_.get());
+        store_ = eng::SettingsStore::InMemory();
+        eng::StoredSettings::SetCurrent(store_.get());
         Launch();
     }
     void TearDown() override {
         world_.reset();
-        eng::PlayerPrefs::SetCurrent(nullptr);
+        eng::StoredSettings::SetCurrent(nullptr);
         eng::Log::TakeCaptured();
         eng::Log::SetCapture(false);
     }
@@ -142,7 +142,7 @@ class AdsTest : public ::testing::Test {
     AD_Wrapper* facade = nullptr;
 
   private:
-    std::unique_ptr<eng::PrefsStore> store_;
+    std::unique_ptr<eng::SettingsStore> store_;
     std::unique_ptr<eng::World> world_;
 };
 

@@ -35,7 +35,7 @@ TEST_F(ConsentFlow, AFirstLaunchShowsTheFormStoresConsentAndStartsTheAdsOneSecon
     ASSERT_GT(started, 0);
     EXPECT_NEAR(started, 1.5, 0.1);
     EXPECT_EQ(consent().formsShown, 1);
-    EXPECT_EQ(eng::PlayerPrefs::GetInt("GDPRConsent"), 1);
+    EXPECT_EQ(eng::StoredSettings::GetInt("GDPRConsent"), 1);
     EXPECT_TRUE(InOrder(LinesSince(mark), {"GDPR Consent Provided", kStart}));
     EXPECT_EQ(CountSince(mark, "Done Consent"), 0);
     ASSERT_TRUE(consent().lastParameters);
@@ -49,7 +49,7 @@ TEST_F(ConsentFlow, AFirstLaunchShowsTheFormStoresConsentAndStartsTheAdsOneSecon
 }
 
 TEST_F(ConsentFlow, StoredConsentSkipsTheConsentPlatformAndStartsTheAdsAboutOneSecondAfterStartUp) {
-    eng::PlayerPrefs::SetInt("GDPRConsent", 1);
+    eng::StoredSettings::SetInt("GDPRConsent", 1);
     Create();
     const double started = TimeOfStart(5);
     EXPECT_NEAR(started, 1.0, 0.1);
@@ -67,13 +67,13 @@ TEST_F(ConsentFlow, AnUpdateErrorWithFlowControlStopsThisLaunchAndTheNextLaunchT
     EXPECT_FALSE(facade->adsInitialized);
     for (eng::AdFormat f : eng::kAllAdFormats)
         EXPECT_EQ(network().LoadsRequested(f), 0);
-    EXPECT_EQ(eng::PlayerPrefs::GetInt("GDPRConsent"), 0);
+    EXPECT_EQ(eng::StoredSettings::GetInt("GDPRConsent"), 0);
 
     Launch(); // the next launch: the consent platform answers this time
     Create();
     EXPECT_GT(TimeOfStart(5), 0);
     EXPECT_EQ(consent().updateRequests, 1);
-    EXPECT_EQ(eng::PlayerPrefs::GetInt("GDPRConsent"), 1);
+    EXPECT_EQ(eng::StoredSettings::GetInt("GDPRConsent"), 1);
 }
 
 TEST_F(ConsentFlow, AFormErrorIsLoggedAndEndsTheFlow) {
@@ -83,7 +83,7 @@ TEST_F(ConsentFlow, AFormErrorIsLoggedAndEndsTheFlow) {
     Create();
     EXPECT_LT(TimeOfStart(5), 0);
     EXPECT_TRUE(ErrorSince(mark, "Form unavailable"));
-    EXPECT_EQ(eng::PlayerPrefs::GetInt("GDPRConsent"), 0);
+    EXPECT_EQ(eng::StoredSettings::GetInt("GDPRConsent"), 0);
 }
 
 TEST_F(ConsentFlow, WithoutFlowControlTheAdsStartAtThreeSecondsAndTheLateConsentStartsNothingMore) {
@@ -96,7 +96,7 @@ TEST_F(ConsentFlow, WithoutFlowControlTheAdsStartAtThreeSecondsAndTheLateConsent
     EXPECT_TRUE(consent().FormOnScreen()) << "the form may still be up while adverts load";
     ASSERT_TRUE(RunUntil([&] { return controller->interstitialAd != nullptr; }));
 
-    ASSERT_TRUE(RunUntil([&] { return eng::PlayerPrefs::GetInt("GDPRConsent") == 1; }, 10 * 60));
+    ASSERT_TRUE(RunUntil([&] { return eng::StoredSettings::GetInt("GDPRConsent") == 1; }, 10 * 60));
     EXPECT_NEAR(world().clock().time(), 10.0, 0.2);
     Seconds(2);
     EXPECT_EQ(CountSince(mark, "GDPR Consent Provided"), 1);
@@ -106,7 +106,7 @@ TEST_F(ConsentFlow, WithoutFlowControlTheAdsStartAtThreeSecondsAndTheLateConsent
 
 TEST_F(ConsentFlow, TheAdStackStartsOnceHoweverManyDelayedStartsArePending) {
     Configure({{"use_AdsFlowControl", false}});
-    eng::PlayerPrefs::SetInt("GDPRConsent", 1);
+    eng::StoredSettings::SetInt("GDPRConsent", 1);
     Create();
     Frames(1);
     flow->CallMethod("OnGDPRConsentGiven");

@@ -114,8 +114,8 @@ TEST_F(RemoteSwitches, ASecondSwitchComponentDestroysItsObjectYetStillSignsInAnd
     auto counting = cloud().OnFetchCompleted([&](const eng::ConfigResponse&) { ++notifications; });
     RemoteConfigHandler* first = ads::CreateSwitches(world(), config());
     RemoteConfigHandler* second = ads::CreateSwitches(world(), config());
-    eng::Ref<eng::GameObject> secondObject(&second->gameObject());
-    EXPECT_EQ(RemoteConfigHandler::Instance.Get(), first);
+    eng::Ref<eng::SceneObject> secondObject(&second->sceneObject());
+    EXPECT_EQ(RemoteConfigHandler::Instance().Get(), first);
     EXPECT_TRUE(secondObject->IsDestroying());
     ASSERT_TRUE(StartUpEnded());
     EXPECT_FALSE(secondObject);
@@ -133,10 +133,10 @@ TEST_F(RemoteSwitches, ADestroyedSwitchComponentUnsubscribes) {
     switches = ads::CreateSwitches(world(), config());
     ASSERT_TRUE(Pump([&] { return switches->isInitialized; }));
     EXPECT_EQ(cloud().FetchListeners(), 1u);
-    world().Destroy(&switches->gameObject());
+    world().Destroy(&switches->sceneObject());
     Frames(1);
     EXPECT_EQ(cloud().FetchListeners(), 0u);
-    EXPECT_FALSE(RemoteConfigHandler::Instance);
+    EXPECT_FALSE(RemoteConfigHandler::Instance());
     auto fetch = cloud().FetchConfigsAsync({}, {});
     ASSERT_TRUE(Pump([&] { return fetch.IsDone(); }));
     EXPECT_FALSE(fetch.IsFaulted()) << fetch.error();

@@ -2,7 +2,7 @@
 // The game's advert calls reaching the ad stack, as a person plays: the video revival of the second
 // chance and the results screen's 10-coin video, through the drive interface.
 #include "game/Player.h"
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/StoredSettings.h"
 #include "support/AppFixture.h"
 
 using nlohmann::json;
@@ -41,18 +41,18 @@ TEST_F(AdsEndToEndTest, TheResultsVideoPaysTenCoinsOnlyWhenWatchedToTheEnd) {
     if (!afterInterstitial["onScreen"].is_null()) Ok({{"cmd", "ads"}, {"user", "close"}});
     Ok({{"cmd", "step"}, {"frames", 2}});
 
-    int coins = eng::PlayerPrefs::GetInt("Coins");
+    int coins = eng::StoredSettings::GetInt("Coins");
     Ok({{"cmd", "click"}, {"button", "video"}});
     Ok({{"cmd", "step"}, {"frames", 2}});
     Ok({{"cmd", "ads"}, {"user", "close"}}); // closed early: no reward
     Ok({{"cmd", "advance"}, {"seconds", 1}});
-    EXPECT_EQ(eng::PlayerPrefs::GetInt("Coins"), coins);
+    EXPECT_EQ(eng::StoredSettings::GetInt("Coins"), coins);
 
     Ok({{"cmd", "click"}, {"button", "video"}});
     Ok({{"cmd", "step"}, {"frames", 2}});
     Ok({{"cmd", "ads"}, {"user", "reward"}});
     Ok({{"cmd", "advance"}, {"seconds", 1}});
-    EXPECT_EQ(eng::PlayerPrefs::GetInt("Coins"), coins + 10);
+    EXPECT_EQ(eng::StoredSettings::GetInt("Coins"), coins + 10);
 }
 
 TEST_F(AdsEndToEndTest, AWatchedVideoRevivesTheCharacterOnTheSecondChancePanel) {
@@ -61,10 +61,10 @@ TEST_F(AdsEndToEndTest, AWatchedVideoRevivesTheCharacterOnTheSecondChancePanel) 
     Ok({{"cmd", "call"}, {"component", "Menu"}, {"method", "NextLevel"}});
     Ok({{"cmd", "step"}, {"frames", 2}});
     ASSERT_EQ(world().activeScene().name, "Game");
-    Player* player = world().FindObjectOfType<Player>();
+    Player* player = world().FindComponent<Player>();
     ASSERT_NE(player, nullptr);
     // A death as the death plane reports it.
-    Player::dead = true;
+    Player::dead() = true;
     Ok({{"cmd", "call"}, {"component", "Player"}, {"method", "RemoveParent"}});
     Ok({{"cmd", "step"}, {"frames", 2}});
     ASSERT_TRUE(Send({{"cmd", "inspect"}, {"object", "SavePanel"}})["shown"].get<bool>());
@@ -73,7 +73,7 @@ TEST_F(AdsEndToEndTest, AWatchedVideoRevivesTheCharacterOnTheSecondChancePanel) 
     Ok({{"cmd", "step"}, {"frames", 2}});
     Ok({{"cmd", "ads"}, {"user", "reward"}});
     Ok({{"cmd", "advance"}, {"seconds", 0.5}});
-    EXPECT_FALSE(Player::dead);
+    EXPECT_FALSE(Player::dead());
     EXPECT_EQ(Send({{"cmd", "inspect"}, {"component", "Player"}})["fields"]["nooftimes"], 2);
     EXPECT_FALSE(Send({{"cmd", "inspect"}, {"object", "SavePanel"}})["shown"].get<bool>());
 }

@@ -42,7 +42,7 @@ TEST_P(GameSwipeRule, LaunchesOnlyLongUpwardSwipesWithCappedSpeed) {
     StartGame();
     Swipe(c.from, c.to, c.seconds);
     EXPECT_EQ(player().flipped, c.launches);
-    eng::Rigidbody* body = Body();
+    eng::Body* body = Body();
     if (!c.launches) {
         EXPECT_EQ(body, nullptr) << "no body is made without a launch";
         EXPECT_EQ(Played("swipe"), 0);
@@ -88,8 +88,8 @@ TEST_F(GameFlipControllerTest, ASteepSwipeKeepsItsCappedDiffyAndTheHoldItsCap) {
 
 TEST_F(GameFlipControllerTest, TheFirstLaunchTakesTheSelectedCharacterAndPutsAwayTheCarousel) {
     StartGame();
-    eng::GameObject* start = player().startobj.Get();
-    eng::GameObject* first = player().firstobj.Get();
+    eng::SceneObject* start = player().startobj.Get();
+    eng::SceneObject* first = player().firstobj.Get();
     ASSERT_TRUE(start && first);
     EXPECT_EQ(player().sceneobjs[0].Get(), start);
     EXPECT_EQ(player().sceneobjs[1].Get(), first);
@@ -100,30 +100,30 @@ TEST_F(GameFlipControllerTest, TheFirstLaunchTakesTheSelectedCharacterAndPutsAwa
     EXPECT_EQ(player().sceneobjs[0].Get(), first);
     EXPECT_EQ(player().sceneobjs[1].Get(), nullptr);
     EXPECT_EQ(player().dummyobj.Get(), start);
-    EXPECT_NE(start->GetComponent<eng::Rigidbody>(), nullptr) << "the platform left behind falls away";
-    EXPECT_TRUE(HasFlag(Body()->constraints(), eng::RigidbodyConstraints::FreezePositionZ));
+    EXPECT_NE(start->GetComponent<eng::Body>(), nullptr) << "the platform left behind falls away";
+    EXPECT_TRUE(HasFlag(Body()->constraints(), eng::BodyConstraints::FreezePositionZ));
     for (size_t i = 0; i < gm().players.size(); ++i)
-        EXPECT_EQ(gm().players[i]->activeSelf(), static_cast<int>(i) == GameManager::player - 1) << i;
-    EXPECT_FALSE(gm().leftimg->gameObject().activeSelf());
-    EXPECT_FALSE(gm().rightimg->gameObject().activeSelf());
+        EXPECT_EQ(gm().players[i]->activeSelf(), static_cast<int>(i) == GameManager::player() - 1) << i;
+    EXPECT_FALSE(gm().leftimg->sceneObject().activeSelf());
+    EXPECT_FALSE(gm().rightimg->sceneObject().activeSelf());
     EXPECT_FALSE(player().helpobj[0]->activeSelf());
     EXPECT_FALSE(player().helpobj[1]->activeSelf());
-    EXPECT_EQ(Player::dd, 2);
+    EXPECT_EQ(Player::dd(), 2);
 }
 
 // The whole timeline of a landed jump, frame by frame: when each delayed step runs and what it does.
 TEST_F(GameFlipControllerTest, ALandedJumpRunsTheTimelineAndPaysOnce) {
     StartGame();
-    eng::Ref<eng::GameObject> start = player().startobj;
-    eng::GameObject* first = player().firstobj.Get();
+    eng::Ref<eng::SceneObject> start = player().startobj;
+    eng::SceneObject* first = player().firstobj.Get();
     game::BotSwipe s = GoodSwipe();
-    eng::PlayerPrefs::SetInt("Coins", 3);
+    eng::StoredSettings::SetInt("Coins", 3);
     Swipe(s.from, s.to, s.seconds);
     ASSERT_TRUE(player().flipped);
     const double t0 = eng::Time::time();
 
     std::optional<double> planeRising, created, sunk, released, paid, startGone;
-    eng::GameObject* plane = player().deadobj.Get();
+    eng::SceneObject* plane = player().deadobj.Get();
     float planeAtLaunch = plane->transform().position().y;
     for (int f = 0; f < 150; ++f) {
         world().Frame();
@@ -133,7 +133,7 @@ TEST_F(GameFlipControllerTest, ALandedJumpRunsTheTimelineAndPaysOnce) {
         if (!created && player().createdobject.Get() != first) created = t;
         if (created && !sunk && std::abs(first->transform().position().y - (-1.0f)) < 1e-4f) sunk = t;
         if (!released && !player().flipped) released = t;
-        if (!paid && GameManager::score > 0) paid = t;
+        if (!paid && GameManager::score() > 0) paid = t;
     }
     ASSERT_TRUE(planeRising && startGone && created && sunk && released && paid);
     // Each delay of a chain may end one frame late (a delay rarely ends exactly on a frame), so a step
@@ -150,17 +150,17 @@ TEST_F(GameFlipControllerTest, ALandedJumpRunsTheTimelineAndPaysOnce) {
     EXPECT_PRED3(within, *paid, 2.0, 4) << "CheckRotation";
 
     // Upright: one point and one coin, shown in the score text; the best score is stored at once.
-    EXPECT_EQ(GameManager::score, 1);
+    EXPECT_EQ(GameManager::score(), 1);
     EXPECT_EQ(Coins(), 4);
     EXPECT_EQ(gm().scoretext->text, "1");
-    EXPECT_EQ(eng::PlayerPrefs::GetInt("BestScore"), 1);
+    EXPECT_EQ(eng::StoredSettings::GetInt("BestScore"), 1);
     EXPECT_EQ(gm().bestscoretext->text, "BEST: 0") << "not refreshed during the run";
     EXPECT_EQ(Played("bottle"), 1) << "the landing contact";
     EXPECT_TRUE(Logged("colloded"));
 
     // The stage after the shift: the new platform rests 1.5 to 3.2 high, -1.7 to 1.7 across, and is the
     // next target; the death plane went back to -5 and will rise to 1 below it.
-    eng::GameObject* next = player().createdobject.Get();
+    eng::SceneObject* next = player().createdobject.Get();
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(player().sceneobjs[0].Get(), first);
     EXPECT_EQ(player().sceneobjs[1].Get(), next);

@@ -8,17 +8,7 @@
 namespace gametest {
 namespace {
 
-class GameAppTest : public testsupport::AppFixture {
-protected:
-    void SetUp() override {
-        ResetGameStatics();
-        AppFixture::SetUp();
-    }
-    void TearDown() override {
-        AppFixture::TearDown();
-        ResetGameStatics();
-    }
-};
+using GameAppTest = testsupport::AppFixture;
 
 TEST_F(GameAppTest, InspectAnswersTheFieldsAndClassWideFieldsByName) {
     Start("Game");
@@ -58,7 +48,6 @@ TEST_F(GameAppTest, TheBestScoreSurvivesClosingTheAppMidRun) {
         ASSERT_TRUE(Send({{"cmd", "call"}, {"component", "GameManager"}, {"method", "IncreaseScore"}})["ok"]);
     Frames(1);
     MakeApp(); // the process goes; the run never ends
-    ResetGameStatics();
     auto best = Send({{"cmd", "prefs"}, {"get", "BestScore"}});
     EXPECT_EQ(best["value"], 3);
 }
@@ -74,7 +63,7 @@ TEST_F(GameAppTest, TheBotPlaysRunsThroughToTheResultsScene) {
         bot.Tick();
         const std::string& now = world().activeScene().name;
         if (now == "LevelComplete" && last != now) {
-            scores.push_back(GameManager::score);
+            scores.push_back(GameManager::score());
             world().LoadScene("Game"); // as the results screen's "retry" does
         }
         last = now;

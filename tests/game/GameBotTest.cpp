@@ -11,7 +11,7 @@ class GameBotRunTest : public GameWorld {};
 
 // Most well-aimed jumps of an imperfect player land, and the stage gives both kinds of landing.
 TEST_F(GameBotRunTest, OverTwoHundredJumpsMostLandAndBothLandingsHappen) {
-    eng::PlayerPrefs::SetInt("Coins", 1'000'000); // pays every second chance, so one run goes on
+    eng::StoredSettings::SetInt("Coins", 1'000'000); // pays every second chance, so one run goes on
     StartGame();
     game::GameBot::Options options;
     options.reviveWithCoins = true;

@@ -6,12 +6,12 @@
 #include "game/GameRegistry.h"
 #include "game/Player.h"
 #include "platform/audio/AudioService.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/InputService.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/physics/Body.h"
+#include "platform/storage/StoredSettings.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIService.h"
@@ -22,25 +22,13 @@
 
 namespace gametest {
 
-// Process-wide state of the game classes, as a fresh process has it.
-inline void ResetGameStatics() {
-    Player::instance = nullptr;
-    Player::dead = false;
-    Player::dd = 1;
-    GameManager::instance = nullptr;
-    GameManager::score = 0;
-    GameManager::player = 1;
-    GameManager::n1 = 0;
-}
-
 class GameWorld : public ::testing::Test {
 protected:
-    explicit GameWorld(uint64_t seed = 1) : store_(eng::PrefsStore::InMemory()), prefs_(store_.get()), world_(seed) {}
+    explicit GameWorld(uint64_t seed = 1) : store_(eng::SettingsStore::InMemory()), prefs_(store_.get()), world_(seed) {}
 
     void SetUp() override {
         eng::Log::SetCapture(true);
         eng::Log::TakeCaptured();
-        ResetGameStatics();
         game::Register(world_);
         for (auto [name, index] : {std::pair{"Menu", 1}, std::pair{"LevelComplete", 3}})
             world_.RegisterScene(name, index, [n = std::string(name)](eng::World& w) { w.CreateObject(n + "Stub"); });
@@ -71,18 +59,18 @@ protected:
         Frames(1);
     }
 
-    Player& player() { return *Player::instance; }
-    GameManager& gm() { return *GameManager::instance; }
-    eng::GameObject& Character() { return *gm().players[static_cast<size_t>(GameManager::player - 1)]; }
-    eng::Rigidbody* Body() { return Character().GetComponent<eng::Rigidbody>(); }
-    int Coins() { return eng::PlayerPrefs::GetInt("Coins", 0); }
+    Player& player() { return *Player::instance(); }
+    GameManager& gm() { return *GameManager::instance(); }
+    eng::SceneObject& Character() { return *gm().players[static_cast<size_t>(GameManager::player() - 1)]; }
+    eng::Body* Body() { return Character().GetComponent<eng::Body>(); }
+    int Coins() { return eng::StoredSettings::GetInt("Coins", 0); }
     int Played(const char* clip) { return world_.Get<eng::AudioService>().PlayedCount(clip); }
     bool Logged(const std::string& text) { return eng::Log::Contains(text, eng::LogLevel::Info); }
     std::string SceneName() { return world_.activeScene().name; }
     eng::World& world() { return world_; }
 
-    std::unique_ptr<eng::PrefsStore> store_;
-    eng::PlayerPrefs::ScopedCurrent prefs_;
+    std::unique_ptr<eng::SettingsStore> store_;
+    eng::StoredSettings::ScopedCurrent prefs_;
     eng::World world_;
 };
 

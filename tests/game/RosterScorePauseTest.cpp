@@ -15,9 +15,9 @@ class GameRosterTest : public GameWorld {};
 
 TEST_F(GameRosterTest, ANewInstallOwnsOnlyTheFirstCharacter) {
     StartGame();
-    EXPECT_EQ(eng::PlayerPrefs::GetInt("Player1"), 1);
+    EXPECT_EQ(eng::StoredSettings::GetInt("Player1"), 1);
     EXPECT_TRUE(gm().unlocked);
-    EXPECT_FALSE(gm().buy->gameObject().activeSelf());
+    EXPECT_FALSE(gm().buy->sceneObject().activeSelf());
     ASSERT_EQ(gm().players.size(), 12u);
     for (size_t i = 0; i < gm().players.size(); ++i) {
         EXPECT_EQ(gm().players[i]->tag, "Player");
@@ -39,13 +39,13 @@ class GameCarousel : public GameRosterTest, public ::testing::WithParamInterface
 
 TEST_P(GameCarousel, StepsWithinTheRosterAndSlidesTheStrip) {
     const CarouselCase& c = GetParam();
-    GameManager::player = c.startAt;
+    GameManager::player() = c.startAt;
     StartGame();
     for (const char* button : c.presses) {
         ASSERT_TRUE(Click(button));
         Frames(1);
     }
-    EXPECT_EQ(GameManager::player, c.selected);
+    EXPECT_EQ(GameManager::player(), c.selected);
     Seconds(0.6);
     EXPECT_NEAR(gm().playersholder->transform().position().x, (c.selected - 1) * -2.0f, 1e-4f);
     EXPECT_NEAR(Character().transform().localScale().x, 1.0f, 1e-4f);
@@ -70,7 +70,7 @@ TEST_F(GameRosterTest, ALockedCharacterShowsItsPriceAndIgnoresSwipes) {
     ASSERT_TRUE(Click("right"));
     Frames(1);
     EXPECT_FALSE(gm().unlocked);
-    EXPECT_TRUE(gm().buy->gameObject().activeSelf());
+    EXPECT_TRUE(gm().buy->sceneObject().activeSelf());
     EXPECT_EQ(gm().buytext->text, std::to_string(gm().buydummy[1]));
     Seconds(0.6);
     Swipe({0.5f, 0.3f}, {0.55f, 0.39f}, 0.1f);
@@ -88,16 +88,16 @@ class GamePurchase : public GameRosterTest, public ::testing::WithParamInterface
 
 TEST_P(GamePurchase, BuysWithEnoughCoinsOrOpensTheCoinsPanel) {
     const PurchaseCase& c = GetParam();
-    eng::PlayerPrefs::SetInt("Coins", c.coins);
-    GameManager::player = 3;
+    eng::StoredSettings::SetInt("Coins", c.coins);
+    GameManager::player() = 3;
     StartGame();
     const int price = gm().buydummy[2];
     ASSERT_TRUE(Click("buy"));
     Frames(1);
     EXPECT_EQ(gm().unlocked, c.bought);
-    EXPECT_EQ(eng::PlayerPrefs::GetInt("Player3"), c.bought ? 1 : 0);
+    EXPECT_EQ(eng::StoredSettings::GetInt("Player3"), c.bought ? 1 : 0);
     EXPECT_EQ(Coins(), c.bought ? c.coins - price : c.coins);
-    EXPECT_EQ(gm().buy->gameObject().activeSelf(), !c.bought);
+    EXPECT_EQ(gm().buy->sceneObject().activeSelf(), !c.bought);
     EXPECT_EQ(player().storeobj->activeSelf(), !c.bought);
     EXPECT_EQ(Logged("reached"), !c.bought);
     if (c.bought) {
@@ -112,8 +112,8 @@ INSTANTIATE_TEST_SUITE_P(Coins, GamePurchase,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameRosterTest, TheCoinsPanelShowsTheBalanceAndCloses) {
-    eng::PlayerPrefs::SetInt("Coins", 7);
-    GameManager::player = 2;
+    eng::StoredSettings::SetInt("Coins", 7);
+    GameManager::player() = 2;
     StartGame();
     ASSERT_TRUE(Click("buy"));
     Seconds(0.6);
@@ -127,7 +127,7 @@ TEST_F(GameRosterTest, TheCoinsPanelShowsTheBalanceAndCloses) {
 TEST_F(GameRosterTest, UnlockAllOwnsTheWholeRoster) {
     StartGame();
     gm().UnLockAll();
-    for (int n = 1; n <= 12; ++n) EXPECT_EQ(eng::PlayerPrefs::GetInt(GameManager::OwnedKey(n)), 1) << n;
+    for (int n = 1; n <= 12; ++n) EXPECT_EQ(eng::StoredSettings::GetInt(GameManager::OwnedKey(n)), 1) << n;
 }
 
 class GameScoreTest : public GameWorld {};
@@ -147,10 +147,10 @@ TEST_P(GameLanding, UprightPaysACoinTiltedScoresTwo) {
     player().player = &Character();
     Character().transform().SetEulerAngles(c.euler);
     player().CheckRotation();
-    EXPECT_EQ(GameManager::score, c.points);
+    EXPECT_EQ(GameManager::score(), c.points);
     EXPECT_EQ(Coins(), c.coins);
     EXPECT_EQ(gm().scoretext->text, std::to_string(c.points));
-    EXPECT_EQ(eng::PlayerPrefs::GetInt("BestScore"), c.points);
+    EXPECT_EQ(eng::StoredSettings::GetInt("BestScore"), c.points);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -167,47 +167,47 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GameScoreTest, NoPayOutWhileDead) {
     StartGame();
     player().player = &Character();
-    Player::dead = true;
+    Player::dead() = true;
     player().CheckRotation();
-    EXPECT_EQ(GameManager::score, 0);
+    EXPECT_EQ(GameManager::score(), 0);
 }
 
 TEST_F(GameScoreTest, TheBestScoreIsStoredTheMomentItIsBeatenAndOnlyThen) {
-    eng::PlayerPrefs::SetInt("BestScore", 2);
+    eng::StoredSettings::SetInt("BestScore", 2);
     StartGame();
     EXPECT_EQ(gm().bestscoretext->text, "BEST: 2");
     gm().IncreaseScore();
     gm().IncreaseScore();
-    EXPECT_EQ(eng::PlayerPrefs::GetInt("BestScore"), 2);
+    EXPECT_EQ(eng::StoredSettings::GetInt("BestScore"), 2);
     gm().IncreaseScore();
-    EXPECT_EQ(eng::PlayerPrefs::GetInt("BestScore"), 3) << "stored in the same call";
+    EXPECT_EQ(eng::StoredSettings::GetInt("BestScore"), 3) << "stored in the same call";
     EXPECT_EQ(gm().bestscoretext->text, "BEST: 2");
 }
 
 TEST_F(GameScoreTest, SceneCreationResetsTheScoreAndDrawsABackground) {
-    GameManager::score = 7;
+    GameManager::score() = 7;
     StartGame();
-    EXPECT_EQ(GameManager::score, 0);
+    EXPECT_EQ(GameManager::score(), 0);
     ASSERT_FALSE(gm().panelimages.empty());
-    EXPECT_GE(GameManager::n1, 0);
-    EXPECT_LT(GameManager::n1, static_cast<int>(gm().panelimages.size()));
-    EXPECT_EQ(gm().panelimage->sprite, gm().panelimages[static_cast<size_t>(GameManager::n1)]);
+    EXPECT_GE(GameManager::n1(), 0);
+    EXPECT_LT(GameManager::n1(), static_cast<int>(gm().panelimages.size()));
+    EXPECT_EQ(gm().panelimage->sprite, gm().panelimages[static_cast<size_t>(GameManager::n1())]);
 }
 
 TEST_F(GameScoreTest, TheCoinGrantAndGameDataHelpers) {
     StartGame();
-    eng::PlayerPrefs::SetInt("Coins", 5);
+    eng::StoredSettings::SetInt("Coins", 5);
     CallbacksController::AddCoins(7, 3, 1);
     EXPECT_EQ(Coins(), 12);
     GameData::SetCurrency(eCurrencyType::gold, 3);
     EXPECT_EQ(Coins(), 15);
     EXPECT_EQ(GameData::GetCurrency(eCurrencyType::coins), 0);
-    eng::PlayerPrefs::SetInt("GAMEKEY4COINS", 4);
+    eng::StoredSettings::SetInt("GAMEKEY4COINS", 4);
     EXPECT_EQ(GameData::GetCurrency(eCurrencyType::coins), 4);
     EXPECT_EQ(GameData::GetLevel(), 1);
     GameData::SetLevel(GameData::GetLevel() + 1);
     EXPECT_EQ(GameData::GetLevel(), 2);
-    eng::PlayerPrefs::DeleteKey("Coins");
+    eng::StoredSettings::DeleteKey("Coins");
     CallbacksController::AddCoins(2, 0, 0);
     EXPECT_EQ(Coins(), 2);
 }
@@ -310,7 +310,7 @@ TEST_F(GamePauseTest, RetryWhilePausedWaitsForTheClockToRun) {
     Seconds(0.2);
     EXPECT_TRUE(Logged("reached"));
     EXPECT_EQ(SceneName(), "Game");
-    ASSERT_NE(GameManager::instance.Get(), nullptr);
+    ASSERT_NE(GameManager::instance().Get(), nullptr);
     EXPECT_NE(gm().Id(), before);
     EXPECT_TRUE(player().helpobj[0] && !player().helpobj[0]->activeSelf()) << "hints only in the first game scene";
 }

@@ -17,13 +17,13 @@ protected:
     void FallShort() {
         Swipe({0.5f, 0.3f}, {0.5f, 0.36f}, 0.1f);
         ASSERT_TRUE(player().flipped);
-        for (int f = 0; f < 120 && !Player::dead; ++f) Frames(1);
-        ASSERT_TRUE(Player::dead);
+        for (int f = 0; f < 120 && !Player::dead(); ++f) Frames(1);
+        ASSERT_TRUE(Player::dead());
     }
     // What the death plane does when the character enters it, without a jump to get there.
     void Die() {
         auto* trigger = player().deadobj->GetComponent<Deadtrigger>();
-        trigger->OnTriggerEnter(*Character().GetComponent<eng::Collider>());
+        trigger->OnTriggerBegin(*Character().GetComponent<eng::Collider>());
     }
     bool PanelShown() { return player().saveobj->activeSelf(); }
 };
@@ -45,7 +45,7 @@ TEST_F(GameSecondChanceTest, AFallOffersTheSecondChanceAtTheFirstPrice) {
 // and the RemoveParent scheduled by CreateObject does nothing.
 TEST_F(GameSecondChanceTest, ADeathBeforeTheShiftStillSpawnsTheNextPlatform) {
     StartGame();
-    eng::GameObject* first = player().firstobj.Get();
+    eng::SceneObject* first = player().firstobj.Get();
     FallShort();
     Seconds(1.5);
     EXPECT_NE(player().createdobject.Get(), first);
@@ -53,7 +53,7 @@ TEST_F(GameSecondChanceTest, ADeathBeforeTheShiftStillSpawnsTheNextPlatform) {
     EXPECT_NEAR(first->transform().position().y, -1.0f, 1e-4f);
     EXPECT_TRUE(player().flipped) << "RemoveParent after the death did nothing";
     EXPECT_EQ(player().no, 1);
-    EXPECT_EQ(GameManager::score, 0);
+    EXPECT_EQ(GameManager::score(), 0);
 }
 
 struct RevivalCase {
@@ -70,14 +70,14 @@ class GameRevival : public GameSecondChanceTest, public ::testing::WithParamInte
 
 TEST_P(GameRevival, AnswersTheSecondChance) {
     const RevivalCase& c = GetParam();
-    eng::PlayerPrefs::SetInt("Coins", c.coins);
+    eng::StoredSettings::SetInt("Coins", c.coins);
     StartGame();
     FallShort();
     Seconds(1.0); // past the shift: the missed platform is now at -1
     if (std::string(c.button).empty()) player().CallBackSaveMe(); // as the ads façade does on a reward
     else ASSERT_TRUE(Click(c.button));
     Frames(1);
-    EXPECT_EQ(Player::dead, !c.revived);
+    EXPECT_EQ(Player::dead(), !c.revived);
     EXPECT_EQ(PanelShown(), !c.revived);
     EXPECT_EQ(Coins(), c.coinsAfter);
     EXPECT_EQ(player().nooftimes, c.nooftimes);
@@ -99,7 +99,7 @@ TEST_P(GameRevival, AnswersTheSecondChance) {
         Seconds(1.0);
         EXPECT_TRUE(Character().activeSelf());
         EXPECT_NEAR(Character().transform().position().y, platform.y + 0.5f, 0.05f) << "it stands there";
-        EXPECT_FALSE(Player::dead);
+        EXPECT_FALSE(Player::dead());
     }
 }
 
@@ -125,22 +125,22 @@ TEST_F(GameSecondChanceTest, ClosingEndsTheRunOneSecondLater) {
 
 // A revival pressed at once, before the death plane has put the character away, keeps it in play.
 TEST_F(GameSecondChanceTest, ARevivalWithinHalfASecondOfTheFallIsNotUndone) {
-    eng::PlayerPrefs::SetInt("Coins", 100);
+    eng::StoredSettings::SetInt("Coins", 100);
     StartGame();
     FallShort();
     ASSERT_TRUE(Click("savecoins"));
     Seconds(1.0);
-    EXPECT_FALSE(Player::dead);
+    EXPECT_FALSE(Player::dead());
     EXPECT_TRUE(Character().activeSelf());
     ASSERT_NE(Body(), nullptr);
     int bodies = 0;
-    for (auto& c : Character().components()) bodies += dynamic_cast<eng::Rigidbody*>(c.get()) != nullptr;
+    for (auto& c : Character().components()) bodies += dynamic_cast<eng::Body*>(c.get()) != nullptr;
     EXPECT_EQ(bodies, 1);
 }
 
 // The k-th death of a run costs buyprices[min(k, 7) - 1], paid from the stored coins.
 TEST_F(GameSecondChanceTest, TheKthDeathCostsItsPriceAndTheSeventhAndLaterCostTheLast) {
-    eng::PlayerPrefs::SetInt("Coins", 10'000);
+    eng::StoredSettings::SetInt("Coins", 10'000);
     StartGame();
     const std::vector<int> prices = {10, 20, 35, 50, 75, 100, 150, 150, 150};
     ASSERT_EQ(player().buyprices, std::vector<int>(prices.begin(), prices.begin() + 7));
@@ -168,7 +168,7 @@ TEST_F(GameSecondChanceTest, ADeathIsCountedOnceUntilTheRevival) {
 // After two video revivals the next death shows no panel and ends the run 0.5 s later, whatever the
 // coins.
 TEST_F(GameSecondChanceTest, TheThirdDeathAfterTwoVideoRevivalsEndsTheRun) {
-    eng::PlayerPrefs::SetInt("Coins", 10'000);
+    eng::StoredSettings::SetInt("Coins", 10'000);
     StartGame();
     for (int i = 0; i < 2; ++i) {
         Die();

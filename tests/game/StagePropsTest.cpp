@@ -22,9 +22,9 @@ namespace {
 class GameStageTest : public GameWorld {
 protected:
     // A cube platform of the wanted variant (the variant is drawn at creation; draw until it comes).
-    eng::GameObject* Cube(int variant, eng::Vector3 at) {
+    eng::SceneObject* Cube(int variant, eng::Vector3 at) {
         for (int i = 0; i < 200; ++i) {
-            eng::GameObject* c = world().Instantiate(game::CubeTemplate(), at, eng::Quaternion::Identity());
+            eng::SceneObject* c = world().Instantiate(game::CubeTemplate(), at, eng::Quaternion::Identity());
             if (c->GetComponent<IceCube>()->no == variant) return c;
             world().Destroy(c);
         }
@@ -32,12 +32,12 @@ protected:
         return nullptr;
     }
     // A dynamic box with that tag, moving at `velocity` without gravity, for passing through triggers.
-    eng::GameObject* Probe(const char* tag, eng::Vector3 at, eng::Vector3 velocity) {
-        eng::GameObject* o = world().CreateObject("Probe");
+    eng::SceneObject* Probe(const char* tag, eng::Vector3 at, eng::Vector3 velocity) {
+        eng::SceneObject* o = world().CreateObject("Probe");
         o->tag = tag;
         o->transform().SetPosition(at);
         o->AddComponent<eng::BoxCollider>(eng::Vector3{0.3f, 0.3f, 0.3f});
-        auto* body = o->AddComponent<eng::Rigidbody>();
+        auto* body = o->AddComponent<eng::Body>();
         body->SetUseGravity(false);
         body->SetVelocity(velocity);
         return o;
@@ -48,7 +48,7 @@ TEST_F(GameStageTest, EveryVariantIsDrawnAndOnlyTheBonusVariantShowsThePiece) {
     StartGame();
     std::map<int, int> seen;
     for (int i = 0; i < 140; ++i) {
-        eng::GameObject* c = world().Instantiate(game::CubeTemplate(), {0, 30, 0}, eng::Quaternion::Identity());
+        eng::SceneObject* c = world().Instantiate(game::CubeTemplate(), {0, 30, 0}, eng::Quaternion::Identity());
         auto* cube = c->GetComponent<IceCube>();
         ++seen[cube->no];
         EXPECT_EQ(cube->ice->activeSelf(), cube->no == IceCube::kBonus) << "variant " << cube->no;
@@ -72,7 +72,7 @@ class GameCubeVariant : public GameStageTest, public ::testing::WithParamInterfa
 TEST_P(GameCubeVariant, ShrinksSlidesOrStaysAndKeepsItsRiderOnlyWhenSliding) {
     const VariantCase& c = GetParam();
     StartGame();
-    eng::GameObject* root = Cube(c.variant, {0, 30, 0});
+    eng::SceneObject* root = Cube(c.variant, {0, 30, 0});
     ASSERT_NE(root, nullptr);
     auto* cube = root->GetComponent<IceCube>();
     Seconds(0.5);
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, GameCubeVariant,
 // The shift onto a cube attaches the character to the cube's part, whatever the variant.
 TEST_F(GameStageTest, TheShiftAttachesTheCharacterToTheCubesPart) {
     StartGame();
-    eng::GameObject* root = Cube(0, {0.5f, 2.0f, 0});
+    eng::SceneObject* root = Cube(0, {0.5f, 2.0f, 0});
     ASSERT_NE(root, nullptr);
     player().sceneobjs[0] = root;
     player().player = &Character();
@@ -131,7 +131,7 @@ TEST_F(GameStageTest, TheShiftAttachesTheCharacterToTheCubesPart) {
 // Spawned platforms are one-way: a jump from right under one flies up through it and lands on it.
 TEST_F(GameStageTest, ASpawnedPlatformIsPassedFromBelowAndLandedOnFromAbove) {
     StartGame();
-    eng::GameObject* above = world().Instantiate(game::PlatformTemplate(), {0, 2.0f, 0}, eng::Quaternion::Identity());
+    eng::SceneObject* above = world().Instantiate(game::PlatformTemplate(), {0, 2.0f, 0}, eng::Quaternion::Identity());
     player().createdobject = above; // the next target, straight overhead
     auto* block = above->GetComponent<eng::BoxCollider>();
     EXPECT_TRUE(block->isTrigger());
@@ -141,9 +141,9 @@ TEST_F(GameStageTest, ASpawnedPlatformIsPassedFromBelowAndLandedOnFromAbove) {
     Seconds(0.7);
     EXPECT_FALSE(block->isTrigger()) << "solid once the character is over it";
     Seconds(1.5);
-    EXPECT_FALSE(Player::dead);
+    EXPECT_FALSE(Player::dead());
     EXPECT_EQ(Character().parent(), above);
-    EXPECT_EQ(GameManager::score, 1);
+    EXPECT_EQ(GameManager::score(), 1);
     EXPECT_EQ(Coins(), 1);
 }
 
@@ -167,10 +167,10 @@ TEST_F(GameStageTest, WithOneTemplateEveryPlatformIsACopyOfIt) {
 
 TEST_F(GameStageTest, APlatformLeftBehindFallsForASecondAndGoesWithWhatIsOnIt) {
     StartGame();
-    eng::Ref<eng::GameObject> start = player().startobj;
-    eng::GameObject* rider = world().CreateObject("Rider");
+    eng::Ref<eng::SceneObject> start = player().startobj;
+    eng::SceneObject* rider = world().CreateObject("Rider");
     rider->SetParent(start.Get(), false);
-    eng::Ref<eng::GameObject> riderRef(rider);
+    eng::Ref<eng::SceneObject> riderRef(rider);
     Swipe({0.5f, 0.3f}, {0.55f, 0.39f}, 0.1f);
     float y0 = start->transform().position().y;
     Seconds(0.9);
@@ -184,16 +184,16 @@ TEST_F(GameStageTest, APlatformLeftBehindFallsForASecondAndGoesWithWhatIsOnIt) {
 TEST_F(GameStageTest, TheBonusPieceScoresFiveEvenWhenTheJumpThenFails) {
     StartGame();
     // A bonus piece right in the path of a jump too weak to reach the target.
-    eng::GameObject* root = Cube(IceCube::kBonus, {3.0f, 0.5f, 0});
+    eng::SceneObject* root = Cube(IceCube::kBonus, {3.0f, 0.5f, 0});
     ASSERT_NE(root, nullptr);
-    eng::Ref<eng::GameObject> ice = root->GetComponent<IceCube>()->ice;
+    eng::Ref<eng::SceneObject> ice = root->GetComponent<IceCube>()->ice;
     ice->transform().SetPosition({0, 1.2f, 0});
     Frames(1);
     Swipe({0.5f, 0.3f}, {0.5f, 0.36f}, 0.1f);
-    for (int f = 0; f < 120 && !Player::dead; ++f) Frames(1);
-    ASSERT_TRUE(Player::dead);
-    EXPECT_EQ(GameManager::score, 5);
-    EXPECT_EQ(eng::PlayerPrefs::GetInt("BestScore"), 5);
+    for (int f = 0; f < 120 && !Player::dead(); ++f) Frames(1);
+    ASSERT_TRUE(Player::dead());
+    EXPECT_EQ(GameManager::score(), 5);
+    EXPECT_EQ(eng::StoredSettings::GetInt("BestScore"), 5);
     EXPECT_EQ(gm().scoretext->text, "5");
     EXPECT_FALSE(ice) << "consumed";
     EXPECT_EQ(Played("sparkle"), 1);
@@ -214,15 +214,15 @@ class GameTriggerPassing : public GameStageTest, public ::testing::WithParamInte
 TEST_P(GameTriggerPassing, OnlyThePlayerTagSetsOffTheTriggers) {
     const PassCase& c = GetParam();
     StartGame();
-    eng::GameObject* root = Cube(IceCube::kBonus, {-3.0f, 10.0f, 0});
+    eng::SceneObject* root = Cube(IceCube::kBonus, {-3.0f, 10.0f, 0});
     ASSERT_NE(root, nullptr);
-    eng::Ref<eng::GameObject> ice = root->GetComponent<IceCube>()->ice;
+    eng::Ref<eng::SceneObject> ice = root->GetComponent<IceCube>()->ice;
     Probe(c.tag, {-6, 10.9f, 0}, {12, 0, 0});          // through the piece, above the block
     Probe(c.tag, {6, -3.0f, 0}, {0, -12, 0});           // down through the death plane at -5
     Seconds(1.0);
-    EXPECT_EQ(GameManager::score, c.counts ? 5 : 0);
+    EXPECT_EQ(GameManager::score(), c.counts ? 5 : 0);
     EXPECT_EQ(static_cast<bool>(ice), !c.counts);
-    EXPECT_EQ(Player::dead, c.counts);
+    EXPECT_EQ(Player::dead(), c.counts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, GameTriggerPassing,
@@ -234,10 +234,10 @@ INSTANTIATE_TEST_SUITE_P(Tags, GameTriggerPassing,
 // has left it, and not for anything else.
 TEST_F(GameStageTest, TestTriggerMakesItsColliderSolidAfterThePlayerHasPassed) {
     for (const char* tag : {"Player", "Untagged"}) {
-        eng::GameObject* surface = world().CreateObject("OneWay");
+        eng::SceneObject* surface = world().CreateObject("OneWay");
         auto* solid = surface->AddComponent<eng::BoxCollider>(eng::Vector3{2, 0.2f, 2});
         solid->SetTrigger(true);
-        eng::GameObject* volume = world().CreateObject("OneWayVolume");
+        eng::SceneObject* volume = world().CreateObject("OneWayVolume");
         volume->AddComponent<eng::BoxCollider>(eng::Vector3{2, 1, 2})->SetTrigger(true);
         volume->AddComponent<TestTrigger>()->obj = surface;
         Probe(tag, {0, -2, 0}, {0, 8, 0});
@@ -251,7 +251,7 @@ TEST_F(GameStageTest, TestTriggerMakesItsColliderSolidAfterThePlayerHasPassed) {
 }
 
 TEST_F(GameStageTest, RotateSpinsAHundredDegreesPerSecondAboutTheVertical) {
-    eng::GameObject* o = world().CreateObject("Spinner");
+    eng::SceneObject* o = world().CreateObject("Spinner");
     o->transform().SetEulerAngles({10, 20, 0});
     o->AddComponent<Rotate>();
     Seconds(0.5);
@@ -261,9 +261,9 @@ TEST_F(GameStageTest, RotateSpinsAHundredDegreesPerSecondAboutTheVertical) {
 }
 
 TEST_F(GameStageTest, DestroyObjectRemovesItsObjectAfterItsTime) {
-    eng::GameObject* o = world().CreateObject("Timed");
+    eng::SceneObject* o = world().CreateObject("Timed");
     o->AddComponent<DestroyObject>(0.5f);
-    eng::Ref<eng::GameObject> ref(o);
+    eng::Ref<eng::SceneObject> ref(o);
     Seconds(0.45);
     EXPECT_TRUE(ref);
     Seconds(0.1);

@@ -10,8 +10,8 @@
 #include <vector>
 
 namespace eng {
-class GameObject;
-class Rigidbody;
+class SceneObject;
+class Body;
 class Transform;
 } // namespace eng
 
@@ -33,7 +33,7 @@ struct ColliderSlot {
     Transform* transform = nullptr; // of the collider's object
     Transform* parent = nullptr;    // that object's parent when last resolved (re-parenting re-resolves)
     BodyRecord* record = nullptr;   // the Bullet object it is part of
-    Rigidbody* body = nullptr;      // nearest registered Rigidbody at or above its object, or null
+    Body* body = nullptr;      // nearest registered Body at or above its object, or null
     std::unique_ptr<btCollisionShape> shape; // unscaled geometry, scaled by setLocalScaling
     ColliderShape geometry;
     Vector3 scale = Vector3::One(); // lossy scale applied to the shape
@@ -43,12 +43,12 @@ struct ColliderSlot {
     uint32_t seq = 0; // registration order in this scene: the order contacts are reported in
 };
 
-// One Bullet object: a body (dynamic or kinematic Rigidbody), a static collider object, or a trigger.
+// One Bullet object: a body (dynamic or kinematic Body), a static collider object, or a trigger.
 struct BodyRecord {
     BodyKind kind = BodyKind::Static;
-    GameObject* owner = nullptr;     // the object whose Transform poses it
+    SceneObject* owner = nullptr;     // the object whose Transform poses it
     Transform* transform = nullptr;
-    Rigidbody* rigidbody = nullptr;  // Dynamic and Kinematic only
+    Body* rigidbody = nullptr;  // Dynamic and Kinematic only
     std::vector<ColliderSlot*> slots; // compound children in this order
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "platform/physics/detail/ContactTracker.h"
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/physics/Collision.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/Body.h"
 
 #include <algorithm>
 
@@ -22,15 +22,15 @@ Vector3 VelocityOf(const BodyRecord& r, bool beforeStep) {
     return FromBt(r.body->getLinearVelocity()); // kinematic: the speed it was moved at; static: zero
 }
 
-bool Receives(const GameObject& g) { return !g.IsDestroying() && g.activeInHierarchy(); }
+bool Receives(const SceneObject& g) { return !g.IsDestroying() && g.IsShown(); }
 
 template <class Fn>
-void SendTo(GameObject* primary, Rigidbody* body, Fn&& fn) {
-    GameObject* second = body ? &body->gameObject() : nullptr;
+void SendTo(SceneObject* primary, Body* body, Fn&& fn) {
+    SceneObject* second = body ? &body->sceneObject() : nullptr;
     if (second == primary) second = nullptr;
-    for (GameObject* g : {primary, second}) {
+    for (SceneObject* g : {primary, second}) {
         if (!g) continue;
-        Ref<GameObject> alive(g);
+        Ref<SceneObject> alive(g);
         // Index loop: a callback may add components to the object.
         for (size_t i = 0; alive && i < g->components().size(); ++i) {
             if (!Receives(*g)) break;
@@ -152,33 +152,33 @@ void ContactTracker::Deliver(const Event& e) {
     if (!a || !b) return;
     switch (e.type) {
     case Type::TriggerEnter:
-        SendTo(&a->gameObject(), e.bodyA.Get(), [&](Component& c) { c.OnTriggerEnter(*b); });
+        SendTo(&a->sceneObject(), e.bodyA.Get(), [&](Component& c) { c.OnTriggerBegin(*b); });
         if (Collider* a2 = e.a.Get(); a2 && e.b.Get())
-            SendTo(&b->gameObject(), e.bodyB.Get(), [&](Component& c) { c.OnTriggerEnter(*a2); });
+            SendTo(&b->sceneObject(), e.bodyB.Get(), [&](Component& c) { c.OnTriggerBegin(*a2); });
         return;
     case Type::TriggerExit:
-        SendTo(&a->gameObject(), e.bodyA.Get(), [&](Component& c) { c.OnTriggerExit(*b); });
+        SendTo(&a->sceneObject(), e.bodyA.Get(), [&](Component& c) { c.OnTriggerEnd(*b); });
         if (Collider* a2 = e.a.Get(); a2 && e.b.Get())
-            SendTo(&b->gameObject(), e.bodyB.Get(), [&](Component& c) { c.OnTriggerExit(*a2); });
+            SendTo(&b->sceneObject(), e.bodyB.Get(), [&](Component& c) { c.OnTriggerEnd(*a2); });
         return;
     case Type::CollisionEnter:
     case Type::CollisionExit: {
         bool enter = e.type == Type::CollisionEnter;
-        Rigidbody* bodyA = e.bodyA.Get();
-        Rigidbody* bodyB = e.bodyB.Get();
-        Collision toA{bodyB ? &bodyB->gameObject() : &b->gameObject(), b, bodyB, a, e.point, e.normalOnA,
+        Body* bodyA = e.bodyA.Get();
+        Body* bodyB = e.bodyB.Get();
+        Collision toA{bodyB ? &bodyB->sceneObject() : &b->sceneObject(), b, bodyB, a, e.point, e.normalOnA,
                       e.velocityB - e.velocityA, e.impulseOnA, e.contacts};
-        SendTo(&a->gameObject(), e.bodyA.Get(), [&](Component& c) {
-            if (enter) c.OnCollisionEnter(toA);
-            else c.OnCollisionExit(toA);
+        SendTo(&a->sceneObject(), e.bodyA.Get(), [&](Component& c) {
+            if (enter) c.OnContactBegin(toA);
+            else c.OnContactEnd(toA);
         });
         if (!e.a.Get() || !e.b.Get()) return;
         bodyA = e.bodyA.Get();
-        Collision toB{bodyA ? &bodyA->gameObject() : &a->gameObject(), a, bodyA, b, e.point, -e.normalOnA,
+        Collision toB{bodyA ? &bodyA->sceneObject() : &a->sceneObject(), a, bodyA, b, e.point, -e.normalOnA,
                       e.velocityA - e.velocityB, -e.impulseOnA, e.contacts};
-        SendTo(&b->gameObject(), e.bodyB.Get(), [&](Component& c) {
-            if (enter) c.OnCollisionEnter(toB);
-            else c.OnCollisionExit(toB);
+        SendTo(&b->sceneObject(), e.bodyB.Get(), [&](Component& c) {
+            if (enter) c.OnContactBegin(toB);
+            else c.OnContactEnd(toB);
         });
         return;
     }

@@ -35,13 +35,13 @@ private:
         bool flipped;                         // a is the manifold's body 1
         // Each side's body when the pair began: its exit reads and goes the way its enter did, even if
         // a collider has changed bodies since.
-        Ref<Rigidbody> bodyA, bodyB;
+        Ref<Body> bodyA, bodyB;
     };
     enum class Type { CollisionEnter, CollisionExit, TriggerEnter, TriggerExit };
     struct Event {
         Type type;
         Ref<Collider> a, b;
-        Ref<Rigidbody> bodyA, bodyB;
+        Ref<Body> bodyA, bodyB;
         Vector3 point, normalOnA, impulseOnA, velocityA, velocityB;
         int contacts = 0;
     };

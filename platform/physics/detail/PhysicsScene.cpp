@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "platform/physics/detail/PhysicsScene.h"
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/Body.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,7 @@ constexpr int kAllGroups = kDynamicGroup | kStaticGroup | kTriggerGroup;
 constexpr float kRelativePosTolerance = 1e-5f;
 constexpr float kRelativeRotTolerance = 1e-6f; // 1 - |dot| of the two rotations
 
-// A static collider (no Rigidbody) that a script or tween moves further than this in one step is
+// A static collider (no Body) that a script or tween moves further than this in one step is
 // teleported rather than moved: what it lands in is pushed out of the way instead of being hit at the
 // speed of the jump (a platform dropped from the sky at 90 m/s must not fling the character).
 constexpr float kStaticJumpDistance = 0.5f; // metres per step
@@ -94,7 +94,7 @@ PhysicsScene::~PhysicsScene() {
 
 // ---------------------------------------------------------------- records
 
-BodyRecord* PhysicsScene::NewRecord(BodyKind kind, GameObject& owner) {
+BodyRecord* PhysicsScene::NewRecord(BodyKind kind, SceneObject& owner) {
     auto r = std::make_unique<BodyRecord>();
     r->kind = kind;
     r->owner = &owner;
@@ -115,16 +115,16 @@ void PhysicsScene::DeleteRecord(BodyRecord* r) {
     std::erase_if(records_, [r](const std::unique_ptr<BodyRecord>& p) { return p.get() == r; });
 }
 
-BodyRecord* PhysicsScene::StaticRecordFor(GameObject& owner) {
+BodyRecord* PhysicsScene::StaticRecordFor(SceneObject& owner) {
     for (auto& r : records_)
         if (r->kind == BodyKind::Static && r->owner == &owner) return r.get();
     return NewRecord(BodyKind::Static, owner);
 }
 
-Rigidbody* PhysicsScene::NearestBody(Transform& t) const {
+Body* PhysicsScene::NearestBody(Transform& t) const {
     for (Transform* x = &t; x; x = x->parent())
-        for (auto& c : x->gameObject().components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->record_) return rb;
+        for (auto& c : x->sceneObject().components())
+            if (auto* rb = dynamic_cast<Body*>(c.get()); rb && rb->record_) return rb;
     return nullptr;
 }
 
@@ -132,9 +132,9 @@ void PhysicsScene::Attach(ColliderSlot& s) {
     s.parent = s.transform->parent();
     s.body = NearestBody(*s.transform);
     BodyRecord* r;
-    if (s.collider->isTrigger()) r = NewRecord(BodyKind::Trigger, s.collider->gameObject());
+    if (s.collider->isTrigger()) r = NewRecord(BodyKind::Trigger, s.collider->sceneObject());
     else if (s.body) r = s.body->record_;
-    else r = StaticRecordFor(s.collider->gameObject());
+    else r = StaticRecordFor(s.collider->sceneObject());
     s.record = r;
     r->slots.push_back(&s);
     Invalidate(*r);
@@ -150,7 +150,7 @@ void PhysicsScene::Detach(ColliderSlot& s) {
 }
 
 void PhysicsScene::Reresolve(ColliderSlot& s) {
-    Rigidbody* nearest = NearestBody(*s.transform);
+    Body* nearest = NearestBody(*s.transform);
     s.parent = s.transform->parent();
     if (s.collider->isTrigger()) {
         if (s.body != nearest) {
@@ -160,7 +160,7 @@ void PhysicsScene::Reresolve(ColliderSlot& s) {
         return;
     }
     bool same = nearest ? nearest->record_ == s.record
-                        : s.record->kind == BodyKind::Static && s.record->owner == &s.collider->gameObject();
+                        : s.record->kind == BodyKind::Static && s.record->owner == &s.collider->sceneObject();
     if (same) {
         s.body = nearest;
         return;
@@ -315,7 +315,7 @@ void PhysicsScene::ApplyKind(BodyRecord& r) {
 
 void PhysicsScene::ApplySettings(BodyRecord& r) {
     if (r.kind != BodyKind::Dynamic) return;
-    const Rigidbody& rb = *r.rigidbody;
+    const Body& rb = *r.rigidbody;
     btRigidBody& b = *r.body;
     b.setMassProps(rb.mass_, r.unitInertia * rb.mass_);
     if (rb.useGravity_) {
@@ -327,7 +327,7 @@ void PhysicsScene::ApplySettings(BodyRecord& r) {
     }
     b.setDamping(DampingFor(rb.drag_), DampingFor(rb.angularDrag_));
     auto c = rb.constraints_;
-    using RC = RigidbodyConstraints;
+    using RC = BodyConstraints;
     btVector3 lf(HasFlag(c, RC::FreezePositionX) ? 0.f : 1.f, HasFlag(c, RC::FreezePositionY) ? 0.f : 1.f,
                  HasFlag(c, RC::FreezePositionZ) ? 0.f : 1.f);
     btVector3 af(HasFlag(c, RC::FreezeRotationX) ? 0.f : 1.f, HasFlag(c, RC::FreezeRotationY) ? 0.f : 1.f,
@@ -391,9 +391,9 @@ void PhysicsScene::ColliderChanged(Collider& c) {
     s->scale = Vector3::One();
 }
 
-void PhysicsScene::AddRigidbody(Rigidbody& rb) {
-    JJ_ASSERT(!rb.record_, "A Rigidbody was registered twice with the physics world.");
-    BodyRecord* r = NewRecord(rb.isKinematic_ ? BodyKind::Kinematic : BodyKind::Dynamic, rb.gameObject());
+void PhysicsScene::AddRigidbody(Body& rb) {
+    JJ_ASSERT(!rb.record_, "A Body was registered twice with the physics world.");
+    BodyRecord* r = NewRecord(rb.isKinematic_ ? BodyKind::Kinematic : BodyKind::Dynamic, rb.sceneObject());
     r->rigidbody = &rb;
     rb.record_ = r;
     rb.scene_ = this;
@@ -405,7 +405,7 @@ void PhysicsScene::AddRigidbody(Rigidbody& rb) {
     Invalidate(*r);
 }
 
-void PhysicsScene::RemoveRigidbody(Rigidbody& rb) {
+void PhysicsScene::RemoveRigidbody(Body& rb) {
     BodyRecord* r = rb.record_;
     if (!r) return;
     rb.velocity_ = FromBt(r->body->getLinearVelocity());
@@ -423,7 +423,7 @@ void PhysicsScene::RemoveRigidbody(Rigidbody& rb) {
     DeleteRecord(r);
 }
 
-void PhysicsScene::RigidbodyKindChanged(Rigidbody& rb) {
+void PhysicsScene::RigidbodyKindChanged(Body& rb) {
     if (!rb.record_) return;
     rb.record_->kind = rb.isKinematic_ ? BodyKind::Kinematic : BodyKind::Dynamic;
     Invalidate(*rb.record_);

@@ -32,10 +32,10 @@ public:
     void RemoveCollider(Collider& c, bool quiet);
     // Geometry or material changed.
     void ColliderChanged(Collider& c);
-    void AddRigidbody(Rigidbody& rb);
-    void RemoveRigidbody(Rigidbody& rb);
+    void AddRigidbody(Body& rb);
+    void RemoveRigidbody(Body& rb);
     // Dynamic <-> kinematic: the Bullet object is rebuilt before the next step.
-    void RigidbodyKindChanged(Rigidbody& rb);
+    void RigidbodyKindChanged(Body& rb);
     // Mass, gravity, damping, constraints and sleeping of a dynamic body, now.
     void ApplySettings(BodyRecord& r);
 
@@ -46,11 +46,11 @@ public:
     size_t objectCount() const { return static_cast<size_t>(dynamics_->getNumCollisionObjects()); }
 
 private:
-    BodyRecord* NewRecord(BodyKind kind, GameObject& owner);
+    BodyRecord* NewRecord(BodyKind kind, SceneObject& owner);
     void DeleteRecord(BodyRecord* r);
-    BodyRecord* StaticRecordFor(GameObject& owner);
-    Rigidbody* NearestBody(Transform& t) const;
-    BodyRecord* TargetFor(ColliderSlot& s, Rigidbody* nearest);
+    BodyRecord* StaticRecordFor(SceneObject& owner);
+    Body* NearestBody(Transform& t) const;
+    BodyRecord* TargetFor(ColliderSlot& s, Body* nearest);
     void Attach(ColliderSlot& s);
     void Detach(ColliderSlot& s);
     void Reresolve(ColliderSlot& s);

@@ -5,7 +5,7 @@
 #include "platform/render/detail/Passes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiRect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +18,7 @@ namespace eng::detail {
 namespace {
 
 bool IsUiComponent(const Component& c) {
-    return dynamic_cast<const Graphic*>(&c) || dynamic_cast<const RectTransform*>(&c) ||
+    return dynamic_cast<const Graphic*>(&c) || dynamic_cast<const UiRect*>(&c) ||
            dynamic_cast<const Button*>(&c);
 }
 
@@ -75,7 +75,7 @@ int DrawDebugOverlay(Painter& p, World& world, const DebugInfo& info, const Canv
     // Game components first (their fields are what one debugs), then the UI in short.
     std::vector<std::string> body, ui;
     for (const auto& o : world.objects()) {
-        if (o->IsDestroying() || !o->activeInHierarchy()) continue;
+        if (o->IsDestroying() || !o->IsShown()) continue;
         for (const auto& c : o->components()) {
             if (c->IsDestroying()) continue;
             nlohmann::json fields = nlohmann::json::object();

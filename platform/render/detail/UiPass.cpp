@@ -3,7 +3,7 @@
 #include "platform/render/detail/Painter.h"
 #include "platform/render/detail/Passes.h"
 #include "platform/render/detail/SpriteArt.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Panel.h"
@@ -102,9 +102,9 @@ void DrawImage(Painter& p, const Image& image, Rect r, Color tint, bool plate, b
     if (fill < 1) p.SetClip(nullptr);
 }
 
-bool HasLabel(const GameObject& o) {
+bool HasLabel(const SceneObject& o) {
     for (const Transform* child : o.transform().children())
-        if (child->gameObject().activeSelf() && child->gameObject().GetComponentInChildren<Text>()) return true;
+        if (child->sceneObject().activeSelf() && child->sceneObject().GetComponentInChildren<Text>()) return true;
     return false;
 }
 

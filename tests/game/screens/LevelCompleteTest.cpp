@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "game/GameManager.h"
 #include "game/screens/LevelComplete.h"
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/StoredSettings.h"
 #include "support/AppFixture.h"
 
-using eng::PlayerPrefs;
+using eng::StoredSettings;
 using nlohmann::json;
 
 namespace {
@@ -13,7 +13,7 @@ protected:
     // Opens the results screen after a run that scored `score`.
     void FinishRun(int score, uint64_t seed = 1) {
         MakeApp(seed);
-        GameManager::score = score;
+        GameManager::score() = score;
         Start("LevelComplete");
         Frames(1);
     }
@@ -28,11 +28,11 @@ TEST_F(LevelCompleteTest, TheTallyGrowsByTheScoreTimesTwentyToFortyNine) {
     for (const auto& c : cases) {
         for (uint64_t seed : {1u, 2u, 3u, 99u}) {
             FinishRun(c.score, seed);
-            int tally = PlayerPrefs::GetInt("TotalCoins");
+            int tally = StoredSettings::GetInt("TotalCoins");
             EXPECT_GE(tally, c.low) << "score " << c.score << " seed " << seed;
             EXPECT_LE(tally, c.high) << "score " << c.score << " seed " << seed;
             EXPECT_EQ(Send({{"cmd", "inspect"}, {"object", "CoinsTxt"}})["ui"]["text"], std::to_string(tally));
-            PlayerPrefs::DeleteKey("TotalCoins");
+            StoredSettings::DeleteKey("TotalCoins");
             Frames(1); // the deletion is stored before the next launch
         }
     }
@@ -40,12 +40,12 @@ TEST_F(LevelCompleteTest, TheTallyGrowsByTheScoreTimesTwentyToFortyNine) {
 
 TEST_F(LevelCompleteTest, ItCountsTheLevelAndShowsScoreAndBest) {
     PrepareStorage();
-    PlayerPrefs::SetInt("Level", 4);
-    PlayerPrefs::SetInt("BestScore", 17);
-    GameManager::score = 9;
+    StoredSettings::SetInt("Level", 4);
+    StoredSettings::SetInt("BestScore", 17);
+    GameManager::score() = 9;
     Start("LevelComplete");
     Frames(1);
-    EXPECT_EQ(PlayerPrefs::GetInt("Level"), 5);
+    EXPECT_EQ(StoredSettings::GetInt("Level"), 5);
     EXPECT_EQ(Send({{"cmd", "inspect"}, {"object", "score"}})["ui"]["text"], "9");
     EXPECT_EQ(Send({{"cmd", "inspect"}, {"object", "bestscore"}})["ui"]["text"], "17");
 }
@@ -80,10 +80,10 @@ TEST_F(LevelCompleteTest, RetryLoadsTheGameAndHomeTheMenu) {
 TEST_F(LevelCompleteTest, TheVideoRewardAddsTenCoinsEachTimeItIsGranted) {
     Start("LevelComplete");
     Frames(1);
-    PlayerPrefs::SetInt("Coins", 3);
-    auto* lc = world().FindObjectOfType<LevelComplete>();
+    StoredSettings::SetInt("Coins", 3);
+    auto* lc = world().FindComponent<LevelComplete>();
     ASSERT_NE(lc, nullptr);
     lc->CallBackRewardedV();
     lc->CallBackRewardedV();
-    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 23);
+    EXPECT_EQ(StoredSettings::GetInt("Coins"), 23);
 }

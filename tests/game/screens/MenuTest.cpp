@@ -2,10 +2,10 @@
 #include "game/screens/Menu.h"
 #include "platform/android/AndroidIntent.h"
 #include "platform/audio/AudioService.h"
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/StoredSettings.h"
 #include "support/AppFixture.h"
 
-using eng::PlayerPrefs;
+using eng::StoredSettings;
 using nlohmann::json;
 
 namespace {
@@ -21,19 +21,19 @@ protected:
 
 TEST_F(MenuTest, TheFirstStartStoresTheStartingValuesAndASecondStartChangesNone) {
     StartMenu();
-    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 20);
-    EXPECT_EQ(PlayerPrefs::GetInt("BestScore", -1), 0);
-    EXPECT_EQ(PlayerPrefs::GetInt("Player1"), 1);
-    EXPECT_EQ(PlayerPrefs::GetInt("Dummy"), 1);
-    PlayerPrefs::SetInt("Coins", 7);
-    PlayerPrefs::SetInt("BestScore", 12);
+    EXPECT_EQ(StoredSettings::GetInt("Coins"), 20);
+    EXPECT_EQ(StoredSettings::GetInt("BestScore", -1), 0);
+    EXPECT_EQ(StoredSettings::GetInt("Player1"), 1);
+    EXPECT_EQ(StoredSettings::GetInt("Dummy"), 1);
+    StoredSettings::SetInt("Coins", 7);
+    StoredSettings::SetInt("BestScore", 12);
     Frames(1);
 
     MakeApp(); // a second launch on the same data folder
     StartMenu();
-    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 7);
-    EXPECT_EQ(PlayerPrefs::GetInt("BestScore"), 12);
-    EXPECT_EQ(PlayerPrefs::GetInt("Dummy"), 1);
+    EXPECT_EQ(StoredSettings::GetInt("Coins"), 7);
+    EXPECT_EQ(StoredSettings::GetInt("BestScore"), 12);
+    EXPECT_EQ(StoredSettings::GetInt("Dummy"), 1);
 }
 
 TEST_F(MenuTest, TheLoadingScreenStartsAnalyticsOnceAndOpensTheMenuAfterTenSeconds) {
@@ -61,10 +61,10 @@ TEST_F(MenuTest, WhileTheCoinsPanelIsShownOnlyYesIsHandled) {
     Click("sound");
     Seconds(1);
     EXPECT_EQ(world().activeScene().name, "Menu");
-    EXPECT_TRUE(Menu::sound); // "sound" was ignored
+    EXPECT_TRUE(Menu::sound()); // "sound" was ignored
     for (const auto& line : eng::Log::Captured()) EXPECT_NE(line.text, "sound");
 
-    auto* menu = world().FindObjectOfType<Menu>();
+    auto* menu = world().FindComponent<Menu>();
     ASSERT_NE(menu, nullptr);
     menu->MenuActions("yes");
     EXPECT_TRUE(world().quitRequested);
@@ -75,7 +75,7 @@ TEST_F(MenuTest, TheSoundSwitchFlipsTheVolumeAndThePicture) {
     EXPECT_EQ(eng::AudioListener::volume(), 1.0f);
     ASSERT_TRUE(Click("sound"));
     Frames(1);
-    EXPECT_FALSE(Menu::sound);
+    EXPECT_FALSE(Menu::sound());
     EXPECT_EQ(eng::AudioListener::volume(), 0.0f);
     EXPECT_EQ(Send({{"cmd", "inspect"}, {"object", "sound"}})["ui"]["sprite"], "sound_on");
     Click("sound");

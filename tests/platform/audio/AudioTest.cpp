@@ -183,7 +183,7 @@ TEST(AudioService, AHiddenSourceOrAnEmptyClipPlaysNothingAndSaysWhy) {
     Log::TakeCaptured();
     source->PlayOneShot(AudioClip{});
     EXPECT_TRUE(Log::Contains("empty AudioClip", LogLevel::Warning));
-    source->gameObject().SetActive(false);
+    source->sceneObject().SetActive(false);
     source->PlayOneShot(ClipSynth::ButtonClick());
     EXPECT_TRUE(Log::Contains("disabled audio source", LogLevel::Warning));
     Log::TakeCaptured();

@@ -17,12 +17,12 @@ class Recorder : public Component {
 public:
     explicit Recorder(std::string tagName = {}) : label(std::move(tagName)) {}
     std::string label;
-    void Awake() override { gCalls.push_back(label + ":Awake"); }
-    void OnEnable() override { gCalls.push_back(label + ":OnEnable"); }
-    void OnDisable() override { gCalls.push_back(label + ":OnDisable"); }
-    void Start() override { gCalls.push_back(label + ":Start"); }
-    void Update() override { gCalls.push_back(label + ":Update"); }
-    void OnDestroy() override { gCalls.push_back(label + ":OnDestroy"); }
+    void OnCreated() override { gCalls.push_back(label + ":OnCreated"); }
+    void OnEnabled() override { gCalls.push_back(label + ":OnEnabled"); }
+    void OnDisabled() override { gCalls.push_back(label + ":OnDisabled"); }
+    void OnStarted() override { gCalls.push_back(label + ":OnStarted"); }
+    void OnFrame() override { gCalls.push_back(label + ":OnFrame"); }
+    void OnDestroyed() override { gCalls.push_back(label + ":OnDestroyed"); }
 };
 
 class LifecycleTest : public ::testing::Test {
@@ -39,8 +39,8 @@ TEST_F(LifecycleTest, EveryObjectOfALoadedSceneIsCreatedAndEnabledBeforeAnyStart
     });
     world.LoadSceneNow("S");
     world.Frame();
-    std::vector<std::string> expected{"a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable",
-                                      "a:Start", "b:Start",    "a:Update", "b:Update"};
+    std::vector<std::string> expected{"a:OnCreated", "a:OnEnabled", "b:OnCreated", "b:OnEnabled",
+                                      "a:OnStarted", "b:OnStarted",    "a:OnFrame", "b:OnFrame"};
     EXPECT_EQ(gCalls, expected);
 }
 
@@ -49,7 +49,7 @@ TEST_F(LifecycleTest, AnObjectCreatedDuringAFrameStartsOnTheNextOne) {
         JJ_COMPONENT(Spawner)
     public:
         bool done = false;
-        void Update() override {
+        void OnFrame() override {
             if (done) return;
             done = true;
             world().CreateObject("late")->AddComponent<Recorder>("late");
@@ -57,32 +57,32 @@ TEST_F(LifecycleTest, AnObjectCreatedDuringAFrameStartsOnTheNextOne) {
     };
     world.CreateObject("s")->AddComponent<Spawner>();
     world.Frame(); // spawner starts and spawns
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"late:Awake", "late:OnEnable"}));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"late:OnCreated", "late:OnEnabled"}));
     world.Frame();
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"late:Awake", "late:OnEnable", "late:Start", "late:Update"}));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"late:OnCreated", "late:OnEnabled", "late:OnStarted", "late:OnFrame"}));
 }
 
 TEST_F(LifecycleTest, HiddenObjectsAndChildrenOfHiddenParentsGetNoUpdates) {
-    GameObject* parent = world.CreateObject("parent");
-    GameObject* child = world.CreateObject("child");
+    SceneObject* parent = world.CreateObject("parent");
+    SceneObject* child = world.CreateObject("child");
     child->SetParent(parent);
     child->AddComponent<Recorder>("child");
     world.Frame();
     gCalls.clear();
     parent->SetActive(false);
     world.Frame();
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"child:OnDisable"}));
-    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"child:OnDisabled"}));
+    EXPECT_FALSE(child->IsShown());
     EXPECT_TRUE(child->activeSelf());
     gCalls.clear();
     parent->SetActive(true);
     world.Frame();
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"child:OnEnable", "child:Update"}));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"child:OnEnabled", "child:OnFrame"}));
 }
 
 TEST_F(LifecycleTest, AComponentOfAnObjectHiddenFromTheStartAwakesOnlyWhenShown) {
     world.BeginBuild();
-    GameObject* o = world.CreateObject("o");
+    SceneObject* o = world.CreateObject("o");
     o->SetActive(false);
     o->AddComponent<Recorder>("o");
     world.EndBuild();
@@ -90,17 +90,17 @@ TEST_F(LifecycleTest, AComponentOfAnObjectHiddenFromTheStartAwakesOnlyWhenShown)
     EXPECT_TRUE(gCalls.empty());
     o->SetActive(true);
     world.Frame();
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"o:Awake", "o:OnEnable", "o:Start", "o:Update"}));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"o:OnCreated", "o:OnEnabled", "o:OnStarted", "o:OnFrame"}));
 }
 
 TEST_F(LifecycleTest, DestructionTakesEffectAtTheEndOfTheFrameWithItsChildren) {
-    GameObject* parent = world.CreateObject("parent");
+    SceneObject* parent = world.CreateObject("parent");
     parent->AddComponent<Recorder>("parent");
-    GameObject* child = world.CreateObject("child");
+    SceneObject* child = world.CreateObject("child");
     child->AddComponent<Recorder>("child");
     child->SetParent(parent);
     world.Frame();
-    Ref<GameObject> childRef = child;
+    Ref<SceneObject> childRef = child;
     gCalls.clear();
     world.Destroy(parent);
     EXPECT_TRUE(childRef); // still there until the frame ends
@@ -108,12 +108,12 @@ TEST_F(LifecycleTest, DestructionTakesEffectAtTheEndOfTheFrameWithItsChildren) {
     EXPECT_FALSE(childRef);
     EXPECT_EQ(world.Find("parent"), nullptr);
     // Marked objects get no more updates; their callbacks run once, parents first.
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"parent:OnDisable", "parent:OnDestroy", "child:OnDisable",
-                                                 "child:OnDestroy"}));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"parent:OnDisabled", "parent:OnDestroyed", "child:OnDisabled",
+                                                 "child:OnDestroyed"}));
 }
 
 TEST_F(LifecycleTest, FindsObjectsByNameAndTagButOnlyShownOnes) {
-    GameObject* a = world.CreateObject("bottle");
+    SceneObject* a = world.CreateObject("bottle");
     a->tag = "Player";
     EXPECT_EQ(world.Find("bottle"), a);
     EXPECT_EQ(world.FindWithTag("Player"), a);
@@ -124,8 +124,8 @@ TEST_F(LifecycleTest, FindsObjectsByNameAndTagButOnlyShownOnes) {
 
 TEST_F(LifecycleTest, SceneLoadKeepsSurvivingObjectsAndNotifiesListeners) {
     world.RegisterScene("One", 0, [](World& w) {
-        GameObject* keeper = w.CreateObject("keeper");
-        w.DontDestroyOnLoad(keeper);
+        SceneObject* keeper = w.CreateObject("keeper");
+        w.KeepAcrossScenes(keeper);
         w.CreateObject("scenery");
     });
     world.RegisterScene("Two", 1, [](World& w) { w.CreateObject("two"); });
@@ -159,15 +159,15 @@ TEST_F(LifecycleTest, UnknownSceneIsALoggedErrorNotACrash) {
 
 TEST_F(LifecycleTest, TemplatesAreBuiltAtAPositionAndRotationAndGoLiveTogether) {
     Template t{"platform", [](World& w) {
-                   GameObject* root = w.CreateObject("platform");
-                   GameObject* part = w.CreateObject("obj");
+                   SceneObject* root = w.CreateObject("platform");
+                   SceneObject* part = w.CreateObject("obj");
                    part->SetParent(root, false);
                    part->transform().SetLocalPosition({0, 1, 0});
                    part->AddComponent<Recorder>("part");
                    return root;
                }};
-    GameObject* o = world.Instantiate(t, {2, 20, 0}, Quaternion::Euler(0, 90, 0));
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"part:Awake", "part:OnEnable"}));
+    SceneObject* o = world.Instantiate(t, {2, 20, 0}, Quaternion::Euler(0, 90, 0));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"part:OnCreated", "part:OnEnabled"}));
     Vector3 p = o->Child("obj")->transform().position();
     EXPECT_NEAR(p.x, 2, 1e-5);
     EXPECT_NEAR(p.y, 21, 1e-5);

@@ -14,14 +14,9 @@ class Timed : public Component {
     JJ_COMPONENT(Timed)
 public:
     std::vector<std::string> calls;
-    void Ping() { calls.push_back("Ping@" + std::to_string(world().clock().frameCount())); }
-    void Pong() { calls.push_back("Pong"); }
-    void Say(std::string s) { calls.push_back(s); }
-    const MethodTable* Methods() const override {
-        static const MethodTable table{Method("Ping", &Timed::Ping), Method("Pong", &Timed::Pong),
-                                       Method("Say", &Timed::Say)};
-        return &table;
-    }
+    JJ_METHOD(void, Ping)() { calls.push_back("Ping@" + std::to_string(world().clock().frameCount())); }
+    JJ_METHOD(void, Pong)() { calls.push_back("Pong"); }
+    JJ_METHOD(void, Say)(std::string s) { calls.push_back(s); }
 };
 
 void RunSeconds(World& w, double seconds) {
@@ -43,22 +38,22 @@ protected:
 } // namespace
 
 TEST_F(TimedCallsTest, DelayedCallsRunInDueOrderOnTheScaledClock) {
-    timed->Invoke("Pong", 0.5f);
-    timed->Invoke("Ping", 0.25f);
-    EXPECT_TRUE(timed->IsInvoking("Pong"));
+    timed->CallLater("Pong", 0.5f);
+    timed->CallLater("Ping", 0.25f);
+    EXPECT_TRUE(timed->IsCallPending("Pong"));
     RunSeconds(world, 0.3);
     EXPECT_EQ(timed->calls.size(), 1u);
     RunSeconds(world, 0.3);
     ASSERT_EQ(timed->calls.size(), 2u);
     EXPECT_EQ(timed->calls[1], "Pong");
-    EXPECT_FALSE(timed->IsInvoking("Pong"));
+    EXPECT_FALSE(timed->IsCallPending("Pong"));
 }
 
 TEST_F(TimedCallsTest, TimeScaleZeroStopsDelayedCallsAndScaledWaits) {
-    timed->Invoke("Pong", 0.5f);
+    timed->CallLater("Pong", 0.5f);
     bool resumed = false;
-    timed->StartCoroutine([](bool& flag) -> Routine {
-        co_await WaitForSeconds(0.5);
+    timed->RunRoutine([](bool& flag) -> Routine {
+        co_await WaitSeconds(0.5);
         flag = true;
     }(resumed));
     Time::SetTimeScale(0);
@@ -74,8 +69,8 @@ TEST_F(TimedCallsTest, TimeScaleZeroStopsDelayedCallsAndScaledWaits) {
 
 TEST_F(TimedCallsTest, UnscaledWaitsRunWhilePaused) {
     bool resumed = false;
-    timed->StartCoroutine([](bool& flag) -> Routine {
-        co_await WaitForSecondsRealtime(0.2);
+    timed->RunRoutine([](bool& flag) -> Routine {
+        co_await WaitUnscaledSeconds(0.2);
         flag = true;
     }(resumed));
     Time::SetTimeScale(0);
@@ -84,20 +79,20 @@ TEST_F(TimedCallsTest, UnscaledWaitsRunWhilePaused) {
 }
 
 TEST_F(TimedCallsTest, CancelByNameAndCallsToDestroyedObjectsDoNothing) {
-    timed->Invoke("Ping", 0.1f);
-    timed->Invoke("Pong", 0.1f);
-    timed->CancelInvoke("Ping");
+    timed->CallLater("Ping", 0.1f);
+    timed->CallLater("Pong", 0.1f);
+    timed->CancelCalls("Ping");
     RunSeconds(world, 0.2);
     EXPECT_EQ(timed->calls, (std::vector<std::string>{"Pong"}));
 
-    timed->Invoke("Pong", 0.1f);
-    world.Destroy(&timed->gameObject());
+    timed->CallLater("Pong", 0.1f);
+    world.Destroy(&timed->sceneObject());
     RunSeconds(world, 0.3); // would crash or log if the call reached the dead object
     EXPECT_TRUE(Log::TakeCaptured().empty());
 }
 
 TEST_F(TimedCallsTest, AnUnknownMethodNameIsALoggedErrorNotACrash) {
-    timed->Invoke("NoSuchMethod", 0);
+    timed->CallLater("NoSuchMethod", 0);
     RunSeconds(world, 0.1);
     EXPECT_TRUE(Log::Contains("Trying to Invoke method: Timed.NoSuchMethod couldn't be called.", LogLevel::Error));
     std::vector<Arg> args{std::string("hi")};
@@ -108,7 +103,7 @@ TEST_F(TimedCallsTest, AnUnknownMethodNameIsALoggedErrorNotACrash) {
 }
 
 TEST_F(TimedCallsTest, RepeatingCallsKeepComing) {
-    timed->InvokeRepeating("Pong", 0.1f, 0.1f);
+    timed->CallRepeating("Pong", 0.1f, 0.1f);
     RunSeconds(world, 0.55);
     EXPECT_EQ(timed->calls.size(), 5u);
 }
@@ -120,11 +115,11 @@ TEST_F(TimedCallsTest, RoutinesResumeOnLaterFramesAndAwaitEachOther) {
         co_await NextFrame{};
         s.push_back("inner ends");
     };
-    timed->StartCoroutine([](std::vector<std::string>& s, auto innerFn, World& w) -> Routine {
+    timed->RunRoutine([](std::vector<std::string>& s, auto innerFn, World& w) -> Routine {
         s.push_back("outer@" + std::to_string(w.clock().frameCount()));
         co_await innerFn(s);
         s.push_back("after inner@" + std::to_string(w.clock().frameCount()));
-        co_await WaitForEndOfFrame{};
+        co_await WaitEndOfFrame{};
         s.push_back("end of frame");
         bool flag = false;
         co_await WaitUntil([&flag, &w] { return flag = w.clock().frameCount() >= 5; });
@@ -144,19 +139,19 @@ TEST_F(TimedCallsTest, HidingOrDestroyingTheOwnerStopsItsRoutines) {
             co_await NextFrame{};
         }
     };
-    timed->StartCoroutine(counter(ticks));
+    timed->RunRoutine(counter(ticks));
     world.Frame();
     world.Frame();
     int before = ticks;
-    timed->gameObject().SetActive(false);
+    timed->sceneObject().SetActive(false);
     world.Frame();
     world.Frame();
     EXPECT_EQ(ticks, before);
     EXPECT_EQ(world.routines().Running(), 0u);
 
-    timed->gameObject().SetActive(true);
-    timed->StartCoroutine(counter(ticks));
-    world.Destroy(&timed->gameObject());
+    timed->sceneObject().SetActive(true);
+    timed->RunRoutine(counter(ticks));
+    world.Destroy(&timed->sceneObject());
     world.Frame();
     world.Frame();
     EXPECT_EQ(world.routines().Running(), 0u);
@@ -172,7 +167,7 @@ TEST_F(TimedCallsTest, AnErrorInARoutineEndsItAndIsLogged) {
         after = true;
     };
     bool after = false;
-    timed->StartCoroutine(outer(failing, after));
+    timed->RunRoutine(outer(failing, after));
     world.Frame();
     world.Frame();
     EXPECT_FALSE(after);

@@ -38,11 +38,11 @@ TEST(Transform, EulerOrderIsZThenXThenY) {
 
 TEST(Transform, ParentingWithAndWithoutKeepingTheWorldPose) {
     World world;
-    GameObject* parent = world.CreateObject("p");
+    SceneObject* parent = world.CreateObject("p");
     parent->transform().SetPosition({10, 0, 0});
     parent->transform().SetRotation(Quaternion::Euler(0, 0, 90));
     parent->transform().SetLocalScale({2, 2, 2});
-    GameObject* child = world.CreateObject("c");
+    SceneObject* child = world.CreateObject("c");
     child->transform().SetPosition({10, 2, 0});
 
     child->SetParent(parent, true);

@@ -22,8 +22,8 @@ class PointerRecorder : public Component {
     JJ_COMPONENT(PointerRecorder)
 public:
     std::vector<Seen> frames;
-    void Update() override {
-        frames.push_back({Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0),
+    void OnFrame() override {
+        frames.push_back({Input::PointerDown(0), Input::PointerHeld(0), Input::PointerUp(0),
                           Input::PointerViewport(), Time::time()});
     }
 };
@@ -87,7 +87,7 @@ TEST_F(InputTest, DuplicateEdgesAreNotNewPressesAndOnlyButtonZeroExists) {
     EXPECT_FALSE(Last().down);
     EXPECT_TRUE(Last().held);
     EXPECT_EQ(input.pressCount(), 1u);
-    EXPECT_FALSE(Input::GetMouseButton(1));
+    EXPECT_FALSE(Input::PointerHeld(1));
     input.QueuePointer(PointerAction::Up, 0.2f, 0.2f);
     input.QueuePointer(PointerAction::Up, 0.2f, 0.2f);
     world.Frame();
@@ -110,7 +110,7 @@ TEST_F(InputTest, PixelsHaveYDownWhileMousePositionAndViewportHaveYUp) {
     input.QueuePointerPixels(PointerAction::Down, 270, 480);
     world.Frame();
     EXPECT_EQ(Input::PointerViewport(), (Vector3{0.25f, 0.75f, 0}));
-    EXPECT_EQ(Input::mousePosition(), (Vector3{270, 1440, 0}));
+    EXPECT_EQ(Input::PointerPosition(), (Vector3{270, 1440, 0}));
     EXPECT_EQ(input.pointerPixels(), (Vector2{270, 480}));
 }
 
@@ -152,23 +152,23 @@ TEST_F(InputTest, ScriptedGesturesPlayOneAfterAnother) {
 TEST_F(InputTest, TheBackKeyIsDownOnceHeldWhileDownAndUpOnRelease) {
     input.QueueKey(Key::Back, true);
     world.Frame();
-    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
-    EXPECT_TRUE(Input::GetKey(KeyCode::Escape));
+    EXPECT_TRUE(Input::KeyDown(KeyCode::Escape));
+    EXPECT_TRUE(Input::KeyHeld(KeyCode::Escape));
     input.QueueKey(Key::Back, true); // key repeat of the backend
     world.Frame();
-    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
-    EXPECT_TRUE(Input::GetKey(KeyCode::Escape));
+    EXPECT_FALSE(Input::KeyDown(KeyCode::Escape));
+    EXPECT_TRUE(Input::KeyHeld(KeyCode::Escape));
     input.QueueKey(Key::Back, false);
     world.Frame();
-    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
-    EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+    EXPECT_TRUE(Input::KeyUp(KeyCode::Escape));
+    EXPECT_FALSE(Input::KeyHeld(KeyCode::Escape));
     world.Frame();
-    EXPECT_FALSE(Input::GetKeyUp(KeyCode::Escape));
+    EXPECT_FALSE(Input::KeyUp(KeyCode::Escape));
 
     input.ScriptKeyPress(Key::Back);
     world.Frame();
-    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_TRUE(Input::KeyDown(KeyCode::Escape));
     world.Frame();
-    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
-    EXPECT_FALSE(Input::GetMouseButtonDown(0)) << "keys do not touch the pointer";
+    EXPECT_TRUE(Input::KeyUp(KeyCode::Escape));
+    EXPECT_FALSE(Input::PointerDown(0)) << "keys do not touch the pointer";
 }

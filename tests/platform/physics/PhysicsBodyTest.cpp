@@ -20,12 +20,12 @@ constexpr float kDt = 1.0f / 60.0f;
 
 TEST_F(PhysicsBodyTest, AFallingBoxComesToRestOnTopOfAStaticBox) {
     StaticBox(world, "ground", {0, 0, 0}, {10, 1, 10}); // top at 0.5
-    GameObject* box = DynamicBox(world, "box", {0, 3, 0});
+    SceneObject* box = DynamicBox(world, "box", {0, 3, 0});
     Frames(world, 30);
     EXPECT_LT(Y(box), 3.0f) << "the box falls";
     Frames(world, 150);
     EXPECT_NEAR(Y(box), 1.0f, 0.03f) << "a unit box rests with its centre half a unit above the top";
-    EXPECT_LT(Body(box).velocity().Length(), 0.05f);
+    EXPECT_LT(BodyOf(box).velocity().Length(), 0.05f);
     EXPECT_LT(Quaternion::Angle(box->transform().rotation(), Quaternion::Identity()), 1.0f);
 }
 
@@ -42,76 +42,76 @@ TEST_F(PhysicsBodyTest, EachForceModeChangesVelocityByItsOwnRule) {
     };
     for (const Case& c : cases) {
         World w;
-        GameObject* go = DynamicBox(w, "b", {0, 0, 0});
-        Body(go).SetMass(2);
-        Body(go).SetUseGravity(false);
-        Body(go).AddForce({12, 0, 0}, c.mode);
+        SceneObject* go = DynamicBox(w, "b", {0, 0, 0});
+        BodyOf(go).SetMass(2);
+        BodyOf(go).SetUseGravity(false);
+        BodyOf(go).AddForce({12, 0, 0}, c.mode);
         w.Frame();
-        EXPECT_NEAR(Body(go).velocity().x, c.expected, 1e-4f) << "mode " << static_cast<int>(c.mode);
+        EXPECT_NEAR(BodyOf(go).velocity().x, c.expected, 1e-4f) << "mode " << static_cast<int>(c.mode);
         w.Frame(); // nothing added: a continuous force acted for one step only
-        EXPECT_NEAR(Body(go).velocity().x, c.expected, 1e-4f) << "mode " << static_cast<int>(c.mode);
+        EXPECT_NEAR(BodyOf(go).velocity().x, c.expected, 1e-4f) << "mode " << static_cast<int>(c.mode);
     }
 }
 
 TEST_F(PhysicsBodyTest, AForceAddedEveryFrameActsOnEveryStepLikeTheExtraPullInFlight) {
-    GameObject* go = DynamicBox(world, "b", {0, 100, 0});
+    SceneObject* go = DynamicBox(world, "b", {0, 100, 0});
     const int frames = 30;
     for (int i = 0; i < frames; ++i) {
-        Body(go).AddForce({0, -900 * Time::deltaTime(), 0});
+        BodyOf(go).AddForce({0, -900 * Time::deltaTime(), 0});
         world.Frame();
     }
     // The first AddForce ran before the first frame's clock tick, with a frame time of 0.
     float expected = -(9.81f * frames + 900 * kDt * (frames - 1)) * kDt;
-    EXPECT_NEAR(Body(go).velocity().y, expected, 1e-3f);
+    EXPECT_NEAR(BodyOf(go).velocity().y, expected, 1e-3f);
 }
 
 TEST_F(PhysicsBodyTest, MassChangedAtRunTimeChangesTheResponseToAForce) {
-    GameObject* go = DynamicBox(world, "b", {0, 0, 0});
-    Body(go).SetUseGravity(false);
-    Body(go).AddForce({0, 0, 6});
+    SceneObject* go = DynamicBox(world, "b", {0, 0, 0});
+    BodyOf(go).SetUseGravity(false);
+    BodyOf(go).AddForce({0, 0, 6});
     world.Frame();
-    EXPECT_NEAR(Body(go).velocity().z, 6 * kDt, 1e-4f);
-    Body(go).SetMass(3);
-    Body(go).SetVelocity({});
-    Body(go).AddForce({0, 0, 6});
+    EXPECT_NEAR(BodyOf(go).velocity().z, 6 * kDt, 1e-4f);
+    BodyOf(go).SetMass(3);
+    BodyOf(go).SetVelocity({});
+    BodyOf(go).AddForce({0, 0, 6});
     world.Frame();
-    EXPECT_NEAR(Body(go).velocity().z, 2 * kDt, 1e-4f);
+    EXPECT_NEAR(BodyOf(go).velocity().z, 2 * kDt, 1e-4f);
 }
 
 TEST_F(PhysicsBodyTest, GravityIsTheWorldsUnlessTurnedOffPerBody) {
-    GameObject* a = DynamicBox(world, "a", {0, 10, 0});
-    GameObject* b = DynamicBox(world, "b", {5, 10, 0});
-    Body(b).SetUseGravity(false);
+    SceneObject* a = DynamicBox(world, "a", {0, 10, 0});
+    SceneObject* b = DynamicBox(world, "b", {5, 10, 0});
+    BodyOf(b).SetUseGravity(false);
     EXPECT_EQ(world.Get<PhysicsWorld>().gravity(), (Vector3{0, -9.81f, 0}));
     Frames(world, 60);
-    EXPECT_NEAR(Body(a).velocity().y, -9.81f, 1e-3f);
+    EXPECT_NEAR(BodyOf(a).velocity().y, -9.81f, 1e-3f);
     EXPECT_EQ(Y(b), 10.0f);
     Physics::SetGravity({0, 5, 0});
     Frames(world, 60);
-    EXPECT_NEAR(Body(a).velocity().y, -9.81f + 5, 1e-3f);
+    EXPECT_NEAR(BodyOf(a).velocity().y, -9.81f + 5, 1e-3f);
     EXPECT_EQ(Y(b), 10.0f);
 }
 
 TEST_F(PhysicsBodyTest, FrozenAxesStayPutWhenAnOffCentreBodyHitsFromTheSide) {
     struct Case {
-        RigidbodyConstraints constraints;
+        BodyConstraints constraints;
         bool zMoves, turns;
     };
     const Case cases[] = {
-        {RigidbodyConstraints::None, true, true},
-        {RigidbodyConstraints::FreezePositionZ, false, true},
-        {RigidbodyConstraints::FreezeRotation, true, false},
-        {RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotation, false, false},
+        {BodyConstraints::None, true, true},
+        {BodyConstraints::FreezePositionZ, false, true},
+        {BodyConstraints::FreezeRotation, true, false},
+        {BodyConstraints::FreezePositionZ | BodyConstraints::FreezeRotation, false, false},
     };
     for (const Case& c : cases) {
         World w;
         w.Get<PhysicsWorld>().SetGravity({});
-        GameObject* target = DynamicBox(w, "target", {0, 0, 0});
-        Body(target).SetConstraints(c.constraints);
-        GameObject* ball = w.CreateObject("ball");
+        SceneObject* target = DynamicBox(w, "target", {0, 0, 0});
+        BodyOf(target).SetConstraints(c.constraints);
+        SceneObject* ball = w.CreateObject("ball");
         ball->transform().SetPosition({-2, 0.3f, 1.2f});
         ball->AddComponent<SphereCollider>(0.25f);
-        ball->AddComponent<Rigidbody>()->SetVelocity({6, 0, -3}); // aimed off-centre, across z
+        ball->AddComponent<Body>()->SetVelocity({6, 0, -3}); // aimed off-centre, across z
         Frames(w, 60);
         Vector3 p = target->transform().position();
         float turned = Quaternion::Angle(target->transform().rotation(), Quaternion::Identity());
@@ -131,18 +131,18 @@ TEST_F(PhysicsBodyTest, FrozenAxesStayPutWhenAnOffCentreBodyHitsFromTheSide) {
 }
 
 TEST_F(PhysicsBodyTest, TheSimulationFollowsTheScaledClock) {
-    GameObject* go = DynamicBox(world, "b", {0, 50, 0});
+    SceneObject* go = DynamicBox(world, "b", {0, 50, 0});
     PhysicsWorld& physics = world.Get<PhysicsWorld>();
     Frames(world, 10);
     EXPECT_EQ(physics.stepCount(), 10u);
     float y = Y(go);
-    Vector3 v = Body(go).velocity();
+    Vector3 v = BodyOf(go).velocity();
 
     world.clock().SetTimeScale(0);
     Frames(world, 30);
     EXPECT_EQ(physics.stepCount(), 10u) << "time scale 0: no steps";
     EXPECT_EQ(Y(go), y);
-    EXPECT_EQ(Body(go).velocity(), v);
+    EXPECT_EQ(BodyOf(go).velocity(), v);
 
     world.clock().SetTimeScale(0.5f);
     Frames(world, 20);
@@ -164,13 +164,13 @@ TEST_F(PhysicsBodyTest, ALongRunStepsOncePerFrameEvenAsTheClockSumDrifts) {
 }
 
 TEST_F(PhysicsBodyTest, ARestingBodySleepsUnlessToldNotToAndWakesWhenItsSupportGoes) {
-    GameObject* ground = StaticBox(world, "ground", {0, 0, 0}, {10, 1, 10});
-    GameObject* sleeper = DynamicBox(world, "sleeper", {-2, 1.0f, 0});
-    GameObject* awake = DynamicBox(world, "awake", {2, 1.0f, 0});
-    Body(awake).SetCanSleep(false);
+    SceneObject* ground = StaticBox(world, "ground", {0, 0, 0}, {10, 1, 10});
+    SceneObject* sleeper = DynamicBox(world, "sleeper", {-2, 1.0f, 0});
+    SceneObject* awake = DynamicBox(world, "awake", {2, 1.0f, 0});
+    BodyOf(awake).SetCanSleep(false);
     Frames(world, 240);
-    EXPECT_TRUE(Body(sleeper).IsSleeping());
-    EXPECT_FALSE(Body(awake).IsSleeping());
+    EXPECT_TRUE(BodyOf(sleeper).IsSleeping());
+    EXPECT_FALSE(BodyOf(awake).IsSleeping());
     ground->SetActive(false);
     Frames(world, 30);
     EXPECT_LT(Y(sleeper), 0.5f) << "the sleeping body fell once the ground left";
@@ -180,18 +180,18 @@ TEST_F(PhysicsBodyTest, ARestingBodySleepsUnlessToldNotToAndWakesWhenItsSupportG
 TEST_F(PhysicsBodyTest, EachColliderShapeRestsAtItsOwnHeight) {
     struct Case {
         const char* name;
-        std::function<void(GameObject*)> add;
+        std::function<void(SceneObject*)> add;
         float restY; // of the object's origin, on a floor whose top is at 0
     };
     const Case cases[] = {
-        {"unit box", [](GameObject* g) { g->AddComponent<BoxCollider>(); }, 0.5f},
-        {"sphere", [](GameObject* g) { g->AddComponent<SphereCollider>(0.3f); }, 0.3f},
-        {"standing capsule", [](GameObject* g) { g->AddComponent<CapsuleCollider>(0.25f, 1.0f); }, 0.5f},
-        {"lying capsule", [](GameObject* g) { g->AddComponent<CapsuleCollider>(0.25f, 1.0f, 0); }, 0.25f},
-        {"box above its origin", [](GameObject* g) { g->AddComponent<BoxCollider>(Vector3::One(), Vector3{0, 0.5f, 0}); },
+        {"unit box", [](SceneObject* g) { g->AddComponent<BoxCollider>(); }, 0.5f},
+        {"sphere", [](SceneObject* g) { g->AddComponent<SphereCollider>(0.3f); }, 0.3f},
+        {"standing capsule", [](SceneObject* g) { g->AddComponent<CapsuleCollider>(0.25f, 1.0f); }, 0.5f},
+        {"lying capsule", [](SceneObject* g) { g->AddComponent<CapsuleCollider>(0.25f, 1.0f, 0); }, 0.25f},
+        {"box above its origin", [](SceneObject* g) { g->AddComponent<BoxCollider>(Vector3::One(), Vector3{0, 0.5f, 0}); },
          0.0f},
         {"capsule and box neck",
-         [](GameObject* g) {
+         [](SceneObject* g) {
              g->AddComponent<CapsuleCollider>(0.2f, 0.8f, 1, Vector3{0, 0.4f, 0});
              g->AddComponent<BoxCollider>(Vector3{0.1f, 0.3f, 0.1f}, Vector3{0, 0.95f, 0});
          },
@@ -200,10 +200,10 @@ TEST_F(PhysicsBodyTest, EachColliderShapeRestsAtItsOwnHeight) {
     for (const Case& c : cases) {
         World w;
         StaticBox(w, "floor", {0, -0.5f, 0}, {10, 1, 10});
-        GameObject* g = w.CreateObject(c.name);
+        SceneObject* g = w.CreateObject(c.name);
         g->transform().SetPosition({0, 2, 0});
         c.add(g);
-        g->AddComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::FreezeRotation);
+        g->AddComponent<Body>()->SetConstraints(BodyConstraints::FreezeRotation);
         Frames(w, 150);
         EXPECT_NEAR(Y(g), c.restY, 0.03f) << c.name;
         EXPECT_NEAR(g->transform().position().x, 0.0f, 1e-3f) << c.name;

@@ -13,28 +13,28 @@ protected:
     World world;
 
     // A "Player"-tagged unit box dropped from `height` above the origin, with a recorder.
-    GameObject* Player(float height) {
-        GameObject* p = DynamicBox(world, "player", {0, height, 0});
+    SceneObject* Player(float height) {
+        SceneObject* p = DynamicBox(world, "player", {0, height, 0});
         p->tag = "Player";
         p->AddComponent<ContactRecorder>();
         return p;
     }
-    static ContactRecorder& Rec(GameObject* go) { return *go->GetComponent<ContactRecorder>(); }
+    static ContactRecorder& Rec(SceneObject* go) { return *go->GetComponent<ContactRecorder>(); }
 };
 
 } // namespace
 
 TEST_F(PhysicsContactTest, ALandingCallsCollisionEnterOnceOnBothObjectsWithTheOtherSide) {
-    GameObject* ground = StaticBox(world, "ground", {0, 0, 0}, {10, 1, 10});
+    SceneObject* ground = StaticBox(world, "ground", {0, 0, 0}, {10, 1, 10});
     ground->AddComponent<ContactRecorder>();
-    GameObject* player = Player(2);
+    SceneObject* player = Player(2);
     Frames(world, 120); // lands, then rests for well over a second
 
     ASSERT_EQ(Rec(ground).log, std::vector<std::string>{"CollisionEnter other=player tag=Player"});
     ASSERT_EQ(Rec(player).log, std::vector<std::string>{"CollisionEnter other=ground tag=Untagged"});
 
     const Collision& seenByGround = Rec(ground).lastEnter;
-    EXPECT_EQ(seenByGround.rigidbody, player->GetComponent<Rigidbody>());
+    EXPECT_EQ(seenByGround.rigidbody, player->GetComponent<Body>());
     EXPECT_EQ(seenByGround.collider, player->GetComponent<BoxCollider>());
     EXPECT_EQ(seenByGround.thisCollider, ground->GetComponent<BoxCollider>());
     EXPECT_LT(seenByGround.normal.y, -0.9f) << "from the player down towards the ground";
@@ -49,12 +49,12 @@ TEST_F(PhysicsContactTest, ALandingCallsCollisionEnterOnceOnBothObjectsWithTheOt
 }
 
 TEST_F(PhysicsContactTest, CollisionExitComesOnceWhenThePairSeparates) {
-    GameObject* ground = StaticBox(world, "ground", {0, 0, 0}, {10, 1, 10});
+    SceneObject* ground = StaticBox(world, "ground", {0, 0, 0}, {10, 1, 10});
     ground->AddComponent<ContactRecorder>();
-    GameObject* player = Player(1.0f);
+    SceneObject* player = Player(1.0f);
     Frames(world, 30);
     ASSERT_EQ(Rec(player).Count("CollisionEnter"), 1);
-    Body(player).SetVelocity({0, 8, 0});
+    BodyOf(player).SetVelocity({0, 8, 0});
     Frames(world, 20);
     EXPECT_EQ(Rec(player).Count("CollisionExit"), 1);
     EXPECT_EQ(Rec(ground).Count("CollisionExit"), 1);
@@ -65,17 +65,17 @@ TEST_F(PhysicsContactTest, CollisionExitComesOnceWhenThePairSeparates) {
 }
 
 TEST_F(PhysicsContactTest, AColliderOnAChildReportsToItsObjectAndToTheBodysObject) {
-    GameObject* ground = StaticBox(world, "ground", {0, 0, 0}, {10, 1, 10});
+    SceneObject* ground = StaticBox(world, "ground", {0, 0, 0}, {10, 1, 10});
     ground->AddComponent<ContactRecorder>();
-    GameObject* root = world.CreateObject("root");
+    SceneObject* root = world.CreateObject("root");
     root->transform().SetPosition({0, 3, 0});
     root->AddComponent<ContactRecorder>();
-    GameObject* foot = world.CreateObject("foot");
+    SceneObject* foot = world.CreateObject("foot");
     foot->SetParent(root, false);
     foot->transform().SetLocalPosition({0, -0.5f, 0});
     auto* footCollider = foot->AddComponent<BoxCollider>(Vector3{1, 0.2f, 1});
     foot->AddComponent<ContactRecorder>();
-    auto* body = root->AddComponent<Rigidbody>();
+    auto* body = root->AddComponent<Body>();
     EXPECT_EQ(footCollider->attachedRigidbody(), body);
     Frames(world, 120);
 
@@ -91,17 +91,17 @@ TEST_F(PhysicsContactTest, AColliderOnAChildReportsToItsObjectAndToTheBodysObjec
 
 TEST_F(PhysicsContactTest, EachColliderOfACompoundBodyIsNamedInItsOwnContacts) {
     // A body with a box under each end; only the left one touches the narrow post below it.
-    GameObject* post = StaticBox(world, "post", {-1, 0, 0}, {0.5f, 1, 1});
+    SceneObject* post = StaticBox(world, "post", {-1, 0, 0}, {0.5f, 1, 1});
     post->AddComponent<ContactRecorder>();
-    GameObject* bar = world.CreateObject("bar");
+    SceneObject* bar = world.CreateObject("bar");
     bar->transform().SetPosition({0, 1.2f, 0});
     for (float x : {-1.0f, 1.0f}) {
-        GameObject* end = world.CreateObject(x < 0 ? "left" : "right");
+        SceneObject* end = world.CreateObject(x < 0 ? "left" : "right");
         end->SetParent(bar, false);
         end->transform().SetLocalPosition({x, 0, 0});
         end->AddComponent<BoxCollider>(Vector3{0.4f, 0.4f, 0.4f});
     }
-    bar->AddComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::FreezeRotation);
+    bar->AddComponent<Body>()->SetConstraints(BodyConstraints::FreezeRotation);
     Frames(world, 60);
     EXPECT_EQ(Rec(post).log, std::vector<std::string>{"CollisionEnter other=bar tag=Untagged"});
     EXPECT_EQ(Rec(post).colliderObjects, std::vector<std::string>{"left"});
@@ -109,10 +109,10 @@ TEST_F(PhysicsContactTest, EachColliderOfACompoundBodyIsNamedInItsOwnContacts) {
 }
 
 TEST_F(PhysicsContactTest, AStaticTriggerReportsEnterAndExitAndLetsTheBodyThrough) {
-    GameObject* plane = StaticBox(world, "deadplane", {0, 0, 0}, {10, 0.5f, 10});
+    SceneObject* plane = StaticBox(world, "deadplane", {0, 0, 0}, {10, 0.5f, 10});
     plane->GetComponent<BoxCollider>()->SetTrigger(true);
     plane->AddComponent<ContactRecorder>();
-    GameObject* player = Player(3);
+    SceneObject* player = Player(3);
     Frames(world, 90);
 
     EXPECT_EQ(Rec(plane).log, (std::vector<std::string>{"TriggerEnter other=player tag=Player",
@@ -121,21 +121,21 @@ TEST_F(PhysicsContactTest, AStaticTriggerReportsEnterAndExitAndLetsTheBodyThroug
                                                          "TriggerExit other=deadplane tag=Untagged"}));
     EXPECT_LT(Y(player), -1.0f) << "a trigger never stops anything";
     // Free fall for 1.5 s: the trigger took nothing from the speed.
-    EXPECT_NEAR(Body(player).velocity().y, -9.81f * 1.5f, 0.05f);
+    EXPECT_NEAR(BodyOf(player).velocity().y, -9.81f * 1.5f, 0.05f);
 }
 
 TEST_F(PhysicsContactTest, ATriggerTurnedSolidStopsTheNextBody) {
-    GameObject* gate = StaticBox(world, "gate", {0, 0, 0}, {4, 0.5f, 4});
+    SceneObject* gate = StaticBox(world, "gate", {0, 0, 0}, {4, 0.5f, 4});
     gate->GetComponent<BoxCollider>()->SetTrigger(true);
     gate->AddComponent<ContactRecorder>();
     StaticBox(world, "floor", {0, -10, 0}, {10, 1, 10});
-    GameObject* first = Player(2);
+    SceneObject* first = Player(2);
     Frames(world, 60);
     ASSERT_EQ(Rec(gate).Count("TriggerExit"), 1) << "the first body fell through";
     EXPECT_LT(Y(first), -1.0f);
 
     gate->GetComponent<BoxCollider>()->SetTrigger(false);
-    GameObject* second = DynamicBox(world, "second", {0, 2, 0});
+    SceneObject* second = DynamicBox(world, "second", {0, 2, 0});
     Frames(world, 120);
     EXPECT_NEAR(Y(second), 0.25f + 0.5f, 0.03f) << "rests on the solid gate";
     EXPECT_EQ(Rec(gate).log.back(), "CollisionEnter other=second tag=Untagged");
@@ -143,12 +143,12 @@ TEST_F(PhysicsContactTest, ATriggerTurnedSolidStopsTheNextBody) {
 
 TEST_F(PhysicsContactTest, TriggersFindRestingSleepingBodiesAndStaticCollidersAlike) {
     StaticBox(world, "ground", {0, 0, 0}, {10, 1, 10});
-    GameObject* player = Player(1.0f);
+    SceneObject* player = Player(1.0f);
     Frames(world, 300);
-    ASSERT_TRUE(Body(player).IsSleeping());
+    ASSERT_TRUE(BodyOf(player).IsSleeping());
 
     // Low enough to dip into the ground, high enough to cross the player.
-    GameObject* sweep = StaticBox(world, "sweep", {-5, 0.6f, 0}, {0.5f, 0.5f, 0.5f});
+    SceneObject* sweep = StaticBox(world, "sweep", {-5, 0.6f, 0}, {0.5f, 0.5f, 0.5f});
     sweep->GetComponent<BoxCollider>()->SetTrigger(true);
     sweep->AddComponent<ContactRecorder>();
     for (int i = 0; i < 80; ++i) { // a script slides it across the player, 10 cm a frame
@@ -165,20 +165,20 @@ TEST_F(PhysicsContactTest, DestroyingOrHidingObjectsInsideACallbackIsSafe) {
     enum class Act { DestroyOther, DestroySelf, HideOther, HideSelf, DestroyBoth };
     for (Act act : {Act::DestroyOther, Act::DestroySelf, Act::HideOther, Act::HideSelf, Act::DestroyBoth}) {
         World w;
-        GameObject* ground = StaticBox(w, "ground", {0, 0, 0}, {10, 1, 10});
+        SceneObject* ground = StaticBox(w, "ground", {0, 0, 0}, {10, 1, 10});
         auto* groundRec = ground->AddComponent<ContactRecorder>();
-        GameObject* player = DynamicBox(w, "player", {0, 2, 0});
+        SceneObject* player = DynamicBox(w, "player", {0, 2, 0});
         auto* playerRec = player->AddComponent<ContactRecorder>();
         Ref<ContactRecorder> survivorRec;
-        playerRec->onEnter = [&, act](ContactRecorder& self, GameObject& other) {
+        playerRec->onEnter = [&, act](ContactRecorder& self, SceneObject& other) {
             switch (act) {
             case Act::DestroyOther: w.Destroy(&other); break;
-            case Act::DestroySelf: w.Destroy(&self.gameObject()); break;
+            case Act::DestroySelf: w.Destroy(&self.sceneObject()); break;
             case Act::HideOther: other.SetActive(false); break;
-            case Act::HideSelf: self.gameObject().SetActive(false); break;
+            case Act::HideSelf: self.sceneObject().SetActive(false); break;
             case Act::DestroyBoth:
                 w.Destroy(&other);
-                w.Destroy(&self.gameObject());
+                w.Destroy(&self.sceneObject());
                 break;
             }
         };
@@ -202,8 +202,8 @@ TEST_F(PhysicsContactTest, DestroyingOrHidingObjectsInsideACallbackIsSafe) {
 }
 
 TEST_F(PhysicsContactTest, AHiddenColliderLeavesTheSimulationAndReturnsWhenShown) {
-    GameObject* ground = StaticBox(world, "ground", {0, 0, 0}, {10, 1, 10});
-    GameObject* player = Player(1.0f);
+    SceneObject* ground = StaticBox(world, "ground", {0, 0, 0}, {10, 1, 10});
+    SceneObject* player = Player(1.0f);
     Frames(world, 30);
     size_t before = world.Get<PhysicsWorld>().simulatedObjectCount();
     ground->SetActive(false);
@@ -213,7 +213,7 @@ TEST_F(PhysicsContactTest, AHiddenColliderLeavesTheSimulationAndReturnsWhenShown
     EXPECT_LT(Y(player), 0.0f);
 
     player->transform().SetPosition({0, 2, 0});
-    Body(player).SetVelocity({});
+    BodyOf(player).SetVelocity({});
     ground->SetActive(true);
     Frames(world, 90);
     EXPECT_NEAR(Y(player), 1.0f, 0.03f);

@@ -18,7 +18,7 @@ struct PoseHash {
         std::memcpy(&bits, &f, sizeof bits);
         for (int i = 0; i < 4; ++i) value = (value ^ ((bits >> (8 * i)) & 0xff)) * 1099511628211ull;
     }
-    void Add(GameObject* go) {
+    void Add(SceneObject* go) {
         Vector3 p = go->transform().position();
         Quaternion q = go->transform().rotation();
         for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) Add(f);
@@ -36,26 +36,26 @@ struct Result {
 class Kicker : public Component {
     JJ_COMPONENT(Kicker)
 public:
-    void OnCollisionEnter(const Collision& c) override {
-        if (auto* rb = gameObject().GetComponent<Rigidbody>()) rb->AddForce({0, 2, 0}, ForceMode::Impulse);
+    void OnContactBegin(const Collision& c) override {
+        if (auto* rb = sceneObject().GetComponent<Body>()) rb->AddForce({0, 2, 0}, ForceMode::Impulse);
     }
 };
 
 Result RunScene() {
     World world;
-    GameObject* platform = StaticBox(world, "platform", {0, 0, 0}, {8, 0.5f, 8});
+    SceneObject* platform = StaticBox(world, "platform", {0, 0, 0}, {8, 0.5f, 8});
     auto* trigger = StaticBox(world, "zone", {0, 1, 0}, {2, 2, 2});
     trigger->GetComponent<BoxCollider>()->SetTrigger(true);
     auto* zone = trigger->AddComponent<ContactRecorder>();
-    std::vector<GameObject*> bodies;
+    std::vector<SceneObject*> bodies;
     for (int i = 0; i < 8; ++i) {
         float f = static_cast<float>(i);
-        GameObject* b = world.CreateObject("b" + std::to_string(i));
+        SceneObject* b = world.CreateObject("b" + std::to_string(i));
         b->transform().SetPosition({-3 + f * 0.8f, 2 + f * 0.7f, (i % 3) * 0.4f - 0.4f});
         b->transform().SetRotation(Quaternion::Euler(f * 17, f * 29, f * 11));
         if (i % 2) b->AddComponent<BoxCollider>(Vector3{0.5f, 0.9f, 0.4f});
         else b->AddComponent<CapsuleCollider>(0.2f, 0.9f);
-        auto* rb = b->AddComponent<Rigidbody>();
+        auto* rb = b->AddComponent<Body>();
         rb->SetVelocity({3 - f, 1, f * 0.3f - 1});
         rb->SetAngularVelocity({f, -f, 0.5f});
         b->AddComponent<Kicker>();
@@ -65,10 +65,10 @@ Result RunScene() {
     for (int frame = 0; frame < 300; ++frame) {
         platform->transform().SetPosition({std::sin(frame * 0.05f) * 0.5f, 0, 0});
         world.Frame();
-        for (GameObject* b : bodies) hash.Add(b);
+        for (SceneObject* b : bodies) hash.Add(b);
     }
     float spread = 0;
-    for (GameObject* b : bodies) spread += b->transform().position().Length();
+    for (SceneObject* b : bodies) spread += b->transform().position().Length();
     return {hash.value, static_cast<int>(zone->log.size()), spread};
 }
 

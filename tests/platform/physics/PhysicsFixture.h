@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Scene pieces shared by the physics tests.
 #pragma once
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/Body.h"
 #include "platform/physics/SphereCollider.h"
 
 #include <functional>
@@ -27,7 +27,7 @@ public:
     Collision lastEnter;        // pointers valid only while the other side lives
     std::string lastOtherName;  // of the last event of any kind
     std::vector<std::string> colliderObjects; // per collision event: the other collider's own object
-    std::function<void(ContactRecorder&, GameObject& other)> onEnter; // runs inside the callback
+    std::function<void(ContactRecorder&, SceneObject& other)> onEnter; // runs inside the callback
 
     int Count(const std::string& kind) const {
         int n = 0;
@@ -35,39 +35,39 @@ public:
             if (l.rfind(kind + " ", 0) == 0) ++n;
         return n;
     }
-    void OnCollisionEnter(const Collision& c) override {
+    void OnContactBegin(const Collision& c) override {
         lastEnter = c;
-        colliderObjects.push_back(c.collider->gameObject().name);
-        Record("CollisionEnter", *c.gameObject);
-        if (onEnter) onEnter(*this, *c.gameObject);
+        colliderObjects.push_back(c.collider->sceneObject().name);
+        Record("CollisionEnter", *c.sceneObject);
+        if (onEnter) onEnter(*this, *c.sceneObject);
     }
-    void OnCollisionExit(const Collision& c) override {
-        colliderObjects.push_back(c.collider->gameObject().name);
-        Record("CollisionExit", *c.gameObject);
+    void OnContactEnd(const Collision& c) override {
+        colliderObjects.push_back(c.collider->sceneObject().name);
+        Record("CollisionExit", *c.sceneObject);
     }
-    void OnTriggerEnter(Collider& other) override {
-        Record("TriggerEnter", other.gameObject());
-        if (onEnter) onEnter(*this, other.gameObject());
+    void OnTriggerBegin(Collider& other) override {
+        Record("TriggerEnter", other.sceneObject());
+        if (onEnter) onEnter(*this, other.sceneObject());
     }
-    void OnTriggerExit(Collider& other) override { Record("TriggerExit", other.gameObject()); }
+    void OnTriggerEnd(Collider& other) override { Record("TriggerExit", other.sceneObject()); }
 
 private:
-    void Record(const std::string& kind, GameObject& other) {
+    void Record(const std::string& kind, SceneObject& other) {
         lastOtherName = other.name;
         log.push_back(kind + " other=" + other.name + " tag=" + other.tag);
     }
 };
 
-inline GameObject* StaticBox(World& world, const std::string& name, Vector3 position, Vector3 size) {
-    GameObject* go = world.CreateObject(name);
+inline SceneObject* StaticBox(World& world, const std::string& name, Vector3 position, Vector3 size) {
+    SceneObject* go = world.CreateObject(name);
     go->transform().SetPosition(position);
     go->AddComponent<BoxCollider>(size);
     return go;
 }
 
-inline GameObject* DynamicBox(World& world, const std::string& name, Vector3 position, Vector3 size = Vector3::One()) {
-    GameObject* go = StaticBox(world, name, position, size);
-    go->AddComponent<Rigidbody>();
+inline SceneObject* DynamicBox(World& world, const std::string& name, Vector3 position, Vector3 size = Vector3::One()) {
+    SceneObject* go = StaticBox(world, name, position, size);
+    go->AddComponent<Body>();
     return go;
 }
 
@@ -75,7 +75,7 @@ inline void Frames(World& world, int n) {
     for (int i = 0; i < n; ++i) world.Frame();
 }
 
-inline Rigidbody& Body(GameObject* go) { return *go->GetComponent<Rigidbody>(); }
-inline float Y(GameObject* go) { return go->transform().position().y; }
+inline Body& BodyOf(SceneObject* go) { return *go->GetComponent<Body>(); }
+inline float Y(SceneObject* go) { return go->transform().position().y; }
 
 } // namespace physics_test

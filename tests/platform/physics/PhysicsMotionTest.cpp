@@ -14,7 +14,7 @@ class Mover : public Component {
 public:
     explicit Mover(Vector3 v) : velocity(v) {}
     Vector3 velocity;
-    void Update() override { transform().SetPosition(transform().position() + velocity * Time::deltaTime()); }
+    void OnFrame() override { transform().SetPosition(transform().position() + velocity * Time::deltaTime()); }
 };
 
 class PhysicsMotionTest : public ::testing::Test {
@@ -32,9 +32,9 @@ TEST_F(PhysicsMotionTest, AStaticPlatformMovedByAScriptCarriesARestingBody) {
     const Case cases[] = {{"down", {0, -1.5f, 0}}, {"sideways", {1.0f, 0, 0}}, {"up", {0, 1.0f, 0}}};
     for (const Case& c : cases) {
         World w;
-        GameObject* platform = StaticBox(w, "platform", {0, 0, 0}, {3, 0.5f, 3});
-        GameObject* box = DynamicBox(w, "box", {0, 0.75f, 0});
-        Body(box).SetCanSleep(false);
+        SceneObject* platform = StaticBox(w, "platform", {0, 0, 0}, {3, 0.5f, 3});
+        SceneObject* box = DynamicBox(w, "box", {0, 0.75f, 0});
+        BodyOf(box).SetCanSleep(false);
         Frames(w, 60);
         Vector3 resting = box->transform().position() - platform->transform().position();
         platform->AddComponent<Mover>(c.velocity);
@@ -47,7 +47,7 @@ TEST_F(PhysicsMotionTest, AStaticPlatformMovedByAScriptCarriesARestingBody) {
         Vector3 now = box->transform().position() - platform->transform().position();
         EXPECT_NEAR(now.x, carried.x, 0.01f) << c.name << ": no more slipping";
         EXPECT_NEAR(now.y, resting.y, 0.05f) << c.name << ": still resting on the platform";
-        EXPECT_NEAR(Body(box).velocity().x, c.velocity.x, 0.1f) << c.name << ": moves with it";
+        EXPECT_NEAR(BodyOf(box).velocity().x, c.velocity.x, 0.1f) << c.name << ": moves with it";
     }
 }
 
@@ -61,12 +61,12 @@ TEST_F(PhysicsMotionTest, AStaticColliderJumpingOntoABodyPushesItAsideWithoutFli
     for (const Case c : {Case{"tweened down 0.4 m in a step", 1.1f, true}, Case{"dropped 3 m in a step", 3.7f, false}}) {
         World w;
         w.Get<PhysicsWorld>().SetGravity({});
-        GameObject* body = DynamicBox(w, "body", {0, 0, 0});
-        GameObject* slab = StaticBox(w, "slab", {0, c.fromY, 0}, {3, 0.5f, 3});
+        SceneObject* body = DynamicBox(w, "body", {0, 0, 0});
+        SceneObject* slab = StaticBox(w, "slab", {0, c.fromY, 0}, {3, 0.5f, 3});
         w.Frame();
         slab->transform().SetPosition({0, 0.7f, 0}); // overlaps the body's top by 5 cm
         Frames(w, 2);
-        float speed = Body(body).velocity().Length();
+        float speed = BodyOf(body).velocity().Length();
         if (c.flung) {
             EXPECT_GT(speed, 10.0f) << c.name << ": hit at the speed it moved";
         } else {
@@ -76,11 +76,11 @@ TEST_F(PhysicsMotionTest, AStaticColliderJumpingOntoABodyPushesItAsideWithoutFli
 }
 
 TEST_F(PhysicsMotionTest, AddingARigidbodyToAStaticBoxMakesItFallAndRemovingItLeavesItStatic) {
-    GameObject* box = StaticBox(world, "box", {0, 10, 0}, Vector3::One());
+    SceneObject* box = StaticBox(world, "box", {0, 10, 0}, Vector3::One());
     Frames(world, 30);
     EXPECT_EQ(Y(box), 10.0f) << "static while it has no body";
 
-    auto* body = box->AddComponent<Rigidbody>();
+    auto* body = box->AddComponent<Body>();
     Frames(world, 30);
     EXPECT_NEAR(Y(box), 10 - 0.5f * 9.81f * 0.25f, 0.1f) << "half a second of free fall";
     EXPECT_EQ(world.Get<PhysicsWorld>().simulatedObjectCount(), 1u);
@@ -90,31 +90,31 @@ TEST_F(PhysicsMotionTest, AddingARigidbodyToAStaticBoxMakesItFallAndRemovingItLe
     float stopped = Y(box);
     Frames(world, 60);
     EXPECT_EQ(Y(box), stopped) << "static again where it was";
-    EXPECT_EQ(box->GetComponent<Rigidbody>(), nullptr);
+    EXPECT_EQ(box->GetComponent<Body>(), nullptr);
     EXPECT_EQ(world.Get<PhysicsWorld>().simulatedObjectCount(), 1u) << "the collider stayed";
 
-    GameObject* dropped = DynamicBox(world, "dropped", {0, stopped + 2, 0});
+    SceneObject* dropped = DynamicBox(world, "dropped", {0, stopped + 2, 0});
     Frames(world, 120);
     EXPECT_NEAR(Y(dropped), stopped + 1.0f, 0.03f) << "the static box still collides";
 }
 
 TEST_F(PhysicsMotionTest, AStaticColliderOnAChildJoinsABodyAddedToItsParent) {
-    GameObject* platform = world.CreateObject("platform");
+    SceneObject* platform = world.CreateObject("platform");
     platform->transform().SetPosition({0, 5, 0});
-    GameObject* part = world.CreateObject("part");
+    SceneObject* part = world.CreateObject("part");
     part->SetParent(platform, false);
     part->AddComponent<BoxCollider>();
     Frames(world, 10);
-    platform->AddComponent<Rigidbody>();
+    platform->AddComponent<Body>();
     Frames(world, 30);
     EXPECT_LT(part->transform().position().y, 4.0f) << "the child's collider falls with the new body";
     EXPECT_NEAR(part->transform().localPosition().y, 0.0f, 1e-4f);
 }
 
 TEST_F(PhysicsMotionTest, SettingTheTransformOfADynamicBodyTeleportsItAndKeepsItsVelocity) {
-    GameObject* box = DynamicBox(world, "box", {0, 0, 0});
-    Body(box).SetUseGravity(false);
-    Body(box).SetVelocity({1, 0, 0});
+    SceneObject* box = DynamicBox(world, "box", {0, 0, 0});
+    BodyOf(box).SetUseGravity(false);
+    BodyOf(box).SetVelocity({1, 0, 0});
     Frames(world, 10);
     box->transform().SetPosition({50, 5, 0});
     box->transform().SetRotation(Quaternion::Euler(0, 0, 90));
@@ -122,12 +122,12 @@ TEST_F(PhysicsMotionTest, SettingTheTransformOfADynamicBodyTeleportsItAndKeepsIt
     EXPECT_NEAR(box->transform().position().x, 50 + 1.0f / 60, 1e-4f);
     EXPECT_NEAR(Y(box), 5.0f, 1e-5f);
     EXPECT_LT(Quaternion::Angle(box->transform().rotation(), Quaternion::Euler(0, 0, 90)), 0.01f);
-    EXPECT_NEAR(Body(box).velocity().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(BodyOf(box).velocity().x, 1.0f, 1e-5f);
 }
 
 TEST_F(PhysicsMotionTest, ABodyAttachedToAMovingPlatformRidesAlongAndDetachingChangesNothing) {
-    GameObject* platform = StaticBox(world, "platform", {0, 3, 0}, {2, 0.5f, 2});
-    GameObject* player = DynamicBox(world, "player", {0.3f, 3.75f, 0});
+    SceneObject* platform = StaticBox(world, "platform", {0, 3, 0}, {2, 0.5f, 2});
+    SceneObject* player = DynamicBox(world, "player", {0.3f, 3.75f, 0});
     Frames(world, 60);
     player->SetParent(platform); // the landing contact attaches the character, world pose kept
     Vector3 local = player->transform().localPosition();
@@ -144,7 +144,7 @@ TEST_F(PhysicsMotionTest, ABodyAttachedToAMovingPlatformRidesAlongAndDetachingCh
     player->SetParent(nullptr); // world pose kept
     world.Frame();
     EXPECT_NEAR(Vector3::Distance(player->transform().position(), before), 0.0f, 1e-3f);
-    EXPECT_LT(Body(player).velocity().Length(), 0.2f);
+    EXPECT_LT(BodyOf(player).velocity().Length(), 0.2f);
     (void)mover;
 }
 
@@ -155,13 +155,13 @@ TEST_F(PhysicsMotionTest, ScaleChangesResizeCollidersOnTheObjectAndBelowAScaledP
     };
     for (const Case c : {Case{"own scale", false}, Case{"parent scale", true}}) {
         World w;
-        GameObject* holder = w.CreateObject("holder");
-        GameObject* block = StaticBox(w, "block", {0, 0, 0}, Vector3::One());
+        SceneObject* holder = w.CreateObject("holder");
+        SceneObject* block = StaticBox(w, "block", {0, 0, 0}, Vector3::One());
         block->SetParent(holder);
-        GameObject* scaled = c.onParent ? holder : block;
+        SceneObject* scaled = c.onParent ? holder : block;
         scaled->transform().SetLocalScale({4, 2, 4}); // top at 1.0
-        GameObject* box = DynamicBox(w, "box", {0, 3, 0});
-        Body(box).SetCanSleep(false);
+        SceneObject* box = DynamicBox(w, "box", {0, 3, 0});
+        BodyOf(box).SetCanSleep(false);
         Frames(w, 90);
         EXPECT_NEAR(Y(box), 1.5f, 0.03f) << c.name;
         scaled->transform().SetLocalScale({4, 0.6f, 4}); // top at 0.3
@@ -172,30 +172,30 @@ TEST_F(PhysicsMotionTest, ScaleChangesResizeCollidersOnTheObjectAndBelowAScaledP
 
 TEST_F(PhysicsMotionTest, AKinematicBodyMovedByItsTransformPushesDynamicBodies) {
     StaticBox(world, "ground", {0, 0, 0}, {20, 1, 20});
-    GameObject* pusher = StaticBox(world, "pusher", {-2, 1.0f, 0}, Vector3::One());
-    pusher->AddComponent<Rigidbody>()->SetKinematic(true);
+    SceneObject* pusher = StaticBox(world, "pusher", {-2, 1.0f, 0}, Vector3::One());
+    pusher->AddComponent<Body>()->SetKinematic(true);
     pusher->AddComponent<Mover>(Vector3{2, 0, 0});
-    GameObject* box = DynamicBox(world, "box", {0, 1.0f, 0});
+    SceneObject* box = DynamicBox(world, "box", {0, 1.0f, 0});
     Frames(world, 120);
     EXPECT_NEAR(pusher->transform().position().x, 2.0f, 1e-3f) << "the kinematic body goes where it is put";
     EXPECT_GT(box->transform().position().x, 2.9f) << "and pushes the box ahead of it";
 }
 
 TEST_F(PhysicsMotionTest, ReparentingAColliderUnderABodyMakesItPartOfThatBodyAndBack) {
-    GameObject* ground = StaticBox(world, "ground", {0, 0, 0}, {20, 1, 20});
+    SceneObject* ground = StaticBox(world, "ground", {0, 0, 0}, {20, 1, 20});
     auto* groundRec = ground->AddComponent<ContactRecorder>();
-    GameObject* carrier = DynamicBox(world, "carrier", {0, 1.0f, 0});
-    Body(carrier).SetConstraints(RigidbodyConstraints::FreezeRotation);
-    GameObject* cargo = StaticBox(world, "cargo", {3, 1.0f, 0}, Vector3::One()); // on the ground, static
+    SceneObject* carrier = DynamicBox(world, "carrier", {0, 1.0f, 0});
+    BodyOf(carrier).SetConstraints(BodyConstraints::FreezeRotation);
+    SceneObject* cargo = StaticBox(world, "cargo", {3, 1.0f, 0}, Vector3::One()); // on the ground, static
     Frames(world, 30);
     ASSERT_EQ(groundRec->log, std::vector<std::string>{"CollisionEnter other=carrier tag=Untagged"});
 
     cargo->SetParent(carrier);
     Frames(world, 10);
-    EXPECT_EQ(cargo->GetComponent<BoxCollider>()->attachedRigidbody(), &Body(carrier));
+    EXPECT_EQ(cargo->GetComponent<BoxCollider>()->attachedRigidbody(), &BodyOf(carrier));
     EXPECT_EQ(groundRec->colliderObjects, (std::vector<std::string>{"carrier", "cargo"})) << "now a part of a body";
     EXPECT_EQ(groundRec->log.back(), "CollisionEnter other=carrier tag=Untagged");
-    EXPECT_EQ(groundRec->lastEnter.rigidbody, &Body(carrier));
+    EXPECT_EQ(groundRec->lastEnter.rigidbody, &BodyOf(carrier));
 
     cargo->SetParent(nullptr);
     Frames(world, 10);

@@ -39,8 +39,8 @@ class GuiDrawer : public Component {
 public:
     bool show = true;
     Rect rect{20, 30, 200, 60};
-    void OnGUI() override {
-        if (show) GUI::Button(rect, "Go");
+    void OnImmediateGui() override {
+        if (show) ImmediateGui::Button(rect, "Go");
     }
 };
 
@@ -52,7 +52,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(out.ok());
         world.Get<UIService>();
-        GameObject* eye = world.CreateObject("Main Camera");
+        SceneObject* eye = world.CreateObject("Main Camera");
         eye->tag = "MainCamera";
         eye->transform().SetPosition({0, 0, -10});
         camera = eye->AddComponent<Camera>();
@@ -62,11 +62,11 @@ protected:
         out.Draw(world);
         return out.Pixels();
     }
-    GameObject* Ui(const char* name, Vector2 centre, Vector2 size, GameObject* parent = nullptr) {
+    SceneObject* Ui(const char* name, Vector2 centre, Vector2 size, SceneObject* parent = nullptr) {
         return CreateUIObject(world, name, parent, centre, size);
     }
     ShapeRenderer* Shape(ShapeKind kind, Vector3 at, Color c, Vector3 size = Vector3::One()) {
-        GameObject* o = world.CreateObject("shape");
+        SceneObject* o = world.CreateObject("shape");
         o->transform().SetPosition(at);
         return o->AddComponent<ShapeRenderer>(kind, c, size);
     }
@@ -81,7 +81,7 @@ bool Greenish(Rgb p) { return p.g > 60 && p.g > p.r + 40 && p.g > p.b + 40; }
 TEST_F(RendererTest, AnEmptyWorldShowsTheCameraColourOrTheDefaultWithoutACamera) {
     ImageRGBA img = Draw();
     EXPECT_EQ(Count(img, 0, 0, kW, kH, [](Rgb p) { return Near(p, Byte(kClear), 0); }), kW * kH);
-    world.Destroy(&camera->gameObject());
+    world.Destroy(&camera->sceneObject());
     world.Frame();
     img = Draw();
     const Rgb corner = At(img, 0, 0);
@@ -90,11 +90,11 @@ TEST_F(RendererTest, AnEmptyWorldShowsTheCameraColourOrTheDefaultWithoutACamera)
 }
 
 TEST_F(RendererTest, TheStageLiesBetweenTheBackgroundAndTheUi) {
-    GameObject* bg = Ui("bg", {0, 0}, {540, 960});
+    SceneObject* bg = Ui("bg", {0, 0}, {540, 960});
     bg->AddComponent<Image>()->color = {0.8f, 0.1f, 0.1f, 1};
     auto* behind = bg->AddComponent<StageBackground>();
     Shape(ShapeKind::Box, {0, 0, 0}, {0.1f, 0.9f, 0.1f, 1}, {2, 2, 2});
-    GameObject* badge = Ui("badge", {0, 0}, {40, 40});
+    SceneObject* badge = Ui("badge", {0, 0}, {40, 40});
     badge->AddComponent<Panel>(Color{0.1f, 0.1f, 0.9f, 1});
 
     ImageRGBA img = Draw();
@@ -158,7 +158,7 @@ TEST_F(RendererTest, FillAmountsCutImagesTheWayTheirMethodSays) {
 }
 
 TEST_F(RendererTest, AlphaBlendsAndHiddenElementsDrawNothing) {
-    GameObject* veil = Ui("veil", {0, 0}, {540, 960});
+    SceneObject* veil = Ui("veil", {0, 0}, {540, 960});
     veil->AddComponent<Panel>(Color{1, 0, 0, 0.5f});
     ImageRGBA img = Draw();
     EXPECT_TRUE(Near(At(img, 10, 10), {128, 0, 51}, 2)) << At(img, 10, 10);
@@ -213,7 +213,7 @@ TEST_F(RendererTest, TextsAreDrawnInsideTheirRectangleByTheirAlignment) {
 }
 
 TEST_F(RendererTest, ButtonsShowTheirStateAndBuiltInArtByName) {
-    GameObject* o = Ui("Play", {0, 0}, {200, 100});
+    SceneObject* o = Ui("Play", {0, 0}, {200, 100});
     Image* plate = o->AddComponent<Image>();
     plate->color = {0.2f, 0.8f, 0.2f, 1};
     Button* button = o->AddComponent<Button>();
@@ -226,9 +226,9 @@ TEST_F(RendererTest, ButtonsShowTheirStateAndBuiltInArtByName) {
     EXPECT_LT(dim.g, 150) << "a button that cannot be used is dimmed: " << dim;
 
     // Named art: a coin is a gold disc (its corners stay clear), an unknown name a flat plate.
-    GameObject* coin = Ui("coin", {0, -300}, {100, 100});
+    SceneObject* coin = Ui("coin", {0, -300}, {100, 100});
     coin->AddComponent<Image>(Sprite("coin"));
-    GameObject* thing = Ui("thing", {0, 300}, {100, 100});
+    SceneObject* thing = Ui("thing", {0, 300}, {100, 100});
     thing->AddComponent<Image>(Sprite("nothing_known"));
     img = Draw();
     const Rgb gold = At(img, kW / 2 + 20, kH / 2 + 300);
@@ -239,7 +239,7 @@ TEST_F(RendererTest, ButtonsShowTheirStateAndBuiltInArtByName) {
 }
 
 TEST_F(RendererTest, ImmediateModeButtonsOfTheLatestPassAreDrawn) {
-    GameObject* o = world.CreateObject("legacy");
+    SceneObject* o = world.CreateObject("legacy");
     auto* drawer = o->AddComponent<GuiDrawer>();
     world.Frame();
     world.Frame(); // started, then drawn

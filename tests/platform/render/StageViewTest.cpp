@@ -42,7 +42,7 @@ protected:
     StageView stage;
 
     Camera* MakeCamera(Vector3 at, Vector3 lookAt) {
-        GameObject* o = world.CreateObject("Main Camera");
+        SceneObject* o = world.CreateObject("Main Camera");
         o->tag = "MainCamera";
         o->transform().SetPosition(at);
         auto* cam = o->AddComponent<Camera>();
@@ -50,7 +50,7 @@ protected:
         return cam;
     }
     ShapeRenderer* MakeShape(ShapeKind kind, Vector3 at, Color c, Vector3 size = Vector3::One()) {
-        GameObject* o = world.CreateObject("shape");
+        SceneObject* o = world.CreateObject("shape");
         o->transform().SetPosition(at);
         return o->AddComponent<ShapeRenderer>(kind, c, size);
     }
@@ -92,7 +92,7 @@ TEST(CameraView, ViewportPointsAndWorldPointsMapBothWays) {
 
 TEST_F(StageViewTest, TheMainCameraIsTheTaggedOneAndItsAspectFollowsTheScreen) {
     EXPECT_EQ(Camera::MainOf(world), nullptr);
-    GameObject* other = world.CreateObject("Other");
+    SceneObject* other = world.CreateObject("Other");
     auto* second = other->AddComponent<Camera>();
     EXPECT_EQ(Camera::MainOf(world), second);
     Camera* main = MakeCamera({0, 0, -10}, {0, 0, 0});
@@ -115,7 +115,7 @@ TEST_F(StageViewTest, HiddenShapesAndShapesBehindTheEyeDrawNothing) {
     } cases[] = {
         {"visible off", [&] { box->visible = false; }, [&] { box->visible = true; }},
         {"component off", [&] { box->SetEnabled(false); }, [&] { box->SetEnabled(true); }},
-        {"object hidden", [&] { box->gameObject().SetActive(false); }, [&] { box->gameObject().SetActive(true); }},
+        {"object hidden", [&] { box->sceneObject().SetActive(false); }, [&] { box->sceneObject().SetActive(true); }},
         {"scaled to nothing", [&] { box->transform().SetLocalScale({0, 1, 1}); },
          [&] { box->transform().SetLocalScale(Vector3::One()); }},
         {"behind the eye", [&] { box->transform().SetPosition({0, 0, -20}); },

@@ -18,17 +18,17 @@ void Frames(eng::World& world, int n) {
     for (int i = 0; i < n; ++i) world.Frame();
 }
 
-float X(eng::GameObject* go) { return go->transform().position().x; }
+float X(eng::SceneObject* go) { return go->transform().position().x; }
 
 // Starts a one-second linear move to x = 10 from its first Update, so the test knows the start frame.
 class StartsTweenInUpdate : public eng::Component {
     JJ_COMPONENT(StartsTweenInUpdate)
 public:
     uint64_t startedInFrame = 0;
-    void Update() override {
+    void OnFrame() override {
         if (startedInFrame) return;
         startedInFrame = eng::Time::frameCount();
-        Tween::MoveTo(&gameObject(), {.x = 10, .time = 1, .easetype = EaseType::Linear});
+        Tween::MoveTo(&sceneObject(), {.x = 10, .time = 1, .easetype = EaseType::Linear});
     }
 };
 
@@ -140,7 +140,7 @@ TEST(TweenLifetime, CallbacksMayDestroyObjectsStopTweensAndStartManyMore) {
     auto* first = world.CreateObject("first");
     auto* doomed = world.CreateObject("doomed");
     auto* stopped = world.CreateObject("stopped");
-    std::vector<eng::GameObject*> extras;
+    std::vector<eng::SceneObject*> extras;
     for (int i = 0; i < 100; ++i) extras.push_back(world.CreateObject("extra"));
     int doomedCalls = 0, stoppedCalls = 0, extrasDone = 0;
 
@@ -234,7 +234,7 @@ TEST(TweenLifetime, AMissingTargetStartsNothingAndSaysSo) {
     eng::TweenId id = Tween::ScaleTo(nullptr, {.x = 1, .oncomplete = [&] { ++calls; }});
     EXPECT_TRUE(id.IsNull());
     EXPECT_TRUE(eng::Log::Contains("Tween.ScaleTo: the target object is missing", eng::LogLevel::Warning));
-    Tween::Stop(static_cast<eng::GameObject*>(nullptr));
+    Tween::Stop(static_cast<eng::SceneObject*>(nullptr));
     EXPECT_EQ(Tween::Count(nullptr), 0);
     Frames(world, 70);
     EXPECT_EQ(calls, 0);

@@ -11,20 +11,20 @@ using namespace eng;
 
 namespace {
 
-// Draws a close button the way a legacy screen does, in its OnGUI pass, and counts its clicks
+// Draws a close button the way a legacy screen does, in its OnImmediateGui pass, and counts its clicks
 // with the frame on which each arrived.
 class CloseButtonDrawer : public Component {
     JJ_COMPONENT(CloseButtonDrawer)
 public:
     Rect rect{990, 10, 72, 72};
     std::string caption;
-    GUIStyle style;
+    GuiStyle style;
     bool draw = true;
     std::vector<uint64_t> clickFrames;
-    void OnGUI() override {
+    void OnImmediateGui() override {
         if (!draw) return;
-        if (GUI::Button(rect, caption, style)) clickFrames.push_back(Time::frameCount());
-        if (GUI::Button(Rect{0, 0, 100, 40}, "Menu")) clickFrames.push_back(1000 + Time::frameCount());
+        if (ImmediateGui::Button(rect, caption, style)) clickFrames.push_back(Time::frameCount());
+        if (ImmediateGui::Button(Rect{0, 0, 100, 40}, "Menu")) clickFrames.push_back(1000 + Time::frameCount());
     }
 };
 
@@ -37,7 +37,7 @@ protected:
         world.Frame(); // starts
         world.Frame(); // first pass
     }
-    // Pointer events in GUI pixels (y down).
+    // Pointer events in ImmediateGui pixels (y down).
     void Press(float x, float y) {
         input.QueuePointerPixels(PointerAction::Down, x, y);
         world.Frame();
@@ -57,8 +57,8 @@ protected:
 TEST_F(GuiTest, AButtonReportsTheClickOnTheFrameThePressIsReleasedInsideIt) {
     Press(1000, 20);
     EXPECT_TRUE(drawer->clickFrames.empty()) << "a press alone is no click";
-    ASSERT_EQ(GUI::DrawnButtons().size(), 2u);
-    EXPECT_TRUE(GUI::DrawnButtons()[0].pressed);
+    ASSERT_EQ(ImmediateGui::DrawnButtons().size(), 2u);
+    EXPECT_TRUE(ImmediateGui::DrawnButtons()[0].pressed);
     Release(1050, 70);
     EXPECT_EQ(drawer->clickFrames, (std::vector<uint64_t>{Time::frameCount()}));
     world.Frame();
@@ -79,7 +79,7 @@ TEST_F(GuiTest, APressOrAReleaseOutsideTheButtonIsNoClick) {
 }
 
 TEST_F(GuiTest, ThePassRecordsItsButtonsForTheRendererAndTheDriveInterface) {
-    const auto& drawn = GUI::DrawnButtons();
+    const auto& drawn = ImmediateGui::DrawnButtons();
     ASSERT_EQ(drawn.size(), 2u);
     EXPECT_EQ(drawn[0].rect, (Rect{990, 10, 72, 72}));
     EXPECT_EQ(drawn[0].label, "");
@@ -88,25 +88,25 @@ TEST_F(GuiTest, ThePassRecordsItsButtonsForTheRendererAndTheDriveInterface) {
     EXPECT_FALSE(drawn[1].background);
     drawer->draw = false;
     world.Frame();
-    EXPECT_TRUE(GUI::DrawnButtons().empty()) << "a frame that draws nothing leaves nothing to draw";
-    EXPECT_FALSE(GUI::ClickByLabel("Menu"));
+    EXPECT_TRUE(ImmediateGui::DrawnButtons().empty()) << "a frame that draws nothing leaves nothing to draw";
+    EXPECT_FALSE(ImmediateGui::ClickByLabel("Menu"));
 }
 
 TEST_F(GuiTest, ClickByLabelOrIndexLandsOnceInTheNextPass) {
-    EXPECT_FALSE(GUI::ClickByLabel("Exit"));
-    EXPECT_TRUE(GUI::ClickByLabel("Menu"));
+    EXPECT_FALSE(ImmediateGui::ClickByLabel("Exit"));
+    EXPECT_TRUE(ImmediateGui::ClickByLabel("Menu"));
     world.Frame();
     EXPECT_EQ(drawer->clickFrames, (std::vector<uint64_t>{1000 + Time::frameCount()}));
     world.Frame();
     EXPECT_EQ(drawer->clickFrames.size(), 1u);
 
-    EXPECT_FALSE(GUI::ClickByIndex(2));
-    EXPECT_TRUE(GUI::ClickByIndex(0)); // the captionless close button
+    EXPECT_FALSE(ImmediateGui::ClickByIndex(2));
+    EXPECT_TRUE(ImmediateGui::ClickByIndex(0)); // the captionless close button
     world.Frame();
     EXPECT_EQ(drawer->clickFrames.back(), Time::frameCount());
 
     // A request the next pass does not take (the button was not drawn) does not linger.
-    EXPECT_TRUE(GUI::ClickByLabel("Menu"));
+    EXPECT_TRUE(ImmediateGui::ClickByLabel("Menu"));
     drawer->draw = false;
     world.Frame();
     drawer->draw = true;

@@ -6,7 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Panel.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
 
@@ -25,11 +25,7 @@ class ScreenHandler : public Component {
     JJ_COMPONENT(ScreenHandler)
 public:
     std::vector<std::string> names;
-    void MenuActions(std::string name1) { names.push_back(std::move(name1)); }
-    const MethodTable* Methods() const override {
-        static const MethodTable table{Method("MenuActions", &ScreenHandler::MenuActions)};
-        return &table;
-    }
+    JJ_METHOD(void, MenuActions)(std::string name1) { names.push_back(std::move(name1)); }
 };
 
 // Notes, in its Update, whether the game saw the release and how many clicks had run by then.
@@ -39,8 +35,8 @@ public:
     std::vector<std::string>* clicks = nullptr;
     size_t clicksSeenInUpdate = 0;
     bool sawRelease = false;
-    void Update() override {
-        if (!Input::GetMouseButtonUp(0)) return;
+    void OnFrame() override {
+        if (!Input::PointerUp(0)) return;
         sawRelease = true;
         clicksSeenInUpdate = clicks->size();
     }
@@ -50,15 +46,15 @@ class UITest : public ::testing::Test {
 protected:
     UITest() : input(world.Get<InputService>()), ui(world.Get<UIService>()) {}
 
-    Button* MakeButton(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size = {100, 50}) {
-        GameObject* o = CreateUIObject(world, name, parent, pos, size);
+    Button* MakeButton(const std::string& name, SceneObject* parent, Vector2 pos, Vector2 size = {100, 50}) {
+        SceneObject* o = CreateUIObject(world, name, parent, pos, size);
         o->AddComponent<Image>("button_bg");
         auto* b = o->AddComponent<Button>();
         b->AddListenerWithName([this](const std::string& n) { clicks.push_back(n); });
         return b;
     }
-    GameObject* MakePanel(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size) {
-        GameObject* o = CreateUIObject(world, name, parent, pos, size);
+    SceneObject* MakePanel(const std::string& name, SceneObject* parent, Vector2 pos, Vector2 size) {
+        SceneObject* o = CreateUIObject(world, name, parent, pos, size);
         o->AddComponent<Panel>(Color{0, 0, 0, 0.5f});
         return o;
     }
@@ -82,7 +78,7 @@ using Names = std::vector<std::string>;
 } // namespace
 
 TEST_F(UITest, ATapOnAShownButtonCallsItsHandlersOnceWithItsName) {
-    GameObject* screen = MakePanel("screen", nullptr, {0, 0}, {540, 960});
+    SceneObject* screen = MakePanel("screen", nullptr, {0, 0}, {540, 960});
     MakeButton("Play", screen, {0, -200});
     Tap({30, -190});
     EXPECT_EQ(clicks, Names{"Play"});
@@ -110,25 +106,25 @@ TEST_F(UITest, TheClickRunsAtTheInputStageBeforeUpdatesAndTheGameStillSeesThePoi
 TEST_F(UITest, HiddenDisabledOrZeroScaledButtonsTakeNoClicks) {
     struct Case {
         const char* what;
-        std::function<void(GameObject& panel, GameObject& button)> spoil;
+        std::function<void(SceneObject& panel, SceneObject& button)> spoil;
     };
     const std::vector<Case> cases{
-        {"its object is hidden", [](GameObject&, GameObject& b) { b.SetActive(false); }},
-        {"its panel is hidden", [](GameObject& p, GameObject&) { p.SetActive(false); }},
+        {"its object is hidden", [](SceneObject&, SceneObject& b) { b.SetActive(false); }},
+        {"its panel is hidden", [](SceneObject& p, SceneObject&) { p.SetActive(false); }},
         {"it is not interactable",
-         [](GameObject&, GameObject& b) { b.GetComponent<Button>()->interactable = false; }},
+         [](SceneObject&, SceneObject& b) { b.GetComponent<Button>()->interactable = false; }},
         {"its Button is disabled",
-         [](GameObject&, GameObject& b) { b.GetComponent<Button>()->SetEnabled(false); }},
+         [](SceneObject&, SceneObject& b) { b.GetComponent<Button>()->SetEnabled(false); }},
         {"it is scaled to 0",
-         [](GameObject&, GameObject& b) {
+         [](SceneObject&, SceneObject& b) {
              b.transform().SetLocalScale({0, 0, 1});
          }},
         {"its panel is scaled to 0",
-         [](GameObject& p, GameObject&) {
+         [](SceneObject& p, SceneObject&) {
              p.transform().SetLocalScale({0, 0, 0});
          }},
         {"its panel is flat on y",
-         [](GameObject& p, GameObject&) {
+         [](SceneObject& p, SceneObject&) {
              p.transform().SetLocalScale({1, 0, 1});
          }},
     };
@@ -137,8 +133,8 @@ TEST_F(UITest, HiddenDisabledOrZeroScaledButtonsTakeNoClicks) {
         InputService& in = fresh.Get<InputService>();
         UIService& service = fresh.Get<UIService>();
         std::vector<std::string> got;
-        GameObject* panel = CreateUIObject(fresh, "panel", nullptr, {0, 0}, {400, 400});
-        GameObject* bo = CreateUIObject(fresh, "ok", panel, {0, 0}, {100, 100});
+        SceneObject* panel = CreateUIObject(fresh, "panel", nullptr, {0, 0}, {400, 400});
+        SceneObject* bo = CreateUIObject(fresh, "ok", panel, {0, 0}, {100, 100});
         bo->AddComponent<Button>()->AddListenerWithName([&](const std::string& n) { got.push_back(n); });
         c.spoil(*panel, *bo);
         in.QueuePointer(PointerAction::Down, 0.5f, 0.5f);
@@ -152,7 +148,7 @@ TEST_F(UITest, HiddenDisabledOrZeroScaledButtonsTakeNoClicks) {
 }
 
 TEST_F(UITest, APanelScaledBackFromZeroTakesClicksAgain) {
-    GameObject* panel = MakePanel("store", nullptr, {0, 0}, {400, 600});
+    SceneObject* panel = MakePanel("store", nullptr, {0, 0}, {400, 600});
     MakeButton("storeclose", panel, {100, 200});
     panel->transform().SetLocalScale({0, 0, 1});
     Tap({100, 200});
@@ -177,7 +173,7 @@ TEST_F(UITest, AClickNeedsThePressAndTheReleaseOnTheSameButton) {
 
 TEST_F(UITest, TheTopmostElementTakesThePress) {
     // Later siblings over earlier ones, children over parents.
-    GameObject* root = MakePanel("root", nullptr, {0, 0}, {540, 960});
+    SceneObject* root = MakePanel("root", nullptr, {0, 0}, {540, 960});
     MakeButton("under", root, {0, 0}, {200, 200});
     MakeButton("over", root, {0, 0}, {100, 100});
     Tap({0, 0});
@@ -186,7 +182,7 @@ TEST_F(UITest, TheTopmostElementTakesThePress) {
 
     // A shown panel on top blocks the buttons behind it, unless it lets presses through.
     clicks.clear();
-    GameObject* modal = MakePanel("modal", root, {0, 0}, {540, 960});
+    SceneObject* modal = MakePanel("modal", root, {0, 0}, {540, 960});
     Tap({0, 0});
     EXPECT_TRUE(clicks.empty());
     modal->GetComponent<Panel>()->raycastTarget = false;
@@ -195,7 +191,7 @@ TEST_F(UITest, TheTopmostElementTakesThePress) {
 
     // A label inside a button passes the press to it.
     clicks.clear();
-    GameObject* label = CreateUIObject(world, "label", world.Find("under"), {80, 80}, {30, 30});
+    SceneObject* label = CreateUIObject(world, "label", world.Find("under"), {80, 80}, {30, 30});
     label->AddComponent<Text>("Go");
     Tap({80, 80});
     EXPECT_EQ(clicks, Names{"under"});
@@ -203,7 +199,7 @@ TEST_F(UITest, TheTopmostElementTakesThePress) {
     // A root with a higher sortingOrder draws over roots created after it.
     clicks.clear();
     Button* toast = MakeButton("toast", nullptr, {0, 0}, {50, 50});
-    toast->gameObject().GetComponent<RectTransform>()->sortingOrder = 10;
+    toast->sceneObject().GetComponent<UiRect>()->sortingOrder = 10;
     MakePanel("late", nullptr, {0, 0}, {540, 960});
     Tap({0, 0});
     EXPECT_EQ(clicks, Names{"toast"});
@@ -217,7 +213,7 @@ TEST_F(UITest, ClickByNamePicksTheTopmostShownInteractableButtonOfThatName) {
     MakeButton("retry", nullptr, {0, 0});
     Button* upper = MakeButton("retry", nullptr, {0, 100});
     Button* hidden = MakeButton("home", nullptr, {0, -100});
-    hidden->gameObject().SetActive(false);
+    hidden->sceneObject().SetActive(false);
     std::vector<std::string> order;
     upper->onClick.AddListener([&] { order.push_back("upper"); });
     EXPECT_TRUE(ui.ClickByName("retry"));
@@ -233,7 +229,7 @@ TEST_F(UITest, ClickByNamePicksTheTopmostShownInteractableButtonOfThatName) {
 
 TEST_F(UITest, HandlersBoundByMethodNameGetTheButtonNameAndSkipADestroyedTarget) {
     auto* handler = world.CreateObject("menu")->AddComponent<ScreenHandler>();
-    GameObject* o = CreateUIObject(world, "sound", nullptr, {0, 0}, {80, 80});
+    SceneObject* o = CreateUIObject(world, "sound", nullptr, {0, 0}, {80, 80});
     auto* b = o->AddComponent<Button>();
     b->AddListenerWithName(*handler, "MenuActions");
     EXPECT_TRUE(ui.ClickByName("sound"));
@@ -246,9 +242,9 @@ TEST_F(UITest, HandlersBoundByMethodNameGetTheButtonNameAndSkipADestroyedTarget)
 }
 
 TEST_F(UITest, ElementRectsFollowTheParentChainAndAnchorsFollowTheScreenEdge) {
-    GameObject* panel = MakePanel("panel", nullptr, {100, 50}, {300, 300});
+    SceneObject* panel = MakePanel("panel", nullptr, {100, 50}, {300, 300});
     panel->transform().SetLocalScale({2, 2, 1});
-    GameObject* child = MakePanel("child", panel, {10, -20}, {40, 30});
+    SceneObject* child = MakePanel("child", panel, {10, -20}, {40, 30});
     child->transform().SetLocalScale({0.5f, 1, 1});
     auto rectOf = [&](const std::string& name) {
         for (auto& e : ui.ShownElements())
@@ -258,7 +254,7 @@ TEST_F(UITest, ElementRectsFollowTheParentChainAndAnchorsFollowTheScreenEdge) {
     };
     EXPECT_EQ(rectOf("child"), Rect::FromCentre({120, 10}, {40, 60}));
 
-    GameObject* hud = CreateUIObject(world, "hud", nullptr, {0, 430}, {540, 100}, Anchor::Top);
+    SceneObject* hud = CreateUIObject(world, "hud", nullptr, {0, 430}, {540, 100}, Anchor::Top);
     hud->AddComponent<Panel>();
     EXPECT_EQ(rectOf("hud"), Rect::FromCentre({0, 430}, {540, 100})) << "no shift at the reference aspect";
     input.SetScreenSize(1080, 2340); // a tall phone: 540 x 1170 canvas units visible
@@ -271,16 +267,16 @@ TEST_F(UITest, ElementRectsFollowTheParentChainAndAnchorsFollowTheScreenEdge) {
 }
 
 TEST_F(UITest, ShownElementsReportWhatIsOnScreenInDrawingOrder) {
-    GameObject* panel = MakePanel("loading", nullptr, {0, 0}, {540, 960});
-    GameObject* bar = CreateUIObject(world, "fillBar", panel, {0, -300}, {400, 40});
+    SceneObject* panel = MakePanel("loading", nullptr, {0, 0}, {540, 960});
+    SceneObject* bar = CreateUIObject(world, "fillBar", panel, {0, -300}, {400, 40});
     auto* img = bar->AddComponent<Image>("bar");
     img->fillAmount = 0.4f;
-    GameObject* pct = CreateUIObject(world, "ProgressStatus", panel, {0, -250}, {200, 40});
+    SceneObject* pct = CreateUIObject(world, "ProgressStatus", panel, {0, -250}, {200, 40});
     auto* text = pct->AddComponent<Text>("40%");
     text->SetAlpha(0.25f);
     Button* play = MakeButton("Play", panel, {0, 0});
-    CreateUIObject(world, "caption", &play->gameObject(), {0, 0}, {80, 30})->AddComponent<Text>("PLAY");
-    MakeButton("gone", panel, {0, 200})->gameObject().SetActive(false);
+    CreateUIObject(world, "caption", &play->sceneObject(), {0, 0}, {80, 30})->AddComponent<Text>("PLAY");
+    MakeButton("gone", panel, {0, 200})->sceneObject().SetActive(false);
 
     auto shown = ui.ShownElements();
     std::vector<std::string> names;
@@ -305,7 +301,7 @@ TEST_F(UITest, ShownElementsReportWhatIsOnScreenInDrawingOrder) {
 }
 
 TEST_F(UITest, PointerOverUIIsTrueOnlyOverElementsThatCatchPresses) {
-    GameObject* bg = MakePanel("bg", nullptr, {0, 0}, {540, 960});
+    SceneObject* bg = MakePanel("bg", nullptr, {0, 0}, {540, 960});
     bg->GetComponent<Panel>()->raycastTarget = false;
     MakeButton("pause", nullptr, {220, 430}, {80, 80});
     input.QueuePointer(PointerAction::Move, 0.5f, 0.5f);
@@ -315,5 +311,5 @@ TEST_F(UITest, PointerOverUIIsTrueOnlyOverElementsThatCatchPresses) {
     world.Frame();
     EXPECT_TRUE(ui.PointerOverUI());
     EXPECT_TRUE(ui.PressBeganOverUI());
-    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::PointerDown(0));
 }

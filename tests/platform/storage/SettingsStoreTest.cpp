@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "platform/storage/PrefsStore.h"
+#include "platform/storage/SettingsStore.h"
 
 #include "platform/core/Log.h"
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/StoredSettings.h"
 #include "platform/storage/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 
 namespace fs = std::filesystem;
 using eng::LogLevel;
-using eng::PrefsStore;
+using eng::SettingsStore;
 
 namespace {
 
@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(PrefsStoreTest, ValuesSurviveReopeningTheStore) {
-    const std::vector<std::pair<std::string, PrefsStore::Value>> cases = {
+    const std::vector<std::pair<std::string, SettingsStore::Value>> cases = {
         {"Coins", 1234},
         {"BestScore", 0},
         {"Negative", -17},
@@ -65,7 +65,7 @@ TEST_F(PrefsStoreTest, ValuesSurviveReopeningTheStore) {
         {"Long", std::string(100000, 'x')},
     };
     {
-        auto store = PrefsStore::Open(dir.Path());
+        auto store = SettingsStore::Open(dir.Path());
         ASSERT_TRUE(store->IsPersistent());
         for (const auto& [key, value] : cases) {
             if (auto* i = std::get_if<int>(&value))
@@ -76,7 +76,7 @@ TEST_F(PrefsStoreTest, ValuesSurviveReopeningTheStore) {
         store->EndFrame();
         EXPECT_EQ(store->PendingChanges(), 0u);
     }
-    auto store = PrefsStore::Open(dir.Path());
+    auto store = SettingsStore::Open(dir.Path());
     EXPECT_FALSE(AnyError());
     for (const auto& [key, value] : cases) {
         SCOPED_TRACE(key);
@@ -92,19 +92,19 @@ TEST_F(PrefsStoreTest, ValuesSurviveReopeningTheStore) {
 
 TEST_F(PrefsStoreTest, ChangesNotYetCommittedAreSavedWhenTheStoreCloses) {
     {
-        auto store = PrefsStore::Open(dir.Path());
+        auto store = SettingsStore::Open(dir.Path());
         store->SetInt("Coins", 7);
         store->SetString("Player0", "owned");
         EXPECT_EQ(store->PendingChanges(), 2u);
     }
-    auto store = PrefsStore::Open(dir.Path());
+    auto store = SettingsStore::Open(dir.Path());
     EXPECT_EQ(store->GetInt("Coins"), 7);
     EXPECT_EQ(store->GetString("Player0"), "owned");
 }
 
 TEST_F(PrefsStoreTest, ReadingAKeyAsTheOtherTypeGivesTheDefault) {
     {
-        auto store = PrefsStore::Open(dir.Path());
+        auto store = SettingsStore::Open(dir.Path());
         store->SetInt("Coins", 5);
         EXPECT_EQ(store->GetString("Coins", "none"), "none");
         EXPECT_TRUE(store->HasKey("Coins"));
@@ -116,7 +116,7 @@ TEST_F(PrefsStoreTest, ReadingAKeyAsTheOtherTypeGivesTheDefault) {
         EXPECT_EQ(store->GetString("Coins"), "five");
         store->EndFrame();
     }
-    auto store = PrefsStore::Open(dir.Path());
+    auto store = SettingsStore::Open(dir.Path());
     EXPECT_EQ(store->GetInt("Coins", 42), 42);
     EXPECT_EQ(store->GetString("Coins"), "five");
     EXPECT_EQ(store->GetInt("Flag", -1), -1);
@@ -126,7 +126,7 @@ TEST_F(PrefsStoreTest, ReadingAKeyAsTheOtherTypeGivesTheDefault) {
 
 TEST_F(PrefsStoreTest, DeletionsReachTheFileInFrameOrder) {
     {
-        auto store = PrefsStore::Open(dir.Path());
+        auto store = SettingsStore::Open(dir.Path());
         for (const char* key : {"a", "b", "c", "d"}) store->SetInt(key, 1);
         store->EndFrame();
 
@@ -138,7 +138,7 @@ TEST_F(PrefsStoreTest, DeletionsReachTheFileInFrameOrder) {
         store->EndFrame();
     }
     {
-        auto store = PrefsStore::Open(dir.Path());
+        auto store = SettingsStore::Open(dir.Path());
         EXPECT_FALSE(store->HasKey("a"));
         EXPECT_EQ(store->GetInt("b"), 2);
         EXPECT_TRUE(store->HasKey("c"));
@@ -149,7 +149,7 @@ TEST_F(PrefsStoreTest, DeletionsReachTheFileInFrameOrder) {
         store->SetString("after", "kept");
         store->EndFrame();
     }
-    auto store = PrefsStore::Open(dir.Path());
+    auto store = SettingsStore::Open(dir.Path());
     auto entries = store->Entries();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].first, "after");
@@ -157,7 +157,7 @@ TEST_F(PrefsStoreTest, DeletionsReachTheFileInFrameOrder) {
 }
 
 TEST_F(PrefsStoreTest, SettingTheValueAKeyAlreadyHoldsLeavesNothingToCommit) {
-    auto store = PrefsStore::Open(dir.Path());
+    auto store = SettingsStore::Open(dir.Path());
     store->SetInt("Coins", 10);
     store->SetString("Name", "jar");
     store->EndFrame();
@@ -172,7 +172,7 @@ TEST_F(PrefsStoreTest, SettingTheValueAKeyAlreadyHoldsLeavesNothingToCommit) {
 
 TEST_F(PrefsStoreTest, AnEmptyFileIsAFreshStore) {
     WriteBytes(file, "");
-    auto store = PrefsStore::Open(dir.Path());
+    auto store = SettingsStore::Open(dir.Path());
     EXPECT_TRUE(store->IsPersistent());
     EXPECT_FALSE(AnyError());
     EXPECT_FALSE(fs::exists(dir.Path() / "prefs.sqlite.damaged-1"));
@@ -181,7 +181,7 @@ TEST_F(PrefsStoreTest, AnEmptyFileIsAFreshStore) {
 // A real settings file with enough rows to span several pages, then one of its pages overwritten.
 void WriteStoreWithOverwrittenPage(const fs::path& dataDir, const fs::path& file) {
     {
-        auto store = PrefsStore::Open(dataDir);
+        auto store = SettingsStore::Open(dataDir);
         for (int i = 0; i < 400; ++i) store->SetString("Key" + std::to_string(i), std::string(100, 'v'));
     }
     std::string bytes = ReadBytes(file);
@@ -227,7 +227,7 @@ TEST_F(PrefsStoreTest, DamagedFileIsMovedAsideAndAFreshOneStarted) {
         eng::Log::TakeCaptured();
 
         {
-            auto store = PrefsStore::Open(caseDir.Path());
+            auto store = SettingsStore::Open(caseDir.Path());
             EXPECT_TRUE(store->IsPersistent());
             EXPECT_TRUE(eng::Log::Contains("is damaged", LogLevel::Error));
             EXPECT_TRUE(eng::Log::Contains("prefs.sqlite.damaged-1", LogLevel::Error));
@@ -237,7 +237,7 @@ TEST_F(PrefsStoreTest, DamagedFileIsMovedAsideAndAFreshOneStarted) {
             store->SetInt("Coins", 3);
         }
         eng::Log::TakeCaptured();
-        auto store = PrefsStore::Open(caseDir.Path());
+        auto store = SettingsStore::Open(caseDir.Path());
         EXPECT_FALSE(AnyError()) << "the fresh file is sound";
         EXPECT_EQ(store->GetInt("Coins"), 3);
     }
@@ -246,14 +246,14 @@ TEST_F(PrefsStoreTest, DamagedFileIsMovedAsideAndAFreshOneStarted) {
 TEST_F(PrefsStoreTest, EachDamagedFileGetsItsOwnNameWithItsLog) {
     WriteBytes(file, "first damaged file, long enough to look like something");
     WriteBytes(fs::path(file) += "-wal", "its write-ahead log");
-    PrefsStore::Open(dir.Path());
+    SettingsStore::Open(dir.Path());
     EXPECT_EQ(ReadBytes(dir.Path() / "prefs.sqlite.damaged-1-wal"), "its write-ahead log")
         << "a stale log must not be left beside the fresh file";
 
-    PrefsStore::Open(dir.Path()).reset(); // closes cleanly, so the fresh file is whole again
+    SettingsStore::Open(dir.Path()).reset(); // closes cleanly, so the fresh file is whole again
     WriteBytes(file, "second damaged file, also long enough to look like something");
     eng::Log::TakeCaptured();
-    auto store = PrefsStore::Open(dir.Path());
+    auto store = SettingsStore::Open(dir.Path());
     EXPECT_TRUE(eng::Log::Contains("prefs.sqlite.damaged-2", LogLevel::Error));
     EXPECT_EQ(ReadBytes(dir.Path() / "prefs.sqlite.damaged-1"),
               "first damaged file, long enough to look like something");
@@ -281,7 +281,7 @@ TEST_F(PrefsStoreTest, UnusableDataFolderIsReportedAndSettingsStayInMemory) {
         c.prepare();
         eng::Log::TakeCaptured();
 
-        auto store = PrefsStore::Open(c.dataDir);
+        auto store = SettingsStore::Open(c.dataDir);
         ASSERT_NE(store, nullptr);
         EXPECT_FALSE(store->IsPersistent());
         EXPECT_TRUE(eng::Log::Contains("in memory for this session", LogLevel::Error));
@@ -298,7 +298,7 @@ TEST_F(PrefsStoreTest, UnusableDataFolderIsReportedAndSettingsStayInMemory) {
 }
 
 TEST_F(PrefsStoreTest, ACommitThatFailsKeepsTheChangesAndSavesThemLater) {
-    auto store = PrefsStore::Open(dir.Path());
+    auto store = SettingsStore::Open(dir.Path());
     // Another connection holds the write lock, as a debugging tool or a second instance might.
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
@@ -322,13 +322,13 @@ TEST_F(PrefsStoreTest, ACommitThatFailsKeepsTheChangesAndSavesThemLater) {
     EXPECT_EQ(store->PendingChanges(), 0u);
     EXPECT_TRUE(eng::Log::Contains("saved to", LogLevel::Info));
     store.reset();
-    auto reopened = PrefsStore::Open(dir.Path());
+    auto reopened = SettingsStore::Open(dir.Path());
     EXPECT_EQ(reopened->GetInt("Coins"), 5);
     EXPECT_EQ(reopened->GetString("Name"), "jar");
 }
 
 TEST_F(PrefsStoreTest, RowsOfAnUnknownTypeAreReportedAndLeftInTheFile) {
-    PrefsStore::Open(dir.Path())->SetInt("Coins", 9);
+    SettingsStore::Open(dir.Path())->SetInt("Coins", 9);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db,
@@ -350,7 +350,7 @@ TEST_F(PrefsStoreTest, RowsOfAnUnknownTypeAreReportedAndLeftInTheFile) {
         return n;
     };
 
-    auto store = PrefsStore::Open(dir.Path());
+    auto store = SettingsStore::Open(dir.Path());
     EXPECT_EQ(store->GetInt("Coins"), 9);
     for (const char* key : {"Float", "TooBig", "IntAsText"}) {
         EXPECT_FALSE(store->HasKey(key)) << key;
@@ -366,34 +366,34 @@ TEST_F(PrefsStoreTest, RowsOfAnUnknownTypeAreReportedAndLeftInTheFile) {
 }
 
 TEST_F(PrefsStoreTest, PlayerPrefsForwardsToTheCurrentStore) {
-    auto store = PrefsStore::Open(dir.Path());
-    auto other = PrefsStore::InMemory();
+    auto store = SettingsStore::Open(dir.Path());
+    auto other = SettingsStore::InMemory();
     {
-        eng::PlayerPrefs::ScopedCurrent scope(store.get());
-        eng::PlayerPrefs::SetInt("Coins", 40);
-        eng::PlayerPrefs::SetString("GDPRConsent", "true");
-        EXPECT_EQ(eng::PlayerPrefs::GetInt("Coins"), 40);
-        EXPECT_EQ(eng::PlayerPrefs::GetString("GDPRConsent"), "true");
-        EXPECT_TRUE(eng::PlayerPrefs::HasKey("Coins"));
+        eng::StoredSettings::ScopedCurrent scope(store.get());
+        eng::StoredSettings::SetInt("Coins", 40);
+        eng::StoredSettings::SetString("GDPRConsent", "true");
+        EXPECT_EQ(eng::StoredSettings::GetInt("Coins"), 40);
+        EXPECT_EQ(eng::StoredSettings::GetString("GDPRConsent"), "true");
+        EXPECT_TRUE(eng::StoredSettings::HasKey("Coins"));
         {
-            eng::PlayerPrefs::ScopedCurrent inner(other.get());
-            EXPECT_FALSE(eng::PlayerPrefs::HasKey("Coins"));
+            eng::StoredSettings::ScopedCurrent inner(other.get());
+            EXPECT_FALSE(eng::StoredSettings::HasKey("Coins"));
         }
-        EXPECT_EQ(eng::PlayerPrefs::Current(), store.get());
-        eng::PlayerPrefs::DeleteKey("Coins");
-        EXPECT_EQ(eng::PlayerPrefs::GetInt("Coins", -1), -1);
-        eng::PlayerPrefs::DeleteAll();
-        EXPECT_FALSE(eng::PlayerPrefs::HasKey("GDPRConsent"));
+        EXPECT_EQ(eng::StoredSettings::Current(), store.get());
+        eng::StoredSettings::DeleteKey("Coins");
+        EXPECT_EQ(eng::StoredSettings::GetInt("Coins", -1), -1);
+        eng::StoredSettings::DeleteAll();
+        EXPECT_FALSE(eng::StoredSettings::HasKey("GDPRConsent"));
     }
-    EXPECT_EQ(eng::PlayerPrefs::Current(), nullptr);
+    EXPECT_EQ(eng::StoredSettings::Current(), nullptr);
     EXPECT_TRUE(store->Entries().empty());
 }
 
 TEST(PrefsStoreDeathTest, PlayerPrefsWithoutAStoreSaysHowToFixIt) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    ASSERT_EQ(eng::PlayerPrefs::Current(), nullptr);
-    EXPECT_DEATH(eng::PlayerPrefs::GetInt("Coins"), "PlayerPrefs::SetCurrent");
-    EXPECT_DEATH(eng::PlayerPrefs::SetString("Coins", "1"), "no current store");
+    ASSERT_EQ(eng::StoredSettings::Current(), nullptr);
+    EXPECT_DEATH(eng::StoredSettings::GetInt("Coins"), "PlayerPrefs::SetCurrent");
+    EXPECT_DEATH(eng::StoredSettings::SetString("Coins", "1"), "no current store");
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Internal to PrefsStore: the SQLite file under the store. No guarantees for other users.
+// Internal to SettingsStore: the SQLite file under the store. No guarantees for other users.
 //
 // Layout: one table, prefs(key TEXT PRIMARY KEY, type INTEGER, value), type 0 = 32-bit integer kept as an
 // SQLite INTEGER, type 1 = text kept as SQLite TEXT. Journal: WAL, so a commit is one append to the log and
 // a killed process leaves either the whole transaction or none of it.
 
-#include "platform/storage/PrefsStore.h"
+#include "platform/storage/SettingsStore.h"
 
 #include <filesystem>
 #include <functional>
@@ -21,13 +21,13 @@ struct sqlite3_stmt;
 
 namespace eng {
 
-using PrefsValues = std::map<std::string, PrefsStore::Value, std::less<>>;
+using PrefsValues = std::map<std::string, SettingsStore::Value, std::less<>>;
 // Key -> new value, or nullopt for a deletion.
-using PrefsChanges = std::map<std::string, std::optional<PrefsStore::Value>, std::less<>>;
+using PrefsChanges = std::map<std::string, std::optional<SettingsStore::Value>, std::less<>>;
 
-class PrefsDatabase;
+class SettingsDatabase;
 
-struct PrefsOpenResult {
+struct SettingsOpenResult {
     enum class Status {
         Ok,      // db is set and values hold the file's content
         Damaged, // the file is not a sound settings file; it was left exactly as it was found
@@ -35,24 +35,24 @@ struct PrefsOpenResult {
     };
     Status status = Status::Failed;
     std::string error; // SQLite's account of what went wrong
-    std::unique_ptr<PrefsDatabase> db;
+    std::unique_ptr<SettingsDatabase> db;
     PrefsValues values;
     std::vector<std::string> skippedKeys; // rows of an unknown type or out-of-range value, left in the file
 };
 
-class PrefsDatabase {
+class SettingsDatabase {
 public:
-    static PrefsOpenResult Open(const std::filesystem::path& file, PrefsStore::Durability durability);
-    ~PrefsDatabase();
-    PrefsDatabase(const PrefsDatabase&) = delete;
-    PrefsDatabase& operator=(const PrefsDatabase&) = delete;
+    static SettingsOpenResult Open(const std::filesystem::path& file, SettingsStore::Durability durability);
+    ~SettingsDatabase();
+    SettingsDatabase(const SettingsDatabase&) = delete;
+    SettingsDatabase& operator=(const SettingsDatabase&) = delete;
 
     // Applies one frame's changes in one transaction: first the delete-all when asked, then the changes.
     // Returns the error text on failure, after rolling back; the file then holds what it held before.
     std::optional<std::string> Commit(bool deleteAllFirst, const PrefsChanges& changes);
 
 private:
-    PrefsDatabase() = default;
+    SettingsDatabase() = default;
     std::optional<std::string> Prepare();
 
     sqlite3* db = nullptr;

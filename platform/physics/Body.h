@@ -21,7 +21,7 @@ enum class ForceMode {
 };
 
 // Axes along or about which a body never moves (world axes). Scripts may still place it anywhere.
-enum class RigidbodyConstraints : unsigned {
+enum class BodyConstraints : unsigned {
     None = 0,
     FreezePositionX = 1u << 1,
     FreezePositionY = 1u << 2,
@@ -33,10 +33,10 @@ enum class RigidbodyConstraints : unsigned {
     FreezeRotation = FreezeRotationX | FreezeRotationY | FreezeRotationZ,
     FreezeAll = FreezePosition | FreezeRotation,
 };
-constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
-    return static_cast<RigidbodyConstraints>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+constexpr BodyConstraints operator|(BodyConstraints a, BodyConstraints b) {
+    return static_cast<BodyConstraints>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
 }
-constexpr bool HasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) {
+constexpr bool HasFlag(BodyConstraints set, BodyConstraints flag) {
     return (static_cast<unsigned>(set) & static_cast<unsigned>(flag)) == static_cast<unsigned>(flag);
 }
 
@@ -44,13 +44,13 @@ constexpr bool HasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) {
 // pose is written to the object's Transform after every fixed step. Setting the Transform's pose from a
 // script teleports the body there (velocity kept); so does moving a parent the object is attached to.
 // Kinematic: the Transform drives it, and it pushes dynamic bodies with the speed it moves at.
-// Colliders on the object and on children without a Rigidbody of their own make its shape; with no
+// Colliders on the object and on children without a Body of their own make its shape; with no
 // collider it is a point mass that touches nothing. Removing the component leaves the colliders static.
-class Rigidbody final : public Component {
-    JJ_COMPONENT(Rigidbody)
+class Body final : public Component {
+    JJ_COMPONENT_AS(Body, "Rigidbody")
 public:
-    Rigidbody() = default;
-    ~Rigidbody() override;
+    Body() = default;
+    ~Body() override;
 
     float mass() const { return mass_; }
     void SetMass(float kilograms); // > 0; may change at run time
@@ -67,8 +67,8 @@ public:
     void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
     void AddTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
 
-    RigidbodyConstraints constraints() const { return constraints_; }
-    void SetConstraints(RigidbodyConstraints c);
+    BodyConstraints constraints() const { return constraints_; }
+    void SetConstraints(BodyConstraints c);
     // Velocity lost per second as a fraction of itself at 1/60 s steps, like the common engines:
     // v *= 1 - drag * dt each step. 0 (the default) = none.
     float drag() const { return drag_; }
@@ -83,9 +83,19 @@ public:
     bool IsSleeping() const;
     void WakeUp();
 
-    void OnEnable() final;
-    void OnDisable() final;
-    void Inspect(nlohmann::json& fields) const override;
+    void OnEnabled() final;
+    void OnDisabled() final;
+    // Inspected as:
+    JJ_READ("mass", self.mass_);
+    JJ_READ("useGravity", self.useGravity_);
+    JJ_READ("isKinematic", self.isKinematic_);
+    JJ_READ("velocity", self.velocity());
+    JJ_READ("angularVelocity", self.angularVelocity());
+    JJ_READ("constraints", static_cast<unsigned>(self.constraints_));
+    JJ_READ("drag", self.drag_);
+    JJ_READ("angularDrag", self.angularDrag_);
+    JJ_READ("canSleep", self.canSleep_);
+    JJ_READ("sleeping", self.IsSleeping());
 
 private:
     friend class detail::PhysicsScene;
@@ -95,7 +105,7 @@ private:
     bool useGravity_ = true;
     bool isKinematic_ = false;
     bool canSleep_ = true;
-    RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
+    BodyConstraints constraints_ = BodyConstraints::None;
     float drag_ = 0, angularDrag_ = 0;
     // Kept while the body is out of the simulation (inactive object), applied when it returns.
     Vector3 velocity_, angularVelocity_;

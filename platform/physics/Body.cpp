@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/Body.h"
 
 #include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
@@ -12,42 +12,42 @@ namespace {
 bool Simulated(const detail::BodyRecord* r) { return r && r->kind == detail::BodyKind::Dynamic; }
 } // namespace
 
-Rigidbody::~Rigidbody() {
+Body::~Body() {
     if (scene_) scene_->RemoveRigidbody(*this);
 }
 
-void Rigidbody::OnEnable() { world().Get<PhysicsWorld>().scene().AddRigidbody(*this); }
+void Body::OnEnabled() { world().Get<PhysicsWorld>().scene().AddRigidbody(*this); }
 
-void Rigidbody::OnDisable() {
+void Body::OnDisabled() {
     if (scene_) scene_->RemoveRigidbody(*this);
 }
 
-void Rigidbody::Refresh() {
+void Body::Refresh() {
     if (scene_ && record_) scene_->ApplySettings(*record_);
 }
 
-void Rigidbody::SetMass(float kilograms) {
-    JJ_ASSERT(kilograms > 0, "Rigidbody mass must be above 0; make the body kinematic to pin it instead.");
+void Body::SetMass(float kilograms) {
+    JJ_ASSERT(kilograms > 0, "Body mass must be above 0; make the body kinematic to pin it instead.");
     mass_ = kilograms;
     Refresh();
 }
 
-void Rigidbody::SetUseGravity(bool on) {
+void Body::SetUseGravity(bool on) {
     useGravity_ = on;
     Refresh();
 }
 
-void Rigidbody::SetKinematic(bool on) {
+void Body::SetKinematic(bool on) {
     if (on == isKinematic_) return;
     isKinematic_ = on;
     if (scene_) scene_->RigidbodyKindChanged(*this);
 }
 
-Vector3 Rigidbody::velocity() const {
+Vector3 Body::velocity() const {
     return record_ ? detail::FromBt(record_->body->getLinearVelocity()) : velocity_;
 }
 
-void Rigidbody::SetVelocity(Vector3 v) {
+void Body::SetVelocity(Vector3 v) {
     if (!Simulated(record_)) {
         velocity_ = v;
         return;
@@ -57,11 +57,11 @@ void Rigidbody::SetVelocity(Vector3 v) {
     b.activate(true);
 }
 
-Vector3 Rigidbody::angularVelocity() const {
+Vector3 Body::angularVelocity() const {
     return record_ ? detail::FromBt(record_->body->getAngularVelocity()) : angularVelocity_;
 }
 
-void Rigidbody::SetAngularVelocity(Vector3 w) {
+void Body::SetAngularVelocity(Vector3 w) {
     if (!Simulated(record_)) {
         angularVelocity_ = w;
         return;
@@ -71,7 +71,7 @@ void Rigidbody::SetAngularVelocity(Vector3 w) {
     b.activate(true);
 }
 
-void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
+void Body::AddForce(Vector3 force, ForceMode mode) {
     if (!Simulated(record_)) return;
     btRigidBody& b = *record_->body;
     btVector3 f = detail::ToBt(force);
@@ -84,7 +84,7 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     b.activate(true);
 }
 
-void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
+void Body::AddTorque(Vector3 torque, ForceMode mode) {
     if (!Simulated(record_)) return;
     btRigidBody& b = *record_->body;
     btVector3 t = detail::ToBt(torque);
@@ -100,47 +100,34 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
     b.activate(true);
 }
 
-void Rigidbody::SetConstraints(RigidbodyConstraints c) {
+void Body::SetConstraints(BodyConstraints c) {
     constraints_ = c;
     Refresh();
 }
 
-void Rigidbody::SetDrag(float drag) {
-    JJ_ASSERT(drag >= 0, "Rigidbody drag cannot be negative.");
+void Body::SetDrag(float drag) {
+    JJ_ASSERT(drag >= 0, "Body drag cannot be negative.");
     drag_ = drag;
     Refresh();
 }
 
-void Rigidbody::SetAngularDrag(float drag) {
-    JJ_ASSERT(drag >= 0, "Rigidbody angular drag cannot be negative.");
+void Body::SetAngularDrag(float drag) {
+    JJ_ASSERT(drag >= 0, "Body angular drag cannot be negative.");
     angularDrag_ = drag;
     Refresh();
 }
 
-void Rigidbody::SetCanSleep(bool on) {
+void Body::SetCanSleep(bool on) {
     canSleep_ = on;
     Refresh();
 }
 
-bool Rigidbody::IsSleeping() const {
+bool Body::IsSleeping() const {
     return Simulated(record_) && record_->inWorld && record_->body->getActivationState() == ISLAND_SLEEPING;
 }
 
-void Rigidbody::WakeUp() {
+void Body::WakeUp() {
     if (Simulated(record_)) record_->body->activate(true);
-}
-
-void Rigidbody::Inspect(nlohmann::json& fields) const {
-    fields["mass"] = mass_;
-    fields["useGravity"] = useGravity_;
-    fields["isKinematic"] = isKinematic_;
-    fields["velocity"] = velocity();
-    fields["angularVelocity"] = angularVelocity();
-    fields["constraints"] = static_cast<unsigned>(constraints_);
-    fields["drag"] = drag_;
-    fields["angularDrag"] = angularDrag_;
-    fields["canSleep"] = canSleep_;
-    fields["sleeping"] = IsSleeping();
 }
 
 } // namespace eng

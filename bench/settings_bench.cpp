@@ -2,7 +2,7 @@
 // Stored settings: the cost of a frame that changes settings (SetInt then EndFrame), by durability and by
 // how many keys change in the frame, against an idle frame and against reads.
 #include "platform/core/Log.h"
-#include "platform/storage/PrefsStore.h"
+#include "platform/storage/SettingsStore.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-using eng::PrefsStore;
+using eng::SettingsStore;
 namespace fs = std::filesystem;
 
 class BenchDir {
@@ -31,15 +31,15 @@ public:
     fs::path path;
 };
 
-PrefsStore::Durability DurabilityOf(const benchmark::State& state) {
-    return state.range(0) ? PrefsStore::Durability::PowerLoss : PrefsStore::Durability::ProcessCrash;
+SettingsStore::Durability DurabilityOf(const benchmark::State& state) {
+    return state.range(0) ? SettingsStore::Durability::PowerLoss : SettingsStore::Durability::ProcessCrash;
 }
 
 // range(0): 0 = ProcessCrash, 1 = PowerLoss. range(1): keys changed per frame.
 // With one key per frame this is also what writing through on every set would cost.
 void BM_SetIntEndFrame(benchmark::State& state) {
     BenchDir dir;
-    auto store = PrefsStore::Open(dir.path, DurabilityOf(state));
+    auto store = SettingsStore::Open(dir.path, DurabilityOf(state));
     const int keys = static_cast<int>(state.range(1));
     std::vector<std::string> names;
     for (int k = 0; k < keys; ++k) names.push_back("Key" + std::to_string(k));
@@ -63,7 +63,7 @@ BENCHMARK(BM_SetIntEndFrame)
 // A frame that stores the value a key already holds (a coin count that did not move).
 void BM_SetIntUnchangedEndFrame(benchmark::State& state) {
     BenchDir dir;
-    auto store = PrefsStore::Open(dir.path);
+    auto store = SettingsStore::Open(dir.path);
     store->SetInt("Coins", 250);
     store->EndFrame();
     for (auto _ : state) {
@@ -75,7 +75,7 @@ BENCHMARK(BM_SetIntUnchangedEndFrame);
 
 void BM_EndFrameIdle(benchmark::State& state) {
     BenchDir dir;
-    auto store = PrefsStore::Open(dir.path);
+    auto store = SettingsStore::Open(dir.path);
     for (auto _ : state) store->EndFrame();
 }
 BENCHMARK(BM_EndFrameIdle);
@@ -83,7 +83,7 @@ BENCHMARK(BM_EndFrameIdle);
 // Reads among 200 stored keys (a full game's worth: coins, scores, twelve characters, flags).
 void BM_GetInt(benchmark::State& state) {
     BenchDir dir;
-    auto store = PrefsStore::Open(dir.path);
+    auto store = SettingsStore::Open(dir.path);
     for (int k = 0; k < 200; ++k) store->SetInt("Player" + std::to_string(k), k);
     store->EndFrame();
     int k = 0;
@@ -96,7 +96,7 @@ BENCHMARK(BM_GetInt);
 
 void BM_GetString(benchmark::State& state) {
     BenchDir dir;
-    auto store = PrefsStore::Open(dir.path);
+    auto store = SettingsStore::Open(dir.path);
     for (int k = 0; k < 200; ++k) store->SetString("Flag" + std::to_string(k), "true");
     store->EndFrame();
     for (auto _ : state) benchmark::DoNotOptimize(store->GetString("Flag117"));

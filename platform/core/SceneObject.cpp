@@ -1,65 +1,75 @@
 // SPDX-License-Identifier: MIT
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace eng {
 
-GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_(world), transform_(*this) {}
+SceneObject::SceneObject(World& world, std::string n) : name(std::move(n)), world_(world), transform_(*this) {}
 
-GameObject::~GameObject() {
+SceneObject::~SceneObject() {
     // Components go first: their destructors may still look at the object.
     components_.clear();
     transform_.SetParent(nullptr, false);
     for (Transform* child : std::vector<Transform*>(transform_.children())) child->SetParent(nullptr, false);
 }
 
-bool GameObject::activeInHierarchy() const {
+bool SceneObject::IsShown() const {
     for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->gameObject().activeSelf_) return false;
+        if (!t->sceneObject().activeSelf_) return false;
     return true;
 }
 
-GameObject* GameObject::parent() const {
-    return transform_.parent() ? &transform_.parent()->gameObject() : nullptr;
-}
-
-GameObject* GameObject::Child(std::string_view childName) const {
-    for (Transform* c : transform_.children())
-        if (c->gameObject().name == childName && !c->gameObject().IsDestroying()) return &c->gameObject();
+nlohmann::json NameOrNull(const Object* o) {
+    if (!o) return nullptr;
+    if (auto* obj = dynamic_cast<const SceneObject*>(o)) return obj->name;
+    if (auto* c = dynamic_cast<const Component*>(o)) return c->sceneObject().name;
     return nullptr;
 }
 
-Component* GameObject::GetComponentByName(std::string_view className) const {
+nlohmann::json NameOrNull(ObjectId id) { return NameOrNull(Object::Lookup(id)); }
+
+SceneObject* SceneObject::parent() const {
+    return transform_.parent() ? &transform_.parent()->sceneObject() : nullptr;
+}
+
+SceneObject* SceneObject::Child(std::string_view childName) const {
+    for (Transform* c : transform_.children())
+        if (c->sceneObject().name == childName && !c->sceneObject().IsDestroying()) return &c->sceneObject();
+    return nullptr;
+}
+
+Component* SceneObject::GetComponentByName(std::string_view className) const {
     for (auto& c : components_)
         if (c->ClassName() == className && !c->IsDestroying()) return c.get();
     return nullptr;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> c) {
+void SceneObject::Attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.owner_ = this;
     components_.push_back(std::move(c));
-    if (live_ && activeInHierarchy()) {
+    if (live_ && IsShown()) {
         world_.AwakeComponent(ref);
         if (ref.enabled_) world_.EnableComponent(ref);
     }
 }
 
-void GameObject::RemoveDestroyedComponents() {
+void SceneObject::RemoveDestroyedComponents() {
     std::erase_if(components_, [](const std::unique_ptr<Component>& c) { return c->IsDestroying(); });
 }
 
-void GameObject::SetActive(bool active) {
+void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
-    bool was = activeInHierarchy();
+    bool was = IsShown();
     activeSelf_ = active;
-    if (live_ && was != activeInHierarchy()) PropagateActive(was);
+    if (live_ && was != IsShown()) PropagateActive(was);
 }
 
-void GameObject::PropagateActive(bool wasActive) {
+void SceneObject::PropagateActive(bool wasActive) {
     // Children whose own flag is off were inactive before and stay so.
     if (!activeSelf_ && !wasActive) return;
     if (!wasActive) {
@@ -75,7 +85,7 @@ void GameObject::PropagateActive(bool wasActive) {
         }
     }
     for (Transform* child : std::vector<Transform*>(transform_.children())) {
-        GameObject& g = child->gameObject();
+        SceneObject& g = child->sceneObject();
         if (g.activeSelf_ && g.live_) g.PropagateActive(wasActive);
     }
 }

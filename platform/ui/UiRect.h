@@ -10,11 +10,11 @@ namespace eng {
 // relative to its parent's centre; its size is `size` in canvas units. Going down the parent chain,
 // positions add and local scales multiply (a child's offset is scaled by its parents, its size by
 // its parents and itself). Rotation plays no part in UI layout. See UIService for the full rules.
-class RectTransform : public Component {
-    JJ_COMPONENT(RectTransform)
+class UiRect : public Component {
+    JJ_COMPONENT_AS(UiRect, "RectTransform")
 public:
-    RectTransform() = default;
-    explicit RectTransform(Vector2 elementSize, Anchor elementAnchor = Anchor::Centre)
+    UiRect() = default;
+    explicit UiRect(Vector2 elementSize, Anchor elementAnchor = Anchor::Centre)
         : size(elementSize), anchor(elementAnchor) {}
 
     Vector2 size{100, 100};
@@ -23,7 +23,10 @@ public:
     // that outlive scene loads, like toasts, set it above 0 to stay over later scenes' UI).
     int sortingOrder = 0;
 
-    void Inspect(nlohmann::json& fields) const override;
+    // Inspected as:
+    JJ_READ("size", Vector2{self.size.x, self.size.y});
+    JJ_READ("anchor", static_cast<int>(self.anchor));
+    JJ_READ("sortingOrder", self.sortingOrder);
 };
 
 } // namespace eng

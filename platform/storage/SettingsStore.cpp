@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "platform/storage/PrefsStore.h"
+#include "platform/storage/SettingsStore.h"
 
 #include "platform/core/Log.h"
-#include "platform/storage/PrefsDatabase.h"
+#include "platform/storage/SettingsDatabase.h"
 
 #include <system_error>
 
@@ -17,8 +17,8 @@ namespace eng {
 
 namespace fs = std::filesystem;
 
-struct PrefsStore::Impl {
-    std::unique_ptr<PrefsDatabase> db; // null: in memory only
+struct SettingsStore::Impl {
+    std::unique_ptr<SettingsDatabase> db; // null: in memory only
     fs::path file;
     PrefsValues values;   // what reads see: the file's content with every pending change applied
     PrefsChanges pending; // changes since the last successful commit, applied after pendingDeleteAll
@@ -71,52 +71,52 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string& why) {
 void WarnSkipped(const fs::path& file, const std::vector<std::string>& keys) {
     for (const auto& key : keys)
         Log::Warning(
-            "PrefsStore: ignored the stored key '" + key + "' in " + Quoted(file) +
+            "SettingsStore: ignored the stored key '" + key + "' in " + Quoted(file) +
             ": its type or value is not a 32-bit integer or a text. It stays in the file until it is set "
             "or deleted.");
 }
 
 } // namespace
 
-PrefsStore::PrefsStore(std::unique_ptr<Impl> i) : impl(std::move(i)) {}
+SettingsStore::SettingsStore(std::unique_ptr<Impl> i) : impl(std::move(i)) {}
 
-PrefsStore::~PrefsStore() { EndFrame(); }
+SettingsStore::~SettingsStore() { EndFrame(); }
 
-std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
-    return std::unique_ptr<PrefsStore>(new PrefsStore(std::make_unique<Impl>()));
+std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
+    return std::unique_ptr<SettingsStore>(new SettingsStore(std::make_unique<Impl>()));
 }
 
-std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& dataDir, Durability durability) {
-    using Status = PrefsOpenResult::Status;
+std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& dataDir, Durability durability) {
+    using Status = SettingsOpenResult::Status;
     const std::string inMemory = " Settings are kept in memory for this session only and will not be saved.";
 
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (ec || !fs::is_directory(dataDir, ec)) {
-        Log::Error("PrefsStore: cannot use the data folder " + Quoted(dataDir) + " (" +
+        Log::Error("SettingsStore: cannot use the data folder " + Quoted(dataDir) + " (" +
                    (ec ? ec.message() : std::string("not a folder")) + ")." + inMemory);
         return InMemory();
     }
 
     fs::path file = dataDir / kFileName;
-    PrefsOpenResult opened = PrefsDatabase::Open(file, durability);
+    SettingsOpenResult opened = SettingsDatabase::Open(file, durability);
     if (opened.status == Status::Damaged) {
         std::string why;
         auto aside = MoveAside(file, why);
         if (!aside) {
-            Log::Error("PrefsStore: the settings file " + Quoted(file) + " is damaged (" + opened.error +
+            Log::Error("SettingsStore: the settings file " + Quoted(file) + " is damaged (" + opened.error +
                        ") and " + why + ". It is left as it is." + inMemory);
             return InMemory();
         }
         Log::Error(
-            "PrefsStore: the settings file " + Quoted(file) + " is damaged (" + opened.error +
+            "SettingsStore: the settings file " + Quoted(file) + " is damaged (" + opened.error +
             "); moved it aside to " + Quoted(*aside) +
             " and started a fresh settings file. Settings stored before are not loaded; the damaged file "
             "is kept for recovery.");
-        opened = PrefsDatabase::Open(file, durability);
+        opened = SettingsDatabase::Open(file, durability);
     }
     if (opened.status != Status::Ok) {
-        Log::Error("PrefsStore: cannot open the settings file " + Quoted(file) + " (" + opened.error +
+        Log::Error("SettingsStore: cannot open the settings file " + Quoted(file) + " (" + opened.error +
                    "). It is left as it is." + inMemory);
         return InMemory();
     }
@@ -126,26 +126,26 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& dataDir, Durability
     impl->db = std::move(opened.db);
     impl->file = std::move(file);
     impl->values = std::move(opened.values);
-    return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
+    return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
 }
 
-int PrefsStore::GetInt(std::string_view key, int def) const {
+int SettingsStore::GetInt(std::string_view key, int def) const {
     auto it = impl->values.find(key);
     if (it == impl->values.end()) return def;
     const int* v = std::get_if<int>(&it->second);
     return v ? *v : def;
 }
 
-std::string PrefsStore::GetString(std::string_view key, std::string_view def) const {
+std::string SettingsStore::GetString(std::string_view key, std::string_view def) const {
     auto it = impl->values.find(key);
     if (it == impl->values.end()) return std::string(def);
     const std::string* v = std::get_if<std::string>(&it->second);
     return v ? *v : std::string(def);
 }
 
-bool PrefsStore::HasKey(std::string_view key) const { return impl->values.find(key) != impl->values.end(); }
+bool SettingsStore::HasKey(std::string_view key) const { return impl->values.find(key) != impl->values.end(); }
 
-void PrefsStore::SetInt(std::string_view key, int v) {
+void SettingsStore::SetInt(std::string_view key, int v) {
     // values always equals the file plus the pending changes, so setting what it already holds changes
     // nothing: games that store a counter every frame cost no commit while it stands still.
     auto it = impl->values.find(key);
@@ -158,7 +158,7 @@ void PrefsStore::SetInt(std::string_view key, int v) {
     impl->pending.insert_or_assign(std::string(key), Value(v));
 }
 
-void PrefsStore::SetString(std::string_view key, std::string_view v) {
+void SettingsStore::SetString(std::string_view key, std::string_view v) {
     auto it = impl->values.find(key);
     if (it != impl->values.end()) {
         if (const std::string* old = std::get_if<std::string>(&it->second); old && *old == v) return;
@@ -169,47 +169,47 @@ void PrefsStore::SetString(std::string_view key, std::string_view v) {
     impl->pending.insert_or_assign(std::string(key), Value(std::string(v)));
 }
 
-void PrefsStore::DeleteKey(std::string_view key) {
+void SettingsStore::DeleteKey(std::string_view key) {
     auto it = impl->values.find(key);
     if (it == impl->values.end()) return;
     impl->values.erase(it);
     impl->pending.insert_or_assign(std::string(key), std::nullopt);
 }
 
-void PrefsStore::DeleteAll() {
+void SettingsStore::DeleteAll() {
     // Always goes to the file: it also clears rows that were skipped when loading.
     impl->values.clear();
     impl->pending.clear();
     impl->pendingDeleteAll = true;
 }
 
-void PrefsStore::EndFrame() {
+void SettingsStore::EndFrame() {
     if (impl->pending.empty() && !impl->pendingDeleteAll) return;
     if (impl->db) {
         if (auto error = impl->db->Commit(impl->pendingDeleteAll, impl->pending)) {
             if (!impl->commitFailing)
-                Log::Error("PrefsStore: could not save " + std::to_string(impl->pending.size()) +
+                Log::Error("SettingsStore: could not save " + std::to_string(impl->pending.size()) +
                            " changed settings to " + Quoted(impl->file) + " (" + *error +
                            "). They are kept in memory and saved at the end of a later frame.");
             impl->commitFailing = true;
             return;
         }
-        if (impl->commitFailing) Log::Info("PrefsStore: settings saved to " + Quoted(impl->file) + " again.");
+        if (impl->commitFailing) Log::Info("SettingsStore: settings saved to " + Quoted(impl->file) + " again.");
         impl->commitFailing = false;
     }
     impl->pending.clear();
     impl->pendingDeleteAll = false;
 }
 
-std::vector<std::pair<std::string, PrefsStore::Value>> PrefsStore::Entries() const {
+std::vector<std::pair<std::string, SettingsStore::Value>> SettingsStore::Entries() const {
     return {impl->values.begin(), impl->values.end()};
 }
 
-bool PrefsStore::IsPersistent() const { return impl->db != nullptr; }
+bool SettingsStore::IsPersistent() const { return impl->db != nullptr; }
 
-const fs::path& PrefsStore::FilePath() const { return impl->file; }
+const fs::path& SettingsStore::FilePath() const { return impl->file; }
 
-std::size_t PrefsStore::PendingChanges() const {
+std::size_t SettingsStore::PendingChanges() const {
     return impl->pending.size() + (impl->pendingDeleteAll ? 1 : 0);
 }
 

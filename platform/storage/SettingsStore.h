@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Stored settings: a key-value store of 32-bit integers and texts kept in "prefs.sqlite" inside the app's
-// data folder, the persistent key-value store that the game reaches through PlayerPrefs.
+// data folder, the persistent key-value store that the game reaches through StoredSettings.
 //
 // Contract:
 //   - Reads always see what was set, at once (they are served from memory).
@@ -25,7 +25,7 @@
 
 namespace eng {
 
-class PrefsStore {
+class SettingsStore {
 public:
     using Value = std::variant<int, std::string>;
 
@@ -42,14 +42,14 @@ public:
 
     // Opens (creating when needed) dataDir/"prefs.sqlite". Never returns null: on failure it logs what failed
     // and returns a store that keeps its settings in memory for this session.
-    static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& dataDir,
+    static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& dataDir,
                                             Durability durability = Durability::ProcessCrash);
     // A store that never touches a file (tools, tests that need no persistence).
-    static std::unique_ptr<PrefsStore> InMemory();
+    static std::unique_ptr<SettingsStore> InMemory();
 
-    ~PrefsStore();
-    PrefsStore(const PrefsStore&) = delete;
-    PrefsStore& operator=(const PrefsStore&) = delete;
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
 
     int GetInt(std::string_view key, int def = 0) const;
     std::string GetString(std::string_view key, std::string_view def = "") const;
@@ -76,7 +76,7 @@ public:
 
 private:
     struct Impl;
-    explicit PrefsStore(std::unique_ptr<Impl> impl);
+    explicit SettingsStore(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl;
 };
 

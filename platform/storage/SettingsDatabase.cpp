@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/storage/PrefsDatabase.h"
+#include "platform/storage/SettingsDatabase.h"
 
 #include <sqlite3.h>
 
@@ -40,10 +40,10 @@ int Exec(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
 
 } // namespace
 
-PrefsOpenResult PrefsDatabase::Open(const std::filesystem::path& file, PrefsStore::Durability durability) {
-    using Status = PrefsOpenResult::Status;
-    PrefsOpenResult result;
-    std::unique_ptr<PrefsDatabase> self(new PrefsDatabase());
+SettingsOpenResult SettingsDatabase::Open(const std::filesystem::path& file, SettingsStore::Durability durability) {
+    using Status = SettingsOpenResult::Status;
+    SettingsOpenResult result;
+    std::unique_ptr<SettingsDatabase> self(new SettingsDatabase());
 
     auto fail = [&](int rc, Status status) {
         result.status = status;
@@ -122,7 +122,7 @@ PrefsOpenResult PrefsDatabase::Open(const std::filesystem::path& file, PrefsStor
     std::string mode;
     rc = Exec(self->db, "PRAGMA journal_mode=WAL", &mode);
     if (rc != SQLITE_OK) return fail(rc, IsDamage(rc) ? Status::Damaged : Status::Failed);
-    const char* sync = durability == PrefsStore::Durability::PowerLoss ? "PRAGMA synchronous=FULL"
+    const char* sync = durability == SettingsStore::Durability::PowerLoss ? "PRAGMA synchronous=FULL"
                                                                        : "PRAGMA synchronous=NORMAL";
     rc = Exec(self->db, sync);
     if (rc == SQLITE_OK)
@@ -142,7 +142,7 @@ PrefsOpenResult PrefsDatabase::Open(const std::filesystem::path& file, PrefsStor
     return result;
 }
 
-std::optional<std::string> PrefsDatabase::Prepare() {
+std::optional<std::string> SettingsDatabase::Prepare() {
     const char* upsertSql = "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
                             "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
     for (auto [sql, st] :
@@ -154,14 +154,14 @@ std::optional<std::string> PrefsDatabase::Prepare() {
     return std::nullopt;
 }
 
-PrefsDatabase::~PrefsDatabase() {
+SettingsDatabase::~SettingsDatabase() {
     sqlite3_finalize(upsert);
     sqlite3_finalize(erase);
     sqlite3_finalize(eraseAll);
     sqlite3_close(db);
 }
 
-std::optional<std::string> PrefsDatabase::Commit(bool deleteAllFirst, const PrefsChanges& changes) {
+std::optional<std::string> SettingsDatabase::Commit(bool deleteAllFirst, const PrefsChanges& changes) {
     auto stepOnce = [this](sqlite3_stmt* st) {
         int rc = sqlite3_step(st);
         sqlite3_reset(st);

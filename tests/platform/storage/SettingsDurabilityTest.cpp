@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Durability across a killed process: a child commits frames as fast as it can and reports each one
 // through a pipe; the parent kills it with SIGKILL at an arbitrary point and reopens the file.
-#include "platform/storage/PrefsStore.h"
+#include "platform/storage/SettingsStore.h"
 
 #include "platform/core/Log.h"
 #include "platform/storage/TempDir.h"
@@ -14,14 +14,14 @@
 #include <unistd.h>
 
 using eng::LogLevel;
-using eng::PrefsStore;
+using eng::SettingsStore;
 
 namespace {
 
 // Runs in the forked child; never returns.
 [[noreturn]] void CommitFramesUntilKilled(const std::filesystem::path& dataDir, int out,
-                                          PrefsStore::Durability durability) {
-    auto store = PrefsStore::Open(dataDir, durability);
+                                          SettingsStore::Durability durability) {
+    auto store = SettingsStore::Open(dataDir, durability);
     if (!store->IsPersistent()) ::_exit(3);
     store->SetInt("Coins", 1234);
     store->SetString("Name", "Jolt");
@@ -50,7 +50,7 @@ int ReadReports(int in, int atLeast, int timeoutMs) {
     return last;
 }
 
-class PrefsDurabilityTest : public ::testing::TestWithParam<PrefsStore::Durability> {};
+class PrefsDurabilityTest : public ::testing::TestWithParam<SettingsStore::Durability> {};
 
 TEST_P(PrefsDurabilityTest, KilledProcessKeepsEveryCompletedFrameWhole) {
     // Kill points spread from the first frames to later ones, where checkpoints happen too.
@@ -79,7 +79,7 @@ TEST_P(PrefsDurabilityTest, KilledProcessKeepsEveryCompletedFrameWhole) {
 
         eng::Log::SetCapture(true);
         eng::Log::TakeCaptured();
-        auto store = PrefsStore::Open(dir.Path());
+        auto store = SettingsStore::Open(dir.Path());
         EXPECT_FALSE(eng::Log::Contains("PrefsStore", LogLevel::Error)) << "the file must be sound";
         eng::Log::SetCapture(false);
         EXPECT_TRUE(store->IsPersistent());
@@ -98,10 +98,10 @@ TEST_P(PrefsDurabilityTest, KilledProcessKeepsEveryCompletedFrameWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Prefs, PrefsDurabilityTest,
-                         ::testing::Values(PrefsStore::Durability::ProcessCrash,
-                                           PrefsStore::Durability::PowerLoss),
+                         ::testing::Values(SettingsStore::Durability::ProcessCrash,
+                                           SettingsStore::Durability::PowerLoss),
                          [](const auto& info) {
-                             return info.param == PrefsStore::Durability::PowerLoss ? "PowerLoss"
+                             return info.param == SettingsStore::Durability::PowerLoss ? "PowerLoss"
                                                                                     : "ProcessCrash";
                          });
 

@@ -12,11 +12,11 @@ namespace eng {
 class World;
 
 // A scene object: name, tag, active flag, transform, components. Owned by its World; refer to it by
-// Ref<GameObject> wherever it may be destroyed before the referrer.
-class GameObject : public Object {
+// Ref<SceneObject> wherever it may be destroyed before the referrer.
+class SceneObject : public Object {
 public:
-    GameObject(World& world, std::string name);
-    ~GameObject() override;
+    SceneObject(World& world, std::string name);
+    ~SceneObject() override;
 
     std::string name;
     std::string tag = "Untagged";
@@ -26,12 +26,12 @@ public:
     const Transform& transform() const { return transform_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
-    // Shows or hides the object and its children: OnEnable/OnDisable run at once; hiding stops the
+    bool IsShown() const;
+    // Shows or hides the object and its children: OnEnabled/OnDisabled run at once; hiding stops the
     // routines of every component below.
     void SetActive(bool active);
 
-    // The component starts life at once if the object is already live (Awake and OnEnable now, Start
+    // The component starts life at once if the object is already live (OnCreated and OnEnabled now, OnStarted
     // at the next frame); in a scene or template being built, when building ends.
     template <class T, class... A>
     T* AddComponent(A&&... args) {
@@ -53,12 +53,12 @@ public:
     Component* GetComponentByName(std::string_view className) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    void SetParent(GameObject* parent, bool worldPositionStays = true) {
+    void SetParent(SceneObject* parent, bool worldPositionStays = true) {
         transform_.SetParent(parent ? &parent->transform() : nullptr, worldPositionStays);
     }
-    GameObject* parent() const;
+    SceneObject* parent() const;
     // The child of that name directly below this object, or null.
-    GameObject* Child(std::string_view childName) const;
+    SceneObject* Child(std::string_view childName) const;
 
     bool surviveSceneLoads = false;
 
@@ -77,18 +77,18 @@ private:
 };
 
 template <class T>
-T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy()) return nullptr;
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !IsShown()) return nullptr;
     if (auto* t = GetComponent<T>()) return t;
     for (Transform* child : transform_.children())
-        if (auto* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+        if (auto* t = child->sceneObject().GetComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
 }
 
 template <class T>
-T* GameObject::GetComponentInParent() const {
+T* SceneObject::GetComponentInParent() const {
     for (const Transform* t = &transform_; t; t = t->parent())
-        if (auto* c = t->gameObject().GetComponent<T>()) return c;
+        if (auto* c = t->sceneObject().GetComponent<T>()) return c;
     return nullptr;
 }
 

@@ -1,0 +1,508 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// One description per class: its fields with their wire names, its class-wide fields (kept per World),
+// the methods that may be called by name with their argument types, and the installation settings its
+// fields are filled from. Inspection (the drive interface, the debug overlay), calls by name (delayed
+// calls, buttons, the drive) and settings all read this description; nothing else lists the fields.
+//
+// A class describes itself where it declares its members, each written once:
+//
+//   class Lamp : public eng::Component {
+//       JJ_COMPONENT(Lamp)
+//   public:
+//       JJ_FIELD(int, lit) = 0;                          // inspected as "lit"
+//       JJ_SETTING(std::string, colour, "lampColour");  // filled from the setting "lampColour"
+//       JJ_CLASS_FIELD(int, count, 0);                  // class-wide, per World: Lamp::count()
+//       JJ_INSTANCE(instance);                          // Lamp::instance(), found by class name
+//       JJ_METHOD(void, Toggle)();                      // callable by name as "Toggle"
+//       JJ_METHOD(int, Add)(int amount);                // one number argument; answers a value
+//   };
+//
+// Values inspect as JSON: numbers, texts and booleans as themselves, vectors and colours as lists,
+// object handles as the object's name (null when gone), std::vector as a list, records
+// (JJ_RECORD_FIELDS) as objects, anything with an ADL to_json through it.
+
+#include "platform/core/Methods.h"
+
+#include <nlohmann/json.hpp>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+
+class Component;
+class World;
+class ClassFieldStore;
+
+// The store of class-wide fields of `world`, and the World that static accessors reach (World.cpp).
+ClassFieldStore& ClassFields(World& world);
+World& CurrentWorld();
+
+struct FieldInfo {
+    std::string_view name;
+    // Writes the field of `object` (the described class, as void*) into `out`.
+    void (*read)(const void* object, nlohmann::json& out) = nullptr;
+    // Sets the field from JSON; false when the value has another type. Null for fields that cannot be
+    // written from JSON (object handles, clips).
+    bool (*write)(void* object, const nlohmann::json& in) = nullptr;
+    // The installation setting the field is filled from, or empty.
+    std::string_view setting;
+};
+
+struct MethodInfo {
+    std::string_view name;
+    // Argument kinds in order: "number", "bool" or "text".
+    std::vector<std::string> args;
+    bool returnsValue = false;
+    // Calls the method; false (nothing called) when the arguments do not fit. A result goes to `result`.
+    bool (*call)(void* object, std::span<const Arg> args, nlohmann::json& result) = nullptr;
+};
+
+struct ClassFieldInfo {
+    std::string_view name;
+    void (*read)(World& world, nlohmann::json& out) = nullptr;
+};
+
+class ClassDesc {
+public:
+    ClassDesc(std::string_view className, const ClassDesc* baseClass) : name(className), base(baseClass) {}
+    ClassDesc(const ClassDesc&) = delete;
+    ClassDesc& operator=(const ClassDesc&) = delete;
+
+    std::string_view name;
+    const ClassDesc* base; // fields and methods of the base class come first
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+    std::vector<ClassFieldInfo> classFields;
+    // The class's registered static instance in a world, when it has one (JJ_INSTANCE).
+    Component* (*instance)(World& world) = nullptr;
+
+    const MethodInfo* FindMethod(std::string_view method) const {
+        for (const ClassDesc* d = this; d; d = d->base)
+            for (const auto& m : d->methods)
+                if (m.name == method) return &m;
+        return nullptr;
+    }
+    const FieldInfo* FindField(std::string_view field) const {
+        for (const ClassDesc* d = this; d; d = d->base)
+            for (const auto& f : d->fields)
+                if (f.name == field) return &f;
+        return nullptr;
+    }
+    // Every field by its wire name into `out` (an object).
+    void Read(const void* object, nlohmann::json& out) const {
+        if (base) base->Read(object, out);
+        for (const auto& f : fields) f.read(object, out[std::string(f.name)]);
+    }
+    void ReadClassFields(World& world, nlohmann::json& out) const {
+        for (const ClassDesc* d = this; d; d = d->base)
+            for (const auto& f : d->classFields) f.read(world, out[std::string(f.name)]);
+    }
+    // Fills the fields that name a setting from `settings` (an object of setting name -> value).
+    // Returns the names of the settings that were missing or of another type; those fields keep their value.
+    std::vector<std::string> ApplySettings(void* object, const nlohmann::json& settings) const {
+        std::vector<std::string> bad;
+        for (const ClassDesc* d = this; d; d = d->base)
+            for (const auto& f : d->fields) {
+                if (f.setting.empty()) continue;
+                auto it = settings.find(std::string(f.setting));
+                if (it == settings.end() || !f.write || !f.write(object, *it)) bad.emplace_back(f.setting);
+            }
+        return bad;
+    }
+};
+
+// ---------------------------------------------------------------- values to and from JSON
+
+namespace detail {
+struct RecordProbe {
+    template <class V>
+    void operator()(const char*, V&&) const {}
+};
+template <class T>
+concept DescribedRecord = requires(const T& v) { JjVisitFields(v, RecordProbe{}); };
+template <class T>
+concept RefLike = requires(const T& r) {
+    r.Get();
+    r.Id();
+};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+} // namespace detail
+
+class Object;
+struct ObjectId;
+// The name of the object `o` (or the id) is or sits on, or null when there is none (SceneObject.cpp).
+nlohmann::json NameOrNull(const Object* o);
+nlohmann::json NameOrNull(ObjectId id);
+
+template <class T>
+void ToField(nlohmann::json& out, const T& value) {
+    if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
+        out = value;
+    } else if constexpr (detail::RefLike<T>) {
+        out = NameOrNull(value.Id());
+    } else if constexpr (detail::IsOptional<T>::value) {
+        if (value) ToField(out, *value);
+        else out = nullptr;
+    } else if constexpr (std::is_same_v<T, const char*>) {
+        out = value ? nlohmann::json(value) : nlohmann::json(nullptr);
+    } else if constexpr (std::is_pointer_v<T>) {
+        out = NameOrNull(value);
+    } else if constexpr (detail::IsVector<T>::value) {
+        out = nlohmann::json::array();
+        for (const auto& item : value) ToField(out.emplace_back(), item);
+    } else if constexpr (detail::DescribedRecord<T>) {
+        out = nlohmann::json::object();
+        JjVisitFields(value, [&out](const char* n, const auto& member) { ToField(out[n], member); });
+    } else {
+        out = value; // ADL to_json: vectors, colours, handles (FieldJson.h), clips, templates ...
+    }
+}
+
+// False (the value untouched) when the JSON has another type.
+template <class T>
+bool FromField(const nlohmann::json& in, T& value) {
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!in.is_boolean()) return false;
+        value = in.get<bool>();
+    } else if constexpr (std::is_arithmetic_v<T>) {
+        if (!in.is_number()) return false;
+        value = in.get<T>();
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (!in.is_string()) return false;
+        value = in.get<std::string>();
+    } else if constexpr (detail::IsVector<T>::value) {
+        if (!in.is_array()) return false;
+        T items(in.size());
+        for (size_t i = 0; i < in.size(); ++i)
+            if (!FromField(in[i], items[i])) return false;
+        value = std::move(items);
+    } else if constexpr (detail::DescribedRecord<T>) {
+        if (!in.is_object()) return false;
+        T rec = value;
+        bool ok = true;
+        JjVisitFields(rec, [&](const char* n, auto& member) {
+            if (auto it = in.find(n); it != in.end() && !FromField(*it, member)) ok = false;
+        });
+        if (!ok) return false;
+        value = std::move(rec);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Whether FromField can set a T: numbers, booleans, texts, records and lists of these.
+template <class T>
+struct WritableField
+    : std::bool_constant<std::is_arithmetic_v<T> || std::is_same_v<T, std::string> || detail::DescribedRecord<T>> {};
+template <class T, class A>
+struct WritableField<std::vector<T, A>> : WritableField<T> {};
+template <class T>
+constexpr bool kWritableField = WritableField<std::remove_const_t<T>>::value && !std::is_const_v<T>;
+
+// ---------------------------------------------------------------- the registration hooks
+
+namespace detail {
+
+// `Self` is the described class; it may still be incomplete where a hook is declared, so every use of
+// its members sits in a template that is instantiated once the class is complete.
+template <class Self>
+auto* Cast(void* object) {
+    if constexpr (std::is_base_of_v<Component, Self>) return static_cast<Self*>(static_cast<Component*>(object));
+    else return static_cast<Self*>(object);
+}
+template <class Self>
+auto* Cast(const void* object) {
+    if constexpr (std::is_base_of_v<Component, Self>)
+        return static_cast<const Self*>(static_cast<const Component*>(object));
+    else return static_cast<const Self*>(object);
+}
+
+template <class Self, class Access>
+struct FieldThunk {
+    static void Read(const void* object, nlohmann::json& out) {
+        Access{}(*Cast<Self>(object), [&out](const auto& v) { ToField(out, v); });
+    }
+    static bool Write(void* object, const nlohmann::json& in) {
+        bool ok = false;
+        Access{}(*Cast<Self>(object), [&](auto& v) {
+            if constexpr (kWritableField<std::remove_reference_t<decltype(v)>>) ok = FromField(in, v);
+        });
+        return ok;
+    }
+};
+
+template <class Self>
+struct FieldHook {
+    template <class Access>
+    FieldHook(std::string_view name, Access, std::string_view setting = {}) {
+        Self::JjDesc().fields.push_back(
+            {name, &FieldThunk<Self, Access>::Read, &FieldThunk<Self, Access>::Write, setting});
+    }
+};
+
+// A read-only value computed from the object (engine classes whose state sits behind accessors).
+template <class Self, class Compute>
+struct ReadThunk {
+    static void Read(const void* object, nlohmann::json& out) { ToField(out, Compute{}(*Cast<Self>(object))); }
+};
+
+template <class Self>
+struct ReadHook {
+    template <class Compute>
+    ReadHook(std::string_view name, Compute) {
+        Self::JjDesc().fields.push_back({name, &ReadThunk<Self, Compute>::Read, nullptr, {}});
+    }
+};
+
+template <class Self, class Access>
+struct ClassFieldThunk {
+    static void Read(World& world, nlohmann::json& out) {
+        Access{}(static_cast<Self*>(nullptr), world, [&out](const auto& v) { ToField(out, v); });
+    }
+};
+
+template <class Self>
+struct ClassFieldHook {
+    template <class Access>
+    ClassFieldHook(std::string_view name, Access) {
+        Self::JjDesc().classFields.push_back({name, &ClassFieldThunk<Self, Access>::Read});
+    }
+};
+
+template <class Self, class Access>
+struct InstanceThunk {
+    static Component* Get(World& world) { return Access{}(static_cast<Self*>(nullptr), world); }
+};
+
+template <class Self>
+struct InstanceHook {
+    template <class Access>
+    explicit InstanceHook(Access) {
+        Self::JjDesc().instance = &InstanceThunk<Self, Access>::Get;
+    }
+};
+
+template <class T>
+const char* ArgKind() {
+    using U = std::remove_cvref_t<T>;
+    if constexpr (std::is_same_v<U, bool>) return "bool";
+    else if constexpr (std::is_arithmetic_v<U>) return "number";
+    else return "text";
+}
+
+template <class Fn>
+struct MethodTraits;
+template <class C, class R, class... A>
+struct MethodTraits<R (C::*)(A...)> {
+    using Result = R;
+    using Args = std::tuple<std::remove_cvref_t<A>...>;
+};
+
+template <class Self, class Pick>
+struct MethodThunk {
+    using Fn = decltype(Pick{}(static_cast<Self*>(nullptr)));
+    using Traits = MethodTraits<Fn>;
+
+    static std::vector<std::string> ArgKinds() {
+        std::vector<std::string> out;
+        std::apply([&](const auto&... a) { (out.emplace_back(ArgKind<decltype(a)>()), ...); },
+                   typename Traits::Args{});
+        return out;
+    }
+    static constexpr bool kTakesArgs = std::is_same_v<typename Traits::Args, std::tuple<std::span<const Arg>>>;
+
+    static bool Call(void* object, std::span<const Arg> args, nlohmann::json& result) {
+        if constexpr (kTakesArgs) {
+            // The method reads the arguments itself and says whether they fit.
+            return (Cast<Self>(object)->*Pick{}(static_cast<Self*>(nullptr)))(args);
+        } else {
+            return CallTyped(object, args, result);
+        }
+    }
+    static bool CallTyped(void* object, std::span<const Arg> args, nlohmann::json& result) {
+        typename Traits::Args values{};
+        constexpr size_t n = std::tuple_size_v<typename Traits::Args>;
+        if (args.size() != n) return false;
+        bool fits = std::apply(
+            [&](auto&... v) {
+                size_t i = 0;
+                return (ConvertArg(args[i++], v) && ... && true);
+            },
+            values);
+        if (!fits) return false;
+        Self& self = *Cast<Self>(object);
+        Fn fn = Pick{}(static_cast<Self*>(nullptr));
+        if constexpr (std::is_void_v<typename Traits::Result>) {
+            std::apply([&](auto&... v) { (self.*fn)(v...); }, values);
+        } else {
+            ToField(result, std::apply([&](auto&... v) { return (self.*fn)(v...); }, values));
+        }
+        return true;
+    }
+};
+
+template <class Self>
+struct MethodHook {
+    template <class Pick>
+    MethodHook(std::string_view name, Pick) {
+        using Thunk = MethodThunk<Self, Pick>;
+        Self::JjDesc().methods.push_back({name, Thunk::ArgKinds(),
+                                          !std::is_void_v<typename Thunk::Traits::Result>, &Thunk::Call});
+    }
+    // A method that reads its arguments itself; `args` are their kinds, for the reader.
+    template <class Pick>
+    MethodHook(std::string_view name, Pick, std::initializer_list<const char*> args) {
+        using Thunk = MethodThunk<Self, Pick>;
+        static_assert(Thunk::kTakesArgs, "JJ_CALL_AS wants a method bool(std::span<const eng::Arg>)");
+        Self::JjDesc().methods.push_back({name, {args.begin(), args.end()}, false, &Thunk::Call});
+    }
+};
+
+} // namespace detail
+
+// ---------------------------------------------------------------- the per-world store of class-wide fields
+
+// Class-wide fields (a class's `static instance`, counters and flags shared by its objects) live in their
+// World: a fresh World starts from each field's initial value and two Worlds never share one.
+class ClassFieldStore {
+public:
+    template <class T, class Init>
+    T& Get(const void* key, Init&& init) {
+        auto it = slots_.find(key);
+        if (it == slots_.end()) it = slots_.emplace(key, std::make_unique<Slot<T>>(init())).first;
+        return static_cast<Slot<T>&>(*it->second).value;
+    }
+    void Clear() { slots_.clear(); }
+
+private:
+    struct SlotBase {
+        virtual ~SlotBase() = default;
+    };
+    template <class T>
+    struct Slot : SlotBase {
+        explicit Slot(T v) : value(std::move(v)) {}
+        T value;
+    };
+    std::unordered_map<const void*, std::unique_ptr<SlotBase>> slots_;
+};
+
+// Which classes a World knows by name, for inspection and calls by name (the drive interface).
+class ClassRegistry {
+public:
+    struct Entry {
+        const ClassDesc* desc = nullptr;
+        // Finds the object to answer for when the class has no registered instance; may be null.
+        Component* (*find)(World& world) = nullptr;
+    };
+    template <class T>
+    void Add(Component* (*find)(World&) = nullptr) {
+        entries_[std::string(T::StaticClassName())] = {&T::JjDesc(), find};
+    }
+    const Entry* Find(std::string_view name) const {
+        auto it = entries_.find(std::string(name));
+        return it == entries_.end() ? nullptr : &it->second;
+    }
+
+private:
+    std::unordered_map<std::string, Entry> entries_;
+};
+
+} // namespace eng
+
+// ---------------------------------------------------------------- the macros
+
+// In the body of a class that derives from a described one (eng::Component or another component).
+#define JJ_DESCRIBE_(Name, Wire)                                                                         \
+public:                                                                                                  \
+    using JjBase [[maybe_unused]] = JjSelf;                                                              \
+    using JjSelf [[maybe_unused]] = Name;                                                                \
+    static ::eng::ClassDesc& JjDesc() {                                                                  \
+        static ::eng::ClassDesc desc{Wire, &JjBase::JjDesc()};                                           \
+        return desc;                                                                                     \
+    }                                                                                                    \
+    static constexpr std::string_view StaticClassName() { return Wire; }                                 \
+    std::string_view ClassName() const override { return Wire; }                                         \
+    const ::eng::ClassDesc& Description() const override { return JjDesc(); }
+
+// A component class named as the system names it: `JJ_COMPONENT(Player)` first in the class body.
+#define JJ_COMPONENT(Name) JJ_DESCRIBE_(Name, #Name)
+// A component whose C++ name differs from the name it answers to by name (inspection, calls).
+#define JJ_COMPONENT_AS(Name, Wire) JJ_DESCRIBE_(Name, Wire)
+
+// A member field, inspected under its own name: `JJ_FIELD(int, nooftimes) = 1;`.
+#define JJ_FIELD(Type, name) JJ_FIELD_AS(Type, name, #name)
+#define JJ_FIELD_AS(Type, name, wire)                                                                    \
+    static inline const ::eng::detail::FieldHook<JjSelf> jjField_##name{                                 \
+        wire, [](auto& jjSelf, auto&& jjVisit) -> void { jjVisit(jjSelf.name); }};                        \
+    Type name
+
+// A member field filled from the installation setting `key` when the object is set up
+// (eng::ApplySettings): `JJ_SETTING(std::string, appId_Android, "appId_Android");`.
+#define JJ_SETTING(Type, name, key)                                                                      \
+    static inline const ::eng::detail::FieldHook<JjSelf> jjField_##name{                                 \
+        #name, [](auto& jjSelf, auto&& jjVisit) -> void { jjVisit(jjSelf.name); }, key};                  \
+    Type name
+
+// A value computed from the object, inspected under `wire`; `self` names the object:
+// `JJ_READ("mass", self.mass());`.
+#define JJ_READ(wire, ...)                                                                               \
+    static inline const ::eng::detail::ReadHook<JjSelf> JJ_CONCAT_(jjRead_, __LINE__) {                  \
+        wire, [](const auto& self) { return __VA_ARGS__; }                                               \
+    }
+#define JJ_CONCAT2_(a, b) a##b
+#define JJ_CONCAT_(a, b) JJ_CONCAT2_(a, b)
+
+// A class-wide field kept per World: `JJ_CLASS_FIELD(bool, dead, false);` gives `Player::dead()` (the
+// current World's) and `Player::dead(world)`, starting at `false` in every World.
+#define JJ_CLASS_FIELD(Type, name, ...)                                                                  \
+    static inline const char jjSlot_##name = 0;                                                          \
+    static Type& name(::eng::World& jjWorld) {                                                           \
+        return ::eng::ClassFields(jjWorld).Get<Type>(&jjSlot_##name, [] { return Type{__VA_ARGS__}; });   \
+    }                                                                                                    \
+    static Type& name() { return name(::eng::CurrentWorld()); }                                          \
+    static inline const ::eng::detail::ClassFieldHook<JjSelf> jjClassField_##name {                      \
+        #name, [](auto* jjTag, ::eng::World& jjWorld, auto&& jjVisit) -> void {                          \
+            jjVisit(std::remove_pointer_t<decltype(jjTag)>::name(jjWorld));                               \
+        }                                                                                                \
+    }
+
+// The class's registered static instance, a class-wide handle: `JJ_INSTANCE(instance);`.
+#define JJ_INSTANCE(name)                                                                                \
+    JJ_CLASS_FIELD(::eng::Ref<JjSelf>, name, nullptr);                                                   \
+    static inline const ::eng::detail::InstanceHook<JjSelf> jjInstance_##name {                          \
+        [](auto* jjTag, ::eng::World& jjWorld) -> ::eng::Component* {                                    \
+            return std::remove_pointer_t<decltype(jjTag)>::name(jjWorld).Get();                          \
+        }                                                                                                \
+    }
+
+// An already declared method `bool name(std::span<const eng::Arg>)` callable by name as `wire`; it reads
+// the arguments itself and returns whether they fit. The kinds it takes at most follow, for the reader:
+// `JJ_CALL_AS("ShowBanner", ShowBannerByName, "text", "text");`.
+#define JJ_CALL_AS(wire, name, ...)                                                                      \
+    static inline const ::eng::detail::MethodHook<JjSelf> jjMethod_##name {                              \
+        wire, [](auto* jjTag) { return &std::remove_pointer_t<decltype(jjTag)>::name; }, { __VA_ARGS__ }  \
+    }
+
+// A method callable by name: `JJ_METHOD(void, CheckFlip)();`. Arguments may be numbers, booleans
+// and texts; a result is answered as a value.
+#define JJ_METHOD(Result, name)                                                                          \
+    static inline const ::eng::detail::MethodHook<JjSelf> jjMethod_##name{                               \
+        #name, [](auto* jjTag) { return &std::remove_pointer_t<decltype(jjTag)>::name; }};                \
+    Result name

@@ -1,0 +1,8 @@
+// SPDX-License-Identifier: MIT
+#include "platform/ui/UiRect.h"
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+} // namespace eng

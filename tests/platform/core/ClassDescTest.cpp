@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: MIT
+// One description per class: inspection, calls by name, settings and class-wide fields all come from
+// the fields and methods a class declares once.
+#include "platform/app/Config.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/data/Record.h"
+
+#include <gtest/gtest.h>
+
+#include <span>
+
+using namespace eng;
+
+namespace classdesc {
+
+struct Reward {
+    std::string kind;
+    int amount = 0;
+};
+JJ_RECORD_FIELDS(Reward, kind, amount)
+
+class Lamp : public Component {
+    JJ_COMPONENT(Lamp)
+public:
+    JJ_FIELD(int, lit) = 0;
+    JJ_FIELD_AS(float, brightnessLevel, "brightness") = 0.5f;
+    JJ_FIELD(Ref<SceneObject>, target);
+    JJ_FIELD(Reward, reward) = {"coins", 10};
+    JJ_FIELD(std::vector<Reward>, rewards);
+    JJ_SETTING(std::string, colour, "lampColour");
+    JJ_SETTING(int, watts, "lampWatts") = 40;
+    JJ_CLASS_FIELD(int, count, 3);
+    JJ_INSTANCE(instance);
+    JJ_READ("doubled", self.lit * 2);
+
+    JJ_METHOD(void, Toggle)() { lit = lit ? 0 : 1; }
+    JJ_METHOD(int, Add)(int amount) { return lit += amount; }
+    JJ_METHOD(void, Name)(std::string text, bool loud) { said = loud ? text + "!" : text; }
+    JJ_CALL_AS("Any", AnyByName, "number");
+    bool AnyByName(std::span<const Arg> args) { return args.size() <= 1; }
+    std::string said;
+
+    void OnCreated() override { instance() = this; }
+};
+
+// A derived class answers its base's fields and methods too.
+class BigLamp : public Lamp {
+    JJ_COMPONENT_AS(BigLamp, "Big Lamp")
+public:
+    JJ_FIELD(int, bulbs) = 4;
+};
+
+TEST(ClassDesc, InspectionAnswersEveryDeclaredFieldByItsWireName) {
+    World world;
+    SceneObject* target = world.CreateObject("Target");
+    auto* lamp = world.CreateObject("Lamp")->AddComponent<Lamp>();
+    lamp->lit = 2;
+    lamp->target = target;
+    lamp->rewards = {{"gems", 1}, {"coins", 5}};
+    nlohmann::json f = nlohmann::json::object();
+    lamp->Inspect(f);
+    EXPECT_EQ(f["lit"], 2);
+    EXPECT_FLOAT_EQ(f["brightness"].get<float>(), 0.5f);
+    EXPECT_FALSE(f.contains("brightnessLevel"));
+    EXPECT_EQ(f["target"], "Target");
+    EXPECT_EQ(f["reward"], (nlohmann::json{{"kind", "coins"}, {"amount", 10}}));
+    EXPECT_EQ(f["rewards"], nlohmann::json::parse(R"([{"kind":"gems","amount":1},{"kind":"coins","amount":5}])"));
+    EXPECT_EQ(f["doubled"], 4);
+    EXPECT_EQ(f["watts"], 40);
+    EXPECT_FALSE(f.contains("count")) << "class-wide fields are answered apart";
+
+    world.Destroy(target);
+    world.Frame();
+    f = nlohmann::json::object();
+    lamp->Inspect(f);
+    EXPECT_EQ(f["target"], nullptr) << "a handle to a destroyed object reads as null";
+}
+
+TEST(ClassDesc, ADerivedClassAnswersItsBaseFieldsAndMethodsUnderItsOwnName) {
+    World world;
+    auto* big = world.CreateObject("Big")->AddComponent<BigLamp>();
+    EXPECT_EQ(big->ClassName(), "Big Lamp");
+    nlohmann::json f = nlohmann::json::object();
+    big->Inspect(f);
+    EXPECT_EQ(f["bulbs"], 4);
+    EXPECT_EQ(f["lit"], 0);
+    EXPECT_TRUE(big->CallMethod("Toggle"));
+    EXPECT_EQ(big->lit, 1);
+}
+
+TEST(ClassDesc, MethodsAreCalledByNameWithTheirArgumentTypesChecked) {
+    World world;
+    Log::SetCapture(true);
+    Log::TakeCaptured();
+    auto* lamp = world.CreateObject("Lamp")->AddComponent<Lamp>();
+    const Arg three[] = {3.0};
+    nlohmann::json result;
+    ASSERT_TRUE(lamp->CallMethod("Add", three, result));
+    EXPECT_EQ(result, 3);
+    EXPECT_EQ(lamp->Description().FindMethod("Add")->args, (std::vector<std::string>{"number"}));
+    EXPECT_TRUE(lamp->Description().FindMethod("Add")->returnsValue);
+
+    const Arg words[] = {std::string("hi"), true};
+    ASSERT_TRUE(lamp->CallMethod("Name", words));
+    EXPECT_EQ(lamp->said, "hi!");
+
+    struct Refused {
+        const char* method;
+        std::vector<Arg> args;
+    };
+    for (const Refused& r : {Refused{"Add", {}}, Refused{"Add", {std::string("x")}}, Refused{"Name", {true, true}},
+                             Refused{"Any", {1.0, 2.0}}}) {
+        EXPECT_FALSE(lamp->CallMethod(r.method, r.args)) << r.method;
+        EXPECT_TRUE(Log::Contains(std::string("Lamp.") + r.method + " takes", LogLevel::Error)) << r.method;
+        Log::TakeCaptured();
+    }
+    EXPECT_EQ(lamp->lit, 3) << "a refused call changes nothing";
+    EXPECT_FALSE(lamp->CallMethod("Missing"));
+    EXPECT_TRUE(Log::Contains("Trying to Invoke method: Lamp.Missing couldn't be called.", LogLevel::Error));
+    Log::SetCapture(false);
+}
+
+TEST(ClassDesc, SettingFieldsAreFilledFromTheInstallationSettings) {
+    World world;
+    auto* lamp = world.CreateObject("Lamp")->AddComponent<Lamp>();
+    auto bad = lamp->Description().ApplySettings(lamp, {{"lampColour", "red"}, {"lampWatts", "many"}});
+    EXPECT_EQ(lamp->colour, "red");
+    EXPECT_EQ(lamp->watts, 40) << "a value of another type leaves the field alone";
+    EXPECT_EQ(bad, (std::vector<std::string>{"lampWatts"}));
+    ApplySettings(*lamp, Config({{"lampColour", "blue"}, {"lampWatts", 60}}));
+    EXPECT_EQ(lamp->colour, "blue");
+    EXPECT_EQ(lamp->watts, 60);
+}
+
+TEST(ClassDesc, ClassWideFieldsBelongToTheirWorldAndStartFresh) {
+    auto first = std::make_unique<World>();
+    EXPECT_EQ(Lamp::count(), 3);
+    Lamp::count() = 9;
+    auto* lamp = first->CreateObject("Lamp")->AddComponent<Lamp>();
+    EXPECT_EQ(Lamp::instance().Get(), lamp);
+    {
+        World second;
+        EXPECT_EQ(Lamp::count(), 3) << "the newest world is current and has its own";
+        EXPECT_EQ(Lamp::instance().Get(), nullptr);
+        EXPECT_EQ(Lamp::count(*first), 9);
+    }
+    EXPECT_EQ(Lamp::count(), 9);
+    first.reset();
+    World third;
+    EXPECT_EQ(Lamp::count(), 3) << "nothing to reset between worlds";
+}
+
+TEST(ClassDesc, TheWorldsRegistryFindsTheInstanceAndTheClassWideFields) {
+    World world;
+    world.classes().Add<Lamp>();
+    auto* lamp = world.CreateObject("Lamp")->AddComponent<Lamp>();
+    const auto* entry = world.classes().Find("Lamp");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->desc->instance(world), lamp);
+    nlohmann::json statics = nlohmann::json::object();
+    entry->desc->ReadClassFields(world, statics);
+    EXPECT_EQ(statics, (nlohmann::json{{"count", 3}, {"instance", "Lamp"}}));
+    EXPECT_EQ(world.classes().Find("Nothing"), nullptr);
+}
+
+} // namespace classdesc
