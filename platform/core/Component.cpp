@@ -60,7 +60,7 @@ bool Component::CallMethod(std::string_view method, std::span<const Arg> args, n
 
 void Component::RunRoutine(Routine routine) {
     if (!owner_->IsShown()) {
-        Log::Error("Coroutine couldn't be started because the game object '" + owner_->name +
+        Log::Error("A routine couldn't be started because the object '" + owner_->name +
                    "' is inactive! Show the object before starting its routines.");
         return;
     }
