@@ -213,13 +213,13 @@ void Controller::LoadFullScreen(eng::AdFormat format, const ads::AdLogLines& lin
     // The identifier is the one active when the request is made, not when the queued load runs.
     std::string adUnitId = ActiveAdUnitId(format);
     const Lines* l = &lines;
-    Queue([l, slot, destroyBeforeLoading, adUnitId, afterClose = std::move(afterClose)](Controller& c) {
-        if (destroyBeforeLoading && c.*slot) {
-            (c.*slot)->Destroy();
-            (c.*slot).reset();
+    Queue([l, slot, destroyBeforeLoading, adUnitId, afterClose = std::move(afterClose)](Controller& owner) {
+        if (destroyBeforeLoading && owner.*slot) {
+            (owner.*slot)->Destroy();
+            (owner.*slot).reset();
         }
-        Ad::Load(adUnitId, c.CreateAdRequest(),
-                 [self = eng::Ref<Controller>(&c), l, slot,
+        Ad::Load(adUnitId, owner.CreateAdRequest(),
+                 [self = eng::Ref<Controller>(&owner), l, slot,
                   afterClose](std::shared_ptr<Ad> ad, std::optional<eng::LoadAdError> error) {
                      Controller* c = self.Get();
                      if (!c) return;
@@ -341,16 +341,16 @@ void Controller::RequestAndShowMRECAd(eng::AdPosition position) {
 
 void Controller::RequestView(bool mrec, eng::AdPosition position, eng::AdSize size) {
     std::string adUnitId = mrec ? mrecAd_ID : bannerAd_ID;
-    Queue([mrec, position, size, adUnitId](Controller& c) {
-        std::shared_ptr<eng::BannerView>& slot = mrec ? c.mrecView : c.bannerView;
-        bool& shown = mrec ? c.isMRECShown : c.isBannerShown;
+    Queue([mrec, position, size, adUnitId](Controller& owner) {
+        std::shared_ptr<eng::BannerView>& slot = mrec ? owner.mrecView : owner.bannerView;
+        bool& shown = mrec ? owner.isMRECShown : owner.isBannerShown;
         if (slot) {
             slot->Destroy();
             slot.reset();
             shown = false; // a destroyed view is not on screen
         }
         slot = eng::BannerView::Create(adUnitId, size, position);
-        const eng::Ref<Controller> self(&c);
+        const eng::Ref<Controller> self(&owner);
         const std::string kind = mrec ? "MREC ad" : "Banner ad";
         eng::BannerView& view = *slot;
         view.OnBannerAdLoaded = [self, kind, mrec] {
@@ -387,7 +387,7 @@ void Controller::RequestView(bool mrec, eng::AdPosition position, eng::AdSize si
         view.OnAdPaid = [self, label = kind + " received a paid event."](const eng::AdValue& value) {
             if (Controller* c = self.Get()) c->PrintStatus(PaidLine(label.c_str(), value));
         };
-        view.LoadAd(c.CreateAdRequest());
+        view.LoadAd(owner.CreateAdRequest());
     });
 }
 

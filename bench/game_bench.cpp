@@ -103,7 +103,7 @@ public:
         for (auto& b : bodies_)
             if (b->isInWorld()) world_.removeRigidBody(b.get());
     }
-    double meanObjects() const { return objectTicks_ / static_cast<double>(std::max(1, tick_)); }
+    double meanObjects() const { return static_cast<double>(objectTicks_) / static_cast<double>(std::max(1, tick_)); }
 
     void Tick() {
         const int t = tick_++ % 150; // one jump every 2.5 s, as the bot plays

@@ -92,9 +92,13 @@ std::optional<BotSwipe> GameBot::Plan(const Player& p, float flightSeconds, eng:
     // The same integration the physics step does: velocity first, then position, every 1/60 s, under
     // gravity plus the extra pull the controller adds while the character flies.
     float g = -eng::Physics::gravity().y + Player::kExtraPull * kDt;
-    auto heightAfter = [&](float vy, int n) { return vy * n * kDt - g * kDt * kDt * n * (n + 1) / 2; };
+    auto heightAfter = [&](float vy, int n) {
+        const float steps = static_cast<float>(n);
+        return vy * steps * kDt - g * kDt * kDt * steps * static_cast<float>(n + 1) / 2;
+    };
     int n = std::max(1, static_cast<int>(std::lround(flightSeconds / kDt)));
-    float vy = (climb + g * kDt * kDt * n * (n + 1) / 2) / (n * kDt);
+    float vy = (climb + g * kDt * kDt * static_cast<float>(n) * static_cast<float>(n + 1) / 2) /
+               (static_cast<float>(n) * kDt);
     const float vyMax = Player::kMaxDiffy * 180.0f;
     if (vy > vyMax) {
         vy = vyMax;
@@ -103,7 +107,7 @@ std::optional<BotSwipe> GameBot::Plan(const Player& p, float flightSeconds, eng:
         n = apex;
         while (heightAfter(vy, n + 1) > climb) ++n;
     }
-    float vx = (aimX - from.x) / (n * kDt);
+    float vx = (aimX - from.x) / (static_cast<float>(n) * kDt);
 
     BotSwipe s;
     float diffy = vy / 180.0f;
@@ -112,7 +116,7 @@ std::optional<BotSwipe> GameBot::Plan(const Player& p, float flightSeconds, eng:
     s.to = {s.from.x + diffx, s.from.y + diffy};
     s.seconds = kSwipeSeconds;
     s.velocity = Player::LaunchVelocity(diffx, diffy, kSwipeSeconds);
-    s.flightSeconds = n * kDt;
+    s.flightSeconds = static_cast<float>(n) * kDt;
     return s;
 }
 

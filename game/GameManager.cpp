@@ -51,7 +51,7 @@ void GameManager::OnCreated() {
 void GameManager::SlideTo(int index, float seconds) {
     if (playersholder)
         eng::Tween::MoveTo(playersholder,
-                           {.x = (index - 1) * -kSpacing, .time = seconds, .easetype = eng::EaseType::Linear});
+                           {.x = static_cast<float>(index - 1) * -kSpacing, .time = seconds, .easetype = eng::EaseType::Linear});
 }
 
 void GameManager::OnFrame() {

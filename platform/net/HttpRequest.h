@@ -43,7 +43,7 @@ class HttpRequest {
 
   private:
     friend class HttpClient;
-    explicit HttpRequest(std::string url) : url(std::move(url)) {}
+    explicit HttpRequest(std::string address) : url(std::move(address)) {}
     void CompleteNetworkError(std::string message);
     void CompleteResponse(long statusCode, std::string body, std::string statusLine);
     void RunCallback();

@@ -161,7 +161,7 @@ SettingsDatabase::~SettingsDatabase() {
     sqlite3_close(db);
 }
 
-std::optional<std::string> SettingsDatabase::Commit(bool deleteAllFirst, const PrefsChanges& changes) {
+std::optional<std::string> SettingsDatabase::Commit(bool deleteAllFirst, const SettingsChanges& changes) {
     auto stepOnce = [this](sqlite3_stmt* st) {
         int rc = sqlite3_step(st);
         sqlite3_reset(st);

@@ -21,9 +21,9 @@ struct sqlite3_stmt;
 
 namespace eng {
 
-using PrefsValues = std::map<std::string, SettingsStore::Value, std::less<>>;
+using SettingsValues = std::map<std::string, SettingsStore::Value, std::less<>>;
 // Key -> new value, or nullopt for a deletion.
-using PrefsChanges = std::map<std::string, std::optional<SettingsStore::Value>, std::less<>>;
+using SettingsChanges = std::map<std::string, std::optional<SettingsStore::Value>, std::less<>>;
 
 class SettingsDatabase;
 
@@ -36,7 +36,7 @@ struct SettingsOpenResult {
     Status status = Status::Failed;
     std::string error; // SQLite's account of what went wrong
     std::unique_ptr<SettingsDatabase> db;
-    PrefsValues values;
+    SettingsValues values;
     std::vector<std::string> skippedKeys; // rows of an unknown type or out-of-range value, left in the file
 };
 
@@ -49,7 +49,7 @@ public:
 
     // Applies one frame's changes in one transaction: first the delete-all when asked, then the changes.
     // Returns the error text on failure, after rolling back; the file then holds what it held before.
-    std::optional<std::string> Commit(bool deleteAllFirst, const PrefsChanges& changes);
+    std::optional<std::string> Commit(bool deleteAllFirst, const SettingsChanges& changes);
 
 private:
     SettingsDatabase() = default;

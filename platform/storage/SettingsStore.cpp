@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 struct SettingsStore::Impl {
     std::unique_ptr<SettingsDatabase> db; // null: in memory only
     fs::path file;
-    PrefsValues values;   // what reads see: the file's content with every pending change applied
-    PrefsChanges pending; // changes since the last successful commit, applied after pendingDeleteAll
+    SettingsValues values;   // what reads see: the file's content with every pending change applied
+    SettingsChanges pending; // changes since the last successful commit, applied after pendingDeleteAll
     bool pendingDeleteAll = false;
     bool commitFailing = false; // a failure has been logged and no commit has succeeded since
 };

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         // diffy is capped at 0.1: a steep swipe climbs no faster than 18 units per second.
         SwipeCase{"SteepSwipe", {0.5f, 0.2f}, {0.5f, 0.5f}, 0.1f, true, 0, 18},
         SwipeCase{"DiffyOfPointOne", {0.5f, 0.2f}, {0.5f, 0.3f}, 0.1f, true, 0, 18}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(GameFlipControllerTest, ASteepSwipeKeepsItsCappedDiffyAndTheHoldItsCap) {
     StartGame();

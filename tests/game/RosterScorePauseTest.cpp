@@ -47,7 +47,7 @@ TEST_P(GameCarousel, StepsWithinTheRosterAndSlidesTheStrip) {
     }
     EXPECT_EQ(GameManager::player(), c.selected);
     Seconds(0.6);
-    EXPECT_NEAR(gm().playersholder->transform().position().x, (c.selected - 1) * -2.0f, 1e-4f);
+    EXPECT_NEAR(gm().playersholder->transform().position().x, static_cast<float>(c.selected - 1) * -2.0f, 1e-4f);
     EXPECT_NEAR(Character().transform().localScale().x, 1.0f, 1e-4f);
     EXPECT_NEAR(Character().transform().position().x, 0.0f, 1e-4f) << "the selection stands at the centre";
     if (c.selected != c.startAt) {
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CarouselCase{"RightAtTheLastStays", 12, {"right"}, 12},
                       CarouselCase{"LeftFromTheLast", 12, {"left"}, 11},
                       CarouselCase{"RightToTheEnd", 10, {"right", "right", "right", "right"}, 12}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(GameRosterTest, ALockedCharacterShowsItsPriceAndIgnoresSwipes) {
     StartGame();
@@ -109,7 +109,7 @@ TEST_P(GamePurchase, BuysWithEnoughCoinsOrOpensTheCoinsPanel) {
 INSTANTIATE_TEST_SUITE_P(Coins, GamePurchase,
                          ::testing::Values(PurchaseCase{"Enough", 500, true}, PurchaseCase{"Exactly", 100, true},
                                            PurchaseCase{"TooFew", 99, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(GameRosterTest, TheCoinsPanelShowsTheBalanceAndCloses) {
     eng::StoredSettings::SetInt("Coins", 7);
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LandingCase{"LeaningFiftyNineBack", {0, 0, 301}, 1, 1},
                       LandingCase{"TiltedJustInside", {0, 0, 299}, 2, 0},
                       LandingCase{"TurnedAboutTheVerticalOnly", {0, 135, 0}, 1, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(GameScoreTest, NoPayOutWhileDead) {
     StartGame();
@@ -246,7 +246,7 @@ TEST_P(GamePauseBy, PausesHalfASecondLaterAndTheBackKeyResumesAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, GamePauseBy, ::testing::Values(PauseCase{"Button", true}, PauseCase{"BackKey", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(GamePauseTest, ResumeButtonHidesThePanel) {
     StartGame();

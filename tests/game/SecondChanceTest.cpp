@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RevivalCase{"CoinsTooFew", "savecoins", 9, false, 9, 1, true},
                       // Without an ads façade the video button only punches.
                       RevivalCase{"VideoButtonWithoutAds", "savevideo", 0, false, 0, 1, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(GameSecondChanceTest, ClosingEndsTheRunOneSecondLater) {
     StartGame();

@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, GameCubeVariant,
                                            VariantCase{"Shrunk", 3, 0.6f, false, false},
                                            VariantCase{"Bonus", 4, 1, false, false},
                                            VariantCase{"Plain6", 6, 1, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // The shift onto a cube attaches the character to the cube's part, whatever the variant.
 TEST_F(GameStageTest, TheShiftAttachesTheCharacterToTheCubesPart) {
@@ -228,7 +228,7 @@ TEST_P(GameTriggerPassing, OnlyThePlayerTagSetsOffTheTriggers) {
 INSTANTIATE_TEST_SUITE_P(Tags, GameTriggerPassing,
                          ::testing::Values(PassCase{"Player", "Player", true}, PassCase{"Untagged", "Untagged", false},
                                            PassCase{"LowerCase", "player", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // A one-way surface: the trigger volume makes its paired collider solid 0.15 s after the character
 // has left it, and not for anything else.

@@ -236,7 +236,7 @@ void PhysicsScene::Rebuild(BodyRecord& r) {
             float total = 0;
             for (ColliderSlot* s : r.slots) total += Volume(s->geometry, s->scale);
             for (ColliderSlot* s : r.slots)
-                masses.push_back(total > 0 ? Volume(s->geometry, s->scale) / total : 1.0f / r.slots.size());
+                masses.push_back(total > 0 ? Volume(s->geometry, s->scale) / total : 1.0f / static_cast<float>(r.slots.size()));
             btTransform principal;
             btVector3 inertia;
             r.compound->calculatePrincipalAxisTransform(masses.data(), principal, inertia);

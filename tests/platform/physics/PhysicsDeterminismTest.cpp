@@ -51,7 +51,7 @@ Result RunScene() {
     for (int i = 0; i < 8; ++i) {
         float f = static_cast<float>(i);
         SceneObject* b = world.CreateObject("b" + std::to_string(i));
-        b->transform().SetPosition({-3 + f * 0.8f, 2 + f * 0.7f, (i % 3) * 0.4f - 0.4f});
+        b->transform().SetPosition({-3 + f * 0.8f, 2 + f * 0.7f, static_cast<float>(i % 3) * 0.4f - 0.4f});
         b->transform().SetRotation(Quaternion::Euler(f * 17, f * 29, f * 11));
         if (i % 2) b->AddComponent<BoxCollider>(Vector3{0.5f, 0.9f, 0.4f});
         else b->AddComponent<CapsuleCollider>(0.2f, 0.9f);
@@ -63,7 +63,7 @@ Result RunScene() {
     }
     PoseHash hash;
     for (int frame = 0; frame < 300; ++frame) {
-        platform->transform().SetPosition({std::sin(frame * 0.05f) * 0.5f, 0, 0});
+        platform->transform().SetPosition({std::sin(static_cast<float>(frame) * 0.05f) * 0.5f, 0, 0});
         world.Frame();
         for (SceneObject* b : bodies) hash.Add(b);
     }

@@ -50,9 +50,9 @@ int ReadReports(int in, int atLeast, int timeoutMs) {
     return last;
 }
 
-class PrefsDurabilityTest : public ::testing::TestWithParam<SettingsStore::Durability> {};
+class SettingsDurabilityTest : public ::testing::TestWithParam<SettingsStore::Durability> {};
 
-TEST_P(PrefsDurabilityTest, KilledProcessKeepsEveryCompletedFrameWhole) {
+TEST_P(SettingsDurabilityTest, KilledProcessKeepsEveryCompletedFrameWhole) {
     // Kill points spread from the first frames to later ones, where checkpoints happen too.
     for (int killAfter : {1, 40, 400}) {
         SCOPED_TRACE("killed after frame report " + std::to_string(killAfter));
@@ -80,7 +80,7 @@ TEST_P(PrefsDurabilityTest, KilledProcessKeepsEveryCompletedFrameWhole) {
         eng::Log::SetCapture(true);
         eng::Log::TakeCaptured();
         auto store = SettingsStore::Open(dir.Path());
-        EXPECT_FALSE(eng::Log::Contains("PrefsStore", LogLevel::Error)) << "the file must be sound";
+        EXPECT_FALSE(eng::Log::Contains("SettingsStore", LogLevel::Error)) << "the file must be sound";
         eng::Log::SetCapture(false);
         EXPECT_TRUE(store->IsPersistent());
         EXPECT_EQ(store->GetInt("Coins"), 1234);
@@ -97,11 +97,11 @@ TEST_P(PrefsDurabilityTest, KilledProcessKeepsEveryCompletedFrameWhole) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Prefs, PrefsDurabilityTest,
+INSTANTIATE_TEST_SUITE_P(Settings, SettingsDurabilityTest,
                          ::testing::Values(SettingsStore::Durability::ProcessCrash,
                                            SettingsStore::Durability::PowerLoss),
-                         [](const auto& info) {
-                             return info.param == SettingsStore::Durability::PowerLoss ? "PowerLoss"
+                         [](const auto& testInfo) {
+                             return testInfo.param == SettingsStore::Durability::PowerLoss ? "PowerLoss"
                                                                                     : "ProcessCrash";
                          });
 

@@ -29,7 +29,7 @@ void WriteBytes(const fs::path& p, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-class PrefsStoreTest : public ::testing::Test {
+class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::Log::SetCapture(true);
@@ -49,7 +49,7 @@ protected:
     fs::path file = dir.Path() / "prefs.sqlite";
 };
 
-TEST_F(PrefsStoreTest, ValuesSurviveReopeningTheStore) {
+TEST_F(SettingsStoreTest, ValuesSurviveReopeningTheStore) {
     const std::vector<std::pair<std::string, SettingsStore::Value>> cases = {
         {"Coins", 1234},
         {"BestScore", 0},
@@ -90,7 +90,7 @@ TEST_F(PrefsStoreTest, ValuesSurviveReopeningTheStore) {
     EXPECT_FALSE(store->HasKey("key")) << "a key with a NUL inside must not be cut at the NUL";
 }
 
-TEST_F(PrefsStoreTest, ChangesNotYetCommittedAreSavedWhenTheStoreCloses) {
+TEST_F(SettingsStoreTest, ChangesNotYetCommittedAreSavedWhenTheStoreCloses) {
     {
         auto store = SettingsStore::Open(dir.Path());
         store->SetInt("Coins", 7);
@@ -102,7 +102,7 @@ TEST_F(PrefsStoreTest, ChangesNotYetCommittedAreSavedWhenTheStoreCloses) {
     EXPECT_EQ(store->GetString("Player0"), "owned");
 }
 
-TEST_F(PrefsStoreTest, ReadingAKeyAsTheOtherTypeGivesTheDefault) {
+TEST_F(SettingsStoreTest, ReadingAKeyAsTheOtherTypeGivesTheDefault) {
     {
         auto store = SettingsStore::Open(dir.Path());
         store->SetInt("Coins", 5);
@@ -124,7 +124,7 @@ TEST_F(PrefsStoreTest, ReadingAKeyAsTheOtherTypeGivesTheDefault) {
     EXPECT_EQ(store->GetString("Missing", "d"), "d");
 }
 
-TEST_F(PrefsStoreTest, DeletionsReachTheFileInFrameOrder) {
+TEST_F(SettingsStoreTest, DeletionsReachTheFileInFrameOrder) {
     {
         auto store = SettingsStore::Open(dir.Path());
         for (const char* key : {"a", "b", "c", "d"}) store->SetInt(key, 1);
@@ -156,7 +156,7 @@ TEST_F(PrefsStoreTest, DeletionsReachTheFileInFrameOrder) {
     EXPECT_EQ(std::get<std::string>(entries[0].second), "kept");
 }
 
-TEST_F(PrefsStoreTest, SettingTheValueAKeyAlreadyHoldsLeavesNothingToCommit) {
+TEST_F(SettingsStoreTest, SettingTheValueAKeyAlreadyHoldsLeavesNothingToCommit) {
     auto store = SettingsStore::Open(dir.Path());
     store->SetInt("Coins", 10);
     store->SetString("Name", "jar");
@@ -170,7 +170,7 @@ TEST_F(PrefsStoreTest, SettingTheValueAKeyAlreadyHoldsLeavesNothingToCommit) {
     EXPECT_EQ(store->PendingChanges(), 1u);
 }
 
-TEST_F(PrefsStoreTest, AnEmptyFileIsAFreshStore) {
+TEST_F(SettingsStoreTest, AnEmptyFileIsAFreshStore) {
     WriteBytes(file, "");
     auto store = SettingsStore::Open(dir.Path());
     EXPECT_TRUE(store->IsPersistent());
@@ -200,7 +200,7 @@ void WriteForeignDatabase(const fs::path& file) {
     sqlite3_close(db);
 }
 
-TEST_F(PrefsStoreTest, DamagedFileIsMovedAsideAndAFreshOneStarted) {
+TEST_F(SettingsStoreTest, DamagedFileIsMovedAsideAndAFreshOneStarted) {
     struct Case {
         const char* name;
         std::function<void(const fs::path& dataDir, const fs::path& file)> damage;
@@ -243,7 +243,7 @@ TEST_F(PrefsStoreTest, DamagedFileIsMovedAsideAndAFreshOneStarted) {
     }
 }
 
-TEST_F(PrefsStoreTest, EachDamagedFileGetsItsOwnNameWithItsLog) {
+TEST_F(SettingsStoreTest, EachDamagedFileGetsItsOwnNameWithItsLog) {
     WriteBytes(file, "first damaged file, long enough to look like something");
     WriteBytes(fs::path(file) += "-wal", "its write-ahead log");
     SettingsStore::Open(dir.Path());
@@ -261,7 +261,7 @@ TEST_F(PrefsStoreTest, EachDamagedFileGetsItsOwnNameWithItsLog) {
               "second damaged file, also long enough to look like something");
 }
 
-TEST_F(PrefsStoreTest, UnusableDataFolderIsReportedAndSettingsStayInMemory) {
+TEST_F(SettingsStoreTest, UnusableDataFolderIsReportedAndSettingsStayInMemory) {
     struct Case {
         const char* name;
         fs::path dataDir;
@@ -297,7 +297,7 @@ TEST_F(PrefsStoreTest, UnusableDataFolderIsReportedAndSettingsStayInMemory) {
     EXPECT_TRUE(fs::is_directory(dir.Path() / "data" / "prefs.sqlite" / "inside"));
 }
 
-TEST_F(PrefsStoreTest, ACommitThatFailsKeepsTheChangesAndSavesThemLater) {
+TEST_F(SettingsStoreTest, ACommitThatFailsKeepsTheChangesAndSavesThemLater) {
     auto store = SettingsStore::Open(dir.Path());
     // Another connection holds the write lock, as a debugging tool or a second instance might.
     sqlite3* other = nullptr;
@@ -327,7 +327,7 @@ TEST_F(PrefsStoreTest, ACommitThatFailsKeepsTheChangesAndSavesThemLater) {
     EXPECT_EQ(reopened->GetString("Name"), "jar");
 }
 
-TEST_F(PrefsStoreTest, RowsOfAnUnknownTypeAreReportedAndLeftInTheFile) {
+TEST_F(SettingsStoreTest, RowsOfAnUnknownTypeAreReportedAndLeftInTheFile) {
     SettingsStore::Open(dir.Path())->SetInt("Coins", 9);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
@@ -365,7 +365,7 @@ TEST_F(PrefsStoreTest, RowsOfAnUnknownTypeAreReportedAndLeftInTheFile) {
     EXPECT_EQ(countRows(), 0);
 }
 
-TEST_F(PrefsStoreTest, PlayerPrefsForwardsToTheCurrentStore) {
+TEST_F(SettingsStoreTest, StoredSettingsForwardToTheCurrentStore) {
     auto store = SettingsStore::Open(dir.Path());
     auto other = SettingsStore::InMemory();
     {
@@ -389,10 +389,10 @@ TEST_F(PrefsStoreTest, PlayerPrefsForwardsToTheCurrentStore) {
     EXPECT_TRUE(store->Entries().empty());
 }
 
-TEST(PrefsStoreDeathTest, PlayerPrefsWithoutAStoreSaysHowToFixIt) {
+TEST(SettingsStoreDeathTest, StoredSettingsWithoutAStoreSayHowToFixIt) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     ASSERT_EQ(eng::StoredSettings::Current(), nullptr);
-    EXPECT_DEATH(eng::StoredSettings::GetInt("Coins"), "PlayerPrefs::SetCurrent");
+    EXPECT_DEATH(eng::StoredSettings::GetInt("Coins"), "StoredSettings::SetCurrent");
     EXPECT_DEATH(eng::StoredSettings::SetString("Coins", "1"), "no current store");
 }
 

@@ -94,7 +94,7 @@ TEST(EaseCurves, SpringOvershootsTheEndThenSettlesOnIt) {
     float peak = 0, low = 1, last = 0;
     int peakStep = 0;
     for (int i = 1; i < 1000; ++i) {
-        float v = Ease(EaseType::Spring, 0, 1, i / 1000.0f);
+        float v = Ease(EaseType::Spring, 0, 1, static_cast<float>(i) / 1000.0f);
         if (v > peak) peak = v, peakStep = i;
         low = std::min(low, v);
         last = v;
@@ -110,7 +110,7 @@ TEST(EaseCurves, SpringOvershootsTheEndThenSettlesOnIt) {
 TEST(EaseCurves, PunchShakesBothWaysAroundItsStartAndDiesOut) {
     float high = 0, low = 0, tail = 0;
     for (int i = 1; i < 1000; ++i) {
-        float t = i / 1000.0f;
+        float t = static_cast<float>(i) / 1000.0f;
         float v = Ease(EaseType::Punch, 1, 1.1f, t) - 1; // amplitude 0.1 about a rest value of 1
         high = std::max(high, v);
         low = std::min(low, v);

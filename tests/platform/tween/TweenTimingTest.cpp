@@ -50,7 +50,7 @@ TEST(TweenTiming, ATweenStartedDuringAFrameFirstAdvancesOnTheNextOne) {
 TEST(TweenTiming, DelayCountsOnTheTweensClockAndTheStartIsReadWhenItEnds) {
     eng::World world;
     auto* go = world.CreateObject("createdobject");
-    Tween::MoveTo(go, {.x = 10, .time = 0.5, .delay = 0.5, .easetype = EaseType::Linear});
+    Tween::MoveTo(go, {.x = 10, .time = 0.5f, .delay = 0.5, .easetype = EaseType::Linear});
     EXPECT_EQ(Tween::Count(go), 1) << "a waiting tween counts as running";
     Frames(world, 15);
     EXPECT_EQ(X(go), 0);
@@ -103,12 +103,12 @@ TEST(TweenTiming, OnCompleteRunsOnceAfterTheFinalValueAndMayChainTweens) {
     std::vector<Vector3> seenAtCompletion;
     Tween::ScaleTo(go, {.x = 0,
                         .y = 0,
-                        .time = 0.4,
+                        .time = 0.4f,
                         .easetype = EaseType::Spring,
                         .oncomplete = [&] {
                             seenAtCompletion.push_back(go->transform().localScale());
                             // The chained tween starts counting on the next frame.
-                            Tween::ScaleTo(go, {.x = 1, .y = 1, .time = 0.5, .easetype = EaseType::Linear});
+                            Tween::ScaleTo(go, {.x = 1, .y = 1, .time = 0.5f, .easetype = EaseType::Linear});
                         }});
     Frames(world, 24);
     ASSERT_EQ(seenAtCompletion.size(), 1u);
@@ -127,7 +127,7 @@ TEST(TweenTiming, ValueToHandsTheEasedValueEveryFrameAndEndsOnTo) {
     auto* owner = world.CreateObject("fillSlider");
     std::vector<float> values;
     Tween::ValueTo(owner, 1, 3, [&](float v) { values.push_back(v); },
-                   {.time = 0.5, .easetype = EaseType::Linear});
+                   {.time = 0.5f, .easetype = EaseType::Linear});
     Frames(world, 40);
     ASSERT_EQ(values.size(), 30u);
     EXPECT_NEAR(values[0], 1 + 2.0f / 30, 1e-4f);
@@ -144,11 +144,11 @@ TEST(TweenLifetime, CallbacksMayDestroyObjectsStopTweensAndStartManyMore) {
     for (int i = 0; i < 100; ++i) extras.push_back(world.CreateObject("extra"));
     int doomedCalls = 0, stoppedCalls = 0, extrasDone = 0;
 
-    Tween::MoveTo(first, {.x = 1, .time = 0.5, .oncomplete = [&] {
+    Tween::MoveTo(first, {.x = 1, .time = 0.5f, .oncomplete = [&] {
                               world.Destroy(doomed);
                               Tween::Stop(stopped);
                               // Enough new tweens to move the running list in memory mid-step.
-                              for (auto* e : extras) Tween::MoveTo(e, {.y = 1, .time = 0.1, .oncomplete = [&] { ++extrasDone; }});
+                              for (auto* e : extras) Tween::MoveTo(e, {.y = 1, .time = 0.1f, .oncomplete = [&] { ++extrasDone; }});
                           }});
     Tween::ValueTo(doomed, 0, 1, [&](float) { ++doomedCalls; }, {.time = 1, .oncomplete = [&] { ++doomedCalls; }});
     Tween::MoveTo(stopped, {.x = 1, .time = 1, .oncomplete = [&] { ++stoppedCalls; }});
@@ -175,7 +175,7 @@ TEST(TweenLifetime, ADestroyedTargetIsDroppedWithoutCallingAnything) {
     child->SetParent(go);
     int updates = 0, completions = 0;
     Tween::ValueTo(go, 0, 1, [&](float) { ++updates; }, {.oncomplete = [&] { ++completions; }});
-    Tween::MoveTo(child, {.y = -1, .time = 0.2, .oncomplete = [&] { ++completions; }});
+    Tween::MoveTo(child, {.y = -1, .time = 0.2f, .oncomplete = [&] { ++completions; }});
     Frames(world, 6);
     EXPECT_EQ(updates, 6);
     world.Destroy(go); // the child goes with it
@@ -220,7 +220,7 @@ TEST(TweenLifetime, ATweenMayStopItselfFromItsOwnUpdate) {
     eng::TweenId id;
     id = Tween::ValueTo(go, 0, 1, [&](float) {
         if (++updates == 3) Tween::Stop(id);
-    }, {.time = 0.05, .oncomplete = [&] { ++completions; }}); // its third frame is also its last
+    }, {.time = 0.05f, .oncomplete = [&] { ++completions; }}); // its third frame is also its last
     Frames(world, 10);
     EXPECT_EQ(updates, 3);
     EXPECT_EQ(completions, 0) << "stopped on its last frame, so it never completes";

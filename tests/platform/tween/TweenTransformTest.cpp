@@ -54,7 +54,7 @@ TEST(TweenMove, LeavesAxesItWasNotGivenToWhateverElseMovesThem) {
     eng::World world;
     auto* go = world.CreateObject("deadobj");
     go->transform().SetPosition({0.5f, 3, -2});
-    Tween::MoveTo(go, {.y = -5, .time = 0.2, .easetype = EaseType::Linear});
+    Tween::MoveTo(go, {.y = -5, .time = 0.2f, .easetype = EaseType::Linear});
     Frames(world, 6);
     EXPECT_NEAR(go->transform().position().y, -1, 1e-4f); // halfway from 3 to -5
     // Something else slides the object sideways while it sinks.
@@ -96,7 +96,7 @@ TEST(TweenMove, MoveFromPutsTheObjectAtTheStartAtOnceAndSlidesItBack) {
     popUp->SetParent(page, false);
     popUp->transform().SetLocalPosition({0, 0, 0});
 
-    Tween::MoveFrom(popUp, {.y = 1000, .time = 0.4, .easetype = EaseType::Spring, .islocal = true});
+    Tween::MoveFrom(popUp, {.y = 1000, .time = 0.4f, .easetype = EaseType::Spring, .islocal = true});
     EXPECT_EQ(popUp->transform().localPosition(), (Vector3{0, 1000, 0})) << "moved before any frame";
     Frames(world, 12);
     EXPECT_LT(popUp->transform().localPosition().y, 1000);
@@ -112,8 +112,8 @@ TEST(TweenMove, MoveByGoesAlongTheObjectsOwnAxesOrTheWorlds) {
         go->transform().SetPosition({1, 1, 1});
         go->transform().SetRotation(Quaternion::Euler(0, 90, 0)); // own x axis points along world -z
     }
-    Tween::MoveBy(own, {.x = 2, .time = 0.5});
-    Tween::MoveBy(global, {.x = 2, .time = 0.5, .space = eng::Space::World});
+    Tween::MoveBy(own, {.x = 2, .time = 0.5f});
+    Tween::MoveBy(global, {.x = 2, .time = 0.5f, .space = eng::Space::World});
     Frames(world, 30);
     ExpectNear(own->transform().position(), {1, 1, -1});
     ExpectNear(global->transform().position(), {3, 1, 1});
@@ -126,7 +126,7 @@ TEST(TweenRotate, RotateByAFullTurnSpinsAboutTheOwnXAxisAndEndsWhereItStarted) {
     player->transform().SetRotation(start);
     const Vector3 ownX = start * Vector3{1, 0, 0};
 
-    Tween::RotateBy(player, {.x = 360, .time = 0.75, .easetype = EaseType::Linear});
+    Tween::RotateBy(player, {.x = 360, .time = 0.75f, .easetype = EaseType::Linear});
     const double dt = 0.75 / 40; // 40 frames for the whole turn
     Frames(world, 10, dt);
     Quaternion quarter = player->transform().rotation();
@@ -159,10 +159,10 @@ TEST(TweenScale, ScaleToAndScaleFromTouchOnlyTheGivenAxes) {
     eng::World world;
     auto* card = world.CreateObject("card");
     card->transform().SetLocalScale({0.8f, 0.8f, 0.5f});
-    Tween::ScaleTo(card, {.x = 1, .y = 1, .time = 0.5, .easetype = EaseType::Linear});
+    Tween::ScaleTo(card, {.x = 1, .y = 1, .time = 0.5f, .easetype = EaseType::Linear});
     auto* button = world.CreateObject("CloseBtn");
     button->transform().SetLocalScale({1, 1, 1});
-    Tween::ScaleFrom(button, {.x = 0, .y = 0, .time = 0.4, .delay = 2.5, .easetype = EaseType::Spring});
+    Tween::ScaleFrom(button, {.x = 0, .y = 0, .time = 0.4f, .delay = 2.5f, .easetype = EaseType::Spring});
     EXPECT_EQ(button->transform().localScale(), (Vector3{0, 0, 1})) << "shrunk at once, before its delay";
 
     Frames(world, 15);
