@@ -2,7 +2,7 @@
 # Installs every build, test and run dependency from Debian's packages. Safe to run again.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git clang-format
   libbullet-dev libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libpugixml-dev
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libcpp-httplib-dev libstb-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth

@@ -6,6 +6,8 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
 
+bash scripts/check-format.sh
+
 # The server's tests run on SQLite and on PostgreSQL: a throw-away cluster, removed when this script ends.
 source tests/server/postgres-cluster.sh
 JJ_PG_OPTIONS="-c fsync=off -c synchronous_commit=off -c full_page_writes=off" jj_pg_start
