@@ -14,7 +14,6 @@
 
 #include <nlohmann/json.hpp>
 
-
 void AD_Wrapper::OnCreated() {
     // The newest façade serves the callers; one registered before is destroyed.
     if (AD_Wrapper* old = instance().Get(); old && old != this) world().Destroy(&old->sceneObject());
@@ -185,4 +184,3 @@ bool AD_Wrapper::ShowMRECByName(std::span<const eng::Arg> args) {
     ShowMREC(*position);
     return true;
 }
-

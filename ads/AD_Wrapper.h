@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
 #include "platform/core/Object.h"
+#include "platform/core/SceneObject.h"
 #include "platform/sdk/AdTypes.h"
 
 #include <functional>
@@ -24,7 +24,7 @@ class RemoteConfigHandler;
 // failed show or an early close. A callback must stay safe to call until then: bind components by eng::Ref.
 class AD_Wrapper : public eng::Component {
     JJ_COMPONENT(AD_Wrapper)
-  public:
+public:
     JJ_INSTANCE(instance);
 
     JJ_FIELD(bool, adsInitialized) = false;
@@ -64,7 +64,7 @@ class AD_Wrapper : public eng::Component {
     bool ShowBannerByName(std::span<const eng::Arg> args);
     bool ShowMRECByName(std::span<const eng::Arg> args);
 
-  private:
+private:
     // The controller when the request passes the network gate and then the switch, else null.
     GoogleAdMobController_Single* Gate(bool RemoteConfigHandler::*formatSwitch) const;
     GoogleAdMobController_Single* Controller() const;

@@ -16,9 +16,9 @@
 #include "platform/sdk/SimulatedAdNetwork.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Panel.h"
-#include "platform/ui/UiRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
+#include "platform/ui/UiRect.h"
 
 namespace ads {
 namespace {

@@ -15,7 +15,7 @@ namespace ads {
 // A listener bound to a component by method name is skipped once that component is gone, so the list never
 // calls into a dead component. Listeners added or removed while it runs take effect at the next Invoke.
 class EventList {
-  public:
+public:
     void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
     void AddListener(eng::Component& target, std::string method) {
         listeners_.push_back([ref = eng::Ref<eng::Component>(&target), method = std::move(method)] {
@@ -32,7 +32,7 @@ class EventList {
             if (l) l();
     }
 
-  private:
+private:
     std::vector<std::function<void()>> listeners_;
 };
 

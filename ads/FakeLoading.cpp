@@ -2,9 +2,9 @@
 #include "ads/FakeLoading.h"
 
 #include "ads/AD_Wrapper.h"
-#include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Image.h"
 
@@ -58,4 +58,3 @@ void FakeLoading::OnDisabled() {
     else if (!sceneObject().IsDestroying())
         Facade();
 }
-

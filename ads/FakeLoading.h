@@ -14,7 +14,7 @@ class Image;
 // screen deactivates itself, optionally asks for an interstitial and runs `Action`.
 class FakeLoading : public eng::Component {
     JJ_COMPONENT(FakeLoading)
-  public:
+public:
     JJ_FIELD(eng::Ref<eng::Image>, fillSlider);
     JJ_SETTING(float, targetFillValue, "fakeLoadingTargetFillValue") = 1.0f;
     JJ_SETTING(float, fillingTime, "fakeLoadingFillingTime") = 5.0f; // seconds
@@ -29,7 +29,7 @@ class FakeLoading : public eng::Component {
     void OnFrame() override;
     void OnDisabled() override;
 
-  private:
+private:
     float Fill() const;
     JJ_READ("fill", self.Fill());
     void SetFill(float value);

@@ -73,4 +73,3 @@ eng::Routine GDPRAndATT::DelayedAdsStart(float delaySeconds) {
     else
         eng::Debug::LogError("GDPRAndATT: no AD_Wrapper is registered, so the ad stack could not start.");
 }
-

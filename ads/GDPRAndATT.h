@@ -10,9 +10,11 @@
 // stack also starts 3 s after start-up, whatever the consent step does.
 class GDPRAndATT : public eng::Component {
     JJ_COMPONENT(GDPRAndATT)
-  public:
+public:
     enum class FirstLoadOption { GDPR = 0, ATT = 1 };
-    friend void to_json(nlohmann::json& j, FirstLoadOption o) { j = o == FirstLoadOption::GDPR ? "GDPR" : "ATT"; }
+    friend void to_json(nlohmann::json& j, FirstLoadOption o) {
+        j = o == FirstLoadOption::GDPR ? "GDPR" : "ATT";
+    }
 
     JJ_SETTING(bool, use_AdsFlowControl, "use_AdsFlowControl") = true;
     JJ_FIELD(FirstLoadOption, firstLoadOption) = FirstLoadOption::GDPR;
@@ -27,7 +29,7 @@ class GDPRAndATT : public eng::Component {
 
     bool IsInitializationDone() const { return isInitializationDone; }
 
-  private:
+private:
     eng::Routine ConsentStep(std::function<void()> completeMethod);
     eng::Routine DelayedAdsStart(float delaySeconds);
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ads/GoogleAdMobController_Single.h"
 
-#include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/sdk/BannerView.h"
 #include "platform/sdk/FullScreenAd.h"
@@ -13,7 +13,6 @@
 #include <nlohmann/json.hpp>
 
 using Controller = GoogleAdMobController_Single;
-
 
 struct ads::AdLogLines {
     const char* request;
@@ -60,15 +59,22 @@ nlohmann::json BannerState(const std::shared_ptr<eng::BannerView>& view) {
 
 nlohmann::json Controller::SlotState(eng::AdFormat format) const {
     switch (format) {
-    case eng::AdFormat::AppOpen: return FullScreenState(appOpenAd);
-    case eng::AdFormat::Interstitial: return FullScreenState(interstitialAd);
-    case eng::AdFormat::Rewarded: return FullScreenState(rewardedAd);
-    case eng::AdFormat::RewardedInterstitial: return FullScreenState(rewardedInterstitialAd);
-    default: return nullptr;
+    case eng::AdFormat::AppOpen:
+        return FullScreenState(appOpenAd);
+    case eng::AdFormat::Interstitial:
+        return FullScreenState(interstitialAd);
+    case eng::AdFormat::Rewarded:
+        return FullScreenState(rewardedAd);
+    case eng::AdFormat::RewardedInterstitial:
+        return FullScreenState(rewardedInterstitialAd);
+    default:
+        return nullptr;
     }
 }
 
-nlohmann::json Controller::ViewState(bool mrec) const { return BannerState(mrec ? mrecView : bannerView); }
+nlohmann::json Controller::ViewState(bool mrec) const {
+    return BannerState(mrec ? mrecView : bannerView);
+}
 
 namespace {
 const Lines kInterstitial{"Requesting Interstitial ad.",
@@ -440,4 +446,3 @@ void Controller::OpenAdInspector() {
 }
 
 // ---------------------------------------------------------------- by name and inspection
-

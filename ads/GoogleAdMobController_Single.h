@@ -27,7 +27,7 @@ struct AdLogLines;
 // only caller. Main thread only.
 class GoogleAdMobController_Single : public eng::Component {
     JJ_COMPONENT(GoogleAdMobController_Single)
-  public:
+public:
     GoogleAdMobController_Single();
     ~GoogleAdMobController_Single() override;
 
@@ -44,7 +44,8 @@ class GoogleAdMobController_Single : public eng::Component {
     std::shared_ptr<eng::RewardedAd> rewardedAd;
     std::shared_ptr<eng::RewardedInterstitialAd> rewardedInterstitialAd;
 
-    // Advert objects inspect as null or their state (held and showable; a view's place, size, loaded, hidden).
+    // Advert objects inspect as null or their state (held and showable; a view's place, size, loaded,
+    // hidden).
     JJ_READ("appOpenAd", self.SlotState(eng::AdFormat::AppOpen));
     JJ_READ("bannerView", self.ViewState(false));
     JJ_READ("mrecView", self.ViewState(true));
@@ -122,7 +123,7 @@ class GoogleAdMobController_Single : public eng::Component {
     // The active identifier of a format (empty until InitializeAds).
     const std::string& ActiveAdUnitId(eng::AdFormat format) const;
 
-  private:
+private:
     template <class Ad>
     void LoadFullScreen(eng::AdFormat format, const ads::AdLogLines& lines,
                         std::shared_ptr<Ad> GoogleAdMobController_Single::*slot, bool destroyBeforeLoading,
@@ -142,7 +143,7 @@ class GoogleAdMobController_Single : public eng::Component {
     JJ_FIELD(std::string, mrecAd_ID);
     JJ_FIELD(std::string, appOpenAd_ID);
 
-  public:
+public:
     nlohmann::json SlotState(eng::AdFormat format) const;
     nlohmann::json ViewState(bool mrec) const;
 };

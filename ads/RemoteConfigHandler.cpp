@@ -4,7 +4,6 @@
 #include "platform/core/SceneObject.h"
 #include "platform/sdk/CloudServices.h"
 
-
 void RemoteConfigHandler::OnCreated() {
     RemoteConfigHandler* registered = Instance().Get();
     if (registered && registered != this && !registered->IsDestroying())
@@ -57,4 +56,3 @@ void RemoteConfigHandler::ApplyRemoteConfig(const eng::ConfigResponse&) {
     }
     isInitialized = true;
 }
-

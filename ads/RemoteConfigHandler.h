@@ -20,7 +20,7 @@ struct ConfigResponse;
 // only.
 class RemoteConfigHandler : public eng::Component {
     JJ_COMPONENT(RemoteConfigHandler)
-  public:
+public:
     // The attribute records handed to the fetch; they carry no fields and go out as empty JSON objects.
     struct userAttributes {
         friend void to_json(nlohmann::json& j, const userAttributes&) { j = nlohmann::json::object(); }
@@ -56,7 +56,7 @@ class RemoteConfigHandler : public eng::Component {
     void OnCreated() override;
     void OnDestroyed() override;
 
-  private:
+private:
     bool LoadKeyValue(bool currentValue, const std::string& key) const;
     static eng::CloudTask Fetch(eng::CloudServices& cloud);
     // The start-up steps. They run on even after this component is destroyed (a second switch component

@@ -18,7 +18,8 @@
 namespace app {
 namespace {
 std::filesystem::path UserDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "joltjar";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "joltjar";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "joltjar";
     return std::filesystem::temp_directory_path() / "joltjar";
@@ -74,10 +75,14 @@ bool App::PrepareStorage(std::string& error) {
     if (storageReady_) return true;
     auto& svc = world_.Get<eng::AppService>();
     const auto& cfg = svc.config;
-    if (options_.dataDir) svc.dataPath = *options_.dataDir;
-    else if (!cfg.GetString("dataFolder").empty()) svc.dataPath = cfg.GetString("dataFolder");
-    else if (options_.temporaryDataDir) svc.dataPath = tempDir_ = MakeTempDir();
-    else svc.dataPath = UserDataDir();
+    if (options_.dataDir)
+        svc.dataPath = *options_.dataDir;
+    else if (!cfg.GetString("dataFolder").empty())
+        svc.dataPath = cfg.GetString("dataFolder");
+    else if (options_.temporaryDataDir)
+        svc.dataPath = tempDir_ = MakeTempDir();
+    else
+        svc.dataPath = UserDataDir();
     world_.Get<eng::SettingsService>().Open(svc.dataPath);
     storageReady_ = true;
     return true;
@@ -101,8 +106,10 @@ bool App::Start(const std::optional<std::string>& scene, std::string& error) {
     world_.Get<eng::HttpService>();
     started_ = true;
     CreateProcessObjects(world_);
-    if (scene) world_.LoadSceneNow(*scene);
-    else world_.LoadSceneNow(0);
+    if (scene)
+        world_.LoadSceneNow(*scene);
+    else
+        world_.LoadSceneNow(0);
     return true;
 }
 

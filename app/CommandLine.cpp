@@ -5,8 +5,7 @@
 
 namespace app {
 namespace {
-template <class T>
-bool ParseNumber(const std::string& s, T& out) {
+template <class T> bool ParseNumber(const std::string& s, T& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
@@ -30,11 +29,16 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             }
             return &args[++i];
         };
-        if (a == "drive" && i == 0) cl.mode = RunMode::Drive;
-        else if (a == "--headless") cl.mode = cl.mode == RunMode::Drive ? RunMode::Drive : RunMode::Headless;
-        else if (a == "--window") cl.window = true;
-        else if (a == "--dev") cl.app.dev = true;
-        else if (a == "--verbose") cl.verbose = true;
+        if (a == "drive" && i == 0)
+            cl.mode = RunMode::Drive;
+        else if (a == "--headless")
+            cl.mode = cl.mode == RunMode::Drive ? RunMode::Drive : RunMode::Headless;
+        else if (a == "--window")
+            cl.window = true;
+        else if (a == "--dev")
+            cl.app.dev = true;
+        else if (a == "--verbose")
+            cl.verbose = true;
         else if (a == "--data-dir") {
             auto* v = value("--data-dir");
             if (!v) return std::nullopt;

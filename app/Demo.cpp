@@ -27,8 +27,9 @@ int RunHeadlessDemo(App& application, int runs) {
         std::printf("[%7.2f s] scene \"%s\"\n", w.clock().time(), s.name.c_str());
         if (s.name == "LevelComplete") {
             ++finished;
-            std::printf("           run %d ended: score %d, best %d, coins %d\n", finished, GameManager::score(),
-                        eng::StoredSettings::GetInt("BestScore"), eng::StoredSettings::GetInt("Coins"));
+            std::printf("           run %d ended: score %d, best %d, coins %d\n", finished,
+                        GameManager::score(), eng::StoredSettings::GetInt("BestScore"),
+                        eng::StoredSettings::GetInt("Coins"));
         }
         sceneFrames = 0;
     });
@@ -53,9 +54,9 @@ int RunHeadlessDemo(App& application, int runs) {
     const auto& s = bot.stats();
     std::printf("jumps %d: %d upright (a coin each), %d tilted (2 points), %d fell; deaths %d\n", s.jumps,
                 s.upright, s.tilted, s.fell, s.deaths);
-    std::printf("stored: coins %d, best score %d, total coins %d, level %d\n", eng::StoredSettings::GetInt("Coins"),
-                eng::StoredSettings::GetInt("BestScore"), eng::StoredSettings::GetInt("TotalCoins"),
-                eng::StoredSettings::GetInt("Level", 1));
+    std::printf("stored: coins %d, best score %d, total coins %d, level %d\n",
+                eng::StoredSettings::GetInt("Coins"), eng::StoredSettings::GetInt("BestScore"),
+                eng::StoredSettings::GetInt("TotalCoins"), eng::StoredSettings::GetInt("Level", 1));
     if (finished < runs) {
         std::fprintf(stderr, "joltjar: the demo ended after %d of %d runs\n", finished, runs);
         return 1;

@@ -19,12 +19,15 @@ using nlohmann::json;
 
 json Ok(json extra) {
     json out = {{"ok", true}};
-    for (auto it = extra.begin(); it != extra.end(); ++it) out[it.key()] = it.value();
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        out[it.key()] = it.value();
     return out;
 }
 
 namespace {
-[[noreturn]] void Fail(std::string message) { throw DriveError{std::move(message)}; }
+[[noreturn]] void Fail(std::string message) {
+    throw DriveError{std::move(message)};
+}
 
 const json& Need(const json& cmd, const char* key) {
     if (!cmd.contains(key)) Fail(std::string("missing \"") + key + "\"");
@@ -97,7 +100,8 @@ json Drive::Handle(const json& cmd) {
     auto it = commands_.find(name);
     if (it == commands_.end()) return {{"ok", false}, {"error", "unknown command '" + name + "'"}};
     if (!app_.started() && !it->second.beforeStart && name != "start")
-        return {{"ok", false}, {"error", "'" + name + "' needs a started app: send {\"cmd\":\"start\"} first"}};
+        return {{"ok", false},
+                {"error", "'" + name + "' needs a started app: send {\"cmd\":\"start\"} first"}};
     try {
         return it->second.handler(cmd);
     } catch (const DriveError& e) {
@@ -121,7 +125,8 @@ void Drive::AddBuiltins() {
     AddCommand("step", [&w](const json& cmd) {
         int frames = cmd.contains("frames") ? static_cast<int>(NeedNumber(cmd, "frames")) : 1;
         if (frames < 0 || frames > 10'000'000) Fail("\"frames\" must be between 0 and 10000000");
-        for (int i = 0; i < frames && !w.quitRequested; ++i) w.Frame();
+        for (int i = 0; i < frames && !w.quitRequested; ++i)
+            w.Frame();
         return Ok({{"frame", w.clock().frameCount()}});
     });
 
@@ -129,7 +134,8 @@ void Drive::AddBuiltins() {
         double seconds = NeedNumber(cmd, "seconds");
         if (!(seconds >= 0) || seconds > 86400) Fail("\"seconds\" must be between 0 and 86400");
         double end = w.clock().unscaledTime() + seconds - 1e-9;
-        while (w.clock().unscaledTime() < end && !w.quitRequested) w.Frame();
+        while (w.clock().unscaledTime() < end && !w.quitRequested)
+            w.Frame();
         return Ok({{"frame", w.clock().frameCount()}});
     });
 
@@ -156,7 +162,8 @@ void Drive::AddBuiltins() {
                 std::string key = NeedString(cmd, "set");
                 if (cmd.contains("int")) {
                     const json& v = cmd["int"];
-                    if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX)
+                    if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN ||
+                        v.get<int64_t>() > INT32_MAX)
                         Fail("\"int\" must be a 32-bit integer");
                     store.SetInt(key, v.get<int>());
                 } else if (cmd.contains("string")) {
@@ -187,7 +194,8 @@ void Drive::AddBuiltins() {
                 for (auto& o : w.objects())
                     if (!o->IsDestroying())
                         for (auto& c : o->components())
-                            if (c->ClassName() == cls && !c->IsDestroying()) all.push_back(ComponentFields(*c));
+                            if (c->ClassName() == cls && !c->IsDestroying())
+                                all.push_back(ComponentFields(*c));
                 if (all.empty() && !info) Fail("no live " + cls);
                 return Ok({{"all", all}, {"static", statics}});
             }
@@ -228,10 +236,14 @@ void Drive::AddBuiltins() {
         if (cmd.contains("args")) {
             if (!cmd["args"].is_array()) Fail("\"args\" must be a list");
             for (const json& a : cmd["args"]) {
-                if (a.is_boolean()) args.emplace_back(a.get<bool>());
-                else if (a.is_number()) args.emplace_back(a.get<double>());
-                else if (a.is_string()) args.emplace_back(a.get<std::string>());
-                else Fail("arguments must be numbers, texts or booleans");
+                if (a.is_boolean())
+                    args.emplace_back(a.get<bool>());
+                else if (a.is_number())
+                    args.emplace_back(a.get<double>());
+                else if (a.is_string())
+                    args.emplace_back(a.get<std::string>());
+                else
+                    Fail("arguments must be numbers, texts or booleans");
             }
         }
         const eng::MethodInfo* info = c->Description().FindMethod(method);
@@ -278,10 +290,14 @@ void Drive::AddBuiltins() {
         [&w](const json& cmd) {
             std::string r = NeedString(cmd, "reachable");
             auto& svc = w.Get<eng::AppService>();
-            if (r == "none") svc.reachability = eng::NetworkReachability::NotReachable;
-            else if (r == "carrier") svc.reachability = eng::NetworkReachability::ReachableViaCarrierDataNetwork;
-            else if (r == "lan") svc.reachability = eng::NetworkReachability::ReachableViaLocalAreaNetwork;
-            else Fail("\"reachable\" must be \"none\", \"carrier\" or \"lan\"");
+            if (r == "none")
+                svc.reachability = eng::NetworkReachability::NotReachable;
+            else if (r == "carrier")
+                svc.reachability = eng::NetworkReachability::ReachableViaCarrierDataNetwork;
+            else if (r == "lan")
+                svc.reachability = eng::NetworkReachability::ReachableViaLocalAreaNetwork;
+            else
+                Fail("\"reachable\" must be \"none\", \"carrier\" or \"lan\"");
             return Ok();
         },
         true);
@@ -299,7 +315,8 @@ void Drive::AddBuiltins() {
         [&w](const json&) {
             json list = json::array();
             if (auto* rec = dynamic_cast<eng::RecordingUrlOpener*>(w.Get<eng::AppService>().opener.get())) {
-                for (auto& u : rec->opened) list.push_back(u);
+                for (auto& u : rec->opened)
+                    list.push_back(u);
                 rec->opened.clear();
             }
             return Ok({{"opened", list}});

@@ -13,7 +13,9 @@ namespace app {
 using nlohmann::json;
 
 namespace {
-[[noreturn]] void Fail(std::string message) { throw DriveError{std::move(message)}; }
+[[noreturn]] void Fail(std::string message) {
+    throw DriveError{std::move(message)};
+}
 
 eng::Vector2 NeedPoint(const json& cmd, const char* key) {
     if (!cmd.contains(key) || !cmd[key].is_array() || cmd[key].size() != 2 || !cmd[key][0].is_number() ||
@@ -50,10 +52,14 @@ void Drive::AddInputCommands() {
     AddCommand("pointer", [&w](const json& cmd) {
         std::string action = cmd.value("action", "");
         eng::PointerAction a;
-        if (action == "down") a = eng::PointerAction::Down;
-        else if (action == "move") a = eng::PointerAction::Move;
-        else if (action == "up") a = eng::PointerAction::Up;
-        else Fail("\"action\" must be \"down\", \"move\" or \"up\"");
+        if (action == "down")
+            a = eng::PointerAction::Down;
+        else if (action == "move")
+            a = eng::PointerAction::Move;
+        else if (action == "up")
+            a = eng::PointerAction::Up;
+        else
+            Fail("\"action\" must be \"down\", \"move\" or \"up\"");
         w.Get<eng::InputService>().QueuePointer(a, NeedCoordinate(cmd, "x"), NeedCoordinate(cmd, "y"));
         return Ok();
     });
@@ -64,7 +70,8 @@ void Drive::AddInputCommands() {
         if (seconds < 0 || seconds > 60) Fail("\"seconds\" must be between 0 and 60");
         auto& input = w.Get<eng::InputService>();
         input.ScriptSwipe(from, to, seconds);
-        while (input.ScriptRunning() && !w.quitRequested) w.Frame();
+        while (input.ScriptRunning() && !w.quitRequested)
+            w.Frame();
         return Ok({{"frame", w.clock().frameCount()}});
     });
 
@@ -84,7 +91,8 @@ void Drive::AddInputCommands() {
 
     AddCommand("ui", [&w](const json&) {
         json elements = json::array();
-        for (const auto& info : w.Get<eng::UIService>().ShownElements()) elements.push_back(eng::ToJson(info));
+        for (const auto& info : w.Get<eng::UIService>().ShownElements())
+            elements.push_back(eng::ToJson(info));
         return Ok({{"elements", elements}});
     });
 }

@@ -39,14 +39,16 @@ bool DriveWindow::Screenshot(const std::string& path, std::string& error) {
 
 void AddWindowCommands(Drive& drive, DriveWindow* window) {
     drive.AddCommand("screenshot", [window](const json& cmd) {
-        if (!cmd.contains("path") || !cmd["path"].is_string()) throw DriveError{"screenshot needs a \"path\" text"};
+        if (!cmd.contains("path") || !cmd["path"].is_string())
+            throw DriveError{"screenshot needs a \"path\" text"};
         const std::string path = cmd["path"].get<std::string>();
         std::string ext = std::filesystem::path(path).extension().string();
         std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
         if (ext != ".png") throw DriveError{"screenshot \"path\" must end in .png"};
         if (!window)
-            throw DriveError{"screenshot needs a window: run joltjar drive --window with a display (DISPLAY or "
-                             "WAYLAND_DISPLAY)"};
+            throw DriveError{
+                "screenshot needs a window: run joltjar drive --window with a display (DISPLAY or "
+                "WAYLAND_DISPLAY)"};
         const std::filesystem::path folder = std::filesystem::path(path).parent_path();
         std::error_code ec;
         if (!folder.empty() && !std::filesystem::is_directory(folder, ec))

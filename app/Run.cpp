@@ -63,7 +63,8 @@ int RunInteractiveOrDemo(const CommandLine& cl) {
         return RunHeadlessDemo(application, cl.runs.value_or(3));
     }
     int frames = *cl.frames;
-    for (int i = 0; i < frames && !application.world().quitRequested; ++i) application.Frame();
+    for (int i = 0; i < frames && !application.world().quitRequested; ++i)
+        application.Frame();
     std::printf("headless run: %d frames, scene \"%s\", game time %.2f s\n", frames,
                 application.world().activeScene().name.c_str(), application.world().clock().time());
     return 0;

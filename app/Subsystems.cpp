@@ -2,8 +2,8 @@
 #include "app/Subsystems.h"
 
 #include "ads/AdsSetup.h"
-#include "game/screens/ScreenScenes.h"
 #include "game/GameRegistry.h"
+#include "game/screens/ScreenScenes.h"
 #include "platform/core/World.h"
 
 namespace app {

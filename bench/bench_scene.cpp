@@ -8,10 +8,10 @@
 #include "bench/bench_scene_common.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Body.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -35,9 +35,9 @@ namespace {
 struct RunResult {
     double seconds = 0;    // wall clock over the ticks
     double cpuSeconds = 0; // this thread's CPU time over the ticks: not inflated on a busy machine
-    long startRssKb = 0; // before the scene was built
-    long peakRssKb = 0;  // VmHWM at the end
-    long landings = 0;   // cycles that ended with the bottle on B
+    long startRssKb = 0;   // before the scene was built
+    long peakRssKb = 0;    // VmHWM at the end
+    long landings = 0;     // cycles that ended with the bottle on B
     long cycles = 0;
     float finalPose[7] = {};
 };
@@ -47,7 +47,8 @@ long StatusKb(const char* key) {
     std::string line;
     size_t n = std::strlen(key);
     while (std::getline(in, line))
-        if (line.compare(0, n, key) == 0 && line.size() > n && line[n] == ':') return std::atol(line.c_str() + n + 1);
+        if (line.compare(0, n, key) == 0 && line.size() > n && line[n] == ':')
+            return std::atol(line.c_str() + n + 1);
     return 0;
 }
 
@@ -153,7 +154,8 @@ RunResult RunEngine(long ticks) {
 
     double c0 = CpuNow();
     auto t0 = std::chrono::steady_clock::now();
-    for (long i = 0; i < ticks; ++i) world.Frame(kStep);
+    for (long i = 0; i < ticks; ++i)
+        world.Frame(kStep);
     auto t1 = std::chrono::steady_clock::now();
     r.cpuSeconds = CpuNow() - c0;
     r.seconds = Seconds(t0, t1);
@@ -228,14 +230,16 @@ struct BareScene {
                 r.landings += OnPlatformB(p.x(), p.y());
                 ++r.cycles;
             }
-            btTransform start(btQuaternion::getIdentity(), btVector3(kBottleStart[0], kBottleStart[1], kBottleStart[2]));
+            btTransform start(btQuaternion::getIdentity(),
+                              btVector3(kBottleStart[0], kBottleStart[1], kBottleStart[2]));
             bottle->setWorldTransform(start);
             bottle->setInterpolationWorldTransform(start);
             bottle->setLinearVelocity(btVector3(kLaunch[0], kLaunch[1], kLaunch[2]));
             bottle->setAngularVelocity(btVector3(0, 0, 0));
             bottle->activate(true);
         }
-        platformB->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(kPlatformBX, PlatformBY(c), 0)));
+        platformB->setWorldTransform(
+            btTransform(btQuaternion::getIdentity(), btVector3(kPlatformBX, PlatformBY(c), 0)));
         if (!BottleTouches()) bottle->applyCentralForce(btVector3(0, -kExtraPull * kStepF, 0));
         world.stepSimulation(kStepF, 1, kStepF);
     }
@@ -247,14 +251,16 @@ RunResult RunBare(long ticks) {
     BareScene scene;
     double c0 = CpuNow();
     auto t0 = std::chrono::steady_clock::now();
-    for (long i = 0; i < ticks; ++i) scene.Tick(i, r);
+    for (long i = 0; i < ticks; ++i)
+        scene.Tick(i, r);
     auto t1 = std::chrono::steady_clock::now();
     r.cpuSeconds = CpuNow() - c0;
     r.seconds = Seconds(t0, t1);
     const btTransform& t = scene.bottle->getWorldTransform();
     // Normalised as an engine Transform stores it, so that equal Bullet states compare equal.
-    eng::Quaternion q = eng::Quaternion{t.getRotation().x(), t.getRotation().y(), t.getRotation().z(),
-                                        t.getRotation().w()}.Normalized();
+    eng::Quaternion q =
+        eng::Quaternion{t.getRotation().x(), t.getRotation().y(), t.getRotation().z(), t.getRotation().w()}
+            .Normalized();
     float pose[7] = {t.getOrigin().x(), t.getOrigin().y(), t.getOrigin().z(), q.x, q.y, q.z, q.w};
     std::copy(pose, pose + 7, r.finalPose);
     r.peakRssKb = StatusKb("VmHWM");
@@ -308,21 +314,24 @@ struct Series {
     double cpuMin() const { return *std::min_element(cpuUsPerTick.begin(), cpuUsPerTick.end()); }
     long peak() const {
         long p = 0;
-        for (auto& r : runs) p = std::max(p, r.peakRssKb);
+        for (auto& r : runs)
+            p = std::max(p, r.peakRssKb);
         return p;
     }
     long added() const {
         long a = 0;
-        for (auto& r : runs) a = std::max(a, r.peakRssKb - r.startRssKb);
+        for (auto& r : runs)
+            a = std::max(a, r.peakRssKb - r.startRssKb);
         return a;
     }
 };
 
 void Print(const char* name, const Series& s) {
     std::printf("%-7s wall %7.3f us/tick (runs", name, s.median());
-    for (double u : s.usPerTick) std::printf(" %.3f", u);
-    std::printf(")   cpu %7.3f us/tick (min %.3f)   peak RSS %ld kB (scene +%ld kB)\n", s.cpuMedian(), s.cpuMin(),
-                s.peak(), s.added());
+    for (double u : s.usPerTick)
+        std::printf(" %.3f", u);
+    std::printf(")   cpu %7.3f us/tick (min %.3f)   peak RSS %ld kB (scene +%ld kB)\n", s.cpuMedian(),
+                s.cpuMin(), s.peak(), s.added());
 }
 
 } // namespace
@@ -333,9 +342,12 @@ int main(int argc, char** argv) {
     std::string only;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--ticks" && i + 1 < argc) ticks = std::atol(argv[++i]);
-        else if (a == "--runs" && i + 1 < argc) runs = std::atoi(argv[++i]);
-        else if (a == "--only" && i + 1 < argc) only = argv[++i];
+        if (a == "--ticks" && i + 1 < argc)
+            ticks = std::atol(argv[++i]);
+        else if (a == "--runs" && i + 1 < argc)
+            runs = std::atoi(argv[++i]);
+        else if (a == "--only" && i + 1 < argc)
+            only = argv[++i];
         else {
             std::fprintf(stderr, "usage: %s [--ticks N] [--runs R] [--only engine|bare]\n", argv[0]);
             return 2;
@@ -348,12 +360,13 @@ int main(int argc, char** argv) {
     if (!only.empty()) {
         RunResult r = only == "engine" ? RunEngine(ticks) : RunBare(ticks);
         std::printf("%s: wall %.3f us/tick, cpu %.3f us/tick, peak RSS %ld kB\n", only.c_str(),
-                    r.seconds * 1e6 / static_cast<double>(ticks), r.cpuSeconds * 1e6 / static_cast<double>(ticks),
-                    r.peakRssKb);
+                    r.seconds * 1e6 / static_cast<double>(ticks),
+                    r.cpuSeconds * 1e6 / static_cast<double>(ticks), r.peakRssKb);
         return 0;
     }
-    std::printf("bench_scene: %ld ticks of 1/60 s, %d runs each of the engine and of bare Bullet %d, alternating\n",
-                ticks, runs, btGetVersion());
+    std::printf(
+        "bench_scene: %ld ticks of 1/60 s, %d runs each of the engine and of bare Bullet %d, alternating\n",
+        ticks, runs, btGetVersion());
     Series engine, bare;
     for (int i = 0; i < runs; ++i) {
         for (bool isEngine : {true, false}) {
@@ -366,22 +379,23 @@ int main(int argc, char** argv) {
     }
     Print("engine", engine);
     Print("bare", bare);
-    std::printf("ratio engine/bare: wall %.3f, cpu %.3f (medians), cpu %.3f (minimums)\n", engine.median() / bare.median(),
-                engine.cpuMedian() / bare.cpuMedian(), engine.cpuMin() / bare.cpuMin());
-    std::printf("peak RSS engine/bare: %ld / %ld kB (the scene itself: +%ld / +%ld kB)\n", engine.peak(), bare.peak(),
-                engine.added(), bare.added());
+    std::printf("ratio engine/bare: wall %.3f, cpu %.3f (medians), cpu %.3f (minimums)\n",
+                engine.median() / bare.median(), engine.cpuMedian() / bare.cpuMedian(),
+                engine.cpuMin() / bare.cpuMin());
+    std::printf("peak RSS engine/bare: %ld / %ld kB (the scene itself: +%ld / +%ld kB)\n", engine.peak(),
+                bare.peak(), engine.added(), bare.added());
 
     // Both builds should play the very same scene.
     const RunResult& e = engine.runs.front();
     const RunResult& b = bare.runs.front();
     bool same = std::memcmp(e.finalPose, b.finalPose, sizeof e.finalPose) == 0;
-    std::printf("scene check: landings on B engine %ld/%ld, bare %ld/%ld; final bottle pose %s\n", e.landings, e.cycles,
-                b.landings, b.cycles, same ? "bit-identical" : "differs");
+    std::printf("scene check: landings on B engine %ld/%ld, bare %ld/%ld; final bottle pose %s\n", e.landings,
+                e.cycles, b.landings, b.cycles, same ? "bit-identical" : "differs");
     if (!same) {
         std::printf("  engine (%g %g %g | %g %g %g %g)\n  bare   (%g %g %g | %g %g %g %g)\n", e.finalPose[0],
-                    e.finalPose[1], e.finalPose[2], e.finalPose[3], e.finalPose[4], e.finalPose[5], e.finalPose[6],
-                    b.finalPose[0], b.finalPose[1], b.finalPose[2], b.finalPose[3], b.finalPose[4], b.finalPose[5],
-                    b.finalPose[6]);
+                    e.finalPose[1], e.finalPose[2], e.finalPose[3], e.finalPose[4], e.finalPose[5],
+                    e.finalPose[6], b.finalPose[0], b.finalPose[1], b.finalPose[2], b.finalPose[3],
+                    b.finalPose[4], b.finalPose[5], b.finalPose[6]);
     }
     return 0;
 }

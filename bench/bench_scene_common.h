@@ -7,8 +7,8 @@ namespace bench_scene {
 
 constexpr double kStep = 1.0 / 60.0;
 constexpr float kStepF = static_cast<float>(kStep);
-constexpr int kCycleTicks = 120;   // 2 s
-constexpr int kSinkTicks = 12;     // platform B goes down over 0.2 s
+constexpr int kCycleTicks = 120; // 2 s
+constexpr int kSinkTicks = 12;   // platform B goes down over 0.2 s
 constexpr float kGravity = -9.81f;
 constexpr float kFriction = 1.0f;
 constexpr float kRestitution = 0.0f;
@@ -29,6 +29,8 @@ constexpr float kLaunch[3] = {1.5f, 15.0f, 0.0f};
 constexpr float kExtraPull = 900.0f; // times dt, downwards, while it touches nothing
 
 // A cycle counts as a landing on B when, just before the next reset, the bottle stands on B.
-inline bool OnPlatformB(float x, float y) { return x > kPlatformBX - kPlatformHalf[0] && y > 0.2f && y < 0.7f; }
+inline bool OnPlatformB(float x, float y) {
+    return x > kPlatformBX - kPlatformHalf[0] && y > 0.2f && y < 0.7f;
+}
 
 } // namespace bench_scene

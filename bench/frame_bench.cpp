@@ -31,10 +31,14 @@ class Idle : public eng::Component {
     JJ_COMPONENT(Idle)
 };
 
-double Seconds(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+double Seconds(Clock::time_point t0) {
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
 
 // Frames enough to total about n * 200 item visits, at least 3.
-int FramesFor(int n) { return std::max(3, 2'000'000 / n); }
+int FramesFor(int n) {
+    return std::max(3, 2'000'000 / n);
+}
 
 // Ten idle objects per parent, so the objects stand in a hierarchy as scene objects do.
 std::vector<eng::SceneObject*> MakeObjects(eng::World& world, int n) {
@@ -44,8 +48,10 @@ std::vector<eng::SceneObject*> MakeObjects(eng::World& world, int n) {
     for (int i = 0; i < n; ++i) {
         eng::SceneObject* o = world.CreateObject("o");
         o->AddComponent<Idle>();
-        if (i % 10 == 0) parent = o;
-        else o->SetParent(parent, false);
+        if (i % 10 == 0)
+            parent = o;
+        else
+            o->SetParent(parent, false);
         out.push_back(o);
     }
     return out;
@@ -57,7 +63,8 @@ double ObjectsFrame(int n) {
     world.Frame();
     const int frames = FramesFor(n);
     auto t0 = Clock::now();
-    for (int f = 0; f < frames; ++f) world.Frame();
+    for (int f = 0; f < frames; ++f)
+        world.Frame();
     return Seconds(t0) * 1e9 / frames / n;
 }
 
@@ -82,7 +89,8 @@ double ComponentsFrame(int n) {
     world.Frame();
     const int frames = FramesFor(n);
     auto t0 = Clock::now();
-    for (int f = 0; f < frames; ++f) world.Frame();
+    for (int f = 0; f < frames; ++f)
+        world.Frame();
     return Seconds(t0) * 1e9 / frames / n;
 }
 
@@ -96,7 +104,8 @@ double TweensFrame(int n) {
     world.Frame();
     const int frames = FramesFor(n);
     auto t0 = Clock::now();
-    for (int f = 0; f < frames; ++f) world.Frame();
+    for (int f = 0; f < frames; ++f)
+        world.Frame();
     return Seconds(t0) * 1e9 / frames / n;
 }
 
@@ -106,8 +115,10 @@ double DelayedCalls(int n) {
     auto* s = world.CreateObject("s")->AddComponent<Spinner>();
     world.Frame();
     auto t0 = Clock::now();
-    for (int i = 0; i < n; ++i) s->CallLater("Ping", 0.5f + static_cast<float>(i % 97) * 0.001f);
-    while (s->pings < n) world.Frame();
+    for (int i = 0; i < n; ++i)
+        s->CallLater("Ping", 0.5f + static_cast<float>(i % 97) * 0.001f);
+    while (s->pings < n)
+        world.Frame();
     return Seconds(t0) * 1e9 / n;
 }
 
@@ -117,7 +128,8 @@ void Row(const char* name, const std::function<double(int)>& measure) {
     const int counts[3] = {1'000, 10'000, 100'000};
     for (int k = 0; k < 3; ++k) {
         double best = 1e300;
-        for (int r = 0; r < 3; ++r) best = std::min(best, measure(counts[k]));
+        for (int r = 0; r < 3; ++r)
+            best = std::min(best, measure(counts[k]));
         at[k] = best;
     }
     std::printf("  %-28s %10.1f %10.1f %10.1f %8.2fx\n", name, at[0], at[1], at[2], at[2] / at[0]);

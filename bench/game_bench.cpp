@@ -71,8 +71,7 @@ GameRun RunGame() {
 // the target, which then sinks while the next one drops in; the platform left behind falls for 1 s.
 class BareStage {
 public:
-    BareStage()
-        : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+    BareStage() : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
         world_.setGravity({0, -9.81f, 0});
         platformShape_ = std::make_unique<btBoxShape>(btVector3(0.8f, 0.25f, 0.8f));
         bandShape_ = std::make_unique<btBoxShape>(btVector3(5.0f, 0.85f, 2.0f));
@@ -80,8 +79,10 @@ public:
         bottleBody_ = std::make_unique<btBoxShape>(btVector3(0.18f, 0.35f, 0.18f));
         bottleNeck_ = std::make_unique<btCapsuleShape>(0.1f, 0.15f);
         bottleShape_ = std::make_unique<btCompoundShape>();
-        bottleShape_->addChildShape(btTransform(btQuaternion::getIdentity(), {0, -0.15f, 0}), bottleBody_.get());
-        bottleShape_->addChildShape(btTransform(btQuaternion::getIdentity(), {0, 0.35f, 0}), bottleNeck_.get());
+        bottleShape_->addChildShape(btTransform(btQuaternion::getIdentity(), {0, -0.15f, 0}),
+                                    bottleBody_.get());
+        bottleShape_->addChildShape(btTransform(btQuaternion::getIdentity(), {0, 0.35f, 0}),
+                                    bottleNeck_.get());
 
         under_ = Add(platformShape_.get(), 0, {0, -1.25f, 0}, Kind::Kinematic);
         target_ = Add(platformShape_.get(), 0, {1.2f, 1.95f, 0}, Kind::Kinematic);
@@ -103,7 +104,9 @@ public:
         for (auto& b : bodies_)
             if (b->isInWorld()) world_.removeRigidBody(b.get());
     }
-    double meanObjects() const { return static_cast<double>(objectTicks_) / static_cast<double>(std::max(1, tick_)); }
+    double meanObjects() const {
+        return static_cast<double>(objectTicks_) / static_cast<double>(std::max(1, tick_));
+    }
 
     void Tick() {
         const int t = tick_++ % 150; // one jump every 2.5 s, as the bot plays
@@ -182,7 +185,9 @@ private:
         b->setWorldTransform(t);
         b->setInterpolationWorldTransform(t);
     }
-    static void Move(btRigidBody* b, btVector3 at) { b->setWorldTransform(btTransform(btQuaternion::getIdentity(), at)); }
+    static void Move(btRigidBody* b, btVector3 at) {
+        b->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+    }
 
     btDefaultCollisionConfiguration config_;
     btCollisionDispatcher dispatcher_;
@@ -201,17 +206,18 @@ private:
 
 double RunBare(double& objects) {
     BareStage stage;
-    for (int i = 0; i < kWarmupFrames; ++i) stage.Tick();
+    for (int i = 0; i < kWarmupFrames; ++i)
+        stage.Tick();
     auto t0 = Clock::now();
-    for (int i = 0; i < kFrames; ++i) stage.Tick();
+    for (int i = 0; i < kFrames; ++i)
+        stage.Tick();
     double wall = std::chrono::duration<double>(Clock::now() - t0).count();
     objects = stage.meanObjects();
     if (stage.touching() < 0) std::puts(""); // keeps the contact walk from being optimised away
     return wall * 1e6 / kFrames;
 }
 
-template <class T>
-T Median(std::vector<T> v) {
+template <class T> T Median(std::vector<T> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
@@ -235,10 +241,10 @@ int main() {
     }
     double f = Median(frame), b = Median(bare);
     std::printf("game scene played by the bot, headless, %d frames x %d runs (median):\n", kFrames, kRuns);
-    std::printf("  whole frame            %8.2f us   (%.0f game seconds per wall second, %d jumps per run)\n", f,
-                Median(speed), jumps);
-    std::printf("  bare Bullet step       %8.2f us   (same bodies: %.1f objects on average; the game %.1f)\n", b,
-                bareObjects, Median(objects));
+    std::printf("  whole frame            %8.2f us   (%.0f game seconds per wall second, %d jumps per run)\n",
+                f, Median(speed), jumps);
+    std::printf("  bare Bullet step       %8.2f us   (same bodies: %.1f objects on average; the game %.1f)\n",
+                b, bareObjects, Median(objects));
     std::printf("  frame / bare step      %8.2f x    (aim: at most 2)\n", f / b);
     return 0;
 }

@@ -42,11 +42,13 @@ void BM_SetIntEndFrame(benchmark::State& state) {
     auto store = SettingsStore::Open(dir.path, DurabilityOf(state));
     const int keys = static_cast<int>(state.range(1));
     std::vector<std::string> names;
-    for (int k = 0; k < keys; ++k) names.push_back("Key" + std::to_string(k));
+    for (int k = 0; k < keys; ++k)
+        names.push_back("Key" + std::to_string(k));
     int frame = 0;
     for (auto _ : state) {
         ++frame;
-        for (const auto& name : names) store->SetInt(name, frame);
+        for (const auto& name : names)
+            store->SetInt(name, frame);
         store->EndFrame();
     }
     state.SetItemsProcessed(state.iterations() * keys);
@@ -76,7 +78,8 @@ BENCHMARK(BM_SetIntUnchangedEndFrame);
 void BM_EndFrameIdle(benchmark::State& state) {
     BenchDir dir;
     auto store = SettingsStore::Open(dir.path);
-    for (auto _ : state) store->EndFrame();
+    for (auto _ : state)
+        store->EndFrame();
 }
 BENCHMARK(BM_EndFrameIdle);
 
@@ -84,7 +87,8 @@ BENCHMARK(BM_EndFrameIdle);
 void BM_GetInt(benchmark::State& state) {
     BenchDir dir;
     auto store = SettingsStore::Open(dir.path);
-    for (int k = 0; k < 200; ++k) store->SetInt("Player" + std::to_string(k), k);
+    for (int k = 0; k < 200; ++k)
+        store->SetInt("Player" + std::to_string(k), k);
     store->EndFrame();
     int k = 0;
     for (auto _ : state) {
@@ -97,9 +101,11 @@ BENCHMARK(BM_GetInt);
 void BM_GetString(benchmark::State& state) {
     BenchDir dir;
     auto store = SettingsStore::Open(dir.path);
-    for (int k = 0; k < 200; ++k) store->SetString("Flag" + std::to_string(k), "true");
+    for (int k = 0; k < 200; ++k)
+        store->SetString("Flag" + std::to_string(k), "true");
     store->EndFrame();
-    for (auto _ : state) benchmark::DoNotOptimize(store->GetString("Flag117"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store->GetString("Flag117"));
 }
 BENCHMARK(BM_GetString);
 

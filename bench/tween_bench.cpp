@@ -42,11 +42,21 @@ void StartTweens(const std::vector<eng::SceneObject*>& objects, float time) {
     for (size_t i = 0; i < objects.size(); ++i) {
         eng::SceneObject* go = objects[i];
         switch (i % 5) {
-        case 0: Tween::MoveTo(go, {.y = -5, .time = time, .easetype = EaseType::Linear}); break;
-        case 1: Tween::MoveTo(go, {.x = 4, .y = 2, .time = time, .islocal = true}); break;
-        case 2: Tween::ScaleTo(go, {.x = 1, .y = 1, .time = time, .easetype = EaseType::Spring}); break;
-        case 3: Tween::RotateBy(go, {.x = 360, .time = time, .easetype = EaseType::Linear}); break;
-        default: Tween::FadeTo(go, 1, {.time = time, .ignoretimescale = true}); break;
+        case 0:
+            Tween::MoveTo(go, {.y = -5, .time = time, .easetype = EaseType::Linear});
+            break;
+        case 1:
+            Tween::MoveTo(go, {.x = 4, .y = 2, .time = time, .islocal = true});
+            break;
+        case 2:
+            Tween::ScaleTo(go, {.x = 1, .y = 1, .time = time, .easetype = EaseType::Spring});
+            break;
+        case 3:
+            Tween::RotateBy(go, {.x = 360, .time = time, .easetype = EaseType::Linear});
+            break;
+        default:
+            Tween::FadeTo(go, 1, {.time = time, .ignoretimescale = true});
+            break;
         }
     }
 }
@@ -55,7 +65,8 @@ void BM_FrameWithoutTweens(benchmark::State& state) {
     eng::World world;
     BuildObjects(world);
     world.Frame();
-    for (auto _ : state) world.Frame();
+    for (auto _ : state)
+        world.Frame();
 }
 BENCHMARK(BM_FrameWithoutTweens);
 
@@ -63,7 +74,8 @@ void BM_FrameWith100RunningTweens(benchmark::State& state) {
     eng::World world;
     StartTweens(BuildObjects(world), 1e9f); // they outlast the run
     world.Frame();
-    for (auto _ : state) world.Frame();
+    for (auto _ : state)
+        world.Frame();
     state.counters["tweens"] = static_cast<double>(world.Get<eng::TweenService>().RunningCount());
 }
 BENCHMARK(BM_FrameWith100RunningTweens);
@@ -71,8 +83,10 @@ BENCHMARK(BM_FrameWith100RunningTweens);
 void BM_FrameAfter100TweensEnded(benchmark::State& state) {
     eng::World world;
     StartTweens(BuildObjects(world), 0.1f);
-    for (int i = 0; i < 10; ++i) world.Frame();
-    for (auto _ : state) world.Frame();
+    for (int i = 0; i < 10; ++i)
+        world.Frame();
+    for (auto _ : state)
+        world.Frame();
     state.counters["tweens"] = static_cast<double>(world.Get<eng::TweenService>().RunningCount());
 }
 BENCHMARK(BM_FrameAfter100TweensEnded);

@@ -48,10 +48,14 @@ bool Parse(int argc, char** argv, Args& a) {
             continue;
         }
         if (i + 1 >= argc) return false;
-        if (s == "--mode") a.mode = argv[++i];
-        else if (s == "--scene") a.scene = argv[++i];
-        else if (s == "--frames") a.frames = std::max(1, std::atoi(argv[++i]));
-        else return false;
+        if (s == "--mode")
+            a.mode = argv[++i];
+        else if (s == "--scene")
+            a.scene = argv[++i];
+        else if (s == "--frames")
+            a.frames = std::max(1, std::atoi(argv[++i]));
+        else
+            return false;
     }
     return a.mode == "window" || a.mode == "paced" || a.mode == "empty" || a.mode == "headless";
 }
@@ -61,7 +65,9 @@ bool Parse(int argc, char** argv, Args& a) {
 int main(int argc, char** argv) {
     Args args;
     if (!Parse(argc, argv, args)) {
-        std::fprintf(stderr, "usage: window_fps [--mode window|paced|empty|headless] [--frames N] [--scene NAME] [--idle]\n");
+        std::fprintf(
+            stderr,
+            "usage: window_fps [--mode window|paced|empty|headless] [--frames N] [--scene NAME] [--idle]\n");
         return 2;
     }
     eng::Log::SetCapture(true);
@@ -99,24 +105,28 @@ int main(int argc, char** argv) {
     for (int i = 0; i < warmup + args.frames; ++i) {
         if (i == warmup) start = Clock::now();
         const Clock::time_point t0 = Clock::now();
-        if (i % 150 == 10 && args.mode != "empty" && !args.idle) world.Get<eng::InputService>().ScriptSwipe({0.5f, 0.2f}, {0.5f, 0.62f}, 0.12f);
+        if (i % 150 == 10 && args.mode != "empty" && !args.idle)
+            world.Get<eng::InputService>().ScriptSwipe({0.5f, 0.2f}, {0.5f, 0.62f}, 0.12f);
         if (backend && !backend->PumpEvents(world)) break;
         if (args.mode != "empty") application.Frame();
         if (backend) backend->Present(world, {});
         if (window) triangles += window->renderer().stageTriangles();
         if (i % 60 == 0) eng::Log::TakeCaptured();
-        if (i >= warmup) frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        if (i >= warmup)
+            frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     std::sort(frameMs.begin(), frameMs.end());
     const double median = frameMs.empty() ? 0 : frameMs[frameMs.size() / 2];
     const double p95 = frameMs.empty() ? 0 : frameMs[frameMs.size() * 95 / 100];
-    std::printf("mode=%s%s scene=%s driver=%s size=%dx%d frames=%zu fps=%.1f median_ms=%.2f p95_ms=%.2f "
-                "stage_triangles=%.0f peak_rss_kb=%ld\n",
-                args.mode.c_str(), args.idle ? "-idle" : "", world.activeScene().name.c_str(), window ? window->driverName().c_str() : "none",
-                window ? window->drawableWidth() : 0, window ? window->drawableHeight() : 0, frameMs.size(),
-                static_cast<double>(frameMs.size()) / seconds, median, p95,
-                frameMs.empty() ? 0.0 : static_cast<double>(triangles) / static_cast<double>(warmup + frameMs.size()),
-                PeakRssKb());
+    std::printf(
+        "mode=%s%s scene=%s driver=%s size=%dx%d frames=%zu fps=%.1f median_ms=%.2f p95_ms=%.2f "
+        "stage_triangles=%.0f peak_rss_kb=%ld\n",
+        args.mode.c_str(), args.idle ? "-idle" : "", world.activeScene().name.c_str(),
+        window ? window->driverName().c_str() : "none", window ? window->drawableWidth() : 0,
+        window ? window->drawableHeight() : 0, frameMs.size(), static_cast<double>(frameMs.size()) / seconds,
+        median, p95,
+        frameMs.empty() ? 0.0 : static_cast<double>(triangles) / static_cast<double>(warmup + frameMs.size()),
+        PeakRssKb());
     return 0;
 }

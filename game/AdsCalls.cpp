@@ -11,7 +11,8 @@ void ShowRewarded(std::function<void()> onReward) {
 }
 
 void ShowBottomBanner() {
-    if (AD_Wrapper* ads = AD_Wrapper::instance().Get()) ads->ShowBanner(eng::AdPosition::Bottom, eng::AdSize::Banner);
+    if (AD_Wrapper* ads = AD_Wrapper::instance().Get())
+        ads->ShowBanner(eng::AdPosition::Bottom, eng::AdSize::Banner);
 }
 
 void ShowAppOpen() {

@@ -6,12 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
-
 void CallbacksController::AddCoins(int coins, int, int) {
     eng::StoredSettings::SetInt("Coins", eng::StoredSettings::GetInt("Coins", 0) + coins);
 }
 
 void CallbacksController::VideoRewardCallback(bool) {}
 
-void CallbacksController::OnCreated() { instance() = this; }
-
+void CallbacksController::OnCreated() {
+    instance() = this;
+}

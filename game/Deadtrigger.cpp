@@ -2,11 +2,11 @@
 #include "game/Deadtrigger.h"
 
 #include "game/Player.h"
-#include "platform/core/SceneObject.h"
 #include "platform/core/FieldJson.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
-#include "platform/physics/Collider.h"
 #include "platform/physics/Body.h"
+#include "platform/physics/Collider.h"
 
 #include <nlohmann/json.hpp>
 
@@ -31,4 +31,3 @@ void Deadtrigger::Check() {
     character->SetActive(false);
     if (auto* body = character->GetComponent<eng::Body>()) world().Destroy(body);
 }
-

@@ -6,5 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-void DestroyObject::OnCreated() { world().Destroy(&sceneObject(), time); }
-
+void DestroyObject::OnCreated() {
+    world().Destroy(&sceneObject(), time);
+}

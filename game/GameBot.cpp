@@ -9,9 +9,9 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/input/InputService.h"
+#include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Body.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/UIService.h"
@@ -35,17 +35,20 @@ void Collect(eng::SceneObject& o, std::optional<LandingSurface>& best) {
             auto* box = dynamic_cast<eng::BoxCollider*>(c.get());
             if (!box || !box->enabled()) continue;
             eng::Vector3 scale = o.transform().lossyScale();
-            eng::Vector3 top = o.transform().TransformPoint(box->center() + eng::Vector3{0, box->size().y / 2, 0});
+            eng::Vector3 top =
+                o.transform().TransformPoint(box->center() + eng::Vector3{0, box->size().y / 2, 0});
             if (!best || top.y > best->centre.y) best = LandingSurface{top, box->size().x * scale.x / 2};
         }
     }
-    for (eng::Transform* child : o.transform().children()) Collect(child->sceneObject(), best);
+    for (eng::Transform* child : o.transform().children())
+        Collect(child->sceneObject(), best);
 }
 
 eng::SceneObject* CharacterOf(const Player& p) {
     if (p.player) return p.player.Get();
     GameManager* gm = GameManager::instance().Get();
-    if (!gm || GameManager::player() < 1 || GameManager::player() > static_cast<int>(gm->players.size())) return nullptr;
+    if (!gm || GameManager::player() < 1 || GameManager::player() > static_cast<int>(gm->players.size()))
+        return nullptr;
     return gm->players[static_cast<size_t>(GameManager::player() - 1)].Get();
 }
 
@@ -105,7 +108,8 @@ std::optional<BotSwipe> GameBot::Plan(const Player& p, float flightSeconds, eng:
         int apex = static_cast<int>(vy / (g * kDt));
         if (heightAfter(vy, apex) < climb) return std::nullopt; // out of reach
         n = apex;
-        while (heightAfter(vy, n + 1) > climb) ++n;
+        while (heightAfter(vy, n + 1) > climb)
+            ++n;
     }
     float vx = (aimX - from.x) / (static_cast<float>(n) * kDt);
 
@@ -131,14 +135,17 @@ bool GameBot::ReadyToSwipe(const Player& p) const {
     eng::SceneObject* under = character->parent();
     IceCube* ride = under ? under->transform().root()->sceneObject().GetComponent<IceCube>() : nullptr;
     if (ride && ride->no == IceCube::kSliding) return true;
-    if (auto* body = character->GetComponent<eng::Body>(); body && body->velocity().Length() > 0.05f) return false;
+    if (auto* body = character->GetComponent<eng::Body>(); body && body->velocity().Length() > 0.05f)
+        return false;
     return true;
 }
 
 void GameBot::Classify(Player& p) {
     int coins = eng::StoredSettings::GetInt("Coins", 0);
-    if (coins > coinsAtLaunch_) ++stats_.upright;
-    else ++stats_.tilted;
+    if (coins > coinsAtLaunch_)
+        ++stats_.upright;
+    else
+        ++stats_.tilted;
     stats_.lastScore = GameManager::score();
 }
 
@@ -177,7 +184,8 @@ void GameBot::Tick() {
         if (options_.aimError > 0) offset = {aim(rng_), aim(rng_) * 0.5f};
         float flight = options_.flightSeconds;
         if (options_.flightJitter > 0)
-            flight += std::uniform_real_distribution<float>(-options_.flightJitter, options_.flightJitter)(rng_);
+            flight +=
+                std::uniform_real_distribution<float>(-options_.flightJitter, options_.flightJitter)(rng_);
         auto plan = Plan(*p, flight, offset);
         if (!plan) return;
         coinsAtLaunch_ = eng::StoredSettings::GetInt("Coins", 0);
@@ -220,9 +228,9 @@ void GameBot::Tick() {
         if (answered_ || !p->SavePanelShown()) return;
         if (--wait_ > 0) return;
         auto& ui = world_.Get<eng::UIService>();
-        int price = p->buyprices.empty()
-                        ? 0
-                        : p->buyprices[static_cast<size_t>(std::clamp(p->no - 1, 0, static_cast<int>(p->buyprices.size()) - 1))];
+        int price = p->buyprices.empty() ? 0
+                                         : p->buyprices[static_cast<size_t>(std::clamp(
+                                               p->no - 1, 0, static_cast<int>(p->buyprices.size()) - 1))];
         bool pay = options_.reviveWithCoins && eng::StoredSettings::GetInt("Coins", 0) >= price;
         answered_ = ui.ClickByName(pay ? "savecoins" : "saveclose1");
         return;

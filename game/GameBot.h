@@ -79,7 +79,7 @@ private:
     int coinsAtLaunch_ = 0;
     bool answered_ = false; // the second-chance panel of this death has been answered
     bool ended_ = false;    // this run has asked for the results scene
-    eng::ObjectId scene_; // the Player of the run being played
+    eng::ObjectId scene_;   // the Player of the run being played
 };
 
 // The surface a character lands on: the top of the highest solid box collider of the platform.

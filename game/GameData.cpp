@@ -4,10 +4,18 @@
 #include "game/CallbacksController.h"
 #include "platform/storage/StoredSettings.h"
 
-int GameData::GetCurrency(eCurrencyType) { return eng::StoredSettings::GetInt("GAMEKEY4COINS", 0); }
+int GameData::GetCurrency(eCurrencyType) {
+    return eng::StoredSettings::GetInt("GAMEKEY4COINS", 0);
+}
 
-void GameData::SetCurrency(eCurrencyType, int val) { CallbacksController::AddCoins(val, 0, 0); }
+void GameData::SetCurrency(eCurrencyType, int val) {
+    CallbacksController::AddCoins(val, 0, 0);
+}
 
-int GameData::GetLevel() { return eng::StoredSettings::GetInt("Level", 1); }
+int GameData::GetLevel() {
+    return eng::StoredSettings::GetInt("Level", 1);
+}
 
-void GameData::SetLevel(int vla) { eng::StoredSettings::SetInt("Level", vla); }
+void GameData::SetLevel(int vla) {
+    eng::StoredSettings::SetInt("Level", vla);
+}

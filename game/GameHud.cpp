@@ -11,9 +11,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Panel.h"
-#include "platform/ui/UiRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
+#include "platform/ui/UiRect.h"
 
 #include <string>
 
@@ -26,8 +26,8 @@ constexpr eng::Color kCard{0.12f, 0.14f, 0.22f, 0.95f};
 constexpr eng::Color kWhite{1, 1, 1, 1};
 constexpr eng::Color kGold{1.0f, 0.82f, 0.2f, 1};
 
-eng::Text* AddText(eng::World& w, const std::string& name, eng::SceneObject* parent, Vector2 pos, Vector2 size,
-                   std::string content, int fontSize, eng::Color color = kWhite) {
+eng::Text* AddText(eng::World& w, const std::string& name, eng::SceneObject* parent, Vector2 pos,
+                   Vector2 size, std::string content, int fontSize, eng::Color color = kWhite) {
     eng::SceneObject* o = eng::CreateUIObject(w, name, parent, pos, size);
     auto* t = o->AddComponent<eng::Text>(std::move(content), fontSize);
     t->color = color;
@@ -36,8 +36,8 @@ eng::Text* AddText(eng::World& w, const std::string& name, eng::SceneObject* par
 }
 
 // An image button with an optional label; its object's name is the button's name.
-eng::Button* AddButton(eng::World& w, const std::string& name, eng::SceneObject* parent, Vector2 pos, Vector2 size,
-                       const char* sprite, const std::string& label = {}) {
+eng::Button* AddButton(eng::World& w, const std::string& name, eng::SceneObject* parent, Vector2 pos,
+                       Vector2 size, const char* sprite, const std::string& label = {}) {
     eng::SceneObject* o = eng::CreateUIObject(w, name, parent, pos, size);
     o->AddComponent<eng::Image>(sprite);
     auto* b = o->AddComponent<eng::Button>();
@@ -46,8 +46,9 @@ eng::Button* AddButton(eng::World& w, const std::string& name, eng::SceneObject*
 }
 
 eng::SceneObject* AddPanel(eng::World& w, const std::string& name, eng::Color color) {
-    eng::SceneObject* o = eng::CreateUIObject(w, name, nullptr, {0, 0},
-                                             {eng::CanvasMetrics::kReferenceWidth, eng::CanvasMetrics::kReferenceHeight});
+    eng::SceneObject* o =
+        eng::CreateUIObject(w, name, nullptr, {0, 0},
+                            {eng::CanvasMetrics::kReferenceWidth, eng::CanvasMetrics::kReferenceHeight});
     o->AddComponent<eng::Panel>(color);
     return o;
 }
@@ -57,7 +58,8 @@ void BuildPausePanel(eng::World& w, GameManager& gm) {
     eng::SceneObject* card = eng::CreateUIObject(w, "PauseCard", panel, {0, 0}, {400, 460});
     card->AddComponent<eng::Panel>(kCard);
     AddText(w, "PauseTitle", card, {0, 170}, {360, 70}, "PAUSED", 52);
-    AddButton(w, "resume", card, {0, 60}, {260, 80}, "button_play", "RESUME")->onClick.AddListener(gm, "HidePause");
+    AddButton(w, "resume", card, {0, 60}, {260, 80}, "button_play", "RESUME")
+        ->onClick.AddListener(gm, "HidePause");
     AddButton(w, "home", card, {-75, -60}, {120, 100}, "button_home")->onClick.AddListener(gm, "Home");
     AddButton(w, "retry", card, {75, -60}, {120, 100}, "button_retry")->onClick.AddListener(gm, "Retry");
     AddButton(w, "moregames", card, {0, -170}, {260, 70}, "button_more", "MORE GAMES")
@@ -89,8 +91,9 @@ void BuildSavePanel(eng::World& w, Player& player) {
 
 void BuildHud(eng::World& w, GameManager& gm, Player& player) {
     // Drawn behind the stage, like a camera-space backdrop.
-    eng::SceneObject* bg = eng::CreateUIObject(w, "Background", nullptr, {0, 0},
-                                              {eng::CanvasMetrics::kReferenceWidth, eng::CanvasMetrics::kReferenceHeight});
+    eng::SceneObject* bg =
+        eng::CreateUIObject(w, "Background", nullptr, {0, 0},
+                            {eng::CanvasMetrics::kReferenceWidth, eng::CanvasMetrics::kReferenceHeight});
     bg->AddComponent<eng::StageBackground>();
     bg->GetComponent<eng::UiRect>()->sortingOrder = -1;
     auto* bgImage = bg->AddComponent<eng::Image>("game_bg_1");
@@ -99,8 +102,9 @@ void BuildHud(eng::World& w, GameManager& gm, Player& player) {
     gm.panelimages = {eng::Sprite("game_bg_1"), eng::Sprite("game_bg_2"), eng::Sprite("game_bg_3"),
                       eng::Sprite("game_bg_4")};
 
-    eng::SceneObject* hud = eng::CreateUIObject(w, "HUD", nullptr, {0, 0},
-                                               {eng::CanvasMetrics::kReferenceWidth, eng::CanvasMetrics::kReferenceHeight});
+    eng::SceneObject* hud =
+        eng::CreateUIObject(w, "HUD", nullptr, {0, 0},
+                            {eng::CanvasMetrics::kReferenceWidth, eng::CanvasMetrics::kReferenceHeight});
     // Shows the scene's own content until the first point.
     gm.scoretext = AddText(w, "ScoreText", hud, {0, 370}, {300, 110}, "0", 96);
     gm.scoretext->sceneObject().GetComponent<eng::UiRect>()->anchor = eng::Anchor::Top;
@@ -125,7 +129,8 @@ void BuildHud(eng::World& w, GameManager& gm, Player& player) {
     gm.buy = buy->sceneObject().GetComponent<eng::Image>();
 
     // Hints for a first-time player, hidden from the first launch on.
-    player.helpobj[0] = &AddText(w, "HelpText", hud, {0, 170}, {460, 60}, "SWIPE UP TO FLIP", 40)->sceneObject();
+    player.helpobj[0] =
+        &AddText(w, "HelpText", hud, {0, 170}, {460, 60}, "SWIPE UP TO FLIP", 40)->sceneObject();
     eng::SceneObject* hand = eng::CreateUIObject(w, "HelpHand", hud, {0, -230}, {110, 130});
     hand->AddComponent<eng::Image>("hint_swipe")->raycastTarget = false;
     player.helpobj[1] = hand;

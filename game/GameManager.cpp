@@ -3,9 +3,9 @@
 
 #include "game/AdsCalls.h"
 #include "game/Player.h"
-#include "platform/core/SceneObject.h"
 #include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/storage/StoredSettings.h"
@@ -17,10 +17,9 @@
 
 using eng::StoredSettings;
 
-
 namespace {
-constexpr int kRosterMax = 12;     // Right stops here whatever the roster's length
-constexpr float kSpacing = 2;      // units between characters in the strip
+constexpr int kRosterMax = 12; // Right stops here whatever the roster's length
+constexpr float kSpacing = 2;  // units between characters in the strip
 constexpr float kShrunkScale = 0.8f;
 
 void Show(eng::Component* c, bool on) {
@@ -42,16 +41,19 @@ void GameManager::OnCreated() {
     }
     instance() = this;
     CheckLocks();
-    if (bestscoretext) bestscoretext->text = "BEST: " + std::to_string(StoredSettings::GetInt("BestScore", 0));
+    if (bestscoretext)
+        bestscoretext->text = "BEST: " + std::to_string(StoredSettings::GetInt("BestScore", 0));
     SlideTo(player(), 0.1f);
     if (player() >= 1 && player() <= static_cast<int>(players.size()) && players[player() - 1])
-        eng::Tween::ScaleTo(players[player() - 1], {.x = 1, .y = 1, .time = 0.1f, .easetype = eng::EaseType::Linear});
+        eng::Tween::ScaleTo(players[player() - 1],
+                            {.x = 1, .y = 1, .time = 0.1f, .easetype = eng::EaseType::Linear});
 }
 
 void GameManager::SlideTo(int index, float seconds) {
     if (playersholder)
-        eng::Tween::MoveTo(playersholder,
-                           {.x = static_cast<float>(index - 1) * -kSpacing, .time = seconds, .easetype = eng::EaseType::Linear});
+        eng::Tween::MoveTo(playersholder, {.x = static_cast<float>(index - 1) * -kSpacing,
+                                           .time = seconds,
+                                           .easetype = eng::EaseType::Linear});
 }
 
 void GameManager::OnFrame() {
@@ -76,7 +78,8 @@ void GameManager::CheckLocks() {
 namespace {
 void ScaleCharacter(const std::vector<eng::Ref<eng::SceneObject>>& players, int index, float scale) {
     if (index >= 1 && index <= static_cast<int>(players.size()) && players[index - 1])
-        eng::Tween::ScaleTo(players[index - 1], {.x = scale, .y = scale, .time = 0.5f, .easetype = eng::EaseType::Linear});
+        eng::Tween::ScaleTo(players[index - 1],
+                            {.x = scale, .y = scale, .time = 0.5f, .easetype = eng::EaseType::Linear});
 }
 } // namespace
 
@@ -114,13 +117,15 @@ void GameManager::BuyNew() {
         Player* p = sceneObject().GetComponent<Player>();
         if (p && p->storeobj) {
             p->storeobj->SetActive(true);
-            eng::Tween::ScaleTo(p->storeobj, {.x = 1, .y = 1, .time = 0.5f, .easetype = eng::EaseType::Spring});
+            eng::Tween::ScaleTo(p->storeobj,
+                                {.x = 1, .y = 1, .time = 0.5f, .easetype = eng::EaseType::Spring});
         }
     }
 }
 
 void GameManager::UnLockAll() {
-    for (int n = 1; n <= static_cast<int>(players.size()); ++n) StoredSettings::SetInt(OwnedKey(n), 1);
+    for (int n = 1; n <= static_cast<int>(players.size()); ++n)
+        StoredSettings::SetInt(OwnedKey(n), 1);
 }
 
 void GameManager::HidePlayers() {
@@ -160,14 +165,19 @@ void GameManager::Home() {
     CallLater("HomePage", 0.5f);
 }
 
-void GameManager::HomePage() { eng::Scenes::Load("Menu"); }
+void GameManager::HomePage() {
+    eng::Scenes::Load("Menu");
+}
 
-void GameManager::Retry() { CallLater("RetryLevel", 1.0f); }
+void GameManager::Retry() {
+    CallLater("RetryLevel", 1.0f);
+}
 
 void GameManager::RetryLevel() {
     eng::Debug::Log("reached");
     eng::Scenes::Load(eng::Scenes::Active().buildIndex);
 }
 
-void GameManager::MoreGames() { game::calls::ShowMoreGames(); }
-
+void GameManager::MoreGames() {
+    game::calls::ShowMoreGames();
+}

@@ -21,7 +21,7 @@ struct CharacterLook {
     float neckRadius;
     float neckLength; // caps included
     eng::Color color;
-    int price;        // coins
+    int price; // coins
 };
 
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The stage of the game scene: the platform templates, the two start platforms and the death plane.
-#include "game/DestroyObject.h"
 #include "game/Deadtrigger.h"
+#include "game/DestroyObject.h"
 #include "game/GameScene.h"
 #include "game/IceCube.h"
 #include "game/NewBehaviourScript.h"
@@ -50,7 +50,7 @@ void AddPassBand(eng::World& w, eng::SceneObject* root, eng::SceneObject* block)
 }
 
 eng::SceneObject* BuildPlatform(eng::World& w, const char* name, eng::Vector3 size, eng::Color color,
-                               bool oneWay = true) {
+                                bool oneWay = true) {
     eng::SceneObject* root = w.CreateObject(name);
     AddSlab(root, size, color);
     root->AddComponent<NewBehaviourScript>();
@@ -66,12 +66,16 @@ const eng::AudioClip& Sparkle() {
 
 // A wide, thin slab: the easy target.
 eng::Template PlatformTemplate() {
-    return {"Platform", [](eng::World& w) { return BuildPlatform(w, "Platform", {1.6f, 0.5f, 1.6f}, {0.18f, 0.72f, 0.66f, 1}); }};
+    return {"Platform", [](eng::World& w) {
+                return BuildPlatform(w, "Platform", {1.6f, 0.5f, 1.6f}, {0.18f, 0.72f, 0.66f, 1});
+            }};
 }
 
 // A narrow, tall block: a smaller landing face.
 eng::Template PillarTemplate() {
-    return {"Pillar", [](eng::World& w) { return BuildPlatform(w, "Pillar", {1.05f, 1.4f, 1.05f}, {0.95f, 0.55f, 0.25f, 1}); }};
+    return {"Pillar", [](eng::World& w) {
+                return BuildPlatform(w, "Pillar", {1.05f, 1.4f, 1.05f}, {0.95f, 0.55f, 0.25f, 1});
+            }};
 }
 
 // Sparkles left where a bonus piece was taken: they spin and go after a second.
@@ -84,8 +88,10 @@ eng::Template PickupEffectTemplate() {
                     eng::SceneObject* spark = w.CreateObject("Spark");
                     spark->SetParent(root, false);
                     float a = static_cast<float>(i) * eng::kPi / 2;
-                    spark->transform().SetLocalPosition({0.35f * std::cos(a), 0.1f * static_cast<float>(i % 2), 0.35f * std::sin(a)});
-                    spark->AddComponent<eng::ShapeRenderer>(eng::ShapeKind::Sphere, eng::Color{1.0f, 0.85f, 0.3f, 1},
+                    spark->transform().SetLocalPosition(
+                        {0.35f * std::cos(a), 0.1f * static_cast<float>(i % 2), 0.35f * std::sin(a)});
+                    spark->AddComponent<eng::ShapeRenderer>(eng::ShapeKind::Sphere,
+                                                            eng::Color{1.0f, 0.85f, 0.3f, 1},
                                                             eng::Vector3{0.14f, 0.14f, 0.14f});
                 }
                 return root;

@@ -2,8 +2,8 @@
 #include "game/IceCube.h"
 
 #include "platform/audio/AudioSource.h"
-#include "platform/core/SceneObject.h"
 #include "platform/core/FieldJson.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/tween/Tween.h"
 
@@ -25,10 +25,10 @@ void IceCube::OnFrame() {
     eng::Transform& t = obj->transform();
     float x = t.localPosition().x;
     if (x < -kSlideLimit || x > kSlideLimit) speed = -speed;
-    t.Translate(eng::Vector3{-1, 0, 0} * static_cast<float>(speed) * eng::Time::deltaTime(), eng::Space::Self);
+    t.Translate(eng::Vector3{-1, 0, 0} * static_cast<float>(speed) * eng::Time::deltaTime(),
+                eng::Space::Self);
 }
 
 void IceCube::PlaySound() {
     if (auto* source = sceneObject().GetComponent<eng::AudioSource>()) source->PlayOneShot(effectsound, 1);
 }
-

@@ -16,8 +16,8 @@ class IceCube : public eng::Component {
 public:
     JJ_FIELD(eng::AudioClip, effectsound);
     JJ_FIELD(eng::Template, effect);           // the pickup effect, copied where the bonus piece was taken
-    JJ_FIELD(eng::Ref<eng::SceneObject>, obj);  // the movable part the character stands on
-    JJ_FIELD(eng::Ref<eng::SceneObject>, ice);  // the bonus piece; hidden unless the variant shows it
+    JJ_FIELD(eng::Ref<eng::SceneObject>, obj); // the movable part the character stands on
+    JJ_FIELD(eng::Ref<eng::SceneObject>, ice); // the bonus piece; hidden unless the variant shows it
     JJ_FIELD(int, no) = 0;                     // the variant, 0 to 6
 
     static constexpr int kSliding = 2, kShrunk = 3, kBonus = 4;

@@ -2,8 +2,8 @@
 #include "game/NewBehaviourScript.h"
 
 #include "game/Player.h"
-#include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "platform/physics/Collision.h"
 
 void NewBehaviourScript::OnContactBegin(const eng::Collision& collision) {

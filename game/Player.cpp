@@ -7,9 +7,9 @@
 #include "game/GameManager.h"
 #include "game/IceCube.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/SceneObject.h"
 #include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Body.h"
@@ -23,7 +23,6 @@
 #include <string>
 
 using eng::Vector3;
-
 
 namespace {
 // Float pointer coordinates put a decimal 0.05 on either side of the float 0.05f depending on where
@@ -43,9 +42,13 @@ Vector3 Player::LaunchVelocity(float dx, float dy, float heldSeconds) {
     return {dx * held * 350.0f, vy * 180.0f, 0};
 }
 
-bool Player::SavePanelShown() const { return saveobj && saveobj->activeSelf(); }
+bool Player::SavePanelShown() const {
+    return saveobj && saveobj->activeSelf();
+}
 
-eng::AudioSource* Player::Audio() const { return sceneObject().GetComponent<eng::AudioSource>(); }
+eng::AudioSource* Player::Audio() const {
+    return sceneObject().GetComponent<eng::AudioSource>();
+}
 
 void Player::PlayOnce(const eng::AudioClip& clip) {
     if (auto* source = Audio()) source->PlayOneShot(clip);
@@ -123,7 +126,8 @@ void Player::Launch() {
 
     if (diffy >= kMaxDiffy) diffy = kMaxDiffy;
     GameManager* gm = GameManager::instance().Get();
-    JJ_ASSERT(gm && GameManager::player() >= 1 && GameManager::player() <= static_cast<int>(gm->players.size()),
+    JJ_ASSERT(gm && GameManager::player() >= 1 &&
+                  GameManager::player() <= static_cast<int>(gm->players.size()),
               "The game scene needs a GameManager whose roster holds the selected character.");
     player = gm->players[GameManager::player() - 1];
     eng::SceneObject* character = player.Get();
@@ -148,7 +152,9 @@ void Player::Launch() {
     CallLater("CheckFlip", 0.4f);
 }
 
-void Player::CheckFlip() { CallLater("CreateObject", 0.9f); }
+void Player::CheckFlip() {
+    CallLater("CreateObject", 0.9f);
+}
 
 void Player::RemoveParent() {
     if (alreadyremoved) return;
@@ -254,9 +260,14 @@ void Player::Revive() {
     test = false;
 }
 
-void Player::ReloadScene() { eng::Scenes::Load("LevelComplete"); }
+void Player::ReloadScene() {
+    eng::Scenes::Load("LevelComplete");
+}
 
-void Player::BottleSound() { PlayOnce(bottlesound); }
+void Player::BottleSound() {
+    PlayOnce(bottlesound);
+}
 
-void Player::FailSound() { PlayOnce(failsound); }
-
+void Player::FailSound() {
+    PlayOnce(failsound);
+}

@@ -54,7 +54,7 @@ public:
     JJ_FIELD(eng::AudioClip, failsound);
     JJ_FIELD(eng::AudioClip, bottlesound);
     JJ_FIELD(eng::AudioClip, swipesound);
-    JJ_FIELD(std::vector<eng::Ref<eng::SceneObject>>, helpobj);    // at least 2
+    JJ_FIELD(std::vector<eng::Ref<eng::SceneObject>>, helpobj);   // at least 2
     JJ_FIELD(std::vector<eng::Ref<eng::SceneObject>>, sceneobjs); // at least 2
     JJ_FIELD(std::vector<eng::Template>, objs);                   // at least 1
     JJ_FIELD(std::vector<int>, buyprices);                        // at least 7
@@ -91,8 +91,8 @@ public:
     // The launch speed a swipe gives, in world units per second: the formula the release applies,
     // caps included. Shared with the bot so that it aims with the game's own rule.
     static eng::Vector3 LaunchVelocity(float diffx, float diffy, float heldSeconds);
-    static constexpr float kMinSwipe = 0.05f;   // normalised screen units; a launch needs more
-    static constexpr float kMaxHold = 0.05f;    // seconds of hold that count
+    static constexpr float kMinSwipe = 0.05f; // normalised screen units; a launch needs more
+    static constexpr float kMaxHold = 0.05f;  // seconds of hold that count
     static constexpr float kMaxDiffy = 0.1f;
     static constexpr float kExtraPull = 900.0f; // x frame time, newtons, downward, while flipped
 

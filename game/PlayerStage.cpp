@@ -4,8 +4,8 @@
 // the column (just under the target during a jump, at -5 while the character stands).
 #include "game/IceCube.h"
 #include "game/Player.h"
-#include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/tween/Tween.h"
 
@@ -22,12 +22,17 @@ void Player::CreateObject() {
     JJ_ASSERT(!objs.empty(), "Player.objs needs at least one platform template.");
     int index = eng::Random::Int(0, static_cast<int>(objs.size()) - 1);
     float x = eng::Random::Float(-kSpawnHalfWidth, kSpawnHalfWidth);
-    createdobject = world().Instantiate(objs[static_cast<size_t>(index)], {x, kSpawnHeight, 0}, transform().rotation());
+    createdobject =
+        world().Instantiate(objs[static_cast<size_t>(index)], {x, kSpawnHeight, 0}, transform().rotation());
     float r = eng::Random::Float(kRestLow, kRestHigh);
     newpos = r - 1;
-    if (deadobj) eng::Tween::MoveTo(deadobj, {.y = kPlaneLow, .time = kShiftSeconds, .easetype = eng::EaseType::Linear});
+    if (deadobj)
+        eng::Tween::MoveTo(deadobj,
+                           {.y = kPlaneLow, .time = kShiftSeconds, .easetype = eng::EaseType::Linear});
     eng::SceneObject* reached = sceneobjs[0].Get();
-    if (reached) eng::Tween::MoveTo(reached, {.y = kSunkHeight, .time = kShiftSeconds, .easetype = eng::EaseType::Linear});
+    if (reached)
+        eng::Tween::MoveTo(reached,
+                           {.y = kSunkHeight, .time = kShiftSeconds, .easetype = eng::EaseType::Linear});
     if (reached && player)
         if (auto* cube = reached->GetComponent<IceCube>(); cube && cube->obj)
             player->SetParent(cube->obj.Get(), true);
@@ -37,7 +42,8 @@ void Player::CreateObject() {
 }
 
 void Player::TestMass() {
-    if (deadobj) eng::Tween::MoveTo(deadobj, {.y = newpos, .time = kShiftSeconds, .easetype = eng::EaseType::Linear});
+    if (deadobj)
+        eng::Tween::MoveTo(deadobj, {.y = newpos, .time = kShiftSeconds, .easetype = eng::EaseType::Linear});
     if (player) player->transform().SetLocalScale(eng::Vector3::One());
 }
 

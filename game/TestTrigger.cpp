@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "game/TestTrigger.h"
 
-#include "platform/core/SceneObject.h"
 #include "platform/core/FieldJson.h"
+#include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
 
 #include <nlohmann/json.hpp>
@@ -16,4 +16,3 @@ void TestTrigger::Check() {
     if (!obj) return;
     if (auto* collider = obj->GetComponent<eng::Collider>()) collider->SetTrigger(false);
 }
-

@@ -12,7 +12,9 @@
 namespace {
 constexpr int kBonusPoints = 5;
 
-IceCube* RootCube(eng::Component& c) { return c.transform().root()->sceneObject().GetComponent<IceCube>(); }
+IceCube* RootCube(eng::Component& c) {
+    return c.transform().root()->sceneObject().GetComponent<IceCube>();
+}
 } // namespace
 
 void icetrigger::OnCreated() {
@@ -23,9 +25,9 @@ void icetrigger::OnTriggerBegin(eng::Collider& other) {
     if (taken_ || other.sceneObject().tag != "Player") return;
     taken_ = true;
     if (GameManager* gm = GameManager::instance().Get())
-        for (int i = 0; i < kBonusPoints; ++i) gm->IncreaseScore();
+        for (int i = 0; i < kBonusPoints; ++i)
+            gm->IncreaseScore();
     if (effect) world().Instantiate(effect, transform().position(), transform().rotation());
     if (IceCube* cube = RootCube(*this)) cube->PlaySound();
     world().Destroy(&sceneObject());
 }
-

@@ -16,7 +16,7 @@ namespace jjserver {
 // through one server is read back through every other at once. Failures of the database return false /
 // empty and put the reason in `error`.
 class Database {
-  public:
+public:
     // `spec` is "postgresql://..." (or "postgres://...", a libpq connection URI) for PostgreSQL with a
     // pool of `poolSize` connections; anything else is an SQLite file name or ":memory:". Creates the
     // tables when missing.

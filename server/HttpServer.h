@@ -30,7 +30,7 @@ struct HttpLimits {
 // Request bodies are taken as sent: a Content-Encoding other than identity is refused with 415 and
 // nothing is ever inflated. Range headers are ignored (answers are whole, 200).
 class HttpServer {
-  public:
+public:
     // Answers a complete request. Called on one of the server's threads, several at once.
     using Handler = std::function<void(HttpRequest&, HttpResponse&)>;
     // Called once the head is in, before any of the body is read; returning false answers `res` at once
@@ -61,7 +61,7 @@ class HttpServer {
     bool Running() const;
     int Port() const;
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl;
 };

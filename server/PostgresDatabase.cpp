@@ -58,7 +58,7 @@ constexpr auto PoolWait = std::chrono::seconds(10);
 
 // Owns a PGresult.
 class Result {
-  public:
+public:
     Result() = default;
     explicit Result(PGresult* r) : result(r) {}
     ~Result() { PQclear(result); }
@@ -89,7 +89,7 @@ class Result {
         return text.empty() ? "PostgreSQL failed" : text;
     }
 
-  private:
+private:
     PGresult* result = nullptr;
 };
 
@@ -124,7 +124,7 @@ struct PostgresDatabase::Impl {
 
     // A connection from the pool for the scope's duration; null when none came free in time.
     class Lease {
-      public:
+    public:
         explicit Lease(Impl& owner) : pool(owner) {
             std::unique_lock guard(pool.lock);
             if (pool.freed.wait_for(guard, PoolWait, [&] { return !pool.idle.empty(); })) {
@@ -145,7 +145,7 @@ struct PostgresDatabase::Impl {
         Connection* operator->() const { return connection; }
         explicit operator bool() const { return connection != nullptr; }
 
-      private:
+    private:
         Impl& pool;
         Connection* connection = nullptr;
     };

@@ -12,7 +12,7 @@ namespace jjserver {
 // processes writing at once never hand out the same number. A connection that broke is reset on its
 // next use.
 class PostgresDatabase final : public Database {
-  public:
+public:
     // `uri` is a libpq connection URI (postgresql://user@host:port/db?...). Opens `poolSize` connections,
     // then creates the tables when missing (under an advisory lock, so processes starting together do
     // not collide).
@@ -38,7 +38,7 @@ class PostgresDatabase final : public Database {
     std::optional<std::string> PlayerForToken(const std::string& accessToken, long long now) override;
     long long PurgeUnfetchedPlayers(long long cutoff, std::string& error) override;
 
-  private:
+private:
     struct Impl;
     explicit PostgresDatabase(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl;

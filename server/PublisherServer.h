@@ -38,7 +38,7 @@ struct ServerOptions {
 // The publisher's web service, image host and cloud stand-in in one HTTP server. Start opens the database,
 // seeds it when asked, binds, and serves on background threads until Stop (or destruction).
 class PublisherServer {
-  public:
+public:
     explicit PublisherServer(ServerOptions serverOptions);
     ~PublisherServer();
     PublisherServer(const PublisherServer&) = delete;
@@ -56,7 +56,7 @@ class PublisherServer {
     // "http://HOST:PORT", with an IPv6 host in brackets.
     std::string BaseUrl() const;
 
-  private:
+private:
     struct Impl;
     ServerOptions options;
     int port = 0;

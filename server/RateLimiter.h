@@ -12,7 +12,7 @@ namespace jjserver {
 // count by their /64 network, since one subscriber usually holds a whole /64. The table is bounded:
 // when it is full, buckets that have refilled are dropped (they hold nothing), then the oldest ones.
 class RateLimiter {
-  public:
+public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
     // perMinute 0 turns the limit off.
@@ -28,7 +28,7 @@ class RateLimiter {
     // The key an address counts under.
     static std::string KeyFor(const std::string& address);
 
-  private:
+private:
     struct Bucket {
         double tokens = 0;
         std::chrono::steady_clock::time_point updated;

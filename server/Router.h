@@ -14,13 +14,13 @@ using RouteHandler = std::function<void(const HttpRequest&, HttpResponse&)>;
 // segment, captured) or "{}SUFFIX" (a segment ending in SUFFIX, the part before it captured, possibly
 // empty); the whole path must match, segment for segment. Routes are tried in the order they were added.
 class Router {
-  public:
+public:
     void Add(std::string method, const std::string& pattern, RouteHandler handler);
 
     // Runs the first matching route with req.captures filled in; false when none matches.
     bool Dispatch(HttpRequest& req, HttpResponse& res) const;
 
-  private:
+private:
     struct Segment {
         bool capture = false;
         std::string text; // the literal, or the capture's suffix

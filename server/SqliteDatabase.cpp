@@ -75,7 +75,7 @@ bool Exec(sqlite3* db, const char* sql, std::string& error) {
 // A statement kept by its owner (prepared once), reset and unbound when the scope ends. Used under the
 // owner's lock only.
 class Statement {
-  public:
+public:
     template <typename Owner> Statement(Owner& owner, const char* sql) : db(owner.db) {
         auto it = owner.prepared.find(sql);
         if (it != owner.prepared.end()) {
@@ -126,7 +126,7 @@ class Statement {
         return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
     }
 
-  private:
+private:
     sqlite3* db;
     sqlite3_stmt* stmt = nullptr;
 };

@@ -9,7 +9,7 @@ namespace jjserver {
 
 // The embedded store: one SQLite connection serialised by a lock, its statements prepared once and kept.
 class SqliteDatabase final : public Database {
-  public:
+public:
     // `path` is a file name or ":memory:". Creates the tables when missing and adds the columns that
     // files made by earlier versions lack.
     static std::unique_ptr<Database> Open(const std::string& path, std::string& error);
@@ -34,7 +34,7 @@ class SqliteDatabase final : public Database {
     std::optional<std::string> PlayerForToken(const std::string& accessToken, long long now) override;
     long long PurgeUnfetchedPlayers(long long cutoff, std::string& error) override;
 
-  private:
+private:
     struct Impl;
     explicit SqliteDatabase(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl;

@@ -3,4 +3,6 @@
 
 #include "platform/core/World.h"
 
-void DontDestroy::OnCreated() { world().KeepAcrossScenes(&sceneObject()); }
+void DontDestroy::OnCreated() {
+    world().KeepAcrossScenes(&sceneObject());
+}

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "game/screens/LevelComplete.h"
 
+#include "game/AdsCalls.h"
 #include "game/GameData.h"
 #include "game/GameManager.h"
-#include "game/AdsCalls.h"
 #include "platform/core/FieldJson.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -30,10 +30,18 @@ void LevelComplete::OnFrame() {
     if (eng::Input::KeyDown(eng::KeyCode::Escape)) CallLater("MenuPage", 0.5f);
 }
 
-void LevelComplete::ShowAd() { game::calls::ShowInterstitial(); }
-void LevelComplete::MenuPage() { eng::Scenes::Load("Menu"); }
-void LevelComplete::Retry() { eng::Scenes::Load("Game"); }
-void LevelComplete::Rate() { game::calls::Rate(); }
+void LevelComplete::ShowAd() {
+    game::calls::ShowInterstitial();
+}
+void LevelComplete::MenuPage() {
+    eng::Scenes::Load("Menu");
+}
+void LevelComplete::Retry() {
+    eng::Scenes::Load("Game");
+}
+void LevelComplete::Rate() {
+    game::calls::Rate();
+}
 
 void LevelComplete::Punch(const eng::Ref<eng::SceneObject>& button) {
     if (button) eng::Tween::PunchScale(button.Get(), {.x = 0.1f, .y = 0.1f});
@@ -63,5 +71,6 @@ void LevelComplete::CompleteActions(std::string name1) {
     }
 }
 
-void LevelComplete::CallBackRewardedV() { StoredSettings::SetInt("Coins", StoredSettings::GetInt("Coins") + 10); }
-
+void LevelComplete::CallBackRewardedV() {
+    StoredSettings::SetInt("Coins", StoredSettings::GetInt("Coins") + 10);
+}

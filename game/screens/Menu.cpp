@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "game/screens/Menu.h"
 
-#include "game/screens/ScreenUtil.h"
 #include "game/AdsCalls.h"
+#include "game/screens/ScreenUtil.h"
 #include "platform/android/AndroidIntent.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioService.h"
@@ -13,7 +13,6 @@
 #include "platform/tween/Tween.h"
 
 using eng::StoredSettings;
-
 
 Menu::Menu() : subject("Jolt Jar Dare") {
     const auto& cfg = eng::Application::config();
@@ -30,7 +29,8 @@ void Menu::OnStarted() {
     if (title) {
         eng::Vector3 s = title->transform().localScale();
         title->transform().SetLocalScale({0, 0, 0});
-        eng::Tween::ScaleTo(title.Get(), {.x = s.x, .y = s.y, .z = s.z, .time = 0.5f, .easetype = eng::EaseType::Spring});
+        eng::Tween::ScaleTo(title.Get(),
+                            {.x = s.x, .y = s.y, .z = s.z, .time = 0.5f, .easetype = eng::EaseType::Spring});
     }
     sound() = true;
     CheckSound();
@@ -58,7 +58,8 @@ void Menu::MenuActions(std::string name1) {
     } else if (name1 == "store") {
         if (store) {
             store->SetActive(true);
-            eng::Tween::ScaleTo(store.Get(), {.x = 1, .y = 1, .time = 0.5f, .easetype = eng::EaseType::Spring});
+            eng::Tween::ScaleTo(store.Get(),
+                                {.x = 1, .y = 1, .time = 0.5f, .easetype = eng::EaseType::Spring});
         }
         eng::Debug::Log("store");
     } else if (name1 == "rate") {
@@ -75,14 +76,16 @@ void Menu::MenuActions(std::string name1) {
     }
 }
 
-void Menu::NextLevel() { eng::Scenes::Load("Game"); }
+void Menu::NextLevel() {
+    eng::Scenes::Load("Game");
+}
 
 void Menu::ShowExitPage() {
     if (exitobj) exitobj->transform().SetLocalScale({1.2f, 1.2f, 1.2f});
 }
 
 void Menu::shareText() {
-    eng::AndroidIntent intent{eng::kActionSend, "text/plain", {{eng::kExtraSubject, subject}, {eng::kExtraText, body}}};
+    eng::AndroidIntent intent{
+        eng::kActionSend, "text/plain", {{eng::kExtraSubject, subject}, {eng::kExtraText, body}}};
     eng::AndroidActivity::StartActivity(intent);
 }
-

@@ -15,8 +15,8 @@ public:
     JJ_FIELD(eng::Ref<eng::SceneObject>, title);
     JJ_FIELD(eng::Ref<eng::SceneObject>, exitobj);
     JJ_FIELD(eng::Sprite, son);
-    JJ_FIELD(eng::Sprite, soff);          // the two pictures of the sound button
-    JJ_FIELD(eng::Ref<eng::Image>, soundobj);  // the sound button's image
+    JJ_FIELD(eng::Sprite, soff);                 // the two pictures of the sound button
+    JJ_FIELD(eng::Ref<eng::Image>, soundobj);    // the sound button's image
     JJ_FIELD(eng::Ref<eng::SceneObject>, store); // the coins panel
     JJ_FIELD(eng::Ref<eng::Text>, TotalCoinsTxt);
     JJ_FIELD(std::string, subject);

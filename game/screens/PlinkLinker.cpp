@@ -17,4 +17,3 @@ eng::Routine PlinkLinker::LoadScene() {
     if (loadingPage) loadingPage->SetActive(false);
     eng::Scenes::Load("Menu");
 }
-

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
 #include "platform/core/Routine.h"
+#include "platform/core/SceneObject.h"
 
 // The loading screen: starts analytics, waits 10 s of game time, asks for the app-open advert and
 // loads the menu.

@@ -18,7 +18,8 @@ void BuildResults(World& w) {
     SceneObject* root = w.CreateObject("LevelComplete");
     auto* lc = root->AddComponent<LevelComplete>();
     lc->panel = bg;
-    for (int i = 0; i < 4; ++i) lc->panelimages.emplace_back("background" + std::to_string(i));
+    for (int i = 0; i < 4; ++i)
+        lc->panelimages.emplace_back("background" + std::to_string(i));
     auto bind = [lc](eng::Button* b) {
         b->AddListenerWithName(*lc, "CompleteActions");
         return &b->sceneObject();
@@ -32,8 +33,10 @@ void BuildResults(World& w) {
     widgets::Label(w, "coinsLabel", canvas, {120, 70}, {200, 36}, "TOTAL", 24, {0.8f, 0.8f, 0.9f, 1});
     lc->CoinsTxt = widgets::Label(w, "CoinsTxt", canvas, {120, 30}, {200, 50}, "0", 40, gold);
     const Color blue{0.27f, 0.55f, 0.85f, 1};
-    lc->retry = bind(widgets::NamedButton(w, "retry", canvas, {0, -90}, {300, 100}, "RETRY", {0.98f, 0.62f, 0.16f, 1}));
-    lc->videoobj = bind(widgets::NamedButton(w, "video", canvas, {0, -210}, {300, 90}, "+10 COINS (VIDEO)", {0.3f, 0.7f, 0.4f, 1}));
+    lc->retry = bind(
+        widgets::NamedButton(w, "retry", canvas, {0, -90}, {300, 100}, "RETRY", {0.98f, 0.62f, 0.16f, 1}));
+    lc->videoobj = bind(widgets::NamedButton(w, "video", canvas, {0, -210}, {300, 90}, "+10 COINS (VIDEO)",
+                                             {0.3f, 0.7f, 0.4f, 1}));
     lc->home = bind(widgets::NamedButton(w, "home", canvas, {-170, -320}, {140, 90}, "HOME", blue));
     lc->rate = bind(widgets::NamedButton(w, "rate", canvas, {0, -320}, {140, 90}, "RATE", blue));
     lc->share = bind(widgets::NamedButton(w, "share", canvas, {170, -320}, {140, 90}, "SHARE", blue));

@@ -35,15 +35,18 @@ void BuildMenu(World& w) {
     auto* menu = root->AddComponent<Menu>();
     auto bind = [menu](eng::Button* b) { b->AddListenerWithName(*menu, "MenuActions"); };
 
-    eng::Text* title = widgets::Label(w, "title", canvas, {0, 280}, {520, 120}, "Jolt Jar Dare", 64, {1, 0.85f, 0.3f, 1});
+    eng::Text* title =
+        widgets::Label(w, "title", canvas, {0, 280}, {520, 120}, "Jolt Jar Dare", 64, {1, 0.85f, 0.3f, 1});
     menu->title = &title->sceneObject();
 
-    widgets::Label(w, "coinsLabel", canvas, {-60, -40}, {200, 40}, "TOTAL", 24, {0.8f, 0.8f, 0.9f, 1}, eng::Anchor::TopRight);
-    menu->TotalCoinsTxt =
-        widgets::Label(w, "TotalCoinsTxt", canvas, {-60, -80}, {200, 44}, "0", 34, {1, 0.9f, 0.4f, 1}, eng::Anchor::TopRight);
+    widgets::Label(w, "coinsLabel", canvas, {-60, -40}, {200, 40}, "TOTAL", 24, {0.8f, 0.8f, 0.9f, 1},
+                   eng::Anchor::TopRight);
+    menu->TotalCoinsTxt = widgets::Label(w, "TotalCoinsTxt", canvas, {-60, -80}, {200, 44}, "0", 34,
+                                         {1, 0.9f, 0.4f, 1}, eng::Anchor::TopRight);
 
     bind(widgets::NamedButton(w, "Play", canvas, {0, 60}, {300, 110}, "PLAY", kPlay));
-    eng::Button* soundButton = widgets::NamedButton(w, "sound", canvas, {0, -130}, {140, 90}, "SOUND", kButton);
+    eng::Button* soundButton =
+        widgets::NamedButton(w, "sound", canvas, {0, -130}, {140, 90}, "SOUND", kButton);
     bind(soundButton);
     menu->soundobj = soundButton->sceneObject().GetComponent<eng::Image>();
     menu->son = eng::Sprite("sound_on");
@@ -54,7 +57,8 @@ void BuildMenu(World& w) {
     bind(widgets::NamedButton(w, "moregames", canvas, {0, -240}, {140, 90}, "MORE", kButton));
     bind(widgets::NamedButton(w, "achievements", canvas, {165, -240}, {140, 90}, "BADGES", kButton));
     bind(widgets::NamedButton(w, "leaderboard", canvas, {0, -350}, {200, 80}, "LEADERS", kButton));
-    eng::Button* exit = widgets::NamedButton(w, "exit", canvas, {60, -50}, {100, 60}, "EXIT", kYes, eng::Anchor::TopLeft);
+    eng::Button* exit =
+        widgets::NamedButton(w, "exit", canvas, {60, -50}, {100, 60}, "EXIT", kYes, eng::Anchor::TopLeft);
     eng::Ref<Menu> menuRef = menu;
     exit->onClick.AddListener([menuRef] {
         if (menuRef) menuRef->ShowExitPage();

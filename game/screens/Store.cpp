@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "game/screens/Store.h"
 
-#include "platform/core/SceneObject.h"
 #include "platform/core/FieldJson.h"
+#include "platform/core/SceneObject.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/tween/Tween.h"
 
@@ -16,5 +16,6 @@ void Store::StoreActions(std::string name1) {
     CallLater("StoreClose", 0.5f);
 }
 
-void Store::StoreClose() { sceneObject().SetActive(false); }
-
+void Store::StoreClose() {
+    sceneObject().SetActive(false);
+}

@@ -7,14 +7,14 @@
 namespace widgets {
 
 eng::SceneObject* PanelObject(eng::World& w, std::string name, eng::SceneObject* parent, eng::Vector2 pos,
-                             eng::Vector2 size, eng::Color color, eng::Anchor anchor) {
+                              eng::Vector2 size, eng::Color color, eng::Anchor anchor) {
     eng::SceneObject* o = eng::CreateUIObject(w, std::move(name), parent, pos, size, anchor);
     o->AddComponent<eng::Panel>(color);
     return o;
 }
 
-eng::Text* Label(eng::World& w, std::string name, eng::SceneObject* parent, eng::Vector2 pos, eng::Vector2 size,
-                 std::string text, int fontSize, eng::Color color, eng::Anchor anchor) {
+eng::Text* Label(eng::World& w, std::string name, eng::SceneObject* parent, eng::Vector2 pos,
+                 eng::Vector2 size, std::string text, int fontSize, eng::Color color, eng::Anchor anchor) {
     eng::SceneObject* o = eng::CreateUIObject(w, std::move(name), parent, pos, size, anchor);
     auto* t = o->AddComponent<eng::Text>(std::move(text), fontSize);
     t->color = color;

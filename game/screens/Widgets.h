@@ -18,9 +18,9 @@ class SceneObject;
 namespace widgets {
 
 eng::SceneObject* PanelObject(eng::World& w, std::string name, eng::SceneObject* parent, eng::Vector2 pos,
-                             eng::Vector2 size, eng::Color color, eng::Anchor anchor = eng::Anchor::Centre);
-eng::Text* Label(eng::World& w, std::string name, eng::SceneObject* parent, eng::Vector2 pos, eng::Vector2 size,
-                 std::string text, int fontSize = 32, eng::Color color = {1, 1, 1, 1},
+                              eng::Vector2 size, eng::Color color, eng::Anchor anchor = eng::Anchor::Centre);
+eng::Text* Label(eng::World& w, std::string name, eng::SceneObject* parent, eng::Vector2 pos,
+                 eng::Vector2 size, std::string text, int fontSize = 32, eng::Color color = {1, 1, 1, 1},
                  eng::Anchor anchor = eng::Anchor::Centre);
 // A button whose object carries `name` (what the screen handler receives) and shows `label`.
 eng::Button* NamedButton(eng::World& w, std::string name, eng::SceneObject* parent, eng::Vector2 pos,

@@ -14,24 +14,33 @@ std::vector<AndroidIntent>& StartedList() {
         return std::vector<AndroidIntent>{};
     });
 }
-int& AnalyticsInits() { return ClassFields(CurrentWorld()).Get<int>(&kAnalyticsSlot, [] { return 0; }); }
+int& AnalyticsInits() {
+    return ClassFields(CurrentWorld()).Get<int>(&kAnalyticsSlot, [] { return 0; });
+}
 } // namespace
 
 void AndroidActivity::StartActivity(const AndroidIntent& intent) {
     StartedList().push_back(intent);
     std::string line = "Intent " + intent.action + " (" + intent.type + ")";
-    for (const auto& [k, v] : intent.extras) line += " " + k + "=\"" + v + "\"";
+    for (const auto& [k, v] : intent.extras)
+        line += " " + k + "=\"" + v + "\"";
     Log::Info(line);
 }
 
-const std::vector<AndroidIntent>& AndroidActivity::Started() { return StartedList(); }
-void AndroidActivity::ClearStarted() { StartedList().clear(); }
+const std::vector<AndroidIntent>& AndroidActivity::Started() {
+    return StartedList();
+}
+void AndroidActivity::ClearStarted() {
+    StartedList().clear();
+}
 
 void GameAnalyticsSdk::Initialize() {
     ++AnalyticsInits();
     Log::Info("Analytics initialised");
 }
 
-int GameAnalyticsSdk::Initializations() { return AnalyticsInits(); }
+int GameAnalyticsSdk::Initializations() {
+    return AnalyticsInits();
+}
 
 } // namespace eng

@@ -53,9 +53,15 @@ void AppService::Quit() {
     if (world_.onQuit) world_.onQuit();
 }
 
-AppService& Application::Service() { return World::Current().Get<AppService>(); }
+AppService& Application::Service() {
+    return World::Current().Get<AppService>();
+}
 
-int Screen::width() { return World::Current().Get<InputService>().screenWidth(); }
-int Screen::height() { return World::Current().Get<InputService>().screenHeight(); }
+int Screen::width() {
+    return World::Current().Get<InputService>().screenWidth();
+}
+int Screen::height() {
+    return World::Current().Get<InputService>().screenHeight();
+}
 
 } // namespace eng

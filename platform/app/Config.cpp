@@ -39,7 +39,8 @@ bool Config::Apply(const nlohmann::json& overrides, std::string& error) {
             return false;
         }
     }
-    for (auto it = overrides.begin(); it != overrides.end(); ++it) values_[it.key()] = it.value();
+    for (auto it = overrides.begin(); it != overrides.end(); ++it)
+        values_[it.key()] = it.value();
     return true;
 }
 

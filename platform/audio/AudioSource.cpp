@@ -2,8 +2,8 @@
 #include "platform/audio/AudioSource.h"
 
 #include "platform/audio/AudioService.h"
-#include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 
 #include <algorithm>

@@ -11,7 +11,7 @@ namespace eng {
 class World;
 
 struct BackendOptions {
-    bool allowWindow = true; // false: headless whatever the display
+    bool allowWindow = true;       // false: headless whatever the display
     int width = 540, height = 960; // the window's first size (logical pixels)
     std::string title = "Jolt Jar Dare";
     bool sound = true;       // open the sound device (window only)

@@ -8,7 +8,8 @@ namespace eng {
 // tests. The screen size is the options' size.
 class HeadlessBackend : public Backend {
 public:
-    explicit HeadlessBackend(const BackendOptions& options = {}) : width_(options.width), height_(options.height) {}
+    explicit HeadlessBackend(const BackendOptions& options = {})
+        : width_(options.width), height_(options.height) {}
     std::string_view Name() const override { return "headless"; }
     bool HasWindow() const override { return false; }
     void Attach(World& world) override;

@@ -74,7 +74,8 @@ namespace {
 // softpipe or swrast).
 bool OnSoftwareOpenGl(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::string_view(info.name).find("opengl") != 0)
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+        std::string_view(info.name).find("opengl") != 0)
         return false;
     using GetString = const unsigned char* (*)(unsigned int);
     auto glGetString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
@@ -83,7 +84,8 @@ bool OnSoftwareOpenGl(SDL_Renderer* renderer) {
     const auto* name = reinterpret_cast<const char*>(glGetString(kGlRenderer));
     if (!name) return false;
     const std::string_view n(name);
-    return n.find("llvmpipe") != n.npos || n.find("softpipe") != n.npos || n.find("Software Rasterizer") != n.npos;
+    return n.find("llvmpipe") != n.npos || n.find("softpipe") != n.npos ||
+           n.find("Software Rasterizer") != n.npos;
 }
 
 } // namespace
@@ -140,8 +142,10 @@ void SdlBackend::Attach(World& world) {
     if (!m.options.sound) return;
     std::string error;
     auto& audio = world.Get<AudioService>();
-    if (auto device = SdlAudioBackend::Open(audio.mixer(), error)) audio.SetBackend(std::move(device));
-    else Log::Warning("Playing without sound: " + error);
+    if (auto device = SdlAudioBackend::Open(audio.mixer(), error))
+        audio.SetBackend(std::move(device));
+    else
+        Log::Warning("Playing without sound: " + error);
 }
 
 bool SdlBackend::PumpEvents(World& world) {
@@ -154,8 +158,11 @@ bool SdlBackend::PumpEvents(World& world) {
         const detail::MappedEvent mapped = m.events.Map(e, w, h);
         if (mapped.input && m.options.windowInput) m.router.Deliver(world, *mapped.input);
         switch (mapped.action) {
-        case detail::WindowAction::None: break;
-        case detail::WindowAction::Close: open = false; break;
+        case detail::WindowAction::None:
+            break;
+        case detail::WindowAction::Close:
+            open = false;
+            break;
         case detail::WindowAction::Resized:
             SDL_GetWindowSize(m.window, &w, &h);
             m.ApplySize(world);
@@ -172,9 +179,15 @@ bool SdlBackend::PumpEvents(World& world) {
                 world.SendPause(true);
             }
             break;
-        case detail::WindowAction::ToggleDebug: m.renderer->showDebugOverlay = !m.renderer->showDebugOverlay; break;
-        case detail::WindowAction::ScrollDebugUp: m.renderer->ScrollDebugOverlay(-10); break;
-        case detail::WindowAction::ScrollDebugDown: m.renderer->ScrollDebugOverlay(10); break;
+        case detail::WindowAction::ToggleDebug:
+            m.renderer->showDebugOverlay = !m.renderer->showDebugOverlay;
+            break;
+        case detail::WindowAction::ScrollDebugUp:
+            m.renderer->ScrollDebugOverlay(-10);
+            break;
+        case detail::WindowAction::ScrollDebugDown:
+            m.renderer->ScrollDebugOverlay(10);
+            break;
         }
     }
     return open;
@@ -197,7 +210,9 @@ bool SdlBackend::Screenshot(World& world, const std::string& path, std::string& 
     return read && detail::WritePng(path, image, error);
 }
 
-Renderer& SdlBackend::renderer() { return *impl_->renderer; }
+Renderer& SdlBackend::renderer() {
+    return *impl_->renderer;
+}
 
 std::string SdlBackend::driverName() const {
     SDL_RendererInfo info{};
@@ -205,7 +220,11 @@ std::string SdlBackend::driverName() const {
     return info.name;
 }
 
-int SdlBackend::drawableWidth() const { return impl_->painter->width(); }
-int SdlBackend::drawableHeight() const { return impl_->painter->height(); }
+int SdlBackend::drawableWidth() const {
+    return impl_->painter->width();
+}
+int SdlBackend::drawableHeight() const {
+    return impl_->painter->height();
+}
 
 } // namespace eng

@@ -24,9 +24,9 @@
 
 #include "platform/core/Methods.h"
 
-#include <nlohmann/json.hpp>
 #include <initializer_list>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
 #include <string>
@@ -100,11 +100,13 @@ public:
     // Every field by its wire name into `out` (an object).
     void Read(const void* object, nlohmann::json& out) const {
         if (base) base->Read(object, out);
-        for (const auto& f : fields) f.read(object, out[std::string(f.name)]);
+        for (const auto& f : fields)
+            f.read(object, out[std::string(f.name)]);
     }
     void ReadClassFields(World& world, nlohmann::json& out) const {
         for (const ClassDesc* d = this; d; d = d->base)
-            for (const auto& f : d->classFields) f.read(world, out[std::string(f.name)]);
+            for (const auto& f : d->classFields)
+                f.read(world, out[std::string(f.name)]);
     }
     // Fills the fields that name a setting from `settings` (an object of setting name -> value).
     // Returns the names of the settings that were missing or of another type; those fields keep their value.
@@ -124,24 +126,21 @@ public:
 
 namespace detail {
 struct RecordProbe {
-    template <class V>
-    void operator()(const char*, V&&) const {}
+    template <class V> void operator()(const char*, V&&) const {}
 };
 template <class T>
-concept DescribedRecord = requires(const T& v) { JjVisitFields(v, RecordProbe{}); };
+concept DescribedRecord = requires(const T& v) {
+    JjVisitFields(v, RecordProbe{});
+};
 template <class T>
 concept RefLike = requires(const T& r) {
     r.Get();
     r.Id();
 };
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T> struct IsOptional : std::false_type {};
+template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T> struct IsVector : std::false_type {};
+template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
 } // namespace detail
 
 class Object;
@@ -150,22 +149,24 @@ struct ObjectId;
 nlohmann::json NameOrNull(const Object* o);
 nlohmann::json NameOrNull(ObjectId id);
 
-template <class T>
-void ToField(nlohmann::json& out, const T& value) {
+template <class T> void ToField(nlohmann::json& out, const T& value) {
     if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
         out = value;
     } else if constexpr (detail::RefLike<T>) {
         out = NameOrNull(value.Id());
     } else if constexpr (detail::IsOptional<T>::value) {
-        if (value) ToField(out, *value);
-        else out = nullptr;
+        if (value)
+            ToField(out, *value);
+        else
+            out = nullptr;
     } else if constexpr (std::is_same_v<T, const char*>) {
         out = value ? nlohmann::json(value) : nlohmann::json(nullptr);
     } else if constexpr (std::is_pointer_v<T>) {
         out = NameOrNull(value);
     } else if constexpr (detail::IsVector<T>::value) {
         out = nlohmann::json::array();
-        for (const auto& item : value) ToField(out.emplace_back(), item);
+        for (const auto& item : value)
+            ToField(out.emplace_back(), item);
     } else if constexpr (detail::DescribedRecord<T>) {
         out = nlohmann::json::object();
         JjVisitFields(value, [&out](const char* n, const auto& member) { ToField(out[n], member); });
@@ -175,8 +176,7 @@ void ToField(nlohmann::json& out, const T& value) {
 }
 
 // False (the value untouched) when the JSON has another type.
-template <class T>
-bool FromField(const nlohmann::json& in, T& value) {
+template <class T> bool FromField(const nlohmann::json& in, T& value) {
     if constexpr (std::is_same_v<T, bool>) {
         if (!in.is_boolean()) return false;
         value = in.get<bool>();
@@ -209,10 +209,9 @@ bool FromField(const nlohmann::json& in, T& value) {
 
 // Whether FromField can set a T: numbers, booleans, texts, records and lists of these.
 template <class T>
-struct WritableField
-    : std::bool_constant<std::is_arithmetic_v<T> || std::is_same_v<T, std::string> || detail::DescribedRecord<T>> {};
-template <class T, class A>
-struct WritableField<std::vector<T, A>> : WritableField<T> {};
+struct WritableField : std::bool_constant<std::is_arithmetic_v<T> || std::is_same_v<T, std::string> ||
+                                          detail::DescribedRecord<T>> {};
+template <class T, class A> struct WritableField<std::vector<T, A>> : WritableField<T> {};
 template <class T>
 constexpr bool kWritableField = WritableField<std::remove_const_t<T>>::value && !std::is_const_v<T>;
 
@@ -222,20 +221,20 @@ namespace detail {
 
 // `Self` is the described class; it may still be incomplete where a hook is declared, so every use of
 // its members sits in a template that is instantiated once the class is complete.
-template <class Self>
-auto* Cast(void* object) {
-    if constexpr (std::is_base_of_v<Component, Self>) return static_cast<Self*>(static_cast<Component*>(object));
-    else return static_cast<Self*>(object);
+template <class Self> auto* Cast(void* object) {
+    if constexpr (std::is_base_of_v<Component, Self>)
+        return static_cast<Self*>(static_cast<Component*>(object));
+    else
+        return static_cast<Self*>(object);
 }
-template <class Self>
-auto* Cast(const void* object) {
+template <class Self> auto* Cast(const void* object) {
     if constexpr (std::is_base_of_v<Component, Self>)
         return static_cast<const Self*>(static_cast<const Component*>(object));
-    else return static_cast<const Self*>(object);
+    else
+        return static_cast<const Self*>(object);
 }
 
-template <class Self, class Access>
-struct FieldThunk {
+template <class Self, class Access> struct FieldThunk {
     static void Read(const void* object, nlohmann::json& out) {
         Access{}(*Cast<Self>(object), [&out](const auto& v) { ToField(out, v); });
     }
@@ -248,75 +247,65 @@ struct FieldThunk {
     }
 };
 
-template <class Self>
-struct FieldHook {
-    template <class Access>
-    FieldHook(std::string_view name, Access, std::string_view setting = {}) {
+template <class Self> struct FieldHook {
+    template <class Access> FieldHook(std::string_view name, Access, std::string_view setting = {}) {
         Self::JjDesc().fields.push_back(
             {name, &FieldThunk<Self, Access>::Read, &FieldThunk<Self, Access>::Write, setting});
     }
 };
 
 // A read-only value computed from the object (engine classes whose state sits behind accessors).
-template <class Self, class Compute>
-struct ReadThunk {
-    static void Read(const void* object, nlohmann::json& out) { ToField(out, Compute{}(*Cast<Self>(object))); }
+template <class Self, class Compute> struct ReadThunk {
+    static void Read(const void* object, nlohmann::json& out) {
+        ToField(out, Compute{}(*Cast<Self>(object)));
+    }
 };
 
-template <class Self>
-struct ReadHook {
-    template <class Compute>
-    ReadHook(std::string_view name, Compute) {
+template <class Self> struct ReadHook {
+    template <class Compute> ReadHook(std::string_view name, Compute) {
         Self::JjDesc().fields.push_back({name, &ReadThunk<Self, Compute>::Read, nullptr, {}});
     }
 };
 
-template <class Self, class Access>
-struct ClassFieldThunk {
+template <class Self, class Access> struct ClassFieldThunk {
     static void Read(World& world, nlohmann::json& out) {
         Access{}(static_cast<Self*>(nullptr), world, [&out](const auto& v) { ToField(out, v); });
     }
 };
 
-template <class Self>
-struct ClassFieldHook {
-    template <class Access>
-    ClassFieldHook(std::string_view name, Access) {
+template <class Self> struct ClassFieldHook {
+    template <class Access> ClassFieldHook(std::string_view name, Access) {
         Self::JjDesc().classFields.push_back({name, &ClassFieldThunk<Self, Access>::Read});
     }
 };
 
-template <class Self, class Access>
-struct InstanceThunk {
+template <class Self, class Access> struct InstanceThunk {
     static Component* Get(World& world) { return Access{}(static_cast<Self*>(nullptr), world); }
 };
 
-template <class Self>
-struct InstanceHook {
-    template <class Access>
-    explicit InstanceHook(Access) {
+template <class Self> struct InstanceHook {
+    template <class Access> explicit InstanceHook(Access) {
         Self::JjDesc().instance = &InstanceThunk<Self, Access>::Get;
     }
 };
 
-template <class T>
-const char* ArgKind() {
+template <class T> const char* ArgKind() {
     using U = std::remove_cvref_t<T>;
-    if constexpr (std::is_same_v<U, bool>) return "bool";
-    else if constexpr (std::is_arithmetic_v<U>) return "number";
-    else return "text";
+    if constexpr (std::is_same_v<U, bool>)
+        return "bool";
+    else if constexpr (std::is_arithmetic_v<U>)
+        return "number";
+    else
+        return "text";
 }
 
-template <class Fn>
-struct MethodTraits;
-template <class C, class R, class... A>
-struct MethodTraits<R (C::*)(A...)> {
+template <class Fn> struct MethodTraits;
+template <class C, class R, class... A> struct MethodTraits<R (C::*)(A...)> {
     using Result = R;
     using Args = std::tuple<std::remove_cvref_t<A>...>;
 };
 
-template <class Self, class Pick>
-struct MethodThunk {
+template <class Self, class Pick> struct MethodThunk {
     using Fn = decltype(Pick{}(static_cast<Self*>(nullptr)));
     using Traits = MethodTraits<Fn>;
 
@@ -326,7 +315,8 @@ struct MethodThunk {
                    typename Traits::Args{});
         return out;
     }
-    static constexpr bool kTakesArgs = std::is_same_v<typename Traits::Args, std::tuple<std::span<const Arg>>>;
+    static constexpr bool kTakesArgs =
+        std::is_same_v<typename Traits::Args, std::tuple<std::span<const Arg>>>;
 
     static bool Call(void* object, std::span<const Arg> args, nlohmann::json& result) {
         if constexpr (kTakesArgs) {
@@ -358,17 +348,14 @@ struct MethodThunk {
     }
 };
 
-template <class Self>
-struct MethodHook {
-    template <class Pick>
-    MethodHook(std::string_view name, Pick) {
+template <class Self> struct MethodHook {
+    template <class Pick> MethodHook(std::string_view name, Pick) {
         using Thunk = MethodThunk<Self, Pick>;
-        Self::JjDesc().methods.push_back({name, Thunk::ArgKinds(),
-                                          !std::is_void_v<typename Thunk::Traits::Result>, &Thunk::Call});
+        Self::JjDesc().methods.push_back(
+            {name, Thunk::ArgKinds(), !std::is_void_v<typename Thunk::Traits::Result>, &Thunk::Call});
     }
     // A method that reads its arguments itself; `args` are their kinds, for the reader.
-    template <class Pick>
-    MethodHook(std::string_view name, Pick, std::initializer_list<const char*> args) {
+    template <class Pick> MethodHook(std::string_view name, Pick, std::initializer_list<const char*> args) {
         using Thunk = MethodThunk<Self, Pick>;
         static_assert(Thunk::kTakesArgs, "JJ_CALL_AS wants a method bool(std::span<const eng::Arg>)");
         Self::JjDesc().methods.push_back({name, {args.begin(), args.end()}, false, &Thunk::Call});
@@ -383,8 +370,7 @@ struct MethodHook {
 // World: a fresh World starts from each field's initial value and two Worlds never share one.
 class ClassFieldStore {
 public:
-    template <class T, class Init>
-    T& Get(const void* key, Init&& init) {
+    template <class T, class Init> T& Get(const void* key, Init&& init) {
         auto it = slots_.find(key);
         if (it == slots_.end()) it = slots_.emplace(key, std::make_unique<Slot<T>>(init())).first;
         return static_cast<Slot<T>&>(*it->second).value;
@@ -395,8 +381,7 @@ private:
     struct SlotBase {
         virtual ~SlotBase() = default;
     };
-    template <class T>
-    struct Slot : SlotBase {
+    template <class T> struct Slot : SlotBase {
         explicit Slot(T v) : value(std::move(v)) {}
         T value;
     };
@@ -411,8 +396,7 @@ public:
         // Finds the object to answer for when the class has no registered instance; may be null.
         Component* (*find)(World& world) = nullptr;
     };
-    template <class T>
-    void Add(Component* (*find)(World&) = nullptr) {
+    template <class T> void Add(Component* (*find)(World&) = nullptr) {
         entries_[std::string(T::StaticClassName())] = {&T::JjDesc(), find};
     }
     const Entry* Find(std::string_view name) const {
@@ -429,17 +413,23 @@ private:
 // ---------------------------------------------------------------- the macros
 
 // In the body of a class that derives from a described one (eng::Component or another component).
-#define JJ_DESCRIBE_(Name, Wire)                                                                         \
-public:                                                                                                  \
-    using JjBase [[maybe_unused]] = JjSelf;                                                              \
-    using JjSelf [[maybe_unused]] = Name;                                                                \
-    static ::eng::ClassDesc& JjDesc() {                                                                  \
-        static ::eng::ClassDesc desc{Wire, &JjBase::JjDesc()};                                           \
-        return desc;                                                                                     \
-    }                                                                                                    \
-    static constexpr std::string_view StaticClassName() { return Wire; }                                 \
-    std::string_view ClassName() const override { return Wire; }                                         \
-    const ::eng::ClassDesc& Description() const override { return JjDesc(); }
+#define JJ_DESCRIBE_(Name, Wire)                                                                             \
+public:                                                                                                      \
+    using JjBase [[maybe_unused]] = JjSelf;                                                                  \
+    using JjSelf [[maybe_unused]] = Name;                                                                    \
+    static ::eng::ClassDesc& JjDesc() {                                                                      \
+        static ::eng::ClassDesc desc{Wire, &JjBase::JjDesc()};                                               \
+        return desc;                                                                                         \
+    }                                                                                                        \
+    static constexpr std::string_view StaticClassName() {                                                    \
+        return Wire;                                                                                         \
+    }                                                                                                        \
+    std::string_view ClassName() const override {                                                            \
+        return Wire;                                                                                         \
+    }                                                                                                        \
+    const ::eng::ClassDesc& Description() const override {                                                   \
+        return JjDesc();                                                                                     \
+    }
 
 // A component class named as the system names it: `JJ_COMPONENT(Player)` first in the class body.
 #define JJ_COMPONENT(Name) JJ_DESCRIBE_(Name, #Name)
@@ -448,61 +438,65 @@ public:                                                                         
 
 // A member field, inspected under its own name: `JJ_FIELD(int, nooftimes) = 1;`.
 #define JJ_FIELD(Type, name) JJ_FIELD_AS(Type, name, #name)
-#define JJ_FIELD_AS(Type, name, wire)                                                                    \
-    static inline const ::eng::detail::FieldHook<JjSelf> jjField_##name{                                 \
-        wire, [](auto& jjSelf, auto&& jjVisit) -> void { jjVisit(jjSelf.name); }};                        \
+#define JJ_FIELD_AS(Type, name, wire)                                                                        \
+    static inline const ::eng::detail::FieldHook<JjSelf> jjField_##name{                                     \
+        wire, [](auto& jjSelf, auto&& jjVisit) -> void { jjVisit(jjSelf.name); }};                           \
     Type name
 
 // A member field filled from the installation setting `key` when the object is set up
 // (eng::ApplySettings): `JJ_SETTING(std::string, appId_Android, "appId_Android");`.
-#define JJ_SETTING(Type, name, key)                                                                      \
-    static inline const ::eng::detail::FieldHook<JjSelf> jjField_##name{                                 \
-        #name, [](auto& jjSelf, auto&& jjVisit) -> void { jjVisit(jjSelf.name); }, key};                  \
+#define JJ_SETTING(Type, name, key)                                                                          \
+    static inline const ::eng::detail::FieldHook<JjSelf> jjField_##name{                                     \
+        #name, [](auto& jjSelf, auto&& jjVisit) -> void { jjVisit(jjSelf.name); }, key};                     \
     Type name
 
 // A value computed from the object, inspected under `wire`; `self` names the object:
 // `JJ_READ("mass", self.mass());`.
-#define JJ_READ(wire, ...)                                                                               \
-    static inline const ::eng::detail::ReadHook<JjSelf> JJ_CONCAT_(jjRead_, __LINE__) {                  \
-        wire, [](const auto& self) { return __VA_ARGS__; }                                               \
+#define JJ_READ(wire, ...)                                                                                   \
+    static inline const ::eng::detail::ReadHook<JjSelf> JJ_CONCAT_(jjRead_, __LINE__) {                      \
+        wire, [](const auto& self) { return __VA_ARGS__; }                                                   \
     }
 #define JJ_CONCAT2_(a, b) a##b
 #define JJ_CONCAT_(a, b) JJ_CONCAT2_(a, b)
 
 // A class-wide field kept per World: `JJ_CLASS_FIELD(bool, dead, false);` gives `Player::dead()` (the
 // current World's) and `Player::dead(world)`, starting at `false` in every World.
-#define JJ_CLASS_FIELD(Type, name, ...)                                                                  \
-    static inline const char jjSlot_##name = 0;                                                          \
-    static Type& name(::eng::World& jjWorld) {                                                           \
-        return ::eng::ClassFields(jjWorld).Get<Type>(&jjSlot_##name, [] { return Type{__VA_ARGS__}; });   \
-    }                                                                                                    \
-    static Type& name() { return name(::eng::CurrentWorld()); }                                          \
-    static inline const ::eng::detail::ClassFieldHook<JjSelf> jjClassField_##name {                      \
-        #name, [](auto* jjTag, ::eng::World& jjWorld, auto&& jjVisit) -> void {                          \
-            jjVisit(std::remove_pointer_t<decltype(jjTag)>::name(jjWorld));                               \
-        }                                                                                                \
+#define JJ_CLASS_FIELD(Type, name, ...)                                                                      \
+    static inline const char jjSlot_##name = 0;                                                              \
+    static Type& name(::eng::World& jjWorld) {                                                               \
+        return ::eng::ClassFields(jjWorld).Get<Type>(&jjSlot_##name, [] { return Type{__VA_ARGS__}; });      \
+    }                                                                                                        \
+    static Type& name() {                                                                                    \
+        return name(::eng::CurrentWorld());                                                                  \
+    }                                                                                                        \
+    static inline const ::eng::detail::ClassFieldHook<JjSelf> jjClassField_##name {                          \
+#name,                                                                                               \
+            [](auto* jjTag, ::eng::World& jjWorld,                                                           \
+               auto&& jjVisit) -> void { jjVisit(std::remove_pointer_t<decltype(jjTag)>::name(jjWorld)); }   \
     }
 
 // The class's registered static instance, a class-wide handle: `JJ_INSTANCE(instance);`.
-#define JJ_INSTANCE(name)                                                                                \
-    JJ_CLASS_FIELD(::eng::Ref<JjSelf>, name, nullptr);                                                   \
-    static inline const ::eng::detail::InstanceHook<JjSelf> jjInstance_##name {                          \
-        [](auto* jjTag, ::eng::World& jjWorld) -> ::eng::Component* {                                    \
-            return std::remove_pointer_t<decltype(jjTag)>::name(jjWorld).Get();                          \
-        }                                                                                                \
+#define JJ_INSTANCE(name)                                                                                    \
+    JJ_CLASS_FIELD(::eng::Ref<JjSelf>, name, nullptr);                                                       \
+    static inline const ::eng::detail::InstanceHook<JjSelf> jjInstance_##name {                              \
+        [](auto* jjTag, ::eng::World& jjWorld) -> ::eng::Component* {                                        \
+            return std::remove_pointer_t<decltype(jjTag)>::name(jjWorld).Get();                              \
+        }                                                                                                    \
     }
 
 // An already declared method `bool name(std::span<const eng::Arg>)` callable by name as `wire`; it reads
 // the arguments itself and returns whether they fit. The kinds it takes at most follow, for the reader:
 // `JJ_CALL_AS("ShowBanner", ShowBannerByName, "text", "text");`.
-#define JJ_CALL_AS(wire, name, ...)                                                                      \
-    static inline const ::eng::detail::MethodHook<JjSelf> jjMethod_##name {                              \
-        wire, [](auto* jjTag) { return &std::remove_pointer_t<decltype(jjTag)>::name; }, { __VA_ARGS__ }  \
+#define JJ_CALL_AS(wire, name, ...)                                                                          \
+    static inline const ::eng::detail::MethodHook<JjSelf> jjMethod_##name {                                  \
+        wire, [](auto* jjTag) { return &std::remove_pointer_t<decltype(jjTag)>::name; }, {                   \
+            __VA_ARGS__                                                                                      \
+        }                                                                                                    \
     }
 
 // A method callable by name: `JJ_METHOD(void, CheckFlip)();`. Arguments may be numbers, booleans
 // and texts; a result is answered as a value.
-#define JJ_METHOD(Result, name)                                                                          \
-    static inline const ::eng::detail::MethodHook<JjSelf> jjMethod_##name{                               \
-        #name, [](auto* jjTag) { return &std::remove_pointer_t<decltype(jjTag)>::name; }};                \
+#define JJ_METHOD(Result, name)                                                                              \
+    static inline const ::eng::detail::MethodHook<JjSelf> jjMethod_##name{                                   \
+        #name, [](auto* jjTag) { return &std::remove_pointer_t<decltype(jjTag)>::name; }};                   \
     Result name

@@ -11,7 +11,9 @@ double SystemNow() {
 }
 } // namespace
 
-double Clock::WallNow() const { return SystemNow() + wallOffset_; }
+double Clock::WallNow() const {
+    return SystemNow() + wallOffset_;
+}
 
 void Clock::SetWall(std::time_t secondsSinceEpoch) {
     wallOffset_ = static_cast<double>(secondsSinceEpoch) - SystemNow();

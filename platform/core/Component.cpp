@@ -1,19 +1,27 @@
 // SPDX-License-Identifier: MIT
 #include "platform/core/Component.h"
 
-#include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 
 namespace eng {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
-World& Component::world() const { return owner_->world(); }
-const std::string& Component::name() const { return owner_->name; }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+World& Component::world() const {
+    return owner_->world();
+}
+const std::string& Component::name() const {
+    return owner_->name;
+}
 
-bool Component::IsEnabledAndShown() const { return enabled_ && owner_->IsShown(); }
+bool Component::IsEnabledAndShown() const {
+    return enabled_ && owner_->IsShown();
+}
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
@@ -27,15 +35,23 @@ void Component::SetEnabled(bool on) {
     }
 }
 
-void Component::CallLater(std::string_view method, float delaySeconds) { world().CallLater(*this, method, delaySeconds); }
+void Component::CallLater(std::string_view method, float delaySeconds) {
+    world().CallLater(*this, method, delaySeconds);
+}
 
 void Component::CallRepeating(std::string_view method, float delaySeconds, float repeatSeconds) {
     world().CallLater(*this, method, delaySeconds, repeatSeconds > 0 ? repeatSeconds : -1);
 }
 
-void Component::CancelCalls(std::string_view method) { world().CancelCalls(*this, method); }
-void Component::CancelCalls() { world().CancelCalls(*this, std::nullopt); }
-bool Component::IsCallPending(std::string_view method) const { return world().IsCallPending(*this, method); }
+void Component::CancelCalls(std::string_view method) {
+    world().CancelCalls(*this, method);
+}
+void Component::CancelCalls() {
+    world().CancelCalls(*this, std::nullopt);
+}
+bool Component::IsCallPending(std::string_view method) const {
+    return world().IsCallPending(*this, method);
+}
 
 bool Component::CallMethod(std::string_view method, std::span<const Arg> args) {
     nlohmann::json ignored;
@@ -67,6 +83,8 @@ void Component::RunRoutine(Routine routine) {
     world().routines().Start(std::move(routine), this);
 }
 
-void Component::StopRoutines() { world().routines().StopOwnedBy(*this); }
+void Component::StopRoutines() {
+    world().routines().StopOwnedBy(*this);
+}
 
 } // namespace eng

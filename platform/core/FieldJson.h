@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-#include "platform/core/SceneObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/core/SceneObject.h"
 
 #include <nlohmann/json.hpp>
 #include <type_traits>
@@ -12,9 +12,7 @@
 // object references as the object's name (null when empty), arrays as lists.
 namespace eng {
 
-
-template <class T>
-void to_json(nlohmann::json& j, const Ref<T>& r) {
+template <class T> void to_json(nlohmann::json& j, const Ref<T>& r) {
     T* p = r.Get();
     if (!p) {
         j = nullptr;

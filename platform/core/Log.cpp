@@ -19,9 +19,12 @@ LogState& State() {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "info";
 }
@@ -33,9 +36,15 @@ void Log::Write(LogLevel level, std::string_view text) {
         std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
 }
 
-void Log::SetCapture(bool on) { State().capture = on; }
-bool Log::Capturing() { return State().capture; }
-void Log::SetEcho(bool toStderr) { State().echo = toStderr; }
+void Log::SetCapture(bool on) {
+    State().capture = on;
+}
+bool Log::Capturing() {
+    return State().capture;
+}
+void Log::SetEcho(bool toStderr) {
+    State().echo = toStderr;
+}
 
 std::vector<LogLine> Log::TakeCaptured() {
     std::vector<LogLine> out;
@@ -43,7 +52,9 @@ std::vector<LogLine> Log::TakeCaptured() {
     return out;
 }
 
-const std::vector<LogLine>& Log::Captured() { return State().captured; }
+const std::vector<LogLine>& Log::Captured() {
+    return State().captured;
+}
 
 bool Log::Contains(std::string_view text, LogLevel level) {
     for (const auto& l : State().captured)

@@ -69,15 +69,29 @@ struct Color {
 };
 
 namespace Mathf {
-inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-inline float Repeat(float t, float length) { return t - std::floor(t / length) * length; }
+inline float Clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
+inline float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline float Repeat(float t, float length) {
+    return t - std::floor(t / length) * length;
+}
 } // namespace Mathf
 
 // Inspected as lists: [x, y, z], [x, y], [r, g, b, a].
-inline void to_json(nlohmann::json& j, const Vector3& v) { j = {v.x, v.y, v.z}; }
-inline void to_json(nlohmann::json& j, const Vector2& v) { j = {v.x, v.y}; }
-inline void to_json(nlohmann::json& j, const Color& c) { j = {c.r, c.g, c.b, c.a}; }
+inline void to_json(nlohmann::json& j, const Vector3& v) {
+    j = {v.x, v.y, v.z};
+}
+inline void to_json(nlohmann::json& j, const Vector2& v) {
+    j = {v.x, v.y};
+}
+inline void to_json(nlohmann::json& j, const Color& c) {
+    j = {c.r, c.g, c.b, c.a};
+}
 
 } // namespace eng

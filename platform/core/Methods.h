@@ -16,8 +16,7 @@ class Component;
 using Arg = std::variant<std::monostate, bool, double, std::string>;
 
 namespace detail {
-template <class A>
-bool ConvertArg(const Arg& in, A& out) {
+template <class A> bool ConvertArg(const Arg& in, A& out) {
     using T = std::remove_cvref_t<A>;
     if constexpr (std::is_same_v<T, bool>) {
         if (auto* b = std::get_if<bool>(&in)) return out = *b, true;

@@ -37,8 +37,7 @@ private:
 
 // A handle to an object that may be destroyed: it reads as empty once the object is gone, so delayed
 // calls, tweens and fields that outlive their target do nothing instead of crashing.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}

@@ -16,8 +16,12 @@ float RandomSource::Float(float a, float b) {
     return std::uniform_real_distribution<float>(a, b)(rng_);
 }
 
-int Random::Int(int lo, int hiInclusive) { return World::Current().random().Int(lo, hiInclusive); }
-float Random::Float(float a, float b) { return World::Current().random().Float(a, b); }
+int Random::Int(int lo, int hiInclusive) {
+    return World::Current().random().Int(lo, hiInclusive);
+}
+float Random::Float(float a, float b) {
+    return World::Current().random().Float(a, b);
+}
 int Random::Range(int minInclusive, int maxExclusive) {
     return World::Current().random().Int(minInclusive, maxExclusive - 1);
 }

@@ -20,8 +20,8 @@ void Suspend(Routine::Handle h, WaitKind kind, double until = 0, std::function<b
 }
 } // namespace
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+std::coroutine_handle<>
+Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
     auto& p = h.promise();
     if (p.continuation) return p.continuation;
     if (p.state) {
@@ -39,17 +39,25 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     return std::noop_coroutine();
 }
 
-void NextFrame::await_suspend(Routine::Handle h) const { Suspend(h, WaitKind::NextFrame); }
+void NextFrame::await_suspend(Routine::Handle h) const {
+    Suspend(h, WaitKind::NextFrame);
+}
 void WaitSeconds::await_suspend(Routine::Handle h) const {
     Suspend(h, WaitKind::ScaledSeconds, World::Current().clock().time() + seconds);
 }
 void WaitUnscaledSeconds::await_suspend(Routine::Handle h) const {
     Suspend(h, WaitKind::UnscaledSeconds, World::Current().clock().unscaledTime() + seconds);
 }
-void WaitEndOfFrame::await_suspend(Routine::Handle h) const { Suspend(h, WaitKind::EndOfFrame); }
-void WaitUntil::await_suspend(Routine::Handle h) const { Suspend(h, WaitKind::Condition, 0, condition); }
+void WaitEndOfFrame::await_suspend(Routine::Handle h) const {
+    Suspend(h, WaitKind::EndOfFrame);
+}
+void WaitUntil::await_suspend(Routine::Handle h) const {
+    Suspend(h, WaitKind::Condition, 0, condition);
+}
 
-RoutineRunner::~RoutineRunner() { StopAll(); }
+RoutineRunner::~RoutineRunner() {
+    StopAll();
+}
 
 void RoutineRunner::Start(Routine routine, Component* owner) {
     if (!routine.IsValid()) return;
@@ -74,7 +82,8 @@ void RoutineRunner::StopOwnedBy(const Component& owner) {
 }
 
 void RoutineRunner::StopAll() {
-    for (auto& e : entries_) e.state->stopRequested = true;
+    for (auto& e : entries_)
+        e.state->stopRequested = true;
     depth_ = 0;
     Sweep();
 }
@@ -89,12 +98,17 @@ bool RoutineRunner::Ready(const RoutineState& s) const {
     const Clock& c = world_.clock();
     if (c.frameCount() <= s.suspendFrame) return false;
     switch (s.kind) {
-    case WaitKind::NextFrame: return true;
-    case WaitKind::ScaledSeconds: return c.time() >= s.until;
-    case WaitKind::UnscaledSeconds: return c.unscaledTime() >= s.until;
-    case WaitKind::Condition: return !s.condition || s.condition();
+    case WaitKind::NextFrame:
+        return true;
+    case WaitKind::ScaledSeconds:
+        return c.time() >= s.until;
+    case WaitKind::UnscaledSeconds:
+        return c.unscaledTime() >= s.until;
+    case WaitKind::Condition:
+        return !s.condition || s.condition();
     case WaitKind::EndOfFrame:
-    case WaitKind::None: return false;
+    case WaitKind::None:
+        return false;
     }
     return false;
 }

@@ -8,13 +8,15 @@
 
 namespace eng {
 
-SceneObject::SceneObject(World& world, std::string n) : name(std::move(n)), world_(world), transform_(*this) {}
+SceneObject::SceneObject(World& world, std::string n)
+    : name(std::move(n)), world_(world), transform_(*this) {}
 
 SceneObject::~SceneObject() {
     // Components go first: their destructors may still look at the object.
     components_.clear();
     transform_.SetParent(nullptr, false);
-    for (Transform* child : std::vector<Transform*>(transform_.children())) child->SetParent(nullptr, false);
+    for (Transform* child : std::vector<Transform*>(transform_.children()))
+        child->SetParent(nullptr, false);
 }
 
 bool SceneObject::IsShown() const {
@@ -30,7 +32,9 @@ nlohmann::json NameOrNull(const Object* o) {
     return nullptr;
 }
 
-nlohmann::json NameOrNull(ObjectId id) { return NameOrNull(Object::Lookup(id)); }
+nlohmann::json NameOrNull(ObjectId id) {
+    return NameOrNull(Object::Lookup(id));
+}
 
 SceneObject* SceneObject::parent() const {
     return transform_.parent() ? &transform_.parent()->sceneObject() : nullptr;

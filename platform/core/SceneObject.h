@@ -33,23 +33,19 @@ public:
 
     // The component starts life at once if the object is already live (OnCreated and OnEnabled now, OnStarted
     // at the next frame); in a scene or template being built, when building ends.
-    template <class T, class... A>
-    T* AddComponent(A&&... args) {
+    template <class T, class... A> T* AddComponent(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = c.get();
         Attach(std::move(c));
         return raw;
     }
-    template <class T>
-    T* GetComponent() const {
+    template <class T> T* GetComponent() const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !t->IsDestroying()) return t;
         return nullptr;
     }
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T>
-    T* GetComponentInParent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
     Component* GetComponentByName(std::string_view className) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
@@ -76,8 +72,7 @@ private:
     bool live_ = false; // creation has finished; components get callbacks
 };
 
-template <class T>
-T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+template <class T> T* SceneObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !IsShown()) return nullptr;
     if (auto* t = GetComponent<T>()) return t;
     for (Transform* child : transform_.children())
@@ -85,8 +80,7 @@ T* SceneObject::GetComponentInChildren(bool includeInactive) const {
     return nullptr;
 }
 
-template <class T>
-T* SceneObject::GetComponentInParent() const {
+template <class T> T* SceneObject::GetComponentInParent() const {
     for (const Transform* t = &transform_; t; t = t->parent())
         if (auto* c = t->sceneObject().GetComponent<T>()) return c;
     return nullptr;

@@ -5,19 +5,28 @@
 
 namespace eng {
 namespace {
-float SafeDiv(float a, float b) { return std::abs(b) < 1e-12f ? 0.0f : a / b; }
-Vector3 SafeDiv(Vector3 a, Vector3 b) { return {SafeDiv(a.x, b.x), SafeDiv(a.y, b.y), SafeDiv(a.z, b.z)}; }
+float SafeDiv(float a, float b) {
+    return std::abs(b) < 1e-12f ? 0.0f : a / b;
+}
+Vector3 SafeDiv(Vector3 a, Vector3 b) {
+    return {SafeDiv(a.x, b.x), SafeDiv(a.y, b.y), SafeDiv(a.z, b.z)};
+}
 } // namespace
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return t;
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vector3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
 
-void Transform::SetPosition(Vector3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void Transform::SetPosition(Vector3 p) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+}
 
 Quaternion Transform::rotation() const {
     return parent_ ? (parent_->rotation() * localRotation_).Normalized() : localRotation_;
@@ -42,14 +51,18 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 }
 
 void Transform::Translate(Vector3 delta, Space relativeTo) {
-    if (relativeTo == Space::Self) SetPosition(position() + rotation() * delta);
-    else SetPosition(position() + delta);
+    if (relativeTo == Space::Self)
+        SetPosition(position() + rotation() * delta);
+    else
+        SetPosition(position() + delta);
 }
 
 void Transform::Rotate(Vector3 eulerDegrees, Space relativeTo) {
     Quaternion r = Quaternion::Euler(eulerDegrees);
-    if (relativeTo == Space::Self) SetLocalRotation(localRotation_ * r);
-    else SetRotation(r * rotation());
+    if (relativeTo == Space::Self)
+        SetLocalRotation(localRotation_ * r);
+    else
+        SetRotation(r * rotation());
 }
 
 bool Transform::IsChildOf(const Transform& other) const {

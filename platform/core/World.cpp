@@ -31,7 +31,8 @@ World::~World() {
     for (auto& o : objects_)
         if (!o->parent()) MarkDestroy(*o);
     destroyQueue_.clear();
-    for (auto& o : objects_) destroyQueue_.push_back(o.get());
+    for (auto& o : objects_)
+        destroyQueue_.push_back(o.get());
     FinishDestroys();
     objects_.clear();
     for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it)
@@ -46,18 +47,26 @@ World& World::Current() {
     return *gCurrent;
 }
 
-World* World::CurrentOrNull() { return gCurrent; }
+World* World::CurrentOrNull() {
+    return gCurrent;
+}
 
-World& CurrentWorld() { return World::Current(); }
-ClassFieldStore& ClassFields(World& world) { return world.classFields(); }
+World& CurrentWorld() {
+    return World::Current();
+}
+ClassFieldStore& ClassFields(World& world) {
+    return world.classFields();
+}
 
 // ---------------------------------------------------------------- objects
 
 SceneObject* World::CreateObject(std::string name) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject* o = objects_.back().get();
-    if (building_ > 0) pendingLive_.push_back(o);
-    else GoLive(*o);
+    if (building_ > 0)
+        pendingLive_.push_back(o);
+    else
+        GoLive(*o);
     return o;
 }
 
@@ -121,7 +130,8 @@ void World::DisableComponent(Component& c) {
 
 void World::MarkDestroy(SceneObject& o) {
     o.destroying_ = true;
-    for (Transform* child : o.transform().children()) MarkDestroy(child->sceneObject());
+    for (Transform* child : o.transform().children())
+        MarkDestroy(child->sceneObject());
 }
 
 void World::Destroy(SceneObject* object, float delaySeconds) {
@@ -169,7 +179,8 @@ void World::FinishDestroys() {
                 stack.pop_back();
                 if (std::find(doomed.begin(), doomed.end(), g) != doomed.end()) continue;
                 doomed.push_back(g);
-                for (Transform* child : g->transform().children()) stack.push_back(&child->sceneObject());
+                for (Transform* child : g->transform().children())
+                    stack.push_back(&child->sceneObject());
             }
         }
         for (SceneObject* g : doomed)
@@ -179,7 +190,8 @@ void World::FinishDestroys() {
                 routines_.StopOwnedBy(*c);
                 if (c->awoken_) c->OnDestroyed();
             }
-        for (SceneObject* g : doomed) g->transform().SetParent(nullptr, false);
+        for (SceneObject* g : doomed)
+            g->transform().SetParent(nullptr, false);
         std::erase_if(objects_, [&](const std::unique_ptr<SceneObject>& o) {
             return std::find(doomed.begin(), doomed.end(), o.get()) != doomed.end();
         });
@@ -264,7 +276,8 @@ void World::LoadSceneNow(int buildIndex) {
 
 void World::DoSceneLoad(const std::string& name) {
     CurrentScope current(this);
-    auto def = std::find_if(scenes_.begin(), scenes_.end(), [&](const SceneDef& d) { return d.name == name; });
+    auto def =
+        std::find_if(scenes_.begin(), scenes_.end(), [&](const SceneDef& d) { return d.name == name; });
     if (def == scenes_.end()) return;
     SceneBuilder builder = def->builder;
     Scene scene{def->name, def->buildIndex};
@@ -277,7 +290,8 @@ void World::DoSceneLoad(const std::string& name) {
     FinishDestroys();
     std::erase_if(invokes_, [](const Invocation& i) { return !i.target; });
     std::make_heap(invokes_.begin(), invokes_.end(), InvocationLater{});
-    for (Service* s : serviceOrder_) s->OnSceneUnload(*this);
+    for (Service* s : serviceOrder_)
+        s->OnSceneUnload(*this);
 
     activeScene_ = scene;
     BeginBuild();
@@ -297,7 +311,8 @@ Subscription World::OnSceneLoaded(SceneLoadedFn fn) {
 // ---------------------------------------------------------------- delayed calls
 
 void World::CallLater(Component& target, std::string_view method, double delay, double repeat) {
-    invokes_.push_back({&target, std::string(method), clock_.time() + std::max(0.0, delay), repeat, ++invokeSeq_});
+    invokes_.push_back(
+        {&target, std::string(method), clock_.time() + std::max(0.0, delay), repeat, ++invokeSeq_});
     std::push_heap(invokes_.begin(), invokes_.end(), InvocationLater{});
 }
 
@@ -376,7 +391,8 @@ void World::RunUpdates() {
 }
 
 void World::RunStage(FrameStage stage) {
-    for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->OnStage(*this, stage);
+    for (size_t i = 0; i < serviceOrder_.size(); ++i)
+        serviceOrder_[i]->OnStage(*this, stage);
 }
 
 void World::SendFocus(bool hasFocus) {
@@ -429,8 +445,14 @@ void World::Frame(double unscaledDt) {
 
 // ---------------------------------------------------------------- facades
 
-void Scenes::Load(std::string_view name) { World::Current().LoadScene(name); }
-void Scenes::Load(int buildIndex) { World::Current().LoadScene(buildIndex); }
-Scene Scenes::Active() { return World::Current().activeScene(); }
+void Scenes::Load(std::string_view name) {
+    World::Current().LoadScene(name);
+}
+void Scenes::Load(int buildIndex) {
+    World::Current().LoadScene(buildIndex);
+}
+Scene Scenes::Active() {
+    return World::Current().activeScene();
+}
 
 } // namespace eng

@@ -2,21 +2,21 @@
 #pragma once
 #include "platform/core/ClassDesc.h"
 #include "platform/core/Clock.h"
-#include "platform/core/SceneObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Service.h"
 
 #include <functional>
 #include <map>
 #include <memory>
-#include <utility>
 #include <optional>
 #include <queue>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -74,15 +74,13 @@ public:
     // Any object, shown or not, by name: active scene first, then the surviving ones.
     SceneObject* FindAny(std::string_view name) const;
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
-    template <class T>
-    T* FindComponent() const {
+    template <class T> T* FindComponent() const {
         for (auto& o : objects_)
             if (!o->IsDestroying() && o->IsShown())
                 if (auto* c = o->GetComponent<T>()) return c;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> FindComponents(bool includeInactive = false) const {
+    template <class T> std::vector<T*> FindComponents(bool includeInactive = false) const {
         std::vector<T*> out;
         for (auto& o : objects_)
             if (!o->IsDestroying() && (includeInactive || o->IsShown()))
@@ -124,8 +122,7 @@ public:
     ClassFieldStore& classFields() { return classFields_; }
 
     // --- services ---
-    template <class T>
-    T& Get() {
+    template <class T> T& Get() {
         auto it = services_.find(typeid(T));
         if (it == services_.end()) {
             auto s = std::make_unique<T>(*this);
@@ -136,8 +133,7 @@ public:
         }
         return static_cast<T&>(*it->second);
     }
-    template <class T>
-    T* Find() const {
+    template <class T> T* Find() const {
         auto it = services_.find(typeid(T));
         return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
     }

@@ -18,7 +18,8 @@ JsonParseResult ParseJson(std::string_view text) {
 
 void LogJsonRead(const JsonReadResult& result, std::string_view what) {
     if (!result.parsed) Log::Error(std::string(what) + ": " + result.error + "; nothing was read");
-    for (const auto& note : result.notes) Log::Warning(std::string(what) + ": " + note);
+    for (const auto& note : result.notes)
+        Log::Warning(std::string(what) + ": " + note);
 }
 
 namespace json_detail {
@@ -36,11 +37,21 @@ void AddNote(std::vector<std::string>& notes, const std::string& path, const Jso
     std::string where = path.empty() ? std::string("the top-level value") : "member '" + path + "'";
     std::string found;
     switch (j.type()) {
-    case Json::value_t::object: found = "an object"; break;
-    case Json::value_t::array: found = "an array"; break;
-    case Json::value_t::string: found = "a text"; break;
-    case Json::value_t::boolean: found = "a boolean"; break;
-    default: found = j.is_number() ? "the number " + j.dump() : std::string(j.type_name()); break;
+    case Json::value_t::object:
+        found = "an object";
+        break;
+    case Json::value_t::array:
+        found = "an array";
+        break;
+    case Json::value_t::string:
+        found = "a text";
+        break;
+    case Json::value_t::boolean:
+        found = "a boolean";
+        break;
+    default:
+        found = j.is_number() ? "the number " + j.dump() : std::string(j.type_name());
+        break;
     }
     notes.push_back(where + " is " + found + ", expected " + std::string(expected) + "; kept its value");
 }

@@ -49,11 +49,9 @@ void AddNote(std::vector<std::string>& notes, const std::string& path, const Jso
 std::string MemberPath(const std::string& parent, std::string_view name);
 std::string ElementPath(const std::string& parent, std::size_t index);
 
-template <class>
-inline constexpr bool unsupportedMember = false;
+template <class> inline constexpr bool unsupportedMember = false;
 
-template <RecordInteger T>
-std::optional<T> IntegerFrom(const Json& j) {
+template <RecordInteger T> std::optional<T> IntegerFrom(const Json& j) {
     if (j.is_number_unsigned()) {
         auto u = j.get<std::uint64_t>();
         if (std::in_range<T>(u)) return static_cast<T>(u);
@@ -123,15 +121,15 @@ void ReadValue(const Json& j, T& out, const std::string& path, std::vector<std::
     }
 }
 
-template <class T>
-Json WriteValue(const T& v) {
+template <class T> Json WriteValue(const T& v) {
     if constexpr (Record<T>) {
         Json obj = Json::object();
         JjVisitFields(v, [&](const char* name, const auto& member) { obj[name] = WriteValue(member); });
         return obj;
     } else if constexpr (IsVector<T>::value) {
         Json arr = Json::array();
-        for (const auto& item : v) arr.push_back(WriteValue<typename T::value_type>(item));
+        for (const auto& item : v)
+            arr.push_back(WriteValue<typename T::value_type>(item));
         return arr;
     } else {
         return Json(v);
@@ -142,15 +140,13 @@ Json WriteValue(const T& v) {
 
 // Reads `j` into `rec` as it stands: members the JSON lacks keep rec's values (pass a fresh record to get
 // the type's defaults for them).
-template <Record T>
-JsonReadResult JsonToRecord(const Json& j, T& rec) {
+template <Record T> JsonReadResult JsonToRecord(const Json& j, T& rec) {
     JsonReadResult result;
     json_detail::ReadValue(j, rec, "", result.notes);
     return result;
 }
 
-template <Record T>
-JsonReadResult JsonTextToRecord(std::string_view text, T& rec) {
+template <Record T> JsonReadResult JsonTextToRecord(std::string_view text, T& rec) {
     auto parsed = ParseJson(text);
     if (!parsed) {
         JsonReadResult result;
@@ -161,14 +157,12 @@ JsonReadResult JsonTextToRecord(std::string_view text, T& rec) {
     return JsonToRecord(*parsed.value, rec);
 }
 
-template <Record T>
-Json RecordToJson(const T& rec) {
+template <Record T> Json RecordToJson(const T& rec) {
     return json_detail::WriteValue(rec);
 }
 
 // indent < 0: one line; otherwise pretty-printed with that many spaces.
-template <Record T>
-std::string RecordToJsonText(const T& rec, int indent = -1) {
+template <Record T> std::string RecordToJsonText(const T& rec, int indent = -1) {
     return RecordToJson(rec).dump(indent);
 }
 

@@ -35,13 +35,13 @@
 // Defines, for ADL: JjRecordName(const Type*) and JjVisitFields(rec, visit), which calls
 // visit(memberName, member) for every listed member in the listed order.
 #define JJ_RECORD_FIELDS(Type, ...)                                                                          \
-    inline constexpr const char* JjRecordName(const Type*) { return #Type; }                                 \
-    template <class JjVisitor>                                                                               \
-    void JjVisitFields(Type& rec, JjVisitor&& visit) {                                                       \
+    inline constexpr const char* JjRecordName(const Type*) {                                                 \
+        return #Type;                                                                                        \
+    }                                                                                                        \
+    template <class JjVisitor> void JjVisitFields(Type& rec, JjVisitor&& visit) {                            \
         JJ_FOR_EACH_(JJ_RECORD_VISIT_, rec, __VA_ARGS__)                                                     \
     }                                                                                                        \
-    template <class JjVisitor>                                                                               \
-    void JjVisitFields(const Type& rec, JjVisitor&& visit) {                                                 \
+    template <class JjVisitor> void JjVisitFields(const Type& rec, JjVisitor&& visit) {                      \
         JJ_FOR_EACH_(JJ_RECORD_VISIT_, rec, __VA_ARGS__)                                                     \
     }
 
@@ -56,10 +56,8 @@ concept Record = requires(const T* p) {
     { JjRecordName(p) } -> std::convertible_to<const char*>;
 };
 
-template <class T>
-struct IsVector : std::false_type {};
-template <class E, class A>
-struct IsVector<std::vector<E, A>> : std::true_type {};
+template <class T> struct IsVector : std::false_type {};
+template <class E, class A> struct IsVector<std::vector<E, A>> : std::true_type {};
 
 // Integers other than bool; they are range-checked when read.
 template <class T>

@@ -11,7 +11,9 @@
 namespace eng {
 namespace {
 
-pugi::xml_node Wrap(pugi::xml_node_struct* n) { return pugi::xml_node(n); }
+pugi::xml_node Wrap(pugi::xml_node_struct* n) {
+    return pugi::xml_node(n);
+}
 
 std::string_view Trim(std::string_view s) {
     const char* ws = " \t\r\n";
@@ -20,8 +22,7 @@ std::string_view Trim(std::string_view s) {
     return s.substr(b, s.find_last_not_of(ws) - b + 1);
 }
 
-template <class N>
-std::optional<N> ParseWhole(std::string_view text) {
+template <class N> std::optional<N> ParseWhole(std::string_view text) {
     text = Trim(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     N value{};
@@ -37,7 +38,9 @@ struct StringWriter : pugi::xml_writer {
 
 } // namespace
 
-std::string XmlNode::Name() const { return Wrap(node).name(); }
+std::string XmlNode::Name() const {
+    return Wrap(node).name();
+}
 
 XmlNode XmlNode::Child(std::string_view name) const {
     return XmlNode(Wrap(node).child(std::string(name).c_str()).internal_object());
@@ -56,7 +59,9 @@ std::optional<std::string> XmlNode::Attribute(std::string_view name) const {
     return std::string(a.value());
 }
 
-std::string XmlNode::Text() const { return Wrap(node).text().get(); }
+std::string XmlNode::Text() const {
+    return Wrap(node).text().get();
+}
 
 XmlNode XmlNode::AppendChild(std::string_view name) {
     return XmlNode(Wrap(node).append_child(std::string(name).c_str()).internal_object());
@@ -116,7 +121,9 @@ XmlResult XmlDocument::Parse(std::string_view text) {
     return {};
 }
 
-XmlNode XmlDocument::Root() const { return XmlNode(doc->document_element().internal_object()); }
+XmlNode XmlDocument::Root() const {
+    return XmlNode(doc->document_element().internal_object());
+}
 
 XmlNode XmlDocument::SetRoot(std::string_view name) {
     doc->reset();
@@ -131,13 +138,18 @@ std::string XmlDocument::ToText() const {
 
 void LogXmlRead(const XmlReadResult& result, std::string_view what) {
     if (!result.ok) Log::Error(std::string(what) + ": " + result.error + "; nothing was read");
-    for (const auto& note : result.notes) Log::Warning(std::string(what) + ": " + note);
+    for (const auto& note : result.notes)
+        Log::Warning(std::string(what) + ": " + note);
 }
 
 namespace xml_detail {
 
-std::optional<std::int64_t> ParseSigned(std::string_view text) { return ParseWhole<std::int64_t>(text); }
-std::optional<std::uint64_t> ParseUnsigned(std::string_view text) { return ParseWhole<std::uint64_t>(text); }
+std::optional<std::int64_t> ParseSigned(std::string_view text) {
+    return ParseWhole<std::int64_t>(text);
+}
+std::optional<std::uint64_t> ParseUnsigned(std::string_view text) {
+    return ParseWhole<std::uint64_t>(text);
+}
 
 std::optional<double> ParseDouble(std::string_view text) {
     auto t = Trim(text);

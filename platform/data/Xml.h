@@ -97,11 +97,9 @@ void AddNote(std::vector<std::string>& notes, const std::string& path, std::stri
 std::string MemberPath(const std::string& parent, std::string_view name);
 std::string ElementPath(const std::string& parent, std::size_t index);
 
-template <class>
-inline constexpr bool unsupportedMember = false;
+template <class> inline constexpr bool unsupportedMember = false;
 
-template <class T>
-const char* ItemName() {
+template <class T> const char* ItemName() {
     if constexpr (std::is_same_v<T, bool>)
         return "boolean";
     else if constexpr (RecordInteger<T>)
@@ -120,8 +118,7 @@ const char* ItemName() {
         static_assert(unsupportedMember<T>, "unsupported record member type");
 }
 
-template <class T>
-void WriteValue(XmlNode node, const T& v) {
+template <class T> void WriteValue(XmlNode node, const T& v) {
     if constexpr (std::is_same_v<T, bool>)
         node.SetText(v ? "true" : "false");
     else if constexpr (RecordInteger<T>)
@@ -190,8 +187,7 @@ void ReadValue(XmlNode node, T& out, const std::string& path, std::vector<std::s
 
 } // namespace xml_detail
 
-template <Record T>
-std::string RecordToXml(const T& rec) {
+template <Record T> std::string RecordToXml(const T& rec) {
     XmlDocument doc;
     xml_detail::WriteValue(doc.SetRoot(JjRecordName(&rec)), rec);
     return doc.ToText();
@@ -199,8 +195,7 @@ std::string RecordToXml(const T& rec) {
 
 // Reads an element written by RecordToXml into `rec` as it stands (members without an element keep rec's
 // values). An element named after another type is an error.
-template <Record T>
-XmlReadResult XmlToRecord(XmlNode element, T& rec) {
+template <Record T> XmlReadResult XmlToRecord(XmlNode element, T& rec) {
     XmlReadResult result;
     const std::string expected = JjRecordName(&rec);
     if (!element || element.Name() != expected) {
@@ -213,8 +208,7 @@ XmlReadResult XmlToRecord(XmlNode element, T& rec) {
     return result;
 }
 
-template <Record T>
-XmlReadResult XmlTextToRecord(std::string_view text, T& rec) {
+template <Record T> XmlReadResult XmlTextToRecord(std::string_view text, T& rec) {
     XmlDocument doc;
     if (XmlResult parsed = doc.Parse(text); !parsed) {
         XmlReadResult result;

@@ -11,7 +11,7 @@ enum class KeyCode { Escape };
 // left mouse button or the first touch; any other button reads as never pressed.
 struct Input {
     static bool PointerDown(int button); // went down this frame
-    static bool PointerHeld(int button);     // held this frame (the press frame included)
+    static bool PointerHeld(int button); // held this frame (the press frame included)
     static bool PointerUp(int button);   // went up this frame
     // Pixels from the bottom-left corner (y up), z 0.
     static Vector3 PointerPosition();

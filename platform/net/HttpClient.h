@@ -26,7 +26,7 @@ using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 // Destroying the client completes every request still in flight as a network error ("Request aborted")
 // without running their callbacks. Main thread only.
 class HttpClient {
-  public:
+public:
     static constexpr std::chrono::milliseconds DefaultTimeout{15000};
     static constexpr size_t DefaultMaxResponseBytes = 32u * 1024u * 1024u;
     static constexpr int MaxConnectionsPerHost = 6;
@@ -55,7 +55,7 @@ class HttpClient {
     // Requests started and not yet completed by Poll.
     size_t InFlight() const;
 
-  private:
+private:
     struct Impl;
     std::shared_ptr<HttpRequest> Start(std::string url, const char* method, std::string body,
                                        const char* contentType, const HttpHeaders& headers);

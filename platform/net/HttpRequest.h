@@ -14,7 +14,7 @@ class HttpClient;
 // at any time; the result accessors hold their final values once IsDone() is true and never change again.
 // Main thread only.
 class HttpRequest {
-  public:
+public:
     HttpRequest(const HttpRequest&) = delete;
     HttpRequest& operator=(const HttpRequest&) = delete;
 
@@ -41,7 +41,7 @@ class HttpRequest {
     // starting new requests there is fine.
     void OnDone(std::function<void(HttpRequest&)> callback);
 
-  private:
+private:
     friend class HttpClient;
     explicit HttpRequest(std::string address) : url(std::move(address)) {}
     void CompleteNetworkError(std::string message);

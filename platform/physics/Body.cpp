@@ -9,14 +9,18 @@
 
 namespace eng {
 namespace {
-bool Simulated(const detail::BodyRecord* r) { return r && r->kind == detail::BodyKind::Dynamic; }
+bool Simulated(const detail::BodyRecord* r) {
+    return r && r->kind == detail::BodyKind::Dynamic;
+}
 } // namespace
 
 Body::~Body() {
     if (scene_) scene_->RemoveRigidbody(*this);
 }
 
-void Body::OnEnabled() { world().Get<PhysicsWorld>().scene().AddRigidbody(*this); }
+void Body::OnEnabled() {
+    world().Get<PhysicsWorld>().scene().AddRigidbody(*this);
+}
 
 void Body::OnDisabled() {
     if (scene_) scene_->RemoveRigidbody(*this);
@@ -76,10 +80,18 @@ void Body::AddForce(Vector3 force, ForceMode mode) {
     btRigidBody& b = *record_->body;
     btVector3 f = detail::ToBt(force);
     switch (mode) {
-    case ForceMode::Force: b.applyCentralForce(f); break;
-    case ForceMode::Acceleration: b.applyCentralForce(f * mass_); break;
-    case ForceMode::Impulse: b.applyCentralImpulse(f); break;
-    case ForceMode::VelocityChange: b.setLinearVelocity(b.getLinearVelocity() + f * b.getLinearFactor()); break;
+    case ForceMode::Force:
+        b.applyCentralForce(f);
+        break;
+    case ForceMode::Acceleration:
+        b.applyCentralForce(f * mass_);
+        break;
+    case ForceMode::Impulse:
+        b.applyCentralImpulse(f);
+        break;
+    case ForceMode::VelocityChange:
+        b.setLinearVelocity(b.getLinearVelocity() + f * b.getLinearFactor());
+        break;
     }
     b.activate(true);
 }
@@ -89,13 +101,19 @@ void Body::AddTorque(Vector3 torque, ForceMode mode) {
     btRigidBody& b = *record_->body;
     btVector3 t = detail::ToBt(torque);
     switch (mode) {
-    case ForceMode::Force: b.applyTorque(t); break;
+    case ForceMode::Force:
+        b.applyTorque(t);
+        break;
     case ForceMode::Acceleration:
         // Unit angular acceleration whatever the inertia.
         b.applyTorque(b.getInvInertiaTensorWorld().inverse() * t);
         break;
-    case ForceMode::Impulse: b.applyTorqueImpulse(t); break;
-    case ForceMode::VelocityChange: b.setAngularVelocity(b.getAngularVelocity() + t * b.getAngularFactor()); break;
+    case ForceMode::Impulse:
+        b.applyTorqueImpulse(t);
+        break;
+    case ForceMode::VelocityChange:
+        b.setAngularVelocity(b.getAngularVelocity() + t * b.getAngularFactor());
+        break;
     }
     b.activate(true);
 }

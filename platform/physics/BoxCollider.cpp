@@ -5,7 +5,9 @@
 
 namespace eng {
 
-BoxCollider::BoxCollider(Vector3 size, Vector3 center) : size_(size) { SetCenter(center); }
+BoxCollider::BoxCollider(Vector3 size, Vector3 center) : size_(size) {
+    SetCenter(center);
+}
 
 void BoxCollider::SetSize(Vector3 size) {
     size_ = size;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/physics/Collider.h"
 
-#include "platform/core/SceneObject.h"
 #include "platform/core/FieldJson.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/detail/PhysicsScene.h"
@@ -14,7 +14,9 @@ Collider::~Collider() {
     if (scene_) scene_->RemoveCollider(*this, true);
 }
 
-void Collider::OnEnabled() { world().Get<PhysicsWorld>().scene().AddCollider(*this); }
+void Collider::OnEnabled() {
+    world().Get<PhysicsWorld>().scene().AddCollider(*this);
+}
 
 void Collider::OnDisabled() {
     if (scene_) scene_->RemoveCollider(*this, false);
@@ -40,7 +42,9 @@ void Collider::SetCenter(Vector3 center) {
     ShapeChanged();
 }
 
-Body* Collider::attachedRigidbody() const { return slot_ ? slot_->body : nullptr; }
+Body* Collider::attachedRigidbody() const {
+    return slot_ ? slot_->body : nullptr;
+}
 
 void Collider::ShapeChanged() {
     if (scene_) scene_->ColliderChanged(*this);

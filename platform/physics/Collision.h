@@ -15,7 +15,7 @@ struct Collision {
     // colliders sit on children still reads as the character), else the one holding its collider.
     SceneObject* sceneObject = nullptr;
     Collider* collider = nullptr;     // the other collider
-    Body* rigidbody = nullptr;   // the other collider's body; null for a static collider
+    Body* rigidbody = nullptr;        // the other collider's body; null for a static collider
     Collider* thisCollider = nullptr; // the receiving side's own collider in this contact
     Vector3 point;                    // world position of the deepest contact point (zero on exit)
     Vector3 normal;                   // world direction from the other collider towards this one

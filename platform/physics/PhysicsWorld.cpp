@@ -19,15 +19,21 @@ PhysicsWorld::PhysicsWorld(World& world)
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-Vector3 PhysicsWorld::gravity() const { return scene_->gravity(); }
-void PhysicsWorld::SetGravity(Vector3 g) { scene_->SetGravity(g); }
+Vector3 PhysicsWorld::gravity() const {
+    return scene_->gravity();
+}
+void PhysicsWorld::SetGravity(Vector3 g) {
+    scene_->SetGravity(g);
+}
 
 void PhysicsWorld::SetMaxStepsPerFrame(int steps) {
     JJ_ASSERT(steps >= 1, "PhysicsWorld needs at least one step per frame.");
     maxStepsPerFrame_ = steps;
 }
 
-size_t PhysicsWorld::simulatedObjectCount() const { return scene_->objectCount(); }
+size_t PhysicsWorld::simulatedObjectCount() const {
+    return scene_->objectCount();
+}
 
 void PhysicsWorld::Step() {
     scene_->Step(static_cast<float>(kFixedTimeStep));
@@ -42,10 +48,15 @@ void PhysicsWorld::OnStage(World& world, FrameStage stage) {
     uint64_t n = due - stepsAccounted_;
     stepsAccounted_ = due;
     if (n > static_cast<uint64_t>(maxStepsPerFrame_)) n = static_cast<uint64_t>(maxStepsPerFrame_);
-    for (uint64_t i = 0; i < n; ++i) Step();
+    for (uint64_t i = 0; i < n; ++i)
+        Step();
 }
 
-Vector3 Physics::gravity() { return World::Current().Get<PhysicsWorld>().gravity(); }
-void Physics::SetGravity(Vector3 g) { World::Current().Get<PhysicsWorld>().SetGravity(g); }
+Vector3 Physics::gravity() {
+    return World::Current().Get<PhysicsWorld>().gravity();
+}
+void Physics::SetGravity(Vector3 g) {
+    World::Current().Get<PhysicsWorld>().SetGravity(g);
+}
 
 } // namespace eng

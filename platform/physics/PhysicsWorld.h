@@ -51,7 +51,7 @@ public:
 private:
     World& world_;
     std::unique_ptr<detail::PhysicsScene> scene_;
-    double startTime_ = 0;  // scaled time when this world began
+    double startTime_ = 0;        // scaled time when this world began
     uint64_t stepsAccounted_ = 0; // clock steps run or dropped since startTime_
     uint64_t steps_ = 0;
     int maxStepsPerFrame_ = 8;

@@ -5,7 +5,9 @@
 
 namespace eng {
 
-SphereCollider::SphereCollider(float radius, Vector3 center) : radius_(radius) { SetCenter(center); }
+SphereCollider::SphereCollider(float radius, Vector3 center) : radius_(radius) {
+    SetCenter(center);
+}
 
 void SphereCollider::SetRadius(float radius) {
     radius_ = radius;

@@ -16,13 +16,26 @@ Rect PlaceBanner(AdPosition position, AdSize size, int width, int height) {
     const float bw = static_cast<float>(size.width) * dp, bh = static_cast<float>(size.height) * dp;
     float x = (w - bw) / 2, y = h - bh;
     switch (position) {
-    case AdPosition::Top: y = 0; break;
-    case AdPosition::Bottom: break;
-    case AdPosition::TopLeft: x = 0, y = 0; break;
-    case AdPosition::TopRight: x = w - bw, y = 0; break;
-    case AdPosition::BottomLeft: x = 0; break;
-    case AdPosition::BottomRight: x = w - bw; break;
-    case AdPosition::Center: y = (h - bh) / 2; break;
+    case AdPosition::Top:
+        y = 0;
+        break;
+    case AdPosition::Bottom:
+        break;
+    case AdPosition::TopLeft:
+        x = 0, y = 0;
+        break;
+    case AdPosition::TopRight:
+        x = w - bw, y = 0;
+        break;
+    case AdPosition::BottomLeft:
+        x = 0;
+        break;
+    case AdPosition::BottomRight:
+        x = w - bw;
+        break;
+    case AdPosition::Center:
+        y = (h - bh) / 2;
+        break;
     }
     return {x, y, bw, bh};
 }
@@ -34,7 +47,8 @@ AdScreenState CollectAdScreen(const World& world, int width, int height) {
     const auto* network = world.Find<SimulatedAdNetwork>();
     if (!network) return out;
     for (const BannerAdView& b : network->Banners())
-        if (b.visible) out.banners.push_back({b.format, PlaceBanner(b.position, b.size, width, height), b.label});
+        if (b.visible)
+            out.banners.push_back({b.format, PlaceBanner(b.position, b.size, width, height), b.label});
     if (auto view = network->OnScreen()) {
         AdFullScreenOnScreen ad;
         ad.format = view->format;
@@ -55,7 +69,8 @@ AdScreenState CollectAdScreen(const World& world, int width, int height) {
 bool AdTakesPointer(const World& world, Vector2 pixel, int width, int height) {
     const AdScreenState ads = CollectAdScreen(world, width, height);
     if (ads.fullScreen) return true;
-    return std::any_of(ads.banners.begin(), ads.banners.end(), [&](const AdBannerOnScreen& b) { return b.rect.Contains(pixel); });
+    return std::any_of(ads.banners.begin(), ads.banners.end(),
+                       [&](const AdBannerOnScreen& b) { return b.rect.Contains(pixel); });
 }
 
 bool BackOnAdScreen(World& world) {
@@ -70,8 +85,10 @@ bool TapAdScreen(World& world, Vector2 pixel, int width, int height) {
     if (!network) return false;
     const AdScreenState ads = CollectAdScreen(world, width, height);
     if (ads.fullScreen) {
-        if (ads.fullScreen->close.Contains(pixel)) network->UserClose(); // refused while the countdown runs
-        else if (ads.fullScreen->card.Contains(pixel)) network->UserClick();
+        if (ads.fullScreen->close.Contains(pixel))
+            network->UserClose(); // refused while the countdown runs
+        else if (ads.fullScreen->card.Contains(pixel))
+            network->UserClick();
         return true; // the advert covers the game
     }
     for (auto it = ads.banners.rbegin(); it != ads.banners.rend(); ++it)

@@ -22,12 +22,12 @@ struct AdBannerOnScreen {
 
 struct AdFullScreenOnScreen {
     AdFormat format = AdFormat::Interstitial;
-    std::string label;         // "Test Ad"
-    double secondsLeft = 0;    // of the countdown
-    bool closable = false;     // the close button works now
+    std::string label;          // "Test Ad"
+    double secondsLeft = 0;     // of the countdown
+    bool closable = false;      // the close button works now
     bool rewardPending = false; // a rewarded advert whose reward is still to come
-    Rect card;                 // the advert itself (a tap on it is a click)
-    Rect close;                // the close button, or the countdown in its place
+    Rect card;                  // the advert itself (a tap on it is a click)
+    Rect close;                 // the close button, or the countdown in its place
 };
 
 struct AdScreenState {

@@ -9,7 +9,9 @@
 
 namespace eng {
 
-Vector3 CameraView::ToView(Vector3 world) const { return rotation.Inverse() * (world - position); }
+Vector3 CameraView::ToView(Vector3 world) const {
+    return rotation.Inverse() * (world - position);
+}
 
 Vector3 CameraView::WorldToViewportPoint(Vector3 world) const {
     const Vector3 v = ToView(world);
@@ -88,6 +90,8 @@ Camera* Camera::MainOf(const World& world) {
     return any;
 }
 
-Camera* Camera::main() { return MainOf(World::Current()); }
+Camera* Camera::main() {
+    return MainOf(World::Current());
+}
 
 } // namespace eng

@@ -33,7 +33,9 @@ OffscreenRenderer::~OffscreenRenderer() {
     if (impl_->surface) SDL_FreeSurface(impl_->surface);
 }
 
-bool OffscreenRenderer::ok() const { return impl_->renderer != nullptr; }
+bool OffscreenRenderer::ok() const {
+    return impl_->renderer != nullptr;
+}
 
 Renderer& OffscreenRenderer::renderer() {
     JJ_ASSERT(ok(), "OffscreenRenderer::renderer() needs ok(): check it after construction");

@@ -26,7 +26,9 @@ bool BehindStage(const SceneObject* o) {
 Renderer::Renderer(detail::Painter& painter) : painter_(painter) {}
 Renderer::~Renderer() = default;
 
-void Renderer::ScrollDebugOverlay(int lines) { debugScroll_ = std::max(0, debugScroll_ + lines); }
+void Renderer::ScrollDebugOverlay(int lines) {
+    debugScroll_ = std::max(0, debugScroll_ + lines);
+}
 
 void Renderer::Draw(World& world, const FrameStats& stats) {
     const int w = painter_.width(), h = painter_.height();
@@ -38,7 +40,8 @@ void Renderer::Draw(World& world, const FrameStats& stats) {
     const Button* pressed = nullptr;
     {
         const UIService& ui = world.Get<UIService>();
-        for (UIDrawItem& item : ui.DrawList()) (BehindStage(item.object) ? back : front).push_back(item);
+        for (UIDrawItem& item : ui.DrawList())
+            (BehindStage(item.object) ? back : front).push_back(item);
         pressed = ui.pressedButton();
     }
     detail::DrawUiItems(painter_, back, m, pressed);
@@ -49,7 +52,8 @@ void Renderer::Draw(World& world, const FrameStats& stats) {
     if (const auto* gui = world.Find<GuiService>()) detail::DrawGuiButtons(painter_, gui->DrawnButtons(), m);
     detail::DrawAdScreen(painter_, CollectAdScreen(world, w, h), m);
     if (showDebugOverlay)
-        debugScroll_ = detail::DrawDebugOverlay(painter_, world, {&stats, stage_.triangles().size(), debugScroll_}, m);
+        debugScroll_ =
+            detail::DrawDebugOverlay(painter_, world, {&stats, stage_.triangles().size(), debugScroll_}, m);
     painter_.EndFrame();
 }
 

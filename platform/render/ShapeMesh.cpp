@@ -46,7 +46,8 @@ void Lathe(const std::vector<Profile>& outline, Vector3 size, Vector3 offset, Sh
         const float nr = q.y - p.y, ny = -(q.radius - p.radius);
         for (int j = 0; j < kRoundSegments; ++j) {
             const float mid = 2 * kPi * (static_cast<float>(j) + 0.5f) / kRoundSegments;
-            const Vector3 outward{nr * std::cos(mid) / std::max(rx, 1e-6f), ny, nr * std::sin(mid) / std::max(rz, 1e-6f)};
+            const Vector3 outward{nr * std::cos(mid) / std::max(rx, 1e-6f), ny,
+                                  nr * std::sin(mid) / std::max(rz, 1e-6f)};
             const Vector3 p0 = at(p, j), p1 = at(p, j + 1), q0 = at(q, j), q1 = at(q, j + 1);
             if (p.radius > 0) Add(out, p0, p1, q1, outward);
             if (q.radius > 0) Add(out, p0, q1, q0, outward);
@@ -90,11 +91,12 @@ std::vector<Profile> CapsuleOutline(Vector3 size) {
 
 std::vector<Profile> BottleOutline(Vector3 size) {
     // Fractions of the height from the centre: a rounded foot, the body, shoulders, neck and lip.
-    static const Profile shape[] = {{0, -0.5f},    {0.85f, -0.5f},  {1, -0.45f},    {1, 0.1f},
-                                    {0.93f, 0.2f}, {0.72f, 0.28f},  {0.45f, 0.33f}, {0.38f, 0.36f},
+    static const Profile shape[] = {{0, -0.5f},     {0.85f, -0.5f}, {1, -0.45f},    {1, 0.1f},
+                                    {0.93f, 0.2f},  {0.72f, 0.28f}, {0.45f, 0.33f}, {0.38f, 0.36f},
                                     {0.38f, 0.45f}, {0.44f, 0.46f}, {0.44f, 0.5f},  {0, 0.5f}};
     std::vector<Profile> v;
-    for (const Profile& p : shape) v.push_back({p.radius, p.y * size.y});
+    for (const Profile& p : shape)
+        v.push_back({p.radius, p.y * size.y});
     return v;
 }
 
@@ -107,7 +109,9 @@ void BuildShapeMesh(ShapeKind kind, Vector3 size, Vector3 offset, ShapeMesh& out
     if (s.x <= 0 || s.z <= 0 || (kind != ShapeKind::Plane && s.y <= 0)) return;
     const float h = s.y / 2;
     switch (kind) {
-    case ShapeKind::Box: Box(s, offset, out); break;
+    case ShapeKind::Box:
+        Box(s, offset, out);
+        break;
     case ShapeKind::Plane: {
         const float x = s.x / 2, z = s.z / 2;
         const Vector3 up{0, 1, 0};
@@ -115,10 +119,18 @@ void BuildShapeMesh(ShapeKind kind, Vector3 size, Vector3 offset, ShapeMesh& out
         Add(out, Vector3{-x, 0, -z} + offset, Vector3{x, 0, z} + offset, Vector3{x, 0, -z} + offset, up);
         break;
     }
-    case ShapeKind::Cylinder: Lathe({{0, -h}, {1, -h}, {1, h}, {0, h}}, s, offset, out); break;
-    case ShapeKind::Capsule: Lathe(CapsuleOutline(s), s, offset, out); break;
-    case ShapeKind::Bottle: Lathe(BottleOutline(s), s, offset, out); break;
-    case ShapeKind::Sphere: Lathe(Arc(0, kPi, 8, 0, h), s, offset, out); break;
+    case ShapeKind::Cylinder:
+        Lathe({{0, -h}, {1, -h}, {1, h}, {0, h}}, s, offset, out);
+        break;
+    case ShapeKind::Capsule:
+        Lathe(CapsuleOutline(s), s, offset, out);
+        break;
+    case ShapeKind::Bottle:
+        Lathe(BottleOutline(s), s, offset, out);
+        break;
+    case ShapeKind::Sphere:
+        Lathe(Arc(0, kPi, 8, 0, h), s, offset, out);
+        break;
     }
 }
 

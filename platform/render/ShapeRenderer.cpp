@@ -7,12 +7,18 @@ namespace eng {
 
 const char* ShapeKindName(ShapeKind kind) {
     switch (kind) {
-    case ShapeKind::Box: return "Box";
-    case ShapeKind::Cylinder: return "Cylinder";
-    case ShapeKind::Capsule: return "Capsule";
-    case ShapeKind::Bottle: return "Bottle";
-    case ShapeKind::Sphere: return "Sphere";
-    case ShapeKind::Plane: return "Plane";
+    case ShapeKind::Box:
+        return "Box";
+    case ShapeKind::Cylinder:
+        return "Cylinder";
+    case ShapeKind::Capsule:
+        return "Capsule";
+    case ShapeKind::Bottle:
+        return "Bottle";
+    case ShapeKind::Sphere:
+        return "Sphere";
+    case ShapeKind::Plane:
+        return "Plane";
     }
     return "?";
 }

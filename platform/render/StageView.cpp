@@ -13,7 +13,9 @@ namespace {
 // A 3x3 matrix by columns, for turning many points the same way.
 struct Mat3 {
     Vector3 c0, c1, c2;
-    static Mat3 From(Quaternion q) { return {q * Vector3{1, 0, 0}, q * Vector3{0, 1, 0}, q * Vector3{0, 0, 1}}; }
+    static Mat3 From(Quaternion q) {
+        return {q * Vector3{1, 0, 0}, q * Vector3{0, 1, 0}, q * Vector3{0, 0, 1}};
+    }
     Mat3 ScaledColumns(Vector3 s) const { return {c0 * s.x, c1 * s.y, c2 * s.z}; }
     Vector3 operator*(Vector3 v) const { return c0 * v.x + c1 * v.y + c2 * v.z; }
 };
@@ -41,7 +43,8 @@ CameraView StageView::ViewFor(const World& world, int width, int height) {
 }
 
 const ShapeMesh& StageView::MeshFor(const ShapeRenderer& shape) {
-    const MeshKey key{shape.shape, shape.size.x, shape.size.y, shape.size.z, shape.offset.x, shape.offset.y, shape.offset.z};
+    const MeshKey key{shape.shape,    shape.size.x,   shape.size.y,  shape.size.z,
+                      shape.offset.x, shape.offset.y, shape.offset.z};
     auto it = meshes_.find(key);
     if (it != meshes_.end()) return it->second;
     if (meshes_.size() >= kMaxCachedMeshes) meshes_.clear(); // sizes that tween keep making new ones
@@ -92,13 +95,16 @@ void StageView::AddShape(const ShapeRenderer& shape, const CameraView& view, int
         const int count = ClipNear(v, 3, near, clipped);
         if (count < 3) continue;
 
-        const float shade = light.ambient + (1 - light.ambient) * std::max(0.0f, Vector3::Dot(n, lightInView));
+        const float shade =
+            light.ambient + (1 - light.ambient) * std::max(0.0f, Vector3::Dot(n, lightInView));
         const Color shaded{std::min(1.0f, base.r * shade), std::min(1.0f, base.g * shade),
                            std::min(1.0f, base.b * shade), base.a};
         Vector2 p[4];
-        for (int i = 0; i < count; ++i) p[i] = {sx + clipped[i].x / clipped[i].z * kx, sy - clipped[i].y / clipped[i].z * ky};
+        for (int i = 0; i < count; ++i)
+            p[i] = {sx + clipped[i].x / clipped[i].z * kx, sy - clipped[i].y / clipped[i].z * ky};
         const float depth = (v[0].z + v[1].z + v[2].z) / 3;
-        for (int i = 1; i + 1 < count; ++i) unsorted_.push_back({{p[0], p[i], p[i + 1]}, shaded, depth});
+        for (int i = 1; i + 1 < count; ++i)
+            unsorted_.push_back({{p[0], p[i], p[i + 1]}, shaded, depth});
     }
     batch.count = unsorted_.size() - batch.first;
     if (batch.count) batches_.push_back(batch);

@@ -39,7 +39,8 @@ class StageView {
 public:
     StageLight light;
 
-    const std::vector<StageTriangle>& Build(const World& world, const CameraView& view, int width, int height);
+    const std::vector<StageTriangle>& Build(const World& world, const CameraView& view, int width,
+                                            int height);
     const std::vector<StageTriangle>& triangles() const { return triangles_; }
 
     // The view the stage is drawn through: the world's main camera with the viewport's aspect, or a

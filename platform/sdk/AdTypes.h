@@ -38,7 +38,9 @@ std::optional<AdFormat> ParseAdFormat(std::string_view name);
 // "top", "bottom", "top_left", "top_right", "bottom_left", "bottom_right", "center".
 const char* AdPositionName(AdPosition position);
 // Inspected as the position's name.
-inline void to_json(nlohmann::json& j, AdPosition position) { j = AdPositionName(position); }
+inline void to_json(nlohmann::json& j, AdPosition position) {
+    j = AdPositionName(position);
+}
 std::optional<AdPosition> ParseAdPosition(std::string_view name);
 bool IsRewardedFormat(AdFormat format);
 

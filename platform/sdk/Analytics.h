@@ -9,7 +9,7 @@ namespace eng {
 class World;
 
 class AnalyticsService : public Service {
-  public:
+public:
     explicit AnalyticsService(World&) {}
     int initializations = 0;
     bool initialized() const { return initializations > 0; }

@@ -16,7 +16,7 @@ namespace eng {
 class SimulatedAdNetwork;
 
 class BannerView : public std::enable_shared_from_this<BannerView> {
-  public:
+public:
     // A new view in the current World, not yet loading.
     static std::shared_ptr<BannerView> Create(std::string adUnitId, AdSize size, AdPosition position);
     ~BannerView();
@@ -47,7 +47,7 @@ class BannerView : public std::enable_shared_from_this<BannerView> {
     std::function<void()> OnAdFullScreenContentClosed;
     std::function<void(const AdValue&)> OnAdPaid;
 
-  private:
+private:
     friend class SimulatedAdNetwork;
     BannerView(SimulatedAdNetwork& network, std::string adUnitId, AdSize size, AdPosition position)
         : network_(network), adUnitId_(std::move(adUnitId)), size_(size), position_(position) {}

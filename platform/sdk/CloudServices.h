@@ -36,14 +36,14 @@ struct CloudScript {
 
 // The fetched application configuration: boolean reads with a fallback.
 class RuntimeConfig {
-  public:
+public:
     bool HasKey(const std::string& key) const { return settings_.contains(key); }
     // The value when the key holds a boolean, else `fallback`.
     bool GetBool(const std::string& key, bool fallback) const;
     const nlohmann::json& settings() const { return settings_; }
     void Replace(nlohmann::json settings) { settings_ = std::move(settings); }
 
-  private:
+private:
     nlohmann::json settings_ = nlohmann::json::object();
 };
 
@@ -54,7 +54,7 @@ struct ConfigResponse {
 };
 
 class CloudServices : public Service {
-  public:
+public:
     explicit CloudServices(World& world) : world_(world) {}
     ~CloudServices() override;
 
@@ -91,7 +91,7 @@ class CloudServices : public Service {
 
     void OnStage(World& world, FrameStage stage) override;
 
-  private:
+private:
     std::string Url(const char* path) const;
     void StartSignIn(CloudTask task);
     void FinishFetch(const CloudTask& task, nlohmann::json settings, const char* origin);

@@ -18,7 +18,7 @@ struct CloudError : std::runtime_error {
 };
 
 class CloudTask {
-  public:
+public:
     struct State {
         bool done = false;
         std::string error; // empty on success
@@ -42,7 +42,7 @@ class CloudTask {
     void await_suspend(Routine::Handle h) const;
     nlohmann::json await_resume() const;
 
-  private:
+private:
     std::shared_ptr<State> state_;
 };
 

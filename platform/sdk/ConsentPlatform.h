@@ -53,7 +53,7 @@ struct ConsentFormView {
 };
 
 class ConsentPlatform : public Service {
-  public:
+public:
     explicit ConsentPlatform(World& world) : world_(world) {}
 
     ConsentScript script;
@@ -74,7 +74,7 @@ class ConsentPlatform : public Service {
 
     void OnStage(World& world, FrameStage stage) override;
 
-  private:
+private:
     struct Pending {
         ConsentCallback done;
         std::optional<FormError> error;

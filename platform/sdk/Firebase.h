@@ -26,7 +26,7 @@ enum class DependencyStatus {
 const char* DependencyStatusName(DependencyStatus status);
 
 class FirebaseService : public Service {
-  public:
+public:
     explicit FirebaseService(World&) {}
 
     DependencyStatus scriptedStatus = DependencyStatus::Available; // what the next checks report
@@ -38,7 +38,7 @@ class FirebaseService : public Service {
     void LogEvent(const std::string& name);
     void OnStage(World& world, FrameStage stage) override;
 
-  private:
+private:
     std::vector<std::function<void(DependencyStatus)>> pending_;
 };
 

@@ -18,7 +18,7 @@ namespace eng {
 class SimulatedAdNetwork;
 
 class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
-  public:
+public:
     virtual ~FullScreenAd() = default;
     FullScreenAd(const FullScreenAd&) = delete;
     FullScreenAd& operator=(const FullScreenAd&) = delete;
@@ -38,7 +38,7 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
     std::function<void()> OnAdClicked;
     std::function<void(const AdValue&)> OnAdPaid;
 
-  protected:
+protected:
     FullScreenAd(SimulatedAdNetwork& network, AdFormat format, std::string adUnitId)
         : network_(network), format_(format), adUnitId_(std::move(adUnitId)) {}
     void ShowWithReward(std::function<void(const Reward&)> onReward);
@@ -47,7 +47,7 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
     using LoadCallback = std::function<void(std::shared_ptr<T>, std::optional<LoadAdError>)>;
     template <class T> static void LoadAs(const std::string& adUnitId, LoadCallback<T> callback);
 
-  private:
+private:
     friend class SimulatedAdNetwork;
     SimulatedAdNetwork& network_;
     AdFormat format_;
@@ -60,7 +60,7 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
 };
 
 class InterstitialAd : public FullScreenAd {
-  public:
+public:
     // Made by Load; one made directly is never loaded and cannot be shown.
     InterstitialAd(SimulatedAdNetwork& network, std::string adUnitId)
         : FullScreenAd(network, AdFormat::Interstitial, std::move(adUnitId)) {}
@@ -71,7 +71,7 @@ class InterstitialAd : public FullScreenAd {
 };
 
 class RewardedAd : public FullScreenAd {
-  public:
+public:
     // Made by Load; one made directly is never loaded and cannot be shown.
     RewardedAd(SimulatedAdNetwork& network, std::string adUnitId)
         : FullScreenAd(network, AdFormat::Rewarded, std::move(adUnitId)) {}
@@ -85,7 +85,7 @@ class RewardedAd : public FullScreenAd {
 };
 
 class RewardedInterstitialAd : public FullScreenAd {
-  public:
+public:
     // Made by Load; one made directly is never loaded and cannot be shown.
     RewardedInterstitialAd(SimulatedAdNetwork& network, std::string adUnitId)
         : FullScreenAd(network, AdFormat::RewardedInterstitial, std::move(adUnitId)) {}
@@ -97,7 +97,7 @@ class RewardedInterstitialAd : public FullScreenAd {
 };
 
 class AppOpenAd : public FullScreenAd {
-  public:
+public:
     // Made by Load; one made directly is never loaded and cannot be shown.
     AppOpenAd(SimulatedAdNetwork& network, std::string adUnitId)
         : FullScreenAd(network, AdFormat::AppOpen, std::move(adUnitId)) {}

@@ -14,7 +14,7 @@ class World;
 // stage of the next frame, in the order it was queued; work queued while the queue runs waits for the
 // frame after.
 class MainThreadDispatcher : public Service {
-  public:
+public:
     explicit MainThreadDispatcher(World&) {}
     void Enqueue(std::function<void()> work);
     size_t Pending() const;
@@ -23,7 +23,7 @@ class MainThreadDispatcher : public Service {
     // Queues on the current World's dispatcher.
     static void Post(std::function<void()> work);
 
-  private:
+private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> queue_;
 };

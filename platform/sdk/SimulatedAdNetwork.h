@@ -56,7 +56,7 @@ struct BannerAdView {
 };
 
 class SimulatedAdNetwork : public Service {
-  public:
+public:
     explicit SimulatedAdNetwork(World& world);
     ~SimulatedAdNetwork() override;
 
@@ -108,7 +108,7 @@ class SimulatedAdNetwork : public Service {
 
     void OnStage(World& world, FrameStage stage) override;
 
-  private:
+private:
     struct PendingLoad {
         double due;
         AdLoadScript script;

@@ -15,9 +15,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string Quoted(const fs::path& p) {
+    return "'" + p.string() + "'";
+}
 
-std::string Errno() { return std::strerror(errno); }
+std::string Errno() {
+    return std::strerror(errno);
+}
 
 // True when `inner` is `outer` or below it, comparing whole path elements.
 bool IsWithin(const fs::path& inner, const fs::path& outer) {

@@ -40,7 +40,8 @@ int Exec(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
 
 } // namespace
 
-SettingsOpenResult SettingsDatabase::Open(const std::filesystem::path& file, SettingsStore::Durability durability) {
+SettingsOpenResult SettingsDatabase::Open(const std::filesystem::path& file,
+                                          SettingsStore::Durability durability) {
     using Status = SettingsOpenResult::Status;
     SettingsOpenResult result;
     std::unique_ptr<SettingsDatabase> self(new SettingsDatabase());
@@ -123,7 +124,7 @@ SettingsOpenResult SettingsDatabase::Open(const std::filesystem::path& file, Set
     rc = Exec(self->db, "PRAGMA journal_mode=WAL", &mode);
     if (rc != SQLITE_OK) return fail(rc, IsDamage(rc) ? Status::Damaged : Status::Failed);
     const char* sync = durability == SettingsStore::Durability::PowerLoss ? "PRAGMA synchronous=FULL"
-                                                                       : "PRAGMA synchronous=NORMAL";
+                                                                          : "PRAGMA synchronous=NORMAL";
     rc = Exec(self->db, sync);
     if (rc == SQLITE_OK)
         rc = Exec(self->db,

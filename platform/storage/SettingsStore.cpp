@@ -31,7 +31,9 @@ namespace {
 constexpr const char* kFileName = "prefs.sqlite";
 const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
 
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string Quoted(const fs::path& p) {
+    return "'" + p.string() + "'";
+}
 
 // Moves the damaged file and its journal files to <file>.damaged-<n>[-wal|-shm|-journal] with the first n
 // that names no existing file. Returns the new path of the main file, or the reason it failed. The journal
@@ -43,7 +45,8 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string& why) {
         aside += ".damaged-" + std::to_string(n);
         std::error_code ec;
         bool taken = fs::exists(aside, ec);
-        for (const char* suffix : kCompanions) taken = taken || fs::exists(fs::path(aside) += suffix, ec);
+        for (const char* suffix : kCompanions)
+            taken = taken || fs::exists(fs::path(aside) += suffix, ec);
         if (!taken) break;
     }
     std::error_code ec;
@@ -80,7 +83,9 @@ void WarnSkipped(const fs::path& file, const std::vector<std::string>& keys) {
 
 SettingsStore::SettingsStore(std::unique_ptr<Impl> i) : impl(std::move(i)) {}
 
-SettingsStore::~SettingsStore() { EndFrame(); }
+SettingsStore::~SettingsStore() {
+    EndFrame();
+}
 
 std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
     return std::unique_ptr<SettingsStore>(new SettingsStore(std::make_unique<Impl>()));
@@ -143,7 +148,9 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view def)
     return v ? *v : std::string(def);
 }
 
-bool SettingsStore::HasKey(std::string_view key) const { return impl->values.find(key) != impl->values.end(); }
+bool SettingsStore::HasKey(std::string_view key) const {
+    return impl->values.find(key) != impl->values.end();
+}
 
 void SettingsStore::SetInt(std::string_view key, int v) {
     // values always equals the file plus the pending changes, so setting what it already holds changes
@@ -194,7 +201,8 @@ void SettingsStore::EndFrame() {
             impl->commitFailing = true;
             return;
         }
-        if (impl->commitFailing) Log::Info("SettingsStore: settings saved to " + Quoted(impl->file) + " again.");
+        if (impl->commitFailing)
+            Log::Info("SettingsStore: settings saved to " + Quoted(impl->file) + " again.");
         impl->commitFailing = false;
     }
     impl->pending.clear();
@@ -205,9 +213,13 @@ std::vector<std::pair<std::string, SettingsStore::Value>> SettingsStore::Entries
     return {impl->values.begin(), impl->values.end()};
 }
 
-bool SettingsStore::IsPersistent() const { return impl->db != nullptr; }
+bool SettingsStore::IsPersistent() const {
+    return impl->db != nullptr;
+}
 
-const fs::path& SettingsStore::FilePath() const { return impl->file; }
+const fs::path& SettingsStore::FilePath() const {
+    return impl->file;
+}
 
 std::size_t SettingsStore::PendingChanges() const {
     return impl->pending.size() + (impl->pendingDeleteAll ? 1 : 0);

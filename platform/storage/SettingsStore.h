@@ -43,7 +43,7 @@ public:
     // Opens (creating when needed) dataDir/"prefs.sqlite". Never returns null: on failure it logs what failed
     // and returns a store that keeps its settings in memory for this session.
     static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& dataDir,
-                                            Durability durability = Durability::ProcessCrash);
+                                               Durability durability = Durability::ProcessCrash);
     // A store that never touches a file (tools, tests that need no persistence).
     static std::unique_ptr<SettingsStore> InMemory();
 

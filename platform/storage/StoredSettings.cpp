@@ -11,24 +11,41 @@ SettingsStore* current = nullptr;
 SettingsStore& Store() {
     JJ_ASSERT(
         current != nullptr,
-        "StoredSettings used with no current store. Open one with eng::SettingsStore::Open(dataFolder) and call "
+        "StoredSettings used with no current store. Open one with eng::SettingsStore::Open(dataFolder) and "
+        "call "
         "eng::StoredSettings::SetCurrent(store) at start-up (tests: eng::StoredSettings::ScopedCurrent).");
     return *current;
 }
 
 } // namespace
 
-void StoredSettings::SetCurrent(SettingsStore* store) { current = store; }
-SettingsStore* StoredSettings::Current() { return current; }
+void StoredSettings::SetCurrent(SettingsStore* store) {
+    current = store;
+}
+SettingsStore* StoredSettings::Current() {
+    return current;
+}
 
-int StoredSettings::GetInt(std::string_view key, int def) { return Store().GetInt(key, def); }
-void StoredSettings::SetInt(std::string_view key, int v) { Store().SetInt(key, v); }
+int StoredSettings::GetInt(std::string_view key, int def) {
+    return Store().GetInt(key, def);
+}
+void StoredSettings::SetInt(std::string_view key, int v) {
+    Store().SetInt(key, v);
+}
 std::string StoredSettings::GetString(std::string_view key, std::string_view def) {
     return Store().GetString(key, def);
 }
-void StoredSettings::SetString(std::string_view key, std::string_view v) { Store().SetString(key, v); }
-bool StoredSettings::HasKey(std::string_view key) { return Store().HasKey(key); }
-void StoredSettings::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
-void StoredSettings::DeleteAll() { Store().DeleteAll(); }
+void StoredSettings::SetString(std::string_view key, std::string_view v) {
+    Store().SetString(key, v);
+}
+bool StoredSettings::HasKey(std::string_view key) {
+    return Store().HasKey(key);
+}
+void StoredSettings::DeleteKey(std::string_view key) {
+    Store().DeleteKey(key);
+}
+void StoredSettings::DeleteAll() {
+    Store().DeleteAll();
+}
 
 } // namespace eng

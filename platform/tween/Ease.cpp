@@ -7,14 +7,20 @@ namespace eng {
 namespace {
 
 constexpr double kPiD = 3.14159265358979323846;
-constexpr double kBack = 1.70158;          // Penner's overshoot of about 10%
+constexpr double kBack = 1.70158; // Penner's overshoot of about 10%
 constexpr double kBackInOut = kBack * 1.525;
 constexpr double kElasticPeriod = 0.3;
 constexpr double kElasticPeriodInOut = 0.3 * 1.5;
 
-double Pow2(double v) { return v * v; }
-double Pow3(double v) { return v * v * v; }
-double Pow4(double v) { return Pow2(v * v); }
+double Pow2(double v) {
+    return v * v;
+}
+double Pow3(double v) {
+    return v * v * v;
+}
+double Pow4(double v) {
+    return Pow2(v * v);
+}
 
 double OutBounce(double t) {
     constexpr double n = 7.5625, d = 2.75;
@@ -132,39 +138,72 @@ float Ease(EaseType type, float start, float end, float t) {
 
 const char* EaseName(EaseType type) {
     switch (type) {
-    case EaseType::Linear: return "Linear";
-    case EaseType::Spring: return "Spring";
-    case EaseType::EaseInQuad: return "EaseInQuad";
-    case EaseType::EaseOutQuad: return "EaseOutQuad";
-    case EaseType::EaseInOutQuad: return "EaseInOutQuad";
-    case EaseType::EaseInCubic: return "EaseInCubic";
-    case EaseType::EaseOutCubic: return "EaseOutCubic";
-    case EaseType::EaseInOutCubic: return "EaseInOutCubic";
-    case EaseType::EaseInQuart: return "EaseInQuart";
-    case EaseType::EaseOutQuart: return "EaseOutQuart";
-    case EaseType::EaseInOutQuart: return "EaseInOutQuart";
-    case EaseType::EaseInQuint: return "EaseInQuint";
-    case EaseType::EaseOutQuint: return "EaseOutQuint";
-    case EaseType::EaseInOutQuint: return "EaseInOutQuint";
-    case EaseType::EaseInExpo: return "EaseInExpo";
-    case EaseType::EaseOutExpo: return "EaseOutExpo";
-    case EaseType::EaseInOutExpo: return "EaseInOutExpo";
-    case EaseType::EaseInSine: return "EaseInSine";
-    case EaseType::EaseOutSine: return "EaseOutSine";
-    case EaseType::EaseInOutSine: return "EaseInOutSine";
-    case EaseType::EaseInCirc: return "EaseInCirc";
-    case EaseType::EaseOutCirc: return "EaseOutCirc";
-    case EaseType::EaseInOutCirc: return "EaseInOutCirc";
-    case EaseType::EaseInBack: return "EaseInBack";
-    case EaseType::EaseOutBack: return "EaseOutBack";
-    case EaseType::EaseInOutBack: return "EaseInOutBack";
-    case EaseType::EaseInBounce: return "EaseInBounce";
-    case EaseType::EaseOutBounce: return "EaseOutBounce";
-    case EaseType::EaseInOutBounce: return "EaseInOutBounce";
-    case EaseType::EaseInElastic: return "EaseInElastic";
-    case EaseType::EaseOutElastic: return "EaseOutElastic";
-    case EaseType::EaseInOutElastic: return "EaseInOutElastic";
-    case EaseType::Punch: return "Punch";
+    case EaseType::Linear:
+        return "Linear";
+    case EaseType::Spring:
+        return "Spring";
+    case EaseType::EaseInQuad:
+        return "EaseInQuad";
+    case EaseType::EaseOutQuad:
+        return "EaseOutQuad";
+    case EaseType::EaseInOutQuad:
+        return "EaseInOutQuad";
+    case EaseType::EaseInCubic:
+        return "EaseInCubic";
+    case EaseType::EaseOutCubic:
+        return "EaseOutCubic";
+    case EaseType::EaseInOutCubic:
+        return "EaseInOutCubic";
+    case EaseType::EaseInQuart:
+        return "EaseInQuart";
+    case EaseType::EaseOutQuart:
+        return "EaseOutQuart";
+    case EaseType::EaseInOutQuart:
+        return "EaseInOutQuart";
+    case EaseType::EaseInQuint:
+        return "EaseInQuint";
+    case EaseType::EaseOutQuint:
+        return "EaseOutQuint";
+    case EaseType::EaseInOutQuint:
+        return "EaseInOutQuint";
+    case EaseType::EaseInExpo:
+        return "EaseInExpo";
+    case EaseType::EaseOutExpo:
+        return "EaseOutExpo";
+    case EaseType::EaseInOutExpo:
+        return "EaseInOutExpo";
+    case EaseType::EaseInSine:
+        return "EaseInSine";
+    case EaseType::EaseOutSine:
+        return "EaseOutSine";
+    case EaseType::EaseInOutSine:
+        return "EaseInOutSine";
+    case EaseType::EaseInCirc:
+        return "EaseInCirc";
+    case EaseType::EaseOutCirc:
+        return "EaseOutCirc";
+    case EaseType::EaseInOutCirc:
+        return "EaseInOutCirc";
+    case EaseType::EaseInBack:
+        return "EaseInBack";
+    case EaseType::EaseOutBack:
+        return "EaseOutBack";
+    case EaseType::EaseInOutBack:
+        return "EaseInOutBack";
+    case EaseType::EaseInBounce:
+        return "EaseInBounce";
+    case EaseType::EaseOutBounce:
+        return "EaseOutBounce";
+    case EaseType::EaseInOutBounce:
+        return "EaseInOutBounce";
+    case EaseType::EaseInElastic:
+        return "EaseInElastic";
+    case EaseType::EaseOutElastic:
+        return "EaseOutElastic";
+    case EaseType::EaseInOutElastic:
+        return "EaseInOutElastic";
+    case EaseType::Punch:
+        return "Punch";
     }
     return "?";
 }

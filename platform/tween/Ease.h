@@ -45,14 +45,14 @@ enum class EaseType {
 
 // Every curve, in declaration order (for tests and tools that walk them all).
 inline constexpr EaseType kAllEaseTypes[] = {
-    EaseType::Linear,         EaseType::Spring,         EaseType::EaseInQuad,      EaseType::EaseOutQuad,
-    EaseType::EaseInOutQuad,  EaseType::EaseInCubic,    EaseType::EaseOutCubic,    EaseType::EaseInOutCubic,
-    EaseType::EaseInQuart,    EaseType::EaseOutQuart,   EaseType::EaseInOutQuart,  EaseType::EaseInQuint,
-    EaseType::EaseOutQuint,   EaseType::EaseInOutQuint, EaseType::EaseInExpo,      EaseType::EaseOutExpo,
-    EaseType::EaseInOutExpo,  EaseType::EaseInSine,     EaseType::EaseOutSine,     EaseType::EaseInOutSine,
-    EaseType::EaseInCirc,     EaseType::EaseOutCirc,    EaseType::EaseInOutCirc,   EaseType::EaseInBack,
-    EaseType::EaseOutBack,    EaseType::EaseInOutBack,  EaseType::EaseInBounce,    EaseType::EaseOutBounce,
-    EaseType::EaseInOutBounce, EaseType::EaseInElastic, EaseType::EaseOutElastic,  EaseType::EaseInOutElastic,
+    EaseType::Linear,          EaseType::Spring,         EaseType::EaseInQuad,     EaseType::EaseOutQuad,
+    EaseType::EaseInOutQuad,   EaseType::EaseInCubic,    EaseType::EaseOutCubic,   EaseType::EaseInOutCubic,
+    EaseType::EaseInQuart,     EaseType::EaseOutQuart,   EaseType::EaseInOutQuart, EaseType::EaseInQuint,
+    EaseType::EaseOutQuint,    EaseType::EaseInOutQuint, EaseType::EaseInExpo,     EaseType::EaseOutExpo,
+    EaseType::EaseInOutExpo,   EaseType::EaseInSine,     EaseType::EaseOutSine,    EaseType::EaseInOutSine,
+    EaseType::EaseInCirc,      EaseType::EaseOutCirc,    EaseType::EaseInOutCirc,  EaseType::EaseInBack,
+    EaseType::EaseOutBack,     EaseType::EaseInOutBack,  EaseType::EaseInBounce,   EaseType::EaseOutBounce,
+    EaseType::EaseInOutBounce, EaseType::EaseInElastic,  EaseType::EaseOutElastic, EaseType::EaseInOutElastic,
     EaseType::Punch,
 };
 

@@ -15,7 +15,9 @@ namespace {
 // counts as on it, so a tween of 0.75 s ends on frame 45 at 60 fps however the sums round.
 constexpr double kArrivalSlack = 1e-5;
 
-TweenService& Tweens() { return World::Current().Get<TweenService>(); }
+TweenService& Tweens() {
+    return World::Current().Get<TweenService>();
+}
 
 bool Usable(const char* op, const SceneObject* target, const TweenArgs& args) {
     JJ_ASSERT(args.time >= 0 && args.delay >= 0, "tween time and delay are seconds and cannot be negative");

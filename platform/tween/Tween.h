@@ -31,11 +31,11 @@ struct TweenId {
 // Every member has an initialiser, so leaving some out of a designated initialiser draws no warning.
 struct TweenArgs {
     std::optional<float> x{}, y{}, z{};
-    float time = 1;   // seconds from start to end, on the tween's clock
-    float delay = 0;  // seconds before it starts, on the same clock
+    float time = 1;                            // seconds from start to end, on the tween's clock
+    float delay = 0;                           // seconds before it starts, on the same clock
     EaseType easetype = EaseType::EaseOutExpo; // ignored by PunchScale, which has its own curve
-    bool islocal = false;      // MoveTo/MoveFrom/RotateTo: values relative to the parent instead of world
-    Space space = Space::Self; // MoveBy/RotateBy: along the object's own axes, or the world's
+    bool islocal = false;         // MoveTo/MoveFrom/RotateTo: values relative to the parent instead of world
+    Space space = Space::Self;    // MoveBy/RotateBy: along the object's own axes, or the world's
     bool ignoretimescale = false; // run on unscaled time, so it keeps going while the game is paused
     // Runs once, on the frame the tween ends, after its final value is applied. It may start tweens,
     // stop them and destroy objects. It does not run for a stopped tween or one whose object was destroyed.
@@ -51,9 +51,10 @@ struct TweenArgs {
 // once and head for the value the object had when the tween was made.
 // Tweens keep running while their object is hidden. Several tweens may drive the same property: they all
 // run, in the order they were started, so the one started last wins each frame while it runs (an older,
-// longer one takes over again when it ends). Stop the object's tweens first to replace them. The exception is PunchScale: a punch started during another punch of the same
-// object shakes about the first one's rest scale, so repeated punches never leave the object resized.
-// A tween whose object is destroyed (or asked to be) is dropped without calling anything.
+// longer one takes over again when it ends). Stop the object's tweens first to replace them. The exception is
+// PunchScale: a punch started during another punch of the same object shakes about the first one's rest
+// scale, so repeated punches never leave the object resized. A tween whose object is destroyed (or asked to
+// be) is dropped without calling anything.
 class TweenService : public Service {
 public:
     explicit TweenService(World& world);

@@ -11,24 +11,35 @@ namespace {
 
 Vector3 ReadVector(TweenKind kind, const Transform& t) {
     switch (kind) {
-    case TweenKind::Position: return t.position();
-    case TweenKind::LocalPosition: return t.localPosition();
-    default: return t.localScale();
+    case TweenKind::Position:
+        return t.position();
+    case TweenKind::LocalPosition:
+        return t.localPosition();
+    default:
+        return t.localScale();
     }
 }
 
 void WriteVector(TweenKind kind, Transform& t, Vector3 v) {
     switch (kind) {
-    case TweenKind::Position: t.SetPosition(v); break;
-    case TweenKind::LocalPosition: t.SetLocalPosition(v); break;
-    default: t.SetLocalScale(v); break;
+    case TweenKind::Position:
+        t.SetPosition(v);
+        break;
+    case TweenKind::LocalPosition:
+        t.SetLocalPosition(v);
+        break;
+    default:
+        t.SetLocalScale(v);
+        break;
     }
 }
 
 void CollectGraphics(SceneObject& object, std::vector<TweenTrack::Faded>& out) {
     for (auto& c : object.components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && !g->IsDestroying()) out.push_back({g, g->alpha()});
-    for (Transform* child : object.transform().children()) CollectGraphics(child->sceneObject(), out);
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && !g->IsDestroying())
+            out.push_back({g, g->alpha()});
+    for (Transform* child : object.transform().children())
+        CollectGraphics(child->sceneObject(), out);
 }
 
 // The shortest turn taking `from` to `to`, as an axis in from's frame and an angle in degrees.
@@ -124,22 +135,28 @@ void TweenTrack::Apply(SceneObject& object, float p) {
         break;
     }
     case TweenKind::Rotation: {
-        Quaternion q = p >= 1 ? endRotation
-                              : startRotation * Quaternion::AngleAxis(turnDegrees * Ease(ease, 0, 1, p), turnAxis);
-        if (args.islocal) t.SetLocalRotation(q);
-        else t.SetRotation(q);
+        Quaternion q =
+            p >= 1 ? endRotation
+                   : startRotation * Quaternion::AngleAxis(turnDegrees * Ease(ease, 0, 1, p), turnAxis);
+        if (args.islocal)
+            t.SetLocalRotation(q);
+        else
+            t.SetRotation(q);
         break;
     }
     case TweenKind::Spin: {
         // The angle itself is eased, so a turn of 360 really goes round instead of collapsing to no turn.
         Quaternion turn = Quaternion::Euler(spinDegrees * Ease(ease, 0, 1, p));
-        if (args.space == Space::Self) t.SetLocalRotation(startRotation * turn);
-        else t.SetRotation(turn * startRotation);
+        if (args.space == Space::Self)
+            t.SetLocalRotation(startRotation * turn);
+        else
+            t.SetRotation(turn * startRotation);
         break;
     }
     case TweenKind::Fade:
         for (auto& f : faded)
-            if (Graphic* g = f.graphic.Get(); g && !g->IsDestroying()) g->SetAlpha(Ease(ease, f.from, alpha, p));
+            if (Graphic* g = f.graphic.Get(); g && !g->IsDestroying())
+                g->SetAlpha(Ease(ease, f.from, alpha, p));
         break;
     case TweenKind::Value:
         onupdate(Ease(ease, valueFrom, valueTo, p));

@@ -31,7 +31,7 @@ struct TweenTrack {
     // Per-axis kinds: which axes (bit 0 = x), start and end per axis. For Punch `to` is the amount.
     uint8_t axes = 0;
     Vector3 from, to;
-    bool moveBy = false;    // Position: `to` is an offset, turned into an end point at the start
+    bool moveBy = false; // Position: `to` is an offset, turned into an end point at the start
 
     // Rotation: start, end and the shortest turn between them. Spin: the turn in Euler degrees.
     Quaternion startRotation, endRotation;
@@ -69,7 +69,11 @@ struct TweenTrack {
 };
 
 // Axis access for the per-axis kinds: 0 = x, 1 = y, 2 = z.
-inline float AxisOf(const Vector3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
-inline void SetAxis(Vector3& v, int axis, float value) { (axis == 0 ? v.x : axis == 1 ? v.y : v.z) = value; }
+inline float AxisOf(const Vector3& v, int axis) {
+    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+}
+inline void SetAxis(Vector3& v, int axis, float value) {
+    (axis == 0 ? v.x : axis == 1 ? v.y : v.z) = value;
+}
 
 } // namespace eng

@@ -36,9 +36,9 @@ struct GuiButtonRecord {
     bool pressed = false; // the held pointer armed it (for a pressed look)
 };
 
-// The immediate-mode ImmediateGui of one World. Components call its buttons from OnImmediateGui, which the World runs
-// after the render and ImmediateGui stages of every frame; each pass records the buttons drawn in it, so a
-// renderer can draw them once World::Frame returns.
+// The immediate-mode ImmediateGui of one World. Components call its buttons from OnImmediateGui, which the
+// World runs after the render and ImmediateGui stages of every frame; each pass records the buttons drawn in
+// it, so a renderer can draw them once World::Frame returns.
 //
 // A button returns true on the frame a click on it completes: the pointer went down inside its
 // rectangle (the first button drawn under the pointer takes the press) and came up inside it, on

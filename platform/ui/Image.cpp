@@ -3,6 +3,4 @@
 
 #include <nlohmann/json.hpp>
 
-namespace eng {
-
-} // namespace eng
+namespace eng {} // namespace eng

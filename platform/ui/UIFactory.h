@@ -13,7 +13,7 @@ class World;
 // A new UI object with its UiRect: centred at `position` (canvas units, relative to the
 // parent's centre) with `size`. The parent may be null (a root element). Add Text, Image, Panel or
 // Button to it afterwards.
-SceneObject* CreateUIObject(World& world, std::string name, SceneObject* parent, Vector2 position, Vector2 size,
-                           Anchor anchor = Anchor::Centre);
+SceneObject* CreateUIObject(World& world, std::string name, SceneObject* parent, Vector2 position,
+                            Vector2 size, Anchor anchor = Anchor::Centre);
 
 } // namespace eng

@@ -6,8 +6,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/UiRect.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@ namespace {
 using adstest::AdsTest;
 
 class AdMobController : public AdsTest {
-  public:
+public:
     void SetUp() override {
         AdsTest::SetUp();
         CreateStack();

@@ -11,7 +11,7 @@ namespace {
 using adstest::AdsTest;
 
 class AdsFacade : public AdsTest {
-  public:
+public:
     void SetUp() override {
         AdsTest::SetUp();
         CreateStack();

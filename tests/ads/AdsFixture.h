@@ -21,8 +21,8 @@
 #include "platform/sdk/FullScreenAd.h"
 #include "platform/sdk/MainThreadDispatcher.h"
 #include "platform/sdk/SimulatedAdNetwork.h"
-#include "platform/storage/StoredSettings.h"
 #include "platform/storage/SettingsStore.h"
+#include "platform/storage/StoredSettings.h"
 
 #include <algorithm>
 #include <functional>
@@ -34,7 +34,7 @@
 namespace adstest {
 
 class AdsTest : public ::testing::Test {
-  public: // the cases of a table act on the fixture from lambdas
+public: // the cases of a table act on the fixture from lambdas
     void SetUp() override {
         eng::Log::SetCapture(true);
         eng::Log::TakeCaptured();
@@ -141,7 +141,7 @@ class AdsTest : public ::testing::Test {
     RemoteConfigHandler* switches = nullptr;
     AD_Wrapper* facade = nullptr;
 
-  private:
+private:
     std::unique_ptr<eng::SettingsStore> store_;
     std::unique_ptr<eng::World> world_;
 };

@@ -7,7 +7,7 @@ using nlohmann::json;
 namespace {
 
 class DriveAds : public testsupport::AppFixture {
-  public:
+public:
     json Ok(const json& cmd) {
         json answer = Send(cmd);
         EXPECT_TRUE(answer.value("ok", false)) << cmd.dump() << " -> " << answer.dump();

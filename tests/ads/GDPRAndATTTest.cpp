@@ -8,7 +8,7 @@ namespace {
 using adstest::AdsTest;
 
 class ConsentFlow : public AdsTest {
-  public:
+public:
     void Create() {
         CreateStack();
         flow = ads::CreateConsentFlow(world(), config());

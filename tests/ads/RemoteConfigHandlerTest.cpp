@@ -8,7 +8,7 @@ namespace {
 using adstest::AdsTest;
 
 class RemoteSwitches : public AdsTest {
-  public:
+public:
     void SetUp() override {
         AdsTest::SetUp();
         ASSERT_TRUE(server.started());

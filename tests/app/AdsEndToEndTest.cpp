@@ -18,7 +18,8 @@ protected:
     // Boots through the loading screen so the consent flow has started the ad stack.
     void BootToMenu() {
         Ok({{"cmd", "consent"}, {"required", false}});
-        // The app-open and interstitial adverts may be closed at once; the rewarded ones keep their countdown.
+        // The app-open and interstitial adverts may be closed at once; the rewarded ones keep their
+        // countdown.
         Ok({{"cmd", "ads"}, {"format", "app_open"}, {"countdown", 0}});
         Ok({{"cmd", "ads"}, {"format", "interstitial"}, {"countdown", 0}});
         Ok({{"cmd", "remote"}, {"config", {{"BannerAd", true}}}});

@@ -8,7 +8,8 @@ TEST(HeadlessDemo, TheBotPlaysSeveralRunsThroughMenuGameAndResults) {
     testsupport::TempDir dir;
     int status = 0;
     std::string out = testsupport::RunProgram(
-        JJ_APP_BINARY, {"--headless", "--runs", "3", "--seed", "5", "--data-dir", dir.path().string()}, "", status);
+        JJ_APP_BINARY, {"--headless", "--runs", "3", "--seed", "5", "--data-dir", dir.path().string()}, "",
+        status);
     EXPECT_EQ(status, 0) << out;
     std::regex ended(R"(run (\d) ended: score (\d+), best (\d+), coins (\d+))");
     int runs = 0;

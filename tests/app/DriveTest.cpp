@@ -13,7 +13,8 @@ std::vector<json> Lines(const std::string& out) {
     std::vector<json> v;
     std::istringstream in(out);
     std::string line;
-    while (std::getline(in, line)) v.push_back(json::parse(line));
+    while (std::getline(in, line))
+        v.push_back(json::parse(line));
     return v;
 }
 } // namespace
@@ -47,7 +48,8 @@ TEST_F(DriveTest, SettingsPreparedBeforeStartAreSeenAfterIt) {
     EXPECT_TRUE(Send({{"cmd", "prefs"}, {"set", "Name"}, {"string", "jar"}})["ok"].get<bool>());
     EXPECT_TRUE(Send({{"cmd", "config"}, {"set", {{"displayName", "Test Jar"}}}})["ok"].get<bool>());
     ASSERT_TRUE(Send({{"cmd", "start"}})["ok"].get<bool>());
-    EXPECT_EQ(Send({{"cmd", "prefs"}, {"get", "Coins"}}), (json{{"ok", true}, {"type", "int"}, {"value", 42}}));
+    EXPECT_EQ(Send({{"cmd", "prefs"}, {"get", "Coins"}}),
+              (json{{"ok", true}, {"type", "int"}, {"value", 42}}));
     EXPECT_EQ(Send({{"cmd", "prefs"}, {"get", "Name"}})["type"], "string");
     EXPECT_EQ(Send({{"cmd", "prefs"}, {"get", "Nothing"}}),
               (json{{"ok", true}, {"type", nullptr}, {"value", nullptr}}));

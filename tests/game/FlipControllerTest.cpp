@@ -2,9 +2,9 @@
 // The swipe rule, the launch and the jump timeline of the flip controller.
 #include "game/GameBot.h"
 #include "game/GameScene.h"
-#include "tests/game/GameFixture.h"
 #include "platform/core/FieldJson.h"
 #include "platform/tween/Tween.h"
+#include "tests/game/GameFixture.h"
 
 #include <cmath>
 #include <optional>
@@ -66,9 +66,16 @@ INSTANTIATE_TEST_SUITE_P(
         SwipeCase{"DownwardSwipe", {0.5f, 0.6f}, {0.6f, 0.4f}, 0.1f, false, 0, 0},
         // The hold counts up to 0.05 s: a 2 s hold is as fast sideways as a 0.05 s one.
         SwipeCase{"HeldTwoSeconds", {0.4f, 0.3f}, {0.5f, 0.38f}, 2.0f, true, 0.1f * 0.05f * 350, 0.08f * 180},
-        SwipeCase{"HeldPointZeroFive", {0.4f, 0.3f}, {0.5f, 0.38f}, 0.05f, true, 0.1f * 0.05f * 350, 0.08f * 180},
+        SwipeCase{
+            "HeldPointZeroFive", {0.4f, 0.3f}, {0.5f, 0.38f}, 0.05f, true, 0.1f * 0.05f * 350, 0.08f * 180},
         // Only a flick shorter than that is slower sideways.
-        SwipeCase{"FlickOfOneFrame", {0.4f, 0.3f}, {0.5f, 0.38f}, 1 / 60.0f, true, 0.1f * (1 / 60.0f) * 350, 0.08f * 180},
+        SwipeCase{"FlickOfOneFrame",
+                  {0.4f, 0.3f},
+                  {0.5f, 0.38f},
+                  1 / 60.0f,
+                  true,
+                  0.1f * (1 / 60.0f) * 350,
+                  0.08f * 180},
         // diffy is capped at 0.1: a steep swipe climbs no faster than 18 units per second.
         SwipeCase{"SteepSwipe", {0.5f, 0.2f}, {0.5f, 0.5f}, 0.1f, true, 0, 18},
         SwipeCase{"DiffyOfPointOne", {0.5f, 0.2f}, {0.5f, 0.3f}, 0.1f, true, 0, 18}),

@@ -15,8 +15,9 @@ TEST_F(GameAppTest, InspectAnswersTheFieldsAndClassWideFieldsByName) {
     Frames(2);
     auto p = Send({{"cmd", "inspect"}, {"component", "Player"}});
     ASSERT_TRUE(p["ok"].get<bool>()) << p.dump();
-    for (const char* key : {"nooftimes", "flipped", "sceneobjs", "no", "buyprices", "createdobject", "diffx", "diffy",
-                            "endtime", "saveobj", "storeobj", "helpobj", "objs", "test", "alreadyremoved", "newpos"})
+    for (const char* key :
+         {"nooftimes", "flipped", "sceneobjs", "no", "buyprices", "createdobject", "diffx", "diffy",
+          "endtime", "saveobj", "storeobj", "helpobj", "objs", "test", "alreadyremoved", "newpos"})
         EXPECT_TRUE(p["fields"].contains(key)) << key;
     EXPECT_EQ(p["fields"]["nooftimes"], 1);
     EXPECT_EQ(p["fields"]["sceneobjs"], (nlohmann::json{"StartPlatform", "FirstPlatform"}));
@@ -35,7 +36,10 @@ TEST_F(GameAppTest, InspectAnswersTheFieldsAndClassWideFieldsByName) {
     EXPECT_TRUE(g["static"].contains("n1"));
 
     // Methods bound to buttons are callable by name.
-    ASSERT_TRUE(Send({{"cmd", "call"}, {"component", "GameManager"}, {"method", "GameActions"}, {"args", {"pause"}}})["ok"]);
+    ASSERT_TRUE(Send({{"cmd", "call"},
+                      {"component", "GameManager"},
+                      {"method", "GameActions"},
+                      {"args", {"pause"}}})["ok"]);
     Seconds(0.6);
     EXPECT_EQ(Send({{"cmd", "scene"}})["timeScale"], 0.0);
     EXPECT_TRUE(Logged("pause"));
@@ -71,7 +75,8 @@ TEST_F(GameAppTest, TheBotPlaysRunsThroughToTheResultsScene) {
     ASSERT_EQ(scores.size(), 3u);
     EXPECT_EQ(bot.stats().games, 3);
     int total = 0;
-    for (int s : scores) total += s;
+    for (int s : scores)
+        total += s;
     EXPECT_GT(total, 0) << "some jumps landed and paid";
     EXPECT_GE(bot.stats().jumps, 3);
 }

@@ -6,8 +6,8 @@
 #include "game/GameRegistry.h"
 #include "game/Player.h"
 #include "platform/audio/AudioService.h"
-#include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/input/InputService.h"
 #include "platform/physics/Body.h"
@@ -24,14 +24,16 @@ namespace gametest {
 
 class GameWorld : public ::testing::Test {
 protected:
-    explicit GameWorld(uint64_t seed = 1) : store_(eng::SettingsStore::InMemory()), prefs_(store_.get()), world_(seed) {}
+    explicit GameWorld(uint64_t seed = 1)
+        : store_(eng::SettingsStore::InMemory()), prefs_(store_.get()), world_(seed) {}
 
     void SetUp() override {
         eng::Log::SetCapture(true);
         eng::Log::TakeCaptured();
         game::Register(world_);
         for (auto [name, index] : {std::pair{"Menu", 1}, std::pair{"LevelComplete", 3}})
-            world_.RegisterScene(name, index, [n = std::string(name)](eng::World& w) { w.CreateObject(n + "Stub"); });
+            world_.RegisterScene(name, index,
+                                 [n = std::string(name)](eng::World& w) { w.CreateObject(n + "Stub"); });
     }
     void TearDown() override {
         eng::Log::TakeCaptured();
@@ -44,14 +46,16 @@ protected:
         Frames(2); // creation, then scene start
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) world_.Frame();
+        for (int i = 0; i < n; ++i)
+            world_.Frame();
     }
     void Seconds(double s) { Frames(static_cast<int>(s * 60.0 + 0.5)); }
     // Plays a swipe through the input service and runs until its release frame has been seen.
     void Swipe(eng::Vector2 from, eng::Vector2 to, float seconds) {
         auto& input = world_.Get<eng::InputService>();
         input.ScriptSwipe(from, to, seconds);
-        while (input.ScriptRunning()) world_.Frame();
+        while (input.ScriptRunning())
+            world_.Frame();
     }
     bool Click(const std::string& button) { return world_.Get<eng::UIService>().ClickByName(button); }
     void BackKey() {

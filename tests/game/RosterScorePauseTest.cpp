@@ -3,10 +3,10 @@
 #include "game/CallbacksController.h"
 #include "game/GameData.h"
 #include "game/GameScene.h"
-#include "tests/game/GameFixture.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "tests/game/GameFixture.h"
 
 namespace gametest {
 namespace {
@@ -23,7 +23,8 @@ TEST_F(GameRosterTest, ANewInstallOwnsOnlyTheFirstCharacter) {
         EXPECT_EQ(gm().players[i]->tag, "Player");
         EXPECT_NEAR(gm().players[i]->transform().localPosition().x, 2.0f * static_cast<float>(i), 1e-5f);
     }
-    for (size_t i = 1; i < gm().buydummy.size(); ++i) EXPECT_GT(gm().buydummy[i], gm().buydummy[i - 1]);
+    for (size_t i = 1; i < gm().buydummy.size(); ++i)
+        EXPECT_GT(gm().buydummy[i], gm().buydummy[i - 1]);
     EXPECT_EQ(gm().buydummy[0], 0);
     EXPECT_EQ(gm().scoretext->text, "0") << "the scene's own content until the first point";
 }
@@ -47,11 +48,13 @@ TEST_P(GameCarousel, StepsWithinTheRosterAndSlidesTheStrip) {
     }
     EXPECT_EQ(GameManager::player(), c.selected);
     Seconds(0.6);
-    EXPECT_NEAR(gm().playersholder->transform().position().x, static_cast<float>(c.selected - 1) * -2.0f, 1e-4f);
+    EXPECT_NEAR(gm().playersholder->transform().position().x, static_cast<float>(c.selected - 1) * -2.0f,
+                1e-4f);
     EXPECT_NEAR(Character().transform().localScale().x, 1.0f, 1e-4f);
     EXPECT_NEAR(Character().transform().position().x, 0.0f, 1e-4f) << "the selection stands at the centre";
     if (c.selected != c.startAt) {
-        EXPECT_NEAR(gm().players[static_cast<size_t>(c.startAt - 1)]->transform().localScale().x, 0.8f, 1e-4f);
+        EXPECT_NEAR(gm().players[static_cast<size_t>(c.startAt - 1)]->transform().localScale().x, 0.8f,
+                    1e-4f);
     }
 }
 
@@ -107,7 +110,8 @@ TEST_P(GamePurchase, BuysWithEnoughCoinsOrOpensTheCoinsPanel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Coins, GamePurchase,
-                         ::testing::Values(PurchaseCase{"Enough", 500, true}, PurchaseCase{"Exactly", 100, true},
+                         ::testing::Values(PurchaseCase{"Enough", 500, true},
+                                           PurchaseCase{"Exactly", 100, true},
                                            PurchaseCase{"TooFew", 99, false}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
@@ -127,7 +131,8 @@ TEST_F(GameRosterTest, TheCoinsPanelShowsTheBalanceAndCloses) {
 TEST_F(GameRosterTest, UnlockAllOwnsTheWholeRoster) {
     StartGame();
     gm().UnLockAll();
-    for (int n = 1; n <= 12; ++n) EXPECT_EQ(eng::StoredSettings::GetInt(GameManager::OwnedKey(n)), 1) << n;
+    for (int n = 1; n <= 12; ++n)
+        EXPECT_EQ(eng::StoredSettings::GetInt(GameManager::OwnedKey(n)), 1) << n;
 }
 
 class GameScoreTest : public GameWorld {};
@@ -153,16 +158,17 @@ TEST_P(GameLanding, UprightPaysACoinTiltedScoresTwo) {
     EXPECT_EQ(eng::StoredSettings::GetInt("BestScore"), c.points);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rotations, GameLanding,
-    ::testing::Values(LandingCase{"Upright", {0, 0, 0}, 1, 1}, LandingCase{"LeaningFiftyNineForward", {59, 0, 0}, 1, 1},
-                      LandingCase{"LeaningSixtyOneForward", {61, 0, 0}, 2, 0},
-                      LandingCase{"OnItsSide", {0, 0, 90}, 2, 0}, LandingCase{"OnItsOtherSide", {0, 0, 270}, 2, 0},
-                      LandingCase{"OnItsHead", {180, 0, 0}, 2, 0},
-                      LandingCase{"LeaningFiftyNineBack", {0, 0, 301}, 1, 1},
-                      LandingCase{"TiltedJustInside", {0, 0, 299}, 2, 0},
-                      LandingCase{"TurnedAboutTheVerticalOnly", {0, 135, 0}, 1, 1}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rotations, GameLanding,
+                         ::testing::Values(LandingCase{"Upright", {0, 0, 0}, 1, 1},
+                                           LandingCase{"LeaningFiftyNineForward", {59, 0, 0}, 1, 1},
+                                           LandingCase{"LeaningSixtyOneForward", {61, 0, 0}, 2, 0},
+                                           LandingCase{"OnItsSide", {0, 0, 90}, 2, 0},
+                                           LandingCase{"OnItsOtherSide", {0, 0, 270}, 2, 0},
+                                           LandingCase{"OnItsHead", {180, 0, 0}, 2, 0},
+                                           LandingCase{"LeaningFiftyNineBack", {0, 0, 301}, 1, 1},
+                                           LandingCase{"TiltedJustInside", {0, 0, 299}, 2, 0},
+                                           LandingCase{"TurnedAboutTheVerticalOnly", {0, 135, 0}, 1, 1}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(GameScoreTest, NoPayOutWhileDead) {
     StartGame();
@@ -245,7 +251,8 @@ TEST_P(GamePauseBy, PausesHalfASecondLaterAndTheBackKeyResumesAtOnce) {
     EXPECT_FALSE(gm().pauseobj->activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, GamePauseBy, ::testing::Values(PauseCase{"Button", true}, PauseCase{"BackKey", false}),
+INSTANTIATE_TEST_SUITE_P(Ways, GamePauseBy,
+                         ::testing::Values(PauseCase{"Button", true}, PauseCase{"BackKey", false}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(GamePauseTest, ResumeButtonHidesThePanel) {
@@ -312,7 +319,8 @@ TEST_F(GamePauseTest, RetryWhilePausedWaitsForTheClockToRun) {
     EXPECT_EQ(SceneName(), "Game");
     ASSERT_NE(GameManager::instance().Get(), nullptr);
     EXPECT_NE(gm().Id(), before);
-    EXPECT_TRUE(player().helpobj[0] && !player().helpobj[0]->activeSelf()) << "hints only in the first game scene";
+    EXPECT_TRUE(player().helpobj[0] && !player().helpobj[0]->activeSelf())
+        << "hints only in the first game scene";
 }
 
 TEST_F(GamePauseTest, HomeResumesTheClockAndGoesToTheMenu) {

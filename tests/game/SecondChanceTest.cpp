@@ -3,10 +3,10 @@
 #include "game/Deadtrigger.h"
 #include "game/GameBot.h"
 #include "game/GameScene.h"
-#include "tests/game/GameFixture.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
+#include "tests/game/GameFixture.h"
 
 namespace gametest {
 namespace {
@@ -17,7 +17,8 @@ protected:
     void FallShort() {
         Swipe({0.5f, 0.3f}, {0.5f, 0.36f}, 0.1f);
         ASSERT_TRUE(player().flipped);
-        for (int f = 0; f < 120 && !Player::dead(); ++f) Frames(1);
+        for (int f = 0; f < 120 && !Player::dead(); ++f)
+            Frames(1);
         ASSERT_TRUE(Player::dead());
     }
     // What the death plane does when the character enters it, without a jump to get there.
@@ -74,14 +75,17 @@ TEST_P(GameRevival, AnswersTheSecondChance) {
     StartGame();
     FallShort();
     Seconds(1.0); // past the shift: the missed platform is now at -1
-    if (std::string(c.button).empty()) player().CallBackSaveMe(); // as the ads façade does on a reward
-    else ASSERT_TRUE(Click(c.button));
+    if (std::string(c.button).empty())
+        player().CallBackSaveMe(); // as the ads façade does on a reward
+    else
+        ASSERT_TRUE(Click(c.button));
     Frames(1);
     EXPECT_EQ(Player::dead(), !c.revived);
     EXPECT_EQ(PanelShown(), !c.revived);
     EXPECT_EQ(Coins(), c.coinsAfter);
     EXPECT_EQ(player().nooftimes, c.nooftimes);
-    EXPECT_EQ(player().test, std::string(c.button) == "savevideo") << "the video button alone changes nothing";
+    EXPECT_EQ(player().test, std::string(c.button) == "savevideo")
+        << "the video button alone changes nothing";
     EXPECT_EQ(player().storeobj->activeSelf(), c.storeOpened);
     if (c.storeOpened) {
         Seconds(0.6);
@@ -134,7 +138,8 @@ TEST_F(GameSecondChanceTest, ARevivalWithinHalfASecondOfTheFallIsNotUndone) {
     EXPECT_TRUE(Character().activeSelf());
     ASSERT_NE(Body(), nullptr);
     int bodies = 0;
-    for (auto& c : Character().components()) bodies += dynamic_cast<eng::Body*>(c.get()) != nullptr;
+    for (auto& c : Character().components())
+        bodies += dynamic_cast<eng::Body*>(c.get()) != nullptr;
     EXPECT_EQ(bodies, 1);
 }
 

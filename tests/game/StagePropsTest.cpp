@@ -8,10 +8,10 @@
 #include "game/Rotate.h"
 #include "game/TestTrigger.h"
 #include "game/icetrigger.h"
-#include "tests/game/GameFixture.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/tween/Tween.h"
+#include "tests/game/GameFixture.h"
 
 #include <map>
 #include <set>
@@ -48,7 +48,8 @@ TEST_F(GameStageTest, EveryVariantIsDrawnAndOnlyTheBonusVariantShowsThePiece) {
     StartGame();
     std::map<int, int> seen;
     for (int i = 0; i < 140; ++i) {
-        eng::SceneObject* c = world().Instantiate(game::CubeTemplate(), {0, 30, 0}, eng::Quaternion::Identity());
+        eng::SceneObject* c =
+            world().Instantiate(game::CubeTemplate(), {0, 30, 0}, eng::Quaternion::Identity());
         auto* cube = c->GetComponent<IceCube>();
         ++seen[cube->no];
         EXPECT_EQ(cube->ice->activeSelf(), cube->no == IceCube::kBonus) << "variant " << cube->no;
@@ -62,9 +63,9 @@ TEST_F(GameStageTest, EveryVariantIsDrawnAndOnlyTheBonusVariantShowsThePiece) {
 struct VariantCase {
     const char* name;
     int variant;
-    float scaleAfter;  // obj's x and y scale 0.5 s after creation
+    float scaleAfter; // obj's x and y scale 0.5 s after creation
     bool slides;
-    bool keepsRider;   // the character stays attached after RemoveParent
+    bool keepsRider; // the character stays attached after RemoveParent
 };
 
 class GameCubeVariant : public GameStageTest, public ::testing::WithParamInterface<VariantCase> {};
@@ -106,14 +107,12 @@ TEST_P(GameCubeVariant, ShrinksSlidesOrStaysAndKeepsItsRiderOnlyWhenSliding) {
     EXPECT_FALSE(player().flipped);
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, GameCubeVariant,
-                         ::testing::Values(VariantCase{"Plain0", 0, 1, false, false},
-                                           VariantCase{"Plain1", 1, 1, false, false},
-                                           VariantCase{"Sliding", 2, 1, true, true},
-                                           VariantCase{"Shrunk", 3, 0.6f, false, false},
-                                           VariantCase{"Bonus", 4, 1, false, false},
-                                           VariantCase{"Plain6", 6, 1, false, false}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Variants, GameCubeVariant,
+    ::testing::Values(VariantCase{"Plain0", 0, 1, false, false}, VariantCase{"Plain1", 1, 1, false, false},
+                      VariantCase{"Sliding", 2, 1, true, true}, VariantCase{"Shrunk", 3, 0.6f, false, false},
+                      VariantCase{"Bonus", 4, 1, false, false}, VariantCase{"Plain6", 6, 1, false, false}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // The shift onto a cube attaches the character to the cube's part, whatever the variant.
 TEST_F(GameStageTest, TheShiftAttachesTheCharacterToTheCubesPart) {
@@ -131,7 +130,8 @@ TEST_F(GameStageTest, TheShiftAttachesTheCharacterToTheCubesPart) {
 // Spawned platforms are one-way: a jump from right under one flies up through it and lands on it.
 TEST_F(GameStageTest, ASpawnedPlatformIsPassedFromBelowAndLandedOnFromAbove) {
     StartGame();
-    eng::SceneObject* above = world().Instantiate(game::PlatformTemplate(), {0, 2.0f, 0}, eng::Quaternion::Identity());
+    eng::SceneObject* above =
+        world().Instantiate(game::PlatformTemplate(), {0, 2.0f, 0}, eng::Quaternion::Identity());
     player().createdobject = above; // the next target, straight overhead
     auto* block = above->GetComponent<eng::BoxCollider>();
     EXPECT_TRUE(block->isTrigger());
@@ -190,7 +190,8 @@ TEST_F(GameStageTest, TheBonusPieceScoresFiveEvenWhenTheJumpThenFails) {
     ice->transform().SetPosition({0, 1.2f, 0});
     Frames(1);
     Swipe({0.5f, 0.3f}, {0.5f, 0.36f}, 0.1f);
-    for (int f = 0; f < 120 && !Player::dead(); ++f) Frames(1);
+    for (int f = 0; f < 120 && !Player::dead(); ++f)
+        Frames(1);
     ASSERT_TRUE(Player::dead());
     EXPECT_EQ(GameManager::score(), 5);
     EXPECT_EQ(eng::StoredSettings::GetInt("BestScore"), 5);
@@ -217,8 +218,8 @@ TEST_P(GameTriggerPassing, OnlyThePlayerTagSetsOffTheTriggers) {
     eng::SceneObject* root = Cube(IceCube::kBonus, {-3.0f, 10.0f, 0});
     ASSERT_NE(root, nullptr);
     eng::Ref<eng::SceneObject> ice = root->GetComponent<IceCube>()->ice;
-    Probe(c.tag, {-6, 10.9f, 0}, {12, 0, 0});          // through the piece, above the block
-    Probe(c.tag, {6, -3.0f, 0}, {0, -12, 0});           // down through the death plane at -5
+    Probe(c.tag, {-6, 10.9f, 0}, {12, 0, 0}); // through the piece, above the block
+    Probe(c.tag, {6, -3.0f, 0}, {0, -12, 0}); // down through the death plane at -5
     Seconds(1.0);
     EXPECT_EQ(GameManager::score(), c.counts ? 5 : 0);
     EXPECT_EQ(static_cast<bool>(ice), !c.counts);
@@ -226,7 +227,8 @@ TEST_P(GameTriggerPassing, OnlyThePlayerTagSetsOffTheTriggers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, GameTriggerPassing,
-                         ::testing::Values(PassCase{"Player", "Player", true}, PassCase{"Untagged", "Untagged", false},
+                         ::testing::Values(PassCase{"Player", "Player", true},
+                                           PassCase{"Untagged", "Untagged", false},
                                            PassCase{"LowerCase", "player", false}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
@@ -245,7 +247,8 @@ TEST_F(GameStageTest, TestTriggerMakesItsColliderSolidAfterThePlayerHasPassed) {
         EXPECT_TRUE(solid->isTrigger()) << tag;
         Seconds(0.2);
         EXPECT_EQ(solid->isTrigger(), std::string(tag) != "Player") << tag;
-        for (auto* o : {surface, volume}) world().Destroy(o);
+        for (auto* o : {surface, volume})
+            world().Destroy(o);
         Frames(1);
     }
 }

@@ -24,7 +24,7 @@ constexpr const char* Settings = "/vexo/mobile/db/getgamesettings.php";
 
 // A raw loopback connection for requests no well-behaved client would send.
 class RawClient {
-  public:
+public:
     explicit RawClient(int port) {
         fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in addr{};
@@ -205,7 +205,7 @@ TEST_P(ServerAttacks, ThousandsOfRangesGetOneWholeAnswer) {
 
 // Short limits so the test sees them act within its bounded wait.
 class ServerSlowClients : public ServerTest {
-  protected:
+protected:
     jjserver::ServerOptions FirstOptions() override {
         auto options = Options();
         options.limits.headerTimeout = std::chrono::milliseconds(1500);

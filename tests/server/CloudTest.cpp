@@ -12,7 +12,7 @@ namespace {
 using jjtest::ServerTest;
 
 class ServerCloud : public ServerTest {
-  protected:
+protected:
     // Signs in and returns the access token.
     std::string SignIn() {
         auto res = client->Post("/cloud/auth/anonymous", "{}", "application/json");
@@ -126,7 +126,7 @@ TEST_P(ServerCloud, TokensAndRowsOutliveARestartWithAPersistentDatabase) {
 
 // A sign-in limit small enough to reach, on a clock the test moves.
 class ServerSignInLimit : public ServerCloud {
-  protected:
+protected:
     jjserver::ServerOptions FirstOptions() override {
         auto options = Options();
         options.signInPerMinute = 60; // one a second

@@ -16,7 +16,7 @@ namespace {
 using jjtest::ServerTest;
 
 class ServerDemoSeed : public ServerTest {
-  protected:
+protected:
     jjserver::ServerOptions FirstOptions() override {
         auto options = Options();
         options.seedDemo = true;

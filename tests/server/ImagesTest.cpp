@@ -14,7 +14,7 @@ using jjtest::ServerTest;
 constexpr const char* Root = "/mobilegames/datagames/imgads/";
 
 class ServerImages : public ServerTest {
-  protected:
+protected:
     std::string Url(const std::string& folder, const std::string& id) {
         return Root + folder + "/" + id + ".jpg";
     }

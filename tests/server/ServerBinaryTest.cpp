@@ -19,7 +19,7 @@ namespace {
 
 // A child publisher-server; killed on destruction if the test did not stop it.
 class ChildServer {
-  public:
+public:
     ~ChildServer() {
         if (pid > 0) {
             ::kill(pid, SIGKILL);
@@ -90,7 +90,7 @@ class ChildServer {
         return -1;
     }
 
-  private:
+private:
     pid_t pid = -1;
     int out = -1;
 };

@@ -34,7 +34,7 @@ inline const char* PostgresBaseUri() {
 
 // A schema of its own in the test cluster, dropped at the end, so tests running at once never meet.
 class PostgresSchema {
-  public:
+public:
     PostgresSchema() {
         std::random_device random;
         static std::atomic<int> counter{0};
@@ -52,7 +52,7 @@ class PostgresSchema {
         return base + (base.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + name;
     }
 
-  private:
+private:
     void Exec(const std::string& sql) {
         PGconn* conn = PQconnectdb(PostgresBaseUri());
         if (PQstatus(conn) != CONNECTION_OK) {
@@ -71,7 +71,7 @@ class PostgresSchema {
 // A publisher server in this process on a free loopback port, with a fresh database of the store under
 // test and admin endpoints open to TestAdminToken, plus a plain HTTP client aimed at it.
 class ServerTest : public ::testing::TestWithParam<Store> {
-  protected:
+protected:
     void SetUp() override {
         if (GetParam() == Store::Postgres && !PostgresBaseUri())
             GTEST_SKIP() << "JJ_TEST_POSTGRES is not set (scripts/test.sh starts a PostgreSQL for these)";

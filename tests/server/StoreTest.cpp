@@ -12,7 +12,7 @@ namespace {
 using jjtest::ServerTest;
 
 class ServerStore : public ServerTest {
-  protected:
+protected:
     std::unique_ptr<jjserver::Database> OpenDirectly() {
         std::string error;
         auto db = jjserver::Database::Open(PersistentDatabase(), 2, error);

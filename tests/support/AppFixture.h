@@ -19,7 +19,8 @@ class TempDir {
 public:
     TempDir() {
         std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("jj-test-" + std::to_string(rd()) + std::to_string(rd()));
+        path_ = std::filesystem::temp_directory_path() /
+                ("jj-test-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(path_);
     }
     ~TempDir() {
@@ -66,7 +67,8 @@ protected:
         ASSERT_TRUE(app_->PrepareStorage(error)) << error;
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) app_->Frame();
+        for (int i = 0; i < n; ++i)
+            app_->Frame();
     }
     void Seconds(double s) { Frames(static_cast<int>(s * 60.0 + 0.5)); }
     eng::World& world() { return app_->world(); }

@@ -7,8 +7,8 @@
 
 namespace testsupport {
 
-std::string RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& input,
-                       int& status) {
+std::string RunProgram(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& input, int& status) {
     status = -1;
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) return {};
@@ -20,7 +20,8 @@ std::string RunProgram(const std::string& program, const std::vector<std::string
         close(in[1]);
         close(out[0]);
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        for (auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         execv(program.c_str(), argv.data());
         _exit(127);

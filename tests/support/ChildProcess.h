@@ -7,7 +7,7 @@ namespace testsupport {
 
 // Runs a program with arguments (no shell), feeds it `input` on stdin and returns its stdout.
 // Returns the exit status in `status` (-1 when it could not run).
-std::string RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& input,
-                       int& status);
+std::string RunProgram(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& input, int& status);
 
 } // namespace testsupport

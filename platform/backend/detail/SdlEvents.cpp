@@ -8,7 +8,9 @@
 namespace eng::detail {
 namespace {
 
-bool IsBackKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK; }
+bool IsBackKey(SDL_Keycode key) {
+    return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK;
+}
 
 Vector2 FromWindow(int x, int y, int w, int h) {
     const float nx = w > 0 ? static_cast<float>(x) / static_cast<float>(w) : 0.5f;
@@ -16,23 +18,35 @@ Vector2 FromWindow(int x, int y, int w, int h) {
     return {std::clamp(nx, 0.0f, 1.0f), std::clamp(1 - ny, 0.0f, 1.0f)};
 }
 
-Vector2 FromTouch(float x, float y) { return {std::clamp(x, 0.0f, 1.0f), std::clamp(1 - y, 0.0f, 1.0f)}; }
+Vector2 FromTouch(float x, float y) {
+    return {std::clamp(x, 0.0f, 1.0f), std::clamp(1 - y, 0.0f, 1.0f)};
+}
 
-MappedEvent Pointer(PointerAction a, Vector2 at) { return {WindowAction::None, InputEvent::Pointer(a, at)}; }
-MappedEvent Action(WindowAction a) { return {a, std::nullopt}; }
+MappedEvent Pointer(PointerAction a, Vector2 at) {
+    return {WindowAction::None, InputEvent::Pointer(a, at)};
+}
+MappedEvent Action(WindowAction a) {
+    return {a, std::nullopt};
+}
 
 } // namespace
 
 MappedEvent SdlEventMap::Map(const SDL_Event& e, int w, int h) {
     switch (e.type) {
-    case SDL_QUIT: return Action(WindowAction::Close);
+    case SDL_QUIT:
+        return Action(WindowAction::Close);
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: return Action(WindowAction::Close);
-        case SDL_WINDOWEVENT_SIZE_CHANGED: return Action(WindowAction::Resized);
-        case SDL_WINDOWEVENT_FOCUS_GAINED: return Action(WindowAction::FocusGained);
-        case SDL_WINDOWEVENT_FOCUS_LOST: return Action(WindowAction::FocusLost);
-        default: return {};
+        case SDL_WINDOWEVENT_CLOSE:
+            return Action(WindowAction::Close);
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            return Action(WindowAction::Resized);
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            return Action(WindowAction::FocusGained);
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            return Action(WindowAction::FocusLost);
+        default:
+            return {};
         }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -52,7 +66,8 @@ MappedEvent SdlEventMap::Map(const SDL_Event& e, int w, int h) {
         const bool down = e.type == SDL_MOUSEBUTTONDOWN;
         if (down == mouseDown_) return {};
         mouseDown_ = down;
-        return Pointer(down ? PointerAction::Down : PointerAction::Up, FromWindow(e.button.x, e.button.y, w, h));
+        return Pointer(down ? PointerAction::Down : PointerAction::Up,
+                       FromWindow(e.button.x, e.button.y, w, h));
     }
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID || touching_) return {};
@@ -69,7 +84,8 @@ MappedEvent SdlEventMap::Map(const SDL_Event& e, int w, int h) {
         if (up) touching_ = false;
         return Pointer(up ? PointerAction::Up : PointerAction::Move, FromTouch(e.tfinger.x, e.tfinger.y));
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 

@@ -13,8 +13,8 @@ namespace eng::detail {
 // What the window loop does about an event beyond feeding input.
 enum class WindowAction {
     None,
-    Close,           // the window's close button, or the process was asked to quit
-    Resized,         // read the drawable size again
+    Close,   // the window's close button, or the process was asked to quit
+    Resized, // read the drawable size again
     FocusGained,
     FocusLost,
     ToggleDebug,     // F1

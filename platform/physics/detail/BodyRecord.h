@@ -33,7 +33,7 @@ struct ColliderSlot {
     Transform* transform = nullptr; // of the collider's object
     Transform* parent = nullptr;    // that object's parent when last resolved (re-parenting re-resolves)
     BodyRecord* record = nullptr;   // the Bullet object it is part of
-    Body* body = nullptr;      // nearest registered Body at or above its object, or null
+    Body* body = nullptr;           // nearest registered Body at or above its object, or null
     std::unique_ptr<btCollisionShape> shape; // unscaled geometry, scaled by setLocalScaling
     ColliderShape geometry;
     Vector3 scale = Vector3::One(); // lossy scale applied to the shape
@@ -46,9 +46,9 @@ struct ColliderSlot {
 // One Bullet object: a body (dynamic or kinematic Body), a static collider object, or a trigger.
 struct BodyRecord {
     BodyKind kind = BodyKind::Static;
-    SceneObject* owner = nullptr;     // the object whose Transform poses it
+    SceneObject* owner = nullptr; // the object whose Transform poses it
     Transform* transform = nullptr;
-    Body* rigidbody = nullptr;  // Dynamic and Kinematic only
+    Body* rigidbody = nullptr;        // Dynamic and Kinematic only
     std::vector<ColliderSlot*> slots; // compound children in this order
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
@@ -57,10 +57,11 @@ struct BodyRecord {
     btTransform offsetInverse = btTransform::getIdentity();
     bool hasOffset = false;
     btVector3 unitInertia{1.f / 6, 1.f / 6, 1.f / 6}; // principal inertia per kilogram
-    Vector3 lastPos;                                 // owner's world pose when last synced
+    Vector3 lastPos;                                  // owner's world pose when last synced
     Quaternion lastRot;
     btVector3 preStepVelocity{0, 0, 0};
-    const void* filterKey = nullptr; // objects with the same non-null key never pair (a body and its triggers)
+    const void* filterKey =
+        nullptr; // objects with the same non-null key never pair (a body and its triggers)
     int group = kStaticGroup;
     int mask = kDynamicGroup | kTriggerGroup;
     bool inWorld = false;

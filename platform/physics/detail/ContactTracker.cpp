@@ -2,8 +2,8 @@
 #include "platform/physics/detail/ContactTracker.h"
 
 #include "platform/core/SceneObject.h"
-#include "platform/physics/Collision.h"
 #include "platform/physics/Body.h"
+#include "platform/physics/Collision.h"
 
 #include <algorithm>
 
@@ -13,7 +13,8 @@ namespace {
 ColliderSlot* SlotOf(const BodyRecord& r, int childIndex) {
     if (r.slots.empty()) return nullptr;
     // Bullet tags the points of a compound's child with that child's index; children follow slots.
-    if (r.compound && childIndex >= 0 && childIndex < static_cast<int>(r.slots.size())) return r.slots[childIndex];
+    if (r.compound && childIndex >= 0 && childIndex < static_cast<int>(r.slots.size()))
+        return r.slots[childIndex];
     return r.slots[0];
 }
 
@@ -22,10 +23,11 @@ Vector3 VelocityOf(const BodyRecord& r, bool beforeStep) {
     return FromBt(r.body->getLinearVelocity()); // kinematic: the speed it was moved at; static: zero
 }
 
-bool Receives(const SceneObject& g) { return !g.IsDestroying() && g.IsShown(); }
+bool Receives(const SceneObject& g) {
+    return !g.IsDestroying() && g.IsShown();
+}
 
-template <class Fn>
-void SendTo(SceneObject* primary, Body* body, Fn&& fn) {
+template <class Fn> void SendTo(SceneObject* primary, Body* body, Fn&& fn) {
     SceneObject* second = body ? &body->sceneObject() : nullptr;
     if (second == primary) second = nullptr;
     for (SceneObject* g : {primary, second}) {
@@ -64,7 +66,8 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
     // A handful of pairs per step: insertion sort beats std::sort here and keeps the first manifold of
     // a pair first, so the duplicate removal below is stable.
     for (size_t i = 1; i < current_.size(); ++i)
-        for (size_t j = i; j > 0 && current_[j].key < current_[j - 1].key; --j) std::swap(current_[j], current_[j - 1]);
+        for (size_t j = i; j > 0 && current_[j].key < current_[j - 1].key; --j)
+            std::swap(current_[j], current_[j - 1]);
     current_.erase(std::unique(current_.begin(), current_.end(),
                                [](const Pair& x, const Pair& y) { return x.key == y.key; }),
                    current_.end());
@@ -166,19 +169,37 @@ void ContactTracker::Deliver(const Event& e) {
         bool enter = e.type == Type::CollisionEnter;
         Body* bodyA = e.bodyA.Get();
         Body* bodyB = e.bodyB.Get();
-        Collision toA{bodyB ? &bodyB->sceneObject() : &b->sceneObject(), b, bodyB, a, e.point, e.normalOnA,
-                      e.velocityB - e.velocityA, e.impulseOnA, e.contacts};
+        Collision toA{bodyB ? &bodyB->sceneObject() : &b->sceneObject(),
+                      b,
+                      bodyB,
+                      a,
+                      e.point,
+                      e.normalOnA,
+                      e.velocityB - e.velocityA,
+                      e.impulseOnA,
+                      e.contacts};
         SendTo(&a->sceneObject(), e.bodyA.Get(), [&](Component& c) {
-            if (enter) c.OnContactBegin(toA);
-            else c.OnContactEnd(toA);
+            if (enter)
+                c.OnContactBegin(toA);
+            else
+                c.OnContactEnd(toA);
         });
         if (!e.a.Get() || !e.b.Get()) return;
         bodyA = e.bodyA.Get();
-        Collision toB{bodyA ? &bodyA->sceneObject() : &a->sceneObject(), a, bodyA, b, e.point, -e.normalOnA,
-                      e.velocityA - e.velocityB, -e.impulseOnA, e.contacts};
+        Collision toB{bodyA ? &bodyA->sceneObject() : &a->sceneObject(),
+                      a,
+                      bodyA,
+                      b,
+                      e.point,
+                      -e.normalOnA,
+                      e.velocityA - e.velocityB,
+                      -e.impulseOnA,
+                      e.contacts};
         SendTo(&b->sceneObject(), e.bodyB.Get(), [&](Component& c) {
-            if (enter) c.OnContactBegin(toB);
-            else c.OnContactEnd(toB);
+            if (enter)
+                c.OnContactBegin(toB);
+            else
+                c.OnContactEnd(toB);
         });
         return;
     }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/physics/detail/PhysicsScene.h"
 
-#include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "platform/physics/Body.h"
 
 #include <algorithm>
@@ -19,11 +19,12 @@ constexpr float kRelativeRotTolerance = 1e-6f; // 1 - |dot| of the two rotations
 // A static collider (no Body) that a script or tween moves further than this in one step is
 // teleported rather than moved: what it lands in is pushed out of the way instead of being hit at the
 // speed of the jump (a platform dropped from the sky at 90 m/s must not fling the character).
-constexpr float kStaticJumpDistance = 0.5f; // metres per step
+constexpr float kStaticJumpDistance = 0.5f;  // metres per step
 constexpr float kStaticJumpCos = 0.9659258f; // cos(15 deg): half of a 30 degree turn
 
 bool IsJump(const btTransform& from, const btTransform& to) {
-    if ((to.getOrigin() - from.getOrigin()).length2() > kStaticJumpDistance * kStaticJumpDistance) return true;
+    if ((to.getOrigin() - from.getOrigin()).length2() > kStaticJumpDistance * kStaticJumpDistance)
+        return true;
     return std::fabs(from.getRotation().dot(to.getRotation())) < kStaticJumpCos;
 }
 
@@ -47,9 +48,12 @@ void WorldPose(const Transform& t, Vector3& pos, Quaternion& rot) {
     }
 }
 
-Vector3 WorldScale(const Transform& t) { return t.parent() ? t.lossyScale() : t.localScale(); }
+Vector3 WorldScale(const Transform& t) {
+    return t.parent() ? t.lossyScale() : t.localScale();
+}
 
-void RelativePose(const Transform& child, Vector3 center, const Transform& owner, Vector3& pos, Quaternion& rot) {
+void RelativePose(const Transform& child, Vector3 center, const Transform& owner, Vector3& pos,
+                  Quaternion& rot) {
     Quaternion inv = owner.rotation().Inverse();
     pos = inv * (child.TransformPoint(center) - owner.position());
     rot = (inv * child.rotation()).Normalized();
@@ -60,8 +64,10 @@ void RelativePose(const Transform& child, Vector3 center, const Transform& owner
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
     if (!(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) return false;
-    auto* r0 = static_cast<const BodyRecord*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
-    auto* r1 = static_cast<const BodyRecord*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+    auto* r0 =
+        static_cast<const BodyRecord*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+    auto* r1 =
+        static_cast<const BodyRecord*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
     return !(r0 && r1 && r0->filterKey && r0->filterKey == r1->filterKey);
 }
 
@@ -132,9 +138,12 @@ void PhysicsScene::Attach(ColliderSlot& s) {
     s.parent = s.transform->parent();
     s.body = NearestBody(*s.transform);
     BodyRecord* r;
-    if (s.collider->isTrigger()) r = NewRecord(BodyKind::Trigger, s.collider->sceneObject());
-    else if (s.body) r = s.body->record_;
-    else r = StaticRecordFor(s.collider->sceneObject());
+    if (s.collider->isTrigger())
+        r = NewRecord(BodyKind::Trigger, s.collider->sceneObject());
+    else if (s.body)
+        r = s.body->record_;
+    else
+        r = StaticRecordFor(s.collider->sceneObject());
     s.record = r;
     r->slots.push_back(&s);
     Invalidate(*r);
@@ -145,8 +154,10 @@ void PhysicsScene::Detach(ColliderSlot& s) {
     if (!r) return;
     s.record = nullptr;
     std::erase(r->slots, &s);
-    if (r->slots.empty() && (r->kind == BodyKind::Static || r->kind == BodyKind::Trigger)) DeleteRecord(r);
-    else Invalidate(*r);
+    if (r->slots.empty() && (r->kind == BodyKind::Static || r->kind == BodyKind::Trigger))
+        DeleteRecord(r);
+    else
+        Invalidate(*r);
 }
 
 void PhysicsScene::Reresolve(ColliderSlot& s) {
@@ -191,7 +202,8 @@ void PhysicsScene::WakeTouching(const BodyRecord& r) {
         const btCollisionObject* other = m->getBody0() == r.body.get()   ? m->getBody1()
                                          : m->getBody1() == r.body.get() ? m->getBody0()
                                                                          : nullptr;
-        if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
+        if (other && !other->isStaticOrKinematicObject())
+            const_cast<btCollisionObject*>(other)->activate(true);
     }
 }
 
@@ -218,7 +230,8 @@ bool PhysicsScene::RelativeMoved(const ColliderSlot& s, const BodyRecord& r) con
 
 void PhysicsScene::Rebuild(BodyRecord& r) {
     r.dirty = false;
-    for (ColliderSlot* s : r.slots) MeasureSlot(*s, r);
+    for (ColliderSlot* s : r.slots)
+        MeasureSlot(*s, r);
     btCollisionShape* shape = &empty_;
     r.offset.setIdentity();
     r.offsetInverse.setIdentity();
@@ -229,14 +242,17 @@ void PhysicsScene::Rebuild(BodyRecord& r) {
         if (r.kind == BodyKind::Dynamic) shape->calculateLocalInertia(1, r.unitInertia);
     } else if (!r.slots.empty()) {
         r.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(r.slots.size()));
-        for (ColliderSlot* s : r.slots) r.compound->addChildShape(s->relative, s->shape.get());
+        for (ColliderSlot* s : r.slots)
+            r.compound->addChildShape(s->relative, s->shape.get());
         if (r.kind == BodyKind::Dynamic) {
             // Body frame at the centre of mass, along the principal axes; the mass is shared by volume.
             std::vector<btScalar> masses;
             float total = 0;
-            for (ColliderSlot* s : r.slots) total += Volume(s->geometry, s->scale);
             for (ColliderSlot* s : r.slots)
-                masses.push_back(total > 0 ? Volume(s->geometry, s->scale) / total : 1.0f / static_cast<float>(r.slots.size()));
+                total += Volume(s->geometry, s->scale);
+            for (ColliderSlot* s : r.slots)
+                masses.push_back(total > 0 ? Volume(s->geometry, s->scale) / total
+                                           : 1.0f / static_cast<float>(r.slots.size()));
             btTransform principal;
             btVector3 inertia;
             r.compound->calculatePrincipalAxisTransform(masses.data(), principal, inertia);
@@ -266,9 +282,9 @@ void PhysicsScene::ApplyKind(BodyRecord& r) {
     PhysicMaterial mat = r.slots.empty() ? PhysicMaterial{} : r.slots[0]->collider->material();
     b.setFriction(mat.friction);
     b.setRestitution(mat.restitution);
-    const int flags = b.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
-                                                btCollisionObject::CF_KINEMATIC_OBJECT |
-                                                btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    const int flags = b.getCollisionFlags() &
+                      ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                        btCollisionObject::CF_NO_CONTACT_RESPONSE);
     const btVector3 zero(0, 0, 0);
     switch (r.kind) {
     case BodyKind::Dynamic:
@@ -303,7 +319,8 @@ void PhysicsScene::ApplyKind(BodyRecord& r) {
         break;
     case BodyKind::Trigger:
         b.setMassProps(0, zero);
-        b.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        b.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT |
+                            btCollisionObject::CF_NO_CONTACT_RESPONSE);
         b.forceActivationState(DISABLE_DEACTIVATION);
         r.group = kTriggerGroup;
         r.mask = kDynamicGroup | kStaticGroup;
@@ -337,8 +354,10 @@ void PhysicsScene::ApplySettings(BodyRecord& r) {
     // Bullet's factors scale impulses only; a frozen axis must not keep the speed it had.
     b.setLinearVelocity(b.getLinearVelocity() * lf);
     b.setAngularVelocity(b.getAngularVelocity() * af);
-    if (!rb.canSleep_) b.forceActivationState(DISABLE_DEACTIVATION);
-    else if (b.getActivationState() == DISABLE_DEACTIVATION) b.forceActivationState(ACTIVE_TAG);
+    if (!rb.canSleep_)
+        b.forceActivationState(DISABLE_DEACTIVATION);
+    else if (b.getActivationState() == DISABLE_DEACTIVATION)
+        b.forceActivationState(ACTIVE_TAG);
     b.activate(true);
     b.updateInertiaTensor();
 }
@@ -429,7 +448,9 @@ void PhysicsScene::RigidbodyKindChanged(Body& rb) {
     Invalidate(*rb.record_);
 }
 
-Vector3 PhysicsScene::gravity() const { return FromBt(dynamics_->getGravity()); }
+Vector3 PhysicsScene::gravity() const {
+    return FromBt(dynamics_->getGravity());
+}
 
 void PhysicsScene::SetGravity(Vector3 g) {
     dynamics_->setGravity(ToBt(g));
@@ -453,11 +474,13 @@ void PhysicsScene::SyncIn() {
             Invalidate(r);
     }
     if (!reattach_.empty()) {
-        for (size_t i = 0; i < reattach_.size(); ++i) Reresolve(*reattach_[i]);
+        for (size_t i = 0; i < reattach_.size(); ++i)
+            Reresolve(*reattach_[i]);
         reattach_.clear();
     }
     if (!dirty_.empty()) {
-        for (size_t i = 0; i < dirty_.size(); ++i) Rebuild(*dirty_[i]);
+        for (size_t i = 0; i < dirty_.size(); ++i)
+            Rebuild(*dirty_[i]);
         dirty_.clear();
     }
     for (auto& rp : records_) {

@@ -6,17 +6,27 @@
 
 namespace eng::detail {
 namespace {
-Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
-float Axis(Vector3 v, int a) { return a == 0 ? v.x : (a == 1 ? v.y : v.z); }
+Vector3 Abs(Vector3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+float Axis(Vector3 v, int a) {
+    return a == 0 ? v.x : (a == 1 ? v.y : v.z);
+}
 // The larger scale of the two axes across a capsule.
-float Radial(Vector3 s, int axis) { return std::max(Axis(s, (axis + 1) % 3), Axis(s, (axis + 2) % 3)); }
-float CylinderLength(const ColliderShape& geometry) { return std::max(0.0f, geometry.height - 2 * geometry.radius); }
+float Radial(Vector3 s, int axis) {
+    return std::max(Axis(s, (axis + 1) % 3), Axis(s, (axis + 2) % 3));
+}
+float CylinderLength(const ColliderShape& geometry) {
+    return std::max(0.0f, geometry.height - 2 * geometry.radius);
+}
 } // namespace
 
 std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& geometry) {
     switch (geometry.kind) {
-    case ColliderShape::Kind::Box: return std::make_unique<btBoxShape>(ToBt(Abs(geometry.size) * 0.5f));
-    case ColliderShape::Kind::Sphere: return std::make_unique<btSphereShape>(std::fabs(geometry.radius));
+    case ColliderShape::Kind::Box:
+        return std::make_unique<btBoxShape>(ToBt(Abs(geometry.size) * 0.5f));
+    case ColliderShape::Kind::Sphere:
+        return std::make_unique<btSphereShape>(std::fabs(geometry.radius));
     case ColliderShape::Kind::Capsule: {
         float r = std::fabs(geometry.radius);
         float len = CylinderLength(geometry);

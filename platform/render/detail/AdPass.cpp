@@ -9,16 +9,24 @@
 namespace eng::detail {
 namespace {
 
-int Px(float canvasUnits, const CanvasMetrics& m) { return std::max(8, static_cast<int>(std::lround(canvasUnits * m.scale))); }
+int Px(float canvasUnits, const CanvasMetrics& m) {
+    return std::max(8, static_cast<int>(std::lround(canvasUnits * m.scale)));
+}
 
 const char* Title(AdFormat f) {
     switch (f) {
-    case AdFormat::Banner: return "Banner";
-    case AdFormat::MediumRectangle: return "Medium rectangle";
-    case AdFormat::Interstitial: return "Interstitial";
-    case AdFormat::Rewarded: return "Rewarded video";
-    case AdFormat::RewardedInterstitial: return "Rewarded interstitial";
-    case AdFormat::AppOpen: return "App open";
+    case AdFormat::Banner:
+        return "Banner";
+    case AdFormat::MediumRectangle:
+        return "Medium rectangle";
+    case AdFormat::Interstitial:
+        return "Interstitial";
+    case AdFormat::Rewarded:
+        return "Rewarded video";
+    case AdFormat::RewardedInterstitial:
+        return "Rewarded interstitial";
+    case AdFormat::AppOpen:
+        return "App open";
     }
     return "";
 }
@@ -30,7 +38,8 @@ const Color kBadge{0.98f, 0.78f, 0.1f, 1};
 void Badge(Painter& p, const Rect& at, float side) {
     const Rect tag{at.x, at.y, side * 1.4f, side};
     p.FillRect(tag, kBadge);
-    p.DrawText("Ad", static_cast<int>(side * 0.7f), tag, TextAnchor::MiddleCenter, kInk, false, FontFace::SansBold);
+    p.DrawText("Ad", static_cast<int>(side * 0.7f), tag, TextAnchor::MiddleCenter, kInk, false,
+               FontFace::SansBold);
 }
 
 } // namespace
@@ -42,11 +51,14 @@ void DrawAdScreen(Painter& p, const AdScreenState& ads, const CanvasMetrics& m) 
         p.OutlineRect(b.rect, std::max(1.0f, m.scale * 2), kAccent);
         const float side = std::min(b.rect.height * 0.4f, 26 * m.scale);
         Badge(p, {b.rect.x + 3 * m.scale, b.rect.y + 3 * m.scale, 0, 0}, side);
-        const Rect body{b.rect.x, b.rect.y, b.rect.width, b.format == AdFormat::Banner ? b.rect.height : b.rect.height * 0.5f};
-        p.DrawText(b.label.empty() ? "Test Ad" : b.label, std::max(8, static_cast<int>(std::min(body.height * 0.42f, 40 * m.scale))),
-                   body, TextAnchor::MiddleCenter, kInk, false, FontFace::SansBold);
+        const Rect body{b.rect.x, b.rect.y, b.rect.width,
+                        b.format == AdFormat::Banner ? b.rect.height : b.rect.height * 0.5f};
+        p.DrawText(b.label.empty() ? "Test Ad" : b.label,
+                   std::max(8, static_cast<int>(std::min(body.height * 0.42f, 40 * m.scale))), body,
+                   TextAnchor::MiddleCenter, kInk, false, FontFace::SansBold);
         if (b.format != AdFormat::Banner)
-            p.DrawText(Title(b.format), Px(22, m), {b.rect.x, b.rect.y + b.rect.height * 0.5f, b.rect.width, b.rect.height * 0.3f},
+            p.DrawText(Title(b.format), Px(22, m),
+                       {b.rect.x, b.rect.y + b.rect.height * 0.5f, b.rect.width, b.rect.height * 0.3f},
                        TextAnchor::MiddleCenter, kAccent, false);
     }
     if (!ads.fullScreen) return;
@@ -56,13 +68,17 @@ void DrawAdScreen(Painter& p, const AdScreenState& ads, const CanvasMetrics& m) 
     const Rect& card = ad.card;
     p.FillRoundedRect(card, 24 * m.scale, {0.95f, 0.96f, 0.98f, 1});
     Badge(p, {card.x + 14 * m.scale, card.y + 14 * m.scale, 0, 0}, 30 * m.scale);
-    p.DrawText(ad.label.empty() ? "Test Ad" : ad.label, Px(64, m), {card.x, card.y + card.height * 0.1f, card.width, card.height * 0.3f},
+    p.DrawText(ad.label.empty() ? "Test Ad" : ad.label, Px(64, m),
+               {card.x, card.y + card.height * 0.1f, card.width, card.height * 0.3f},
                TextAnchor::MiddleCenter, kInk, false, FontFace::SansBold);
-    p.DrawText(Title(ad.format), Px(30, m), {card.x, card.y + card.height * 0.42f, card.width, card.height * 0.12f},
+    p.DrawText(Title(ad.format), Px(30, m),
+               {card.x, card.y + card.height * 0.42f, card.width, card.height * 0.12f},
                TextAnchor::MiddleCenter, kAccent, false);
     const std::string note = AdRewardNote(ad);
     if (!note.empty())
-        p.DrawText(note, Px(24, m), {card.x + card.width * 0.06f, card.y + card.height * 0.6f, card.width * 0.88f, card.height * 0.3f},
+        p.DrawText(note, Px(24, m),
+                   {card.x + card.width * 0.06f, card.y + card.height * 0.6f, card.width * 0.88f,
+                    card.height * 0.3f},
                    TextAnchor::MiddleCenter, kInk);
     // The corner control: the countdown while the advert may not be closed, else the close button.
     const int left = static_cast<int>(std::ceil(std::max(0.0, ad.secondsLeft)));
@@ -71,10 +87,13 @@ void DrawAdScreen(Painter& p, const AdScreenState& ads, const CanvasMetrics& m) 
         p.DrawText("X", Px(34, m), ad.close, TextAnchor::MiddleCenter, kInk, false, FontFace::SansBold);
     } else {
         p.FillEllipse(ad.close, {0.3f, 0.3f, 0.34f, 1});
-        p.DrawText(std::to_string(left), Px(30, m), ad.close, TextAnchor::MiddleCenter, {1, 1, 1, 1}, false, FontFace::SansBold);
+        p.DrawText(std::to_string(left), Px(30, m), ad.close, TextAnchor::MiddleCenter, {1, 1, 1, 1}, false,
+                   FontFace::SansBold);
     }
-    const std::string footer = ad.closable ? "Tap X to close" : "You can close the ad in " + std::to_string(left) + " s";
-    p.DrawText(footer, Px(22, m), {0, h * 0.78f, w, h * 0.06f}, TextAnchor::MiddleCenter, {0.8f, 0.8f, 0.85f, 1}, false);
+    const std::string footer =
+        ad.closable ? "Tap X to close" : "You can close the ad in " + std::to_string(left) + " s";
+    p.DrawText(footer, Px(22, m), {0, h * 0.78f, w, h * 0.06f}, TextAnchor::MiddleCenter,
+               {0.8f, 0.8f, 0.85f, 1}, false);
 }
 
 } // namespace eng::detail

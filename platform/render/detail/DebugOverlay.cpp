@@ -29,7 +29,8 @@ void Chop(const std::string& line, size_t columns, const std::string& indent, st
     while (start < line.size()) {
         size_t room = first ? columns : columns - std::min(columns - 1, indent.size());
         size_t end = std::min(line.size(), start + room);
-        while (end < line.size() && end > start + 1 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) --end;
+        while (end < line.size() && end > start + 1 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
+            --end;
         out.push_back((first ? std::string() : indent) + line.substr(start, end - start));
         start = end;
         first = false;
@@ -42,7 +43,8 @@ void Round(nlohmann::json& j) {
     if (j.is_number_float()) {
         j = std::round(j.get<double>() * 1000) / 1000;
     } else if (j.is_structured()) {
-        for (auto& v : j) Round(v);
+        for (auto& v : j)
+            Round(v);
     }
 }
 
@@ -60,15 +62,16 @@ int DrawDebugOverlay(Painter& p, World& world, const DebugInfo& info, const Canv
     std::vector<std::string> head;
     const Clock& clock = world.clock();
     const Scene& scene = world.activeScene();
-    std::snprintf(buf, sizeof buf, "scene \"%s\" (index %d)   frame %llu", scene.name.c_str(), scene.buildIndex,
-                  static_cast<unsigned long long>(clock.frameCount()));
+    std::snprintf(buf, sizeof buf, "scene \"%s\" (index %d)   frame %llu", scene.name.c_str(),
+                  scene.buildIndex, static_cast<unsigned long long>(clock.frameCount()));
     head.emplace_back(buf);
-    std::snprintf(buf, sizeof buf, "time %.2f s   unscaled %.2f s   timeScale %.2f   dt %.1f ms", clock.time(),
-                  clock.unscaledTime(), clock.timeScale(), clock.deltaTime() * 1000.0);
+    std::snprintf(buf, sizeof buf, "time %.2f s   unscaled %.2f s   timeScale %.2f   dt %.1f ms",
+                  clock.time(), clock.unscaledTime(), clock.timeScale(), clock.deltaTime() * 1000.0);
     head.emplace_back(buf);
     const double frameMs = info.stats ? info.stats->frameSeconds * 1000 : 0;
     const double fps = info.stats ? info.stats->framesPerSecond : 0;
-    std::snprintf(buf, sizeof buf, "frame %.1f ms   %.1f fps   %zu stage triangles", frameMs, fps, info.stageTriangles);
+    std::snprintf(buf, sizeof buf, "frame %.1f ms   %.1f fps   %zu stage triangles", frameMs, fps,
+                  info.stageTriangles);
     head.emplace_back(buf);
     head.emplace_back("F1 hides this; PageUp / PageDown scroll");
 
@@ -92,7 +95,8 @@ int DrawDebugOverlay(Painter& p, World& world, const DebugInfo& info, const Canv
     float y = 8;
     const Color headColour{1, 0.9f, 0.4f, 1}, bodyColour{0.85f, 0.95f, 0.85f, 1};
     for (const std::string& l : head) {
-        p.DrawText(l, px, {8, y, w - 16, lineHeight}, TextAnchor::UpperLeft, headColour, false, FontFace::Mono);
+        p.DrawText(l, px, {8, y, w - 16, lineHeight}, TextAnchor::UpperLeft, headColour, false,
+                   FontFace::Mono);
         y += lineHeight;
     }
     y += lineHeight / 2;
@@ -100,8 +104,8 @@ int DrawDebugOverlay(Painter& p, World& world, const DebugInfo& info, const Canv
     const int maxScroll = std::max(0, static_cast<int>(body.size()) - rows);
     const int scroll = std::clamp(info.scroll, 0, maxScroll);
     for (int i = scroll; i < static_cast<int>(body.size()) && i < scroll + rows; ++i) {
-        p.DrawText(body[static_cast<size_t>(i)], px, {8, y, w - 16, lineHeight}, TextAnchor::UpperLeft, bodyColour, false,
-                   FontFace::Mono);
+        p.DrawText(body[static_cast<size_t>(i)], px, {8, y, w - 16, lineHeight}, TextAnchor::UpperLeft,
+                   bodyColour, false, FontFace::Mono);
         y += lineHeight;
     }
     return scroll;

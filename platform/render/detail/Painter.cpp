@@ -21,14 +21,21 @@ constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
 // Frames an unused cached text or texture is kept (a blinking label comes back within this).
 constexpr uint64_t kCacheFrames = 120;
 
-Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+SDL_Color ToSdl(Color c) {
+    return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+}
 
 const char* FontFile(FontFace face) {
     switch (face) {
-    case FontFace::Sans: return "DejaVuSans.ttf";
-    case FontFace::SansBold: return "DejaVuSans-Bold.ttf";
-    case FontFace::Mono: return "DejaVuSansMono.ttf";
+    case FontFace::Sans:
+        return "DejaVuSans.ttf";
+    case FontFace::SansBold:
+        return "DejaVuSans-Bold.ttf";
+    case FontFace::Mono:
+        return "DejaVuSansMono.ttf";
     }
     return "DejaVuSans.ttf";
 }
@@ -161,18 +168,23 @@ Painter::Painter(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>()) {
     impl_->r = renderer;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     impl_->ttf = TTF_Init() == 0;
-    if (!impl_->ttf) Log::Error(std::string("Texts are not drawn: SDL_ttf did not start (") + TTF_GetError() + ")");
+    if (!impl_->ttf)
+        Log::Error(std::string("Texts are not drawn: SDL_ttf did not start (") + TTF_GetError() + ")");
 }
 
 Painter::~Painter() {
-    for (auto& [k, l] : impl_->lines) SDL_DestroyTexture(l.texture);
-    for (auto& [k, p] : impl_->pictures) SDL_DestroyTexture(p.texture);
+    for (auto& [k, l] : impl_->lines)
+        SDL_DestroyTexture(l.texture);
+    for (auto& [k, p] : impl_->pictures)
+        SDL_DestroyTexture(p.texture);
     for (auto& [k, f] : impl_->fonts)
         if (f) TTF_CloseFont(f);
     if (impl_->ttf) TTF_Quit();
 }
 
-SDL_Renderer* Painter::sdl() const { return impl_->r; }
+SDL_Renderer* Painter::sdl() const {
+    return impl_->r;
+}
 
 int Painter::width() const {
     int w = 0, h = 0;
@@ -215,9 +227,12 @@ void Painter::FillPolygon(std::span<const Vector2> points, Color c) {
     auto& idx = impl_->indices;
     v.clear();
     idx.clear();
-    for (const Vector2& p : points) v.push_back({{p.x, p.y}, s, {0, 0}});
-    for (int i = 1; i + 1 < static_cast<int>(points.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
-    impl_->Geometry(v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()), s.a == 255);
+    for (const Vector2& p : points)
+        v.push_back({{p.x, p.y}, s, {0, 0}});
+    for (int i = 1; i + 1 < static_cast<int>(points.size()); ++i)
+        idx.insert(idx.end(), {0, i, i + 1});
+    impl_->Geometry(v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()),
+                    s.a == 255);
 }
 
 void Painter::FillRoundedRect(const Rect& r, float radius, Color c) {
@@ -232,7 +247,9 @@ void Painter::FillRoundedRect(const Rect& r, float radius, Color c) {
                                 {r.x + radius, r.y + radius}};
     for (int corner = 0; corner < 4; ++corner)
         for (int i = 0; i <= kSteps; ++i) {
-            const float a = (-90.0f + 90.0f * static_cast<float>(corner) + 90.0f * static_cast<float>(i) / kSteps) * kDeg2Rad;
+            const float a =
+                (-90.0f + 90.0f * static_cast<float>(corner) + 90.0f * static_cast<float>(i) / kSteps) *
+                kDeg2Rad;
             pts[n++] = {centres[corner].x + radius * std::cos(a), centres[corner].y + radius * std::sin(a)};
         }
     FillPolygon(std::span<const Vector2>(pts, static_cast<size_t>(n)), c);
@@ -257,7 +274,8 @@ void Painter::FillTriangles(std::span<const StageTriangle> triangles) {
     for (const StageTriangle& t : triangles) {
         const SDL_Color s = ToSdl(t.color);
         opaque = opaque && s.a == 255;
-        for (const Vector2& p : t.p) v.push_back({{p.x, p.y}, s, {0, 0}});
+        for (const Vector2& p : t.p)
+            v.push_back({{p.x, p.y}, s, {0, 0}});
     }
     impl_->Geometry(v.data(), static_cast<int>(v.size()), nullptr, 0, opaque);
 }
@@ -272,19 +290,23 @@ void Painter::SetClip(const Rect* r) {
     SDL_RenderSetClipRect(impl_->r, &c);
 }
 
-bool Painter::HasFont() const { return impl_->Font(FontFace::Sans, 16) != nullptr; }
+bool Painter::HasFont() const {
+    return impl_->Font(FontFace::Sans, 16) != nullptr;
+}
 
 Vector2 Painter::MeasureText(std::string_view text, int pixelSize, FontFace face) {
     TTF_Font* font = impl_->Font(face, pixelSize);
     if (!font) return {};
     const auto& lines = impl_->Wrap(face, pixelSize, text, 0);
     int w = 0;
-    for (const auto& l : lines) w = std::max(w, impl_->Width(font, l));
-    return {static_cast<float>(w), static_cast<float>(TTF_FontLineSkip(font) * static_cast<int>(lines.size()))};
+    for (const auto& l : lines)
+        w = std::max(w, impl_->Width(font, l));
+    return {static_cast<float>(w),
+            static_cast<float>(TTF_FontLineSkip(font) * static_cast<int>(lines.size()))};
 }
 
-void Painter::DrawText(std::string_view text, int pixelSize, const Rect& box, TextAnchor anchor, Color c, bool wrap,
-                       FontFace face) {
+void Painter::DrawText(std::string_view text, int pixelSize, const Rect& box, TextAnchor anchor, Color c,
+                       bool wrap, FontFace face) {
     if (text.empty() || c.a <= 0) return;
     TTF_Font* font = impl_->Font(face, pixelSize);
     if (!font) return;
@@ -307,14 +329,15 @@ void Painter::DrawText(std::string_view text, int pixelSize, const Rect& box, Te
     }
 }
 
-void Painter::DrawImage(const std::shared_ptr<const ImageRGBA>& picture, const Rect& dst, const Rect& src, Color tint) {
+void Painter::DrawImage(const std::shared_ptr<const ImageRGBA>& picture, const Rect& dst, const Rect& src,
+                        Color tint) {
     if (!picture || picture->width <= 0 || picture->height <= 0 || tint.a <= 0) return;
     auto& entry = impl_->pictures[picture.get()];
     if (!entry.texture || entry.owner.lock() != picture) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
         entry.owner = picture;
-        entry.texture = SDL_CreateTexture(impl_->r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, picture->width,
-                                          picture->height);
+        entry.texture = SDL_CreateTexture(impl_->r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                          picture->width, picture->height);
         if (!entry.texture) return;
         SDL_UpdateTexture(entry.texture, nullptr, picture->pixels.data(), picture->width * 4);
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);

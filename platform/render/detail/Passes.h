@@ -20,7 +20,8 @@ namespace eng::detail {
 class Painter;
 
 // Retained UI elements in the given order; `pressed` gets the pressed look.
-void DrawUiItems(Painter& p, const std::vector<UIDrawItem>& items, const CanvasMetrics& m, const Button* pressed);
+void DrawUiItems(Painter& p, const std::vector<UIDrawItem>& items, const CanvasMetrics& m,
+                 const Button* pressed);
 // Immediate-mode buttons; their rectangles are already in pixels.
 void DrawGuiButtons(Painter& p, const std::vector<GuiButtonRecord>& buttons, const CanvasMetrics& m);
 void DrawAdScreen(Painter& p, const AdScreenState& ads, const CanvasMetrics& m);

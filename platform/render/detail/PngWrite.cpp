@@ -28,7 +28,8 @@ bool WritePng(const std::string& path, const ImageRGBA& image, std::string& erro
     }
     errno = 0;
     if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4)) {
-        error = "could not write " + path + (errno ? std::string(": ") + std::strerror(errno) : std::string());
+        error =
+            "could not write " + path + (errno ? std::string(": ") + std::strerror(errno) : std::string());
         return false;
     }
     return true;

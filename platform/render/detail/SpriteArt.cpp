@@ -12,7 +12,9 @@
 namespace eng::detail {
 namespace {
 
-Color Tinted(Color art, Color tint) { return {art.r * tint.r, art.g * tint.g, art.b * tint.b, art.a * tint.a}; }
+Color Tinted(Color art, Color tint) {
+    return {art.r * tint.r, art.g * tint.g, art.b * tint.b, art.a * tint.a};
+}
 
 std::vector<std::string> Words(std::string_view s) {
     std::vector<std::string> out;
@@ -44,12 +46,17 @@ Rect Square(const Rect& r, float fraction = 1) {
     return {r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side};
 }
 
-Vector2 At(const Rect& s, float u, float v) { return {s.x + u * s.width, s.y + v * s.height}; }
-Rect Sub(const Rect& s, float u, float v, float w, float h) { return {s.x + u * s.width, s.y + v * s.height, w * s.width, h * s.height}; }
+Vector2 At(const Rect& s, float u, float v) {
+    return {s.x + u * s.width, s.y + v * s.height};
+}
+Rect Sub(const Rect& s, float u, float v, float w, float h) {
+    return {s.x + u * s.width, s.y + v * s.height, w * s.width, h * s.height};
+}
 
 void Polygon(Painter& p, const Rect& s, std::initializer_list<Vector2> uv, Color c) {
     std::vector<Vector2> pts;
-    for (const Vector2& q : uv) pts.push_back(At(s, q.x, q.y));
+    for (const Vector2& q : uv)
+        pts.push_back(At(s, q.x, q.y));
     p.FillPolygon(pts, c);
 }
 
@@ -73,7 +80,8 @@ void Star(Painter& p, const Rect& s, Color c) {
     }
     // Not convex: the inner pentagon, then one triangle per point.
     Vector2 pent[5];
-    for (int i = 0; i < 5; ++i) pent[i] = tips[2 * i + 1];
+    for (int i = 0; i < 5; ++i)
+        pent[i] = tips[2 * i + 1];
     p.FillPolygon(pent, c);
     for (int i = 0; i < 5; ++i) {
         const Vector2 tri[3] = {tips[(2 * i + 9) % 10], tips[2 * i], tips[2 * i + 1]};
@@ -101,12 +109,14 @@ void Arrow(Painter& p, const Rect& s, int quarter, Color c) {
     auto turn = [&](Vector2 uv) {
         const Vector2 d{uv.x - 0.5f, uv.y - 0.5f};
         Vector2 r = d;
-        for (int i = 0; i < quarter; ++i) r = {-r.y, r.x};
+        for (int i = 0; i < quarter; ++i)
+            r = {-r.y, r.x};
         return At(s, 0.5f + r.x, 0.5f + r.y);
     };
     const Vector2 head[3] = {turn({0.5f, 0.12f}), turn({0.85f, 0.5f}), turn({0.15f, 0.5f})};
     p.FillPolygon(head, c);
-    const Vector2 shaft[4] = {turn({0.38f, 0.48f}), turn({0.62f, 0.48f}), turn({0.62f, 0.88f}), turn({0.38f, 0.88f})};
+    const Vector2 shaft[4] = {turn({0.38f, 0.48f}), turn({0.62f, 0.48f}), turn({0.62f, 0.88f}),
+                              turn({0.38f, 0.88f})};
     p.FillPolygon(shaft, c);
 }
 
@@ -139,17 +149,30 @@ SpriteArt ArtFor(std::string_view spriteName) {
 
 Color SpriteHintColour(std::string_view name) {
     uint32_t h = 2166136261u;
-    for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    for (char c : name)
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
     const float hue = static_cast<float>(h % 360) / 60.0f;
     const float x = 1 - std::abs(std::fmod(hue, 2.0f) - 1);
     Color c;
     switch (static_cast<int>(hue)) {
-    case 0: c = {1, x, 0, 1}; break;
-    case 1: c = {x, 1, 0, 1}; break;
-    case 2: c = {0, 1, x, 1}; break;
-    case 3: c = {0, x, 1, 1}; break;
-    case 4: c = {x, 0, 1, 1}; break;
-    default: c = {1, 0, x, 1}; break;
+    case 0:
+        c = {1, x, 0, 1};
+        break;
+    case 1:
+        c = {x, 1, 0, 1};
+        break;
+    case 2:
+        c = {0, 1, x, 1};
+        break;
+    case 3:
+        c = {0, x, 1, 1};
+        break;
+    case 4:
+        c = {x, 0, 1, 1};
+        break;
+    default:
+        c = {1, 0, x, 1};
+        break;
     }
     // Soft: halfway to white, a little darker than white text.
     return {0.45f + 0.4f * c.r, 0.45f + 0.4f * c.g, 0.45f + 0.4f * c.b, 1};
@@ -157,20 +180,30 @@ Color SpriteHintColour(std::string_view name) {
 
 Color PlateColour(SpriteArt art, std::string_view spriteName) {
     switch (art) {
-    case SpriteArt::Play: return {0.2f, 0.7f, 0.32f, 1};
-    case SpriteArt::Video: return {0.86f, 0.2f, 0.2f, 1};
-    case SpriteArt::Close: return {0.55f, 0.56f, 0.62f, 1};
-    case SpriteArt::Coin: return {0.8f, 0.45f, 0.1f, 1};
-    case SpriteArt::Star: return {0.56f, 0.36f, 0.86f, 1};
-    case SpriteArt::Share: return {0.12f, 0.64f, 0.66f, 1};
-    case SpriteArt::Lock: return {0.4f, 0.4f, 0.45f, 1};
+    case SpriteArt::Play:
+        return {0.2f, 0.7f, 0.32f, 1};
+    case SpriteArt::Video:
+        return {0.86f, 0.2f, 0.2f, 1};
+    case SpriteArt::Close:
+        return {0.55f, 0.56f, 0.62f, 1};
+    case SpriteArt::Coin:
+        return {0.8f, 0.45f, 0.1f, 1};
+    case SpriteArt::Star:
+        return {0.56f, 0.36f, 0.86f, 1};
+    case SpriteArt::Share:
+        return {0.12f, 0.64f, 0.66f, 1};
+    case SpriteArt::Lock:
+        return {0.4f, 0.4f, 0.45f, 1};
     case SpriteArt::Pause:
     case SpriteArt::ArrowUp:
     case SpriteArt::ArrowDown:
     case SpriteArt::ArrowLeft:
-    case SpriteArt::ArrowRight: return {0, 0, 0, 0.22f};
-    case SpriteArt::None: return SpriteHintColour(spriteName);
-    default: return {0.2f, 0.5f, 0.86f, 1};
+    case SpriteArt::ArrowRight:
+        return {0, 0, 0, 0.22f};
+    case SpriteArt::None:
+        return SpriteHintColour(spriteName);
+    default:
+        return {0.2f, 0.5f, 0.86f, 1};
     }
 }
 
@@ -178,14 +211,17 @@ void DrawSpriteArt(Painter& p, SpriteArt art, const Rect& r, Color tint, bool on
     const Rect s = Square(r, onPlate ? 0.7f : 0.9f);
     const Color white = Tinted({1, 1, 1, 1}, tint);
     switch (art) {
-    case SpriteArt::None: return;
+    case SpriteArt::None:
+        return;
     case SpriteArt::Coin:
         p.FillEllipse(s, Tinted({0.78f, 0.55f, 0.05f, 1}, tint));
         p.FillEllipse(Square(s, 0.8f), Tinted({1.0f, 0.82f, 0.2f, 1}, tint));
         p.FillRect(Sub(s, 0.45f, 0.3f, 0.1f, 0.4f), Tinted({0.85f, 0.62f, 0.08f, 1}, tint));
         return;
     case SpriteArt::Sound:
-    case SpriteArt::SoundOff: Speaker(p, s, white, art == SpriteArt::SoundOff); return;
+    case SpriteArt::SoundOff:
+        Speaker(p, s, white, art == SpriteArt::SoundOff);
+        return;
     case SpriteArt::Lock: {
         const Color body = onPlate ? white : Tinted({0.95f, 0.75f, 0.2f, 1}, tint);
         p.FillRect(Sub(s, 0.28f, 0.22f, 0.44f, 0.08f), body);
@@ -194,11 +230,15 @@ void DrawSpriteArt(Painter& p, SpriteArt art, const Rect& r, Color tint, bool on
         p.FillRoundedRect(Sub(s, 0.2f, 0.45f, 0.6f, 0.45f), s.width * 0.06f, body);
         return;
     }
-    case SpriteArt::Star: Star(p, s, onPlate ? white : Tinted({1.0f, 0.85f, 0.1f, 1}, tint)); return;
+    case SpriteArt::Star:
+        Star(p, s, onPlate ? white : Tinted({1.0f, 0.85f, 0.1f, 1}, tint));
+        return;
     case SpriteArt::Video:
         if (!onPlate) p.FillRoundedRect(s, s.width * 0.15f, Tinted({0.86f, 0.2f, 0.2f, 1}, tint));
         [[fallthrough]];
-    case SpriteArt::Play: Polygon(p, s, {{0.35f, 0.25f}, {0.78f, 0.5f}, {0.35f, 0.75f}}, white); return;
+    case SpriteArt::Play:
+        Polygon(p, s, {{0.35f, 0.25f}, {0.78f, 0.5f}, {0.35f, 0.75f}}, white);
+        return;
     case SpriteArt::Home:
         Polygon(p, s, {{0.5f, 0.15f}, {0.88f, 0.5f}, {0.12f, 0.5f}}, white);
         p.FillRect(Sub(s, 0.22f, 0.5f, 0.56f, 0.35f), white);
@@ -209,8 +249,8 @@ void DrawSpriteArt(Painter& p, SpriteArt art, const Rect& r, Color tint, bool on
         for (int i = 0; i < 10; ++i) {
             const float a0 = (40.0f + 28.0f * static_cast<float>(i)) * kDeg2Rad;
             const float a1 = (40.0f + 28.0f * static_cast<float>(i + 1)) * kDeg2Rad;
-            Bar(p, {c.x + rad * std::cos(a0), c.y + rad * std::sin(a0)}, {c.x + rad * std::cos(a1), c.y + rad * std::sin(a1)},
-                t, white);
+            Bar(p, {c.x + rad * std::cos(a0), c.y + rad * std::sin(a0)},
+                {c.x + rad * std::cos(a1), c.y + rad * std::sin(a1)}, t, white);
         }
         Polygon(p, s, {{0.62f, 0.08f}, {0.9f, 0.3f}, {0.6f, 0.4f}}, white);
         return;
@@ -246,10 +286,18 @@ void DrawSpriteArt(Painter& p, SpriteArt art, const Rect& r, Color tint, bool on
             p.FillEllipse({c.x - d / 2, c.y - d / 2, d, d}, white);
         }
         return;
-    case SpriteArt::ArrowUp: Arrow(p, s, 0, white); return;
-    case SpriteArt::ArrowRight: Arrow(p, s, 1, white); return;
-    case SpriteArt::ArrowDown: Arrow(p, s, 2, white); return;
-    case SpriteArt::ArrowLeft: Arrow(p, s, 3, white); return;
+    case SpriteArt::ArrowUp:
+        Arrow(p, s, 0, white);
+        return;
+    case SpriteArt::ArrowRight:
+        Arrow(p, s, 1, white);
+        return;
+    case SpriteArt::ArrowDown:
+        Arrow(p, s, 2, white);
+        return;
+    case SpriteArt::ArrowLeft:
+        Arrow(p, s, 3, white);
+        return;
     }
 }
 

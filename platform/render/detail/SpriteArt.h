@@ -16,8 +16,25 @@ class Painter;
 // "replay", "close"/"cross", "share", "back", "pause", "more", "arrow"/"swipe"/"hint" (with "left",
 // "right", "down"; up by default). Anything else has no art.
 enum class SpriteArt {
-    None, Coin, Sound, SoundOff, Lock, Star, Play, Video, Home, Retry, Close, Share, Back, Pause, More,
-    ArrowUp, ArrowDown, ArrowLeft, ArrowRight,
+    None,
+    Coin,
+    Sound,
+    SoundOff,
+    Lock,
+    Star,
+    Play,
+    Video,
+    Home,
+    Retry,
+    Close,
+    Share,
+    Back,
+    Pause,
+    More,
+    ArrowUp,
+    ArrowDown,
+    ArrowLeft,
+    ArrowRight,
 };
 
 SpriteArt ArtFor(std::string_view spriteName);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
+#include "platform/core/SceneObject.h"
 #include "platform/net/ImageDecode.h"
 #include "platform/render/detail/Painter.h"
 #include "platform/render/detail/Passes.h"
 #include "platform/render/detail/SpriteArt.h"
-#include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Panel.h"
@@ -20,15 +20,20 @@ namespace {
 constexpr Color kPressedTint{0.78f, 0.78f, 0.78f, 1};
 constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-bool IsWhite(Color c) { return c.r >= 0.999f && c.g >= 0.999f && c.b >= 0.999f; }
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+bool IsWhite(Color c) {
+    return c.r >= 0.999f && c.g >= 0.999f && c.b >= 0.999f;
+}
 
 // Boundary of `r` in the direction `degrees` clockwise from straight up, seen from its centre.
 Vector2 EdgePoint(const Rect& r, float degrees) {
     const float a = degrees * kDeg2Rad;
     const float dx = std::sin(a), dy = -std::cos(a);
     const float hw = r.width / 2, hh = r.height / 2;
-    const float t = std::min(std::abs(dx) > 1e-6f ? hw / std::abs(dx) : 1e9f, std::abs(dy) > 1e-6f ? hh / std::abs(dy) : 1e9f);
+    const float t = std::min(std::abs(dx) > 1e-6f ? hw / std::abs(dx) : 1e9f,
+                             std::abs(dy) > 1e-6f ? hh / std::abs(dy) : 1e9f);
     return {r.center().x + dx * t, r.center().y + dy * t};
 }
 
@@ -36,14 +41,16 @@ Vector2 EdgePoint(const Rect& r, float degrees) {
 void FillRadial(Painter& p, const Rect& r, float fill, Color c) {
     const float end = 360.0f * fill;
     std::vector<float> angles;
-    for (float a = 0; a < end; a += 10) angles.push_back(a);
+    for (float a = 0; a < end; a += 10)
+        angles.push_back(a);
     const float corner = std::atan2(r.width, r.height) * kRad2Deg; // top-right corner's angle
     for (float a : {corner, 180 - corner, 180 + corner, 360 - corner})
         if (a < end) angles.push_back(a);
     angles.push_back(end);
     std::sort(angles.begin(), angles.end());
     std::vector<Vector2> pts{r.center()};
-    for (float a : angles) pts.push_back(EdgePoint(r, a));
+    for (float a : angles)
+        pts.push_back(EdgePoint(r, a));
     p.FillPolygon(pts, c);
 }
 
@@ -104,30 +111,37 @@ void DrawImage(Painter& p, const Image& image, Rect r, Color tint, bool plate, b
 
 bool HasLabel(const SceneObject& o) {
     for (const Transform* child : o.transform().children())
-        if (child->sceneObject().activeSelf() && child->sceneObject().GetComponentInChildren<Text>()) return true;
+        if (child->sceneObject().activeSelf() && child->sceneObject().GetComponentInChildren<Text>())
+            return true;
     return false;
 }
 
 } // namespace
 
-void DrawUiItems(Painter& p, const std::vector<UIDrawItem>& items, const CanvasMetrics& m, const Button* pressed) {
+void DrawUiItems(Painter& p, const std::vector<UIDrawItem>& items, const CanvasMetrics& m,
+                 const Button* pressed) {
     for (const UIDrawItem& item : items) {
         const Rect r = m.RectToPixels(item.rect);
         Color state{1, 1, 1, 1};
         if (item.button) {
-            if (!item.button->interactable) state = kDisabledTint;
-            else if (item.button == pressed) state = kPressedTint;
+            if (!item.button->interactable)
+                state = kDisabledTint;
+            else if (item.button == pressed)
+                state = kPressedTint;
         }
         if (auto* text = dynamic_cast<const Text*>(item.graphic)) {
-            const int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(text->fontSize) * m.scale)));
+            const int px =
+                std::max(1, static_cast<int>(std::lround(static_cast<float>(text->fontSize) * m.scale)));
             p.DrawText(text->text, px, r, text->alignment, Multiply(text->color, state));
         } else if (auto* image = dynamic_cast<const Image*>(item.graphic)) {
             DrawImage(p, *image, r, Multiply(image->color, state), item.button != nullptr,
                       item.button && HasLabel(*item.object));
         } else if (item.graphic) {
             const Color c = Multiply(item.graphic->color, state);
-            if (item.button) p.FillRoundedRect(r, std::min(r.width, r.height) * 0.2f, c);
-            else p.FillRect(r, c);
+            if (item.button)
+                p.FillRoundedRect(r, std::min(r.width, r.height) * 0.2f, c);
+            else
+                p.FillRect(r, c);
         } else if (item.button) {
             // A button without a picture of its own still shows where it is.
             p.FillRoundedRect(r, std::min(r.width, r.height) * 0.2f, Multiply({0.9f, 0.9f, 0.9f, 1}, state));
@@ -142,9 +156,12 @@ void DrawGuiButtons(Painter& p, const std::vector<GuiButtonRecord>& buttons, con
         const Color plate = styled ? PlateColour(ArtFor(b.background.name), b.background.name)
                                    : Color{0.27f, 0.27f, 0.27f, 0.92f};
         p.FillRoundedRect(b.rect, std::min(b.rect.width, b.rect.height) * 0.15f, Multiply(plate, tint));
-        if (styled && b.background.pixels) p.DrawImage(b.background.pixels, b.rect, {0, 0, 1, 1}, tint);
-        else if (styled && b.label.empty()) DrawSpriteArt(p, ArtFor(b.background.name), b.rect, {1, 1, 1, 1}, true);
-        const int px = std::clamp(static_cast<int>(b.rect.height * 0.4f), 10, std::max(10, static_cast<int>(40 * m.scale)));
+        if (styled && b.background.pixels)
+            p.DrawImage(b.background.pixels, b.rect, {0, 0, 1, 1}, tint);
+        else if (styled && b.label.empty())
+            DrawSpriteArt(p, ArtFor(b.background.name), b.rect, {1, 1, 1, 1}, true);
+        const int px = std::clamp(static_cast<int>(b.rect.height * 0.4f), 10,
+                                  std::max(10, static_cast<int>(40 * m.scale)));
         p.DrawText(b.label, px, b.rect, TextAnchor::MiddleCenter, {0.97f, 0.97f, 0.97f, 1});
     }
 }

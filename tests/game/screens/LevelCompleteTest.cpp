@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "game/GameManager.h"
 #include "game/screens/LevelComplete.h"
+#include "game/GameManager.h"
 #include "platform/storage/StoredSettings.h"
 #include "support/AppFixture.h"
 
@@ -31,7 +31,8 @@ TEST_F(LevelCompleteTest, TheTallyGrowsByTheScoreTimesTwentyToFortyNine) {
             int tally = StoredSettings::GetInt("TotalCoins");
             EXPECT_GE(tally, c.low) << "score " << c.score << " seed " << seed;
             EXPECT_LE(tally, c.high) << "score " << c.score << " seed " << seed;
-            EXPECT_EQ(Send({{"cmd", "inspect"}, {"object", "CoinsTxt"}})["ui"]["text"], std::to_string(tally));
+            EXPECT_EQ(Send({{"cmd", "inspect"}, {"object", "CoinsTxt"}})["ui"]["text"],
+                      std::to_string(tally));
             StoredSettings::DeleteKey("TotalCoins");
             Frames(1); // the deletion is stored before the next launch
         }

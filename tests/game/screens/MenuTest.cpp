@@ -15,7 +15,9 @@ protected:
         Start("Menu");
         Frames(2);
     }
-    bool Click(const std::string& name) { return Send({{"cmd", "click"}, {"button", name}})["ok"].get<bool>(); }
+    bool Click(const std::string& name) {
+        return Send({{"cmd", "click"}, {"button", name}})["ok"].get<bool>();
+    }
 };
 } // namespace
 
@@ -62,7 +64,8 @@ TEST_F(MenuTest, WhileTheCoinsPanelIsShownOnlyYesIsHandled) {
     Seconds(1);
     EXPECT_EQ(world().activeScene().name, "Menu");
     EXPECT_TRUE(Menu::sound()); // "sound" was ignored
-    for (const auto& line : eng::Log::Captured()) EXPECT_NE(line.text, "sound");
+    for (const auto& line : eng::Log::Captured())
+        EXPECT_NE(line.text, "sound");
 
     auto* menu = world().FindComponent<Menu>();
     ASSERT_NE(menu, nullptr);
@@ -105,5 +108,6 @@ TEST_F(MenuTest, ShareTextSendsThePlainTextIntentWithTheStoreLink) {
     EXPECT_EQ(intent.action, eng::kActionSend);
     EXPECT_EQ(intent.type, "text/plain");
     EXPECT_EQ(intent.extras.at(eng::kExtraSubject), "Jolt Jar Dare");
-    EXPECT_EQ(intent.extras.at(eng::kExtraText), "https://play.google.com/store/apps/details?id=com.vexogames.joltjardare");
+    EXPECT_EQ(intent.extras.at(eng::kExtraText),
+              "https://play.google.com/store/apps/details?id=com.vexogames.joltjardare");
 }

@@ -65,7 +65,8 @@ TEST(ClassDesc, InspectionAnswersEveryDeclaredFieldByItsWireName) {
     EXPECT_FALSE(f.contains("brightnessLevel"));
     EXPECT_EQ(f["target"], "Target");
     EXPECT_EQ(f["reward"], (nlohmann::json{{"kind", "coins"}, {"amount", 10}}));
-    EXPECT_EQ(f["rewards"], nlohmann::json::parse(R"([{"kind":"gems","amount":1},{"kind":"coins","amount":5}])"));
+    EXPECT_EQ(f["rewards"],
+              nlohmann::json::parse(R"([{"kind":"gems","amount":1},{"kind":"coins","amount":5}])"));
     EXPECT_EQ(f["doubled"], 4);
     EXPECT_EQ(f["watts"], 40);
     EXPECT_FALSE(f.contains("count")) << "class-wide fields are answered apart";
@@ -109,8 +110,8 @@ TEST(ClassDesc, MethodsAreCalledByNameWithTheirArgumentTypesChecked) {
         const char* method;
         std::vector<Arg> args;
     };
-    for (const Refused& r : {Refused{"Add", {}}, Refused{"Add", {std::string("x")}}, Refused{"Name", {true, true}},
-                             Refused{"Any", {1.0, 2.0}}}) {
+    for (const Refused& r : {Refused{"Add", {}}, Refused{"Add", {std::string("x")}},
+                             Refused{"Name", {true, true}}, Refused{"Any", {1.0, 2.0}}}) {
         EXPECT_FALSE(lamp->CallMethod(r.method, r.args)) << r.method;
         EXPECT_TRUE(Log::Contains(std::string("Lamp.") + r.method + " takes", LogLevel::Error)) << r.method;
         Log::TakeCaptured();

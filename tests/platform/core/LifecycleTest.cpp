@@ -40,7 +40,7 @@ TEST_F(LifecycleTest, EveryObjectOfALoadedSceneIsCreatedAndEnabledBeforeAnyStart
     world.LoadSceneNow("S");
     world.Frame();
     std::vector<std::string> expected{"a:OnCreated", "a:OnEnabled", "b:OnCreated", "b:OnEnabled",
-                                      "a:OnStarted", "b:OnStarted",    "a:OnFrame", "b:OnFrame"};
+                                      "a:OnStarted", "b:OnStarted", "a:OnFrame",   "b:OnFrame"};
     EXPECT_EQ(gCalls, expected);
 }
 
@@ -59,7 +59,8 @@ TEST_F(LifecycleTest, AnObjectCreatedDuringAFrameStartsOnTheNextOne) {
     world.Frame(); // spawner starts and spawns
     EXPECT_EQ(gCalls, (std::vector<std::string>{"late:OnCreated", "late:OnEnabled"}));
     world.Frame();
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"late:OnCreated", "late:OnEnabled", "late:OnStarted", "late:OnFrame"}));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"late:OnCreated", "late:OnEnabled", "late:OnStarted",
+                                                "late:OnFrame"}));
 }
 
 TEST_F(LifecycleTest, HiddenObjectsAndChildrenOfHiddenParentsGetNoUpdates) {
@@ -109,7 +110,7 @@ TEST_F(LifecycleTest, DestructionTakesEffectAtTheEndOfTheFrameWithItsChildren) {
     EXPECT_EQ(world.Find("parent"), nullptr);
     // Marked objects get no more updates; their callbacks run once, parents first.
     EXPECT_EQ(gCalls, (std::vector<std::string>{"parent:OnDisabled", "parent:OnDestroyed", "child:OnDisabled",
-                                                 "child:OnDestroyed"}));
+                                                "child:OnDestroyed"}));
 }
 
 TEST_F(LifecycleTest, FindsObjectsByNameAndTagButOnlyShownOnes) {

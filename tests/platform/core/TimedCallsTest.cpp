@@ -21,7 +21,8 @@ public:
 
 void RunSeconds(World& w, double seconds) {
     int frames = static_cast<int>(seconds * 60.0 + 0.5);
-    for (int i = 0; i < frames; ++i) w.Frame();
+    for (int i = 0; i < frames; ++i)
+        w.Frame();
 }
 
 class TimedCallsTest : public ::testing::Test {
@@ -94,7 +95,8 @@ TEST_F(TimedCallsTest, CancelByNameAndCallsToDestroyedObjectsDoNothing) {
 TEST_F(TimedCallsTest, AnUnknownMethodNameIsALoggedErrorNotACrash) {
     timed->CallLater("NoSuchMethod", 0);
     RunSeconds(world, 0.1);
-    EXPECT_TRUE(Log::Contains("Trying to Invoke method: Timed.NoSuchMethod couldn't be called.", LogLevel::Error));
+    EXPECT_TRUE(
+        Log::Contains("Trying to Invoke method: Timed.NoSuchMethod couldn't be called.", LogLevel::Error));
     std::vector<Arg> args{std::string("hi")};
     EXPECT_TRUE(timed->CallMethod("Say", args));
     EXPECT_EQ(timed->calls.back(), "hi");
@@ -126,9 +128,10 @@ TEST_F(TimedCallsTest, RoutinesResumeOnLaterFramesAndAwaitEachOther) {
         s.push_back("condition@" + std::to_string(w.clock().frameCount()));
     }(steps, inner, world));
     EXPECT_EQ(steps, (std::vector<std::string>{"outer@0", "inner begins"}));
-    for (int i = 0; i < 6; ++i) world.Frame();
+    for (int i = 0; i < 6; ++i)
+        world.Frame();
     EXPECT_EQ(steps, (std::vector<std::string>{"outer@0", "inner begins", "inner ends", "after inner@1",
-                                                "end of frame", "condition@5"}));
+                                               "end of frame", "condition@5"}));
 }
 
 TEST_F(TimedCallsTest, HidingOrDestroyingTheOwnerStopsItsRoutines) {

@@ -28,7 +28,7 @@ struct Seen {
 };
 
 class HttpClientTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         auto& http = server.http;
         http.Get("/hello", [](const httplib::Request&, httplib::Response& res) {

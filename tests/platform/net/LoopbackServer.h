@@ -11,7 +11,7 @@ namespace jjtest {
 
 // A cpp-httplib server on 127.0.0.1 with a free port, serving on its own thread for one test.
 class LoopbackServer {
-  public:
+public:
     httplib::Server http;
 
     LoopbackServer() = default;
@@ -33,7 +33,7 @@ class LoopbackServer {
         return "http://127.0.0.1:" + std::to_string(port) + path;
     }
 
-  private:
+private:
     int port = 0;
     std::thread thread;
 };

@@ -188,7 +188,10 @@ TEST_F(PhysicsBodyTest, EachColliderShapeRestsAtItsOwnHeight) {
         {"sphere", [](SceneObject* g) { g->AddComponent<SphereCollider>(0.3f); }, 0.3f},
         {"standing capsule", [](SceneObject* g) { g->AddComponent<CapsuleCollider>(0.25f, 1.0f); }, 0.5f},
         {"lying capsule", [](SceneObject* g) { g->AddComponent<CapsuleCollider>(0.25f, 1.0f, 0); }, 0.25f},
-        {"box above its origin", [](SceneObject* g) { g->AddComponent<BoxCollider>(Vector3::One(), Vector3{0, 0.5f, 0}); },
+        {"box above its origin",
+         [](SceneObject* g) {
+             g->AddComponent<BoxCollider>(Vector3::One(), Vector3{0, 0.5f, 0});
+         },
          0.0f},
         {"capsule and box neck",
          [](SceneObject* g) {

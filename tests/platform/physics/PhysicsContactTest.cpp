@@ -172,10 +172,18 @@ TEST_F(PhysicsContactTest, DestroyingOrHidingObjectsInsideACallbackIsSafe) {
         Ref<ContactRecorder> survivorRec;
         playerRec->onEnter = [&, act](ContactRecorder& self, SceneObject& other) {
             switch (act) {
-            case Act::DestroyOther: w.Destroy(&other); break;
-            case Act::DestroySelf: w.Destroy(&self.sceneObject()); break;
-            case Act::HideOther: other.SetActive(false); break;
-            case Act::HideSelf: self.sceneObject().SetActive(false); break;
+            case Act::DestroyOther:
+                w.Destroy(&other);
+                break;
+            case Act::DestroySelf:
+                w.Destroy(&self.sceneObject());
+                break;
+            case Act::HideOther:
+                other.SetActive(false);
+                break;
+            case Act::HideSelf:
+                self.sceneObject().SetActive(false);
+                break;
             case Act::DestroyBoth:
                 w.Destroy(&other);
                 w.Destroy(&self.sceneObject());

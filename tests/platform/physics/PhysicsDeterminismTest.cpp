@@ -16,12 +16,14 @@ struct PoseHash {
     void Add(float f) {
         uint32_t bits;
         std::memcpy(&bits, &f, sizeof bits);
-        for (int i = 0; i < 4; ++i) value = (value ^ ((bits >> (8 * i)) & 0xff)) * 1099511628211ull;
+        for (int i = 0; i < 4; ++i)
+            value = (value ^ ((bits >> (8 * i)) & 0xff)) * 1099511628211ull;
     }
     void Add(SceneObject* go) {
         Vector3 p = go->transform().position();
         Quaternion q = go->transform().rotation();
-        for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) Add(f);
+        for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w})
+            Add(f);
     }
 };
 
@@ -53,8 +55,10 @@ Result RunScene() {
         SceneObject* b = world.CreateObject("b" + std::to_string(i));
         b->transform().SetPosition({-3 + f * 0.8f, 2 + f * 0.7f, static_cast<float>(i % 3) * 0.4f - 0.4f});
         b->transform().SetRotation(Quaternion::Euler(f * 17, f * 29, f * 11));
-        if (i % 2) b->AddComponent<BoxCollider>(Vector3{0.5f, 0.9f, 0.4f});
-        else b->AddComponent<CapsuleCollider>(0.2f, 0.9f);
+        if (i % 2)
+            b->AddComponent<BoxCollider>(Vector3{0.5f, 0.9f, 0.4f});
+        else
+            b->AddComponent<CapsuleCollider>(0.2f, 0.9f);
         auto* rb = b->AddComponent<Body>();
         rb->SetVelocity({3 - f, 1, f * 0.3f - 1});
         rb->SetAngularVelocity({f, -f, 0.5f});
@@ -65,10 +69,12 @@ Result RunScene() {
     for (int frame = 0; frame < 300; ++frame) {
         platform->transform().SetPosition({std::sin(static_cast<float>(frame) * 0.05f) * 0.5f, 0, 0});
         world.Frame();
-        for (SceneObject* b : bodies) hash.Add(b);
+        for (SceneObject* b : bodies)
+            hash.Add(b);
     }
     float spread = 0;
-    for (SceneObject* b : bodies) spread += b->transform().position().Length();
+    for (SceneObject* b : bodies)
+        spread += b->transform().position().Length();
     return {hash.value, static_cast<int>(zone->log.size()), spread};
 }
 

@@ -3,11 +3,11 @@
 #pragma once
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Body.h"
 #include "platform/physics/SphereCollider.h"
 
 #include <functional>
@@ -24,8 +24,8 @@ class ContactRecorder : public Component {
     JJ_COMPONENT(ContactRecorder)
 public:
     std::vector<std::string> log;
-    Collision lastEnter;        // pointers valid only while the other side lives
-    std::string lastOtherName;  // of the last event of any kind
+    Collision lastEnter;                      // pointers valid only while the other side lives
+    std::string lastOtherName;                // of the last event of any kind
     std::vector<std::string> colliderObjects; // per collision event: the other collider's own object
     std::function<void(ContactRecorder&, SceneObject& other)> onEnter; // runs inside the callback
 
@@ -65,17 +65,23 @@ inline SceneObject* StaticBox(World& world, const std::string& name, Vector3 pos
     return go;
 }
 
-inline SceneObject* DynamicBox(World& world, const std::string& name, Vector3 position, Vector3 size = Vector3::One()) {
+inline SceneObject* DynamicBox(World& world, const std::string& name, Vector3 position,
+                               Vector3 size = Vector3::One()) {
     SceneObject* go = StaticBox(world, name, position, size);
     go->AddComponent<Body>();
     return go;
 }
 
 inline void Frames(World& world, int n) {
-    for (int i = 0; i < n; ++i) world.Frame();
+    for (int i = 0; i < n; ++i)
+        world.Frame();
 }
 
-inline Body& BodyOf(SceneObject* go) { return *go->GetComponent<Body>(); }
-inline float Y(SceneObject* go) { return go->transform().position().y; }
+inline Body& BodyOf(SceneObject* go) {
+    return *go->GetComponent<Body>();
+}
+inline float Y(SceneObject* go) {
+    return go->transform().position().y;
+}
 
 } // namespace physics_test

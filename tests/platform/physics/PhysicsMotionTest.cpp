@@ -14,7 +14,9 @@ class Mover : public Component {
 public:
     explicit Mover(Vector3 v) : velocity(v) {}
     Vector3 velocity;
-    void OnFrame() override { transform().SetPosition(transform().position() + velocity * Time::deltaTime()); }
+    void OnFrame() override {
+        transform().SetPosition(transform().position() + velocity * Time::deltaTime());
+    }
 };
 
 class PhysicsMotionTest : public ::testing::Test {
@@ -58,7 +60,8 @@ TEST_F(PhysicsMotionTest, AStaticColliderJumpingOntoABodyPushesItAsideWithoutFli
         float fromY;
         bool flung;
     };
-    for (const Case c : {Case{"tweened down 0.4 m in a step", 1.1f, true}, Case{"dropped 3 m in a step", 3.7f, false}}) {
+    for (const Case c :
+         {Case{"tweened down 0.4 m in a step", 1.1f, true}, Case{"dropped 3 m in a step", 3.7f, false}}) {
         World w;
         w.Get<PhysicsWorld>().SetGravity({});
         SceneObject* body = DynamicBox(w, "body", {0, 0, 0});
@@ -193,7 +196,8 @@ TEST_F(PhysicsMotionTest, ReparentingAColliderUnderABodyMakesItPartOfThatBodyAnd
     cargo->SetParent(carrier);
     Frames(world, 10);
     EXPECT_EQ(cargo->GetComponent<BoxCollider>()->attachedRigidbody(), &BodyOf(carrier));
-    EXPECT_EQ(groundRec->colliderObjects, (std::vector<std::string>{"carrier", "cargo"})) << "now a part of a body";
+    EXPECT_EQ(groundRec->colliderObjects, (std::vector<std::string>{"carrier", "cargo"}))
+        << "now a part of a body";
     EXPECT_EQ(groundRec->log.back(), "CollisionEnter other=carrier tag=Untagged");
     EXPECT_EQ(groundRec->lastEnter.rigidbody, &BodyOf(carrier));
 

@@ -11,8 +11,8 @@
 #include "platform/core/World.h"
 #include "platform/input/InputService.h"
 #include "platform/render/AdScreen.h"
-#include "platform/sdk/FullScreenAd.h"
 #include "platform/sdk/BannerView.h"
+#include "platform/sdk/FullScreenAd.h"
 #include "platform/sdk/SimulatedAdNetwork.h"
 
 #include <SDL.h>
@@ -72,8 +72,10 @@ public:
         if (const char* v = std::getenv(name)) old_ = v;
     }
     ~EnvVar() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
     }
 
 private:
@@ -91,14 +93,22 @@ TEST(SdlEventMap, TheMouseAndTheFirstFingerAreThePrimaryPointerWithYUp) {
         std::optional<PointerAction> action; // nothing: the event is not input
         Vector2 at;
     } steps[] = {
-        {"press at a quarter across, a quarter down", Mouse(SDL_MOUSEBUTTONDOWN, 135, 240), PointerAction::Down, {0.25f, 0.75f}},
+        {"press at a quarter across, a quarter down",
+         Mouse(SDL_MOUSEBUTTONDOWN, 135, 240),
+         PointerAction::Down,
+         {0.25f, 0.75f}},
         {"a second press of the same button", Mouse(SDL_MOUSEBUTTONDOWN, 135, 240), std::nullopt, {}},
         {"a drag", Mouse(SDL_MOUSEMOTION, 270, 960), PointerAction::Move, {0.5f, 0}},
         {"the right button", Mouse(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_RIGHT), std::nullopt, {}},
         {"a finger while the mouse is down", Finger(SDL_FINGERDOWN, 7, 0.1f, 0.1f), std::nullopt, {}},
-        {"release outside the window, clamped", Mouse(SDL_MOUSEBUTTONUP, 600, -20), PointerAction::Up, {1, 1}},
-        {"a mouse press SDL made up from a touch", Mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
-         std::nullopt, {}},
+        {"release outside the window, clamped",
+         Mouse(SDL_MOUSEBUTTONUP, 600, -20),
+         PointerAction::Up,
+         {1, 1}},
+        {"a mouse press SDL made up from a touch",
+         Mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
+         std::nullopt,
+         {}},
         {"first finger down", Finger(SDL_FINGERDOWN, 3, 0.5f, 0.2f), PointerAction::Down, {0.5f, 0.8f}},
         {"second finger down", Finger(SDL_FINGERDOWN, 4, 0.9f, 0.9f), std::nullopt, {}},
         {"second finger moves", Finger(SDL_FINGERMOTION, 4, 0.8f, 0.8f), std::nullopt, {}},
@@ -145,7 +155,8 @@ TEST(SdlEventMap, EscBackspaceAndAndroidBackAreTheBackKeyAndTheWindowSaysWhatHap
         {Window(SDL_WINDOWEVENT_SIZE_CHANGED), WindowAction::Resized},
         {Window(SDL_WINDOWEVENT_CLOSE), WindowAction::Close},
     };
-    for (const Case& c : cases) EXPECT_EQ(map.Map(c.event, 540, 960).action, c.action);
+    for (const Case& c : cases)
+        EXPECT_EQ(map.Map(c.event, 540, 960).action, c.action);
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_EQ(map.Map(quit, 540, 960).action, WindowAction::Close);
@@ -165,7 +176,8 @@ protected:
         router.Deliver(world, InputEvent::Pointer(PointerAction::Up, n));
     }
     void FramesFor(double seconds) {
-        for (double t = 0; t < seconds; t += Clock::kFixedStep) world.Frame();
+        for (double t = 0; t < seconds; t += Clock::kFixedStep)
+            world.Frame();
     }
 };
 
@@ -218,7 +230,8 @@ TEST_F(InputRouterTest, AFullScreenAdvertTakesEveryTapAndClosesOnlyFromItsCloseB
 }
 
 TEST_F(InputRouterTest, ABannerTakesTapsOnItAndLeavesTheRestToTheGame) {
-    auto banner = BannerView::Create("ca-app-pub-3940256099942544/6300978111", AdSize::Banner, AdPosition::Top);
+    auto banner =
+        BannerView::Create("ca-app-pub-3940256099942544/6300978111", AdSize::Banner, AdPosition::Top);
     int clicks = 0;
     banner->OnAdClicked = [&] { ++clicks; };
     banner->LoadAd({});

@@ -32,8 +32,7 @@ inline bool Near(Rgb a, Rgb b, int tol = 3) {
 }
 
 // Pixels in [x0, x1) x [y0, y1) that match the test.
-template <class F>
-int Count(const eng::ImageRGBA& img, int x0, int y0, int x1, int y1, F matches) {
+template <class F> int Count(const eng::ImageRGBA& img, int x0, int y0, int x1, int y1, F matches) {
     int n = 0;
     for (int y = std::max(0, y0); y < std::min(img.height, y1); ++y)
         for (int x = std::max(0, x0); x < std::min(img.width, x1); ++x)
@@ -51,6 +50,8 @@ inline size_t DistinctColours(const eng::ImageRGBA& img, int x0, int y0, int x1,
     return seen.size();
 }
 
-inline std::ostream& operator<<(std::ostream& o, Rgb c) { return o << "(" << c.r << "," << c.g << "," << c.b << ")"; }
+inline std::ostream& operator<<(std::ostream& o, Rgb c) {
+    return o << "(" << c.r << "," << c.g << "," << c.b << ")";
+}
 
 } // namespace rendertest

@@ -8,8 +8,8 @@
 #include "platform/render/OffscreenRenderer.h"
 #include "platform/render/ShapeRenderer.h"
 #include "platform/render/StageBackground.h"
-#include "platform/sdk/FullScreenAd.h"
 #include "platform/sdk/BannerView.h"
+#include "platform/sdk/FullScreenAd.h"
 #include "platform/sdk/SimulatedAdNetwork.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Gui.h"
@@ -74,7 +74,9 @@ protected:
     Camera* camera = nullptr;
 };
 
-bool Greenish(Rgb p) { return p.g > 60 && p.g > p.r + 40 && p.g > p.b + 40; }
+bool Greenish(Rgb p) {
+    return p.g > 60 && p.g > p.r + 40 && p.g > p.b + 40;
+}
 
 } // namespace
 
@@ -99,7 +101,8 @@ TEST_F(RendererTest, TheStageLiesBetweenTheBackgroundAndTheUi) {
 
     ImageRGBA img = Draw();
     EXPECT_TRUE(Near(At(img, 5, 5), {204, 26, 26})) << "the background picture, not the clear colour";
-    EXPECT_TRUE(Greenish(At(img, kW / 2 + 50, kH / 2))) << "the box over the background: " << At(img, kW / 2 + 50, kH / 2);
+    EXPECT_TRUE(Greenish(At(img, kW / 2 + 50, kH / 2)))
+        << "the box over the background: " << At(img, kW / 2 + 50, kH / 2);
     EXPECT_TRUE(Near(At(img, kW / 2, kH / 2), {26, 26, 230})) << "the UI over the box";
 
     // Without the marker the picture is ordinary UI, drawn over the stage.
@@ -168,7 +171,10 @@ TEST_F(RendererTest, AlphaBlendsAndHiddenElementsDrawNothing) {
         std::function<void()> hide, show;
     } cases[] = {
         {"inactive", [&] { veil->SetActive(false); }, [&] { veil->SetActive(true); }},
-        {"scaled shut", [&] { veil->transform().SetLocalScale({0, 0, 1}); },
+        {"scaled shut",
+         [&] {
+             veil->transform().SetLocalScale({0, 0, 1});
+         },
          [&] { veil->transform().SetLocalScale(Vector3::One()); }},
         {"transparent", [&] { veil->GetComponent<Panel>()->SetAlpha(0); },
          [&] { veil->GetComponent<Panel>()->SetAlpha(0.5f); }},
@@ -258,12 +264,14 @@ TEST_F(RendererTest, AdvertsAreDrawnOverEverything) {
     auto& network = world.Get<SimulatedAdNetwork>();
     network.SetEventsOnMainThread(true);
     Ui("cover", {0, 0}, {540, 960})->AddComponent<Panel>(Color{0, 0, 0, 1});
-    auto banner = BannerView::Create("ca-app-pub-3940256099942544/6300978111", AdSize::Banner, AdPosition::Bottom);
+    auto banner =
+        BannerView::Create("ca-app-pub-3940256099942544/6300978111", AdSize::Banner, AdPosition::Bottom);
     banner->LoadAd({});
     std::shared_ptr<InterstitialAd> held;
     InterstitialAd::Load("ca-app-pub-3940256099942544/1033173712", {},
                          [&](std::shared_ptr<InterstitialAd> ad, std::optional<LoadAdError>) { held = ad; });
-    for (int i = 0; i < 60 && !(held && banner->IsLoaded()); ++i) world.Frame();
+    for (int i = 0; i < 60 && !(held && banner->IsLoaded()); ++i)
+        world.Frame();
     ASSERT_TRUE(held && banner->IsLoaded());
 
     // A 320 x 50 dp banner on a screen 360 dp wide: 480 x 75 pixels, centred at the bottom.
@@ -273,7 +281,8 @@ TEST_F(RendererTest, AdvertsAreDrawnOverEverything) {
     EXPECT_TRUE(light(At(img, 100, kH - 8)));
     EXPECT_FALSE(light(At(img, 25, kH - 40))) << "left of the banner";
     EXPECT_FALSE(light(At(img, 270, kH - 80))) << "above the banner";
-    EXPECT_GT(Count(img, 30, kH - 75, 510, kH, [](Rgb p) { return p.r < 80 && p.g < 80; }), 200) << "its label";
+    EXPECT_GT(Count(img, 30, kH - 75, 510, kH, [](Rgb p) { return p.r < 80 && p.g < 80; }), 200)
+        << "its label";
 
     held->Show();
     world.Frame();
@@ -289,13 +298,15 @@ TEST_F(RendererTest, TheDebugOverlayListsTheScene) {
     out.renderer().showDebugOverlay = true;
     const ImageRGBA overlay = Draw();
     EXPECT_LT(At(overlay, kW / 2, kH / 2).r, At(plain, kW / 2, kH / 2).r) << "the scene is dimmed under it";
-    EXPECT_GT(Count(overlay, 0, 0, kW, 100, [](Rgb p) { return p.r > 180 && p.g > 180; }), 200) << "text at the top";
+    EXPECT_GT(Count(overlay, 0, 0, kW, 100, [](Rgb p) { return p.r > 180 && p.g > 180; }), 200)
+        << "text at the top";
 }
 
 TEST_F(RendererTest, APngHoldsWhatWasDrawn) {
     Shape(ShapeKind::Bottle, {0, 0, 0}, {0.2f, 0.5f, 0.9f, 1}, {1, 3, 1});
     const ImageRGBA drawn = Draw();
-    const auto path = std::filesystem::temp_directory_path() / ("jj-render-" + std::to_string(::getpid()) + ".png");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("jj-render-" + std::to_string(::getpid()) + ".png");
     std::string error;
     ASSERT_TRUE(out.SavePng(path.string(), error)) << error;
     std::ifstream in(path, std::ios::binary);

@@ -31,7 +31,8 @@ Bounds BoundsOf(const ShapeMesh& m) {
 // Volume enclosed by the faces (divergence theorem): positive only when the normals point outwards.
 float SignedVolume(const ShapeMesh& m) {
     float v = 0;
-    for (const auto& t : m.triangles) v += Vector3::Dot(t.a, Vector3::Cross(t.b, t.c)) / 6;
+    for (const auto& t : m.triangles)
+        v += Vector3::Dot(t.a, Vector3::Cross(t.b, t.c)) / 6;
     return v;
 }
 
@@ -44,7 +45,8 @@ bool Closed(const ShapeMesh& m) {
     std::map<std::pair<Key, Key>, int> edges;
     for (const auto& t : m.triangles) {
         const Vector3 v[3] = {t.a, t.b, t.c};
-        for (int i = 0; i < 3; ++i) ++edges[{key(v[i]), key(v[(i + 1) % 3])}];
+        for (int i = 0; i < 3; ++i)
+            ++edges[{key(v[i]), key(v[(i + 1) % 3])}];
     }
     for (const auto& [e, n] : edges) {
         auto back = edges.find({e.second, e.first});

@@ -54,13 +54,16 @@ protected:
         o->transform().SetPosition(at);
         return o->AddComponent<ShapeRenderer>(kind, c, size);
     }
-    const std::vector<StageTriangle>& Build() { return stage.Build(world, StageView::ViewFor(world, kW, kH), kW, kH); }
+    const std::vector<StageTriangle>& Build() {
+        return stage.Build(world, StageView::ViewFor(world, kW, kH), kW, kH);
+    }
 };
 
 } // namespace
 
 TEST(CameraView, LookRotationTurnsTheEyeTowardsTheTargetWithItsTopUp) {
-    const Vector3 directions[] = {{0, 0, 1}, {1, 0, 0}, {0, 0.3f, 1}, {-2, -1, 0.5f}, {0, -1, 0}, {0, 1, 0.001f}};
+    const Vector3 directions[] = {{0, 0, 1},      {1, 0, 0},  {0, 0.3f, 1},
+                                  {-2, -1, 0.5f}, {0, -1, 0}, {0, 1, 0.001f}};
     for (Vector3 d : directions) {
         const Quaternion q = LookRotation(d);
         ExpectNear(q * Vector3{0, 0, 1}, d.Normalized());
@@ -115,13 +118,27 @@ TEST_F(StageViewTest, HiddenShapesAndShapesBehindTheEyeDrawNothing) {
     } cases[] = {
         {"visible off", [&] { box->visible = false; }, [&] { box->visible = true; }},
         {"component off", [&] { box->SetEnabled(false); }, [&] { box->SetEnabled(true); }},
-        {"object hidden", [&] { box->sceneObject().SetActive(false); }, [&] { box->sceneObject().SetActive(true); }},
-        {"scaled to nothing", [&] { box->transform().SetLocalScale({0, 1, 1}); },
+        {"object hidden", [&] { box->sceneObject().SetActive(false); },
+         [&] { box->sceneObject().SetActive(true); }},
+        {"scaled to nothing",
+         [&] {
+             box->transform().SetLocalScale({0, 1, 1});
+         },
          [&] { box->transform().SetLocalScale(Vector3::One()); }},
-        {"behind the eye", [&] { box->transform().SetPosition({0, 0, -20}); },
-         [&] { box->transform().SetPosition({0, 0, 0}); }},
-        {"beyond the far plane", [&] { box->transform().SetPosition({0, 0, 2000}); },
-         [&] { box->transform().SetPosition({0, 0, 0}); }},
+        {"behind the eye",
+         [&] {
+             box->transform().SetPosition({0, 0, -20});
+         },
+         [&] {
+             box->transform().SetPosition({0, 0, 0});
+         }},
+        {"beyond the far plane",
+         [&] {
+             box->transform().SetPosition({0, 0, 2000});
+         },
+         [&] {
+             box->transform().SetPosition({0, 0, 0});
+         }},
     };
     for (auto& c : cases) {
         c.hide();
@@ -143,8 +160,9 @@ TEST_F(StageViewTest, FacesAreShadedByTheFixedLightAndBackFacesDropped) {
         shades.push_back(t.color.r);
     }
     std::sort(shades.begin(), shades.end());
-    shades.erase(std::unique(shades.begin(), shades.end(), [](float a, float b) { return std::abs(a - b) < 1e-4f; }),
-                 shades.end());
+    shades.erase(
+        std::unique(shades.begin(), shades.end(), [](float a, float b) { return std::abs(a - b) < 1e-4f; }),
+        shades.end());
     ASSERT_EQ(shades.size(), 3u) << "each face has one flat shade";
     const StageLight light;
     // The light comes from above (y 0.8), in front (z -0.5) and the left (x -0.35): the right face is
@@ -175,7 +193,8 @@ TEST_F(StageViewTest, NearerShapesComeLaterWhateverOrderTheyWereMadeIn) {
             if (tris[i].color.b > 0) lastBlue = i;
         }
         EXPECT_LT(lastBlue, firstRed) << "all of the far box before any of the near ball";
-        for (size_t i = firstRed + 1; i < tris.size(); ++i) EXPECT_GE(tris[i - 1].depth, tris[i].depth);
+        for (size_t i = firstRed + 1; i < tris.size(); ++i)
+            EXPECT_GE(tris[i - 1].depth, tris[i].depth);
     }
 }
 

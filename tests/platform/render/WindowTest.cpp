@@ -39,14 +39,17 @@ public:
 };
 
 // Runs a drive session (the commands, one per line) and returns its answers.
-std::vector<json> Drive(const std::vector<std::string>& args, const std::vector<json>& commands, int& status) {
+std::vector<json> Drive(const std::vector<std::string>& args, const std::vector<json>& commands,
+                        int& status) {
     std::string input;
-    for (const json& c : commands) input += c.dump() + "\n";
+    for (const json& c : commands)
+        input += c.dump() + "\n";
     const std::string out = testsupport::RunProgram(JJ_APP_BINARY, args, input, status);
     std::vector<json> answers;
     std::istringstream lines(out);
     std::string line;
-    while (std::getline(lines, line)) answers.push_back(json::parse(line, nullptr, false));
+    while (std::getline(lines, line))
+        answers.push_back(json::parse(line, nullptr, false));
     return answers;
 }
 
@@ -59,20 +62,25 @@ std::optional<eng::ImageRGBA> ReadPng(const fs::path& path) {
     return image;
 }
 
-bool NeedDisplay() { return std::getenv("JJ_XVFB_TESTS") && std::string(std::getenv("JJ_XVFB_TESTS")) == "1"; }
+bool NeedDisplay() {
+    return std::getenv("JJ_XVFB_TESTS") && std::string(std::getenv("JJ_XVFB_TESTS")) == "1";
+}
 
-#define SKIP_WITHOUT_DISPLAY()                                                                                \
-    if (!NeedDisplay())                                                                                       \
+#define SKIP_WITHOUT_DISPLAY()                                                                               \
+    if (!NeedDisplay())                                                                                      \
     GTEST_SKIP() << "needs a display: set JJ_XVFB_TESTS=1 under xvfb-run (scripts/test.sh does)"
 
 // Pixels inside the shown texts' rectangles that have the text's colour: glyphs, not flat plates.
 int TextPixels(const eng::ImageRGBA& img, const json& uiAnswer) {
     int total = 0;
     for (const json& e : uiAnswer["elements"]) {
-        if (e["kind"] != "Text" || e["text"].get<std::string>().empty() || e["alpha"].get<float>() < 0.5f) continue;
+        if (e["kind"] != "Text" || e["text"].get<std::string>().empty() || e["alpha"].get<float>() < 0.5f)
+            continue;
         const auto& r = e["rect"];
-        const int x0 = kW / 2 + static_cast<int>(r[0].get<float>()), y1 = kH / 2 - static_cast<int>(r[1].get<float>());
-        const int x1 = x0 + static_cast<int>(r[2].get<float>()), y0 = y1 - static_cast<int>(r[3].get<float>());
+        const int x0 = kW / 2 + static_cast<int>(r[0].get<float>()),
+                  y1 = kH / 2 - static_cast<int>(r[1].get<float>());
+        const int x1 = x0 + static_cast<int>(r[2].get<float>()),
+                  y0 = y1 - static_cast<int>(r[3].get<float>());
         const Rgb ink = Byte({e["color"][0], e["color"][1], e["color"][2], 1});
         const int inked = Count(img, x0, y0, x1, y1, [&](Rgb p) { return Near(p, ink, 12); });
         const int area = std::max(1, (x1 - x0) * (y1 - y0));
@@ -148,7 +156,8 @@ TEST(WindowScreenshots, TheLoadingScreenAndTheMenuShowTheirTexts) {
                                status);
     EXPECT_EQ(status, 0);
     ASSERT_EQ(answers.size(), 9u);
-    for (const json& a : answers) EXPECT_TRUE(a["ok"].get<bool>()) << a;
+    for (const json& a : answers)
+        EXPECT_TRUE(a["ok"].get<bool>()) << a;
     EXPECT_EQ(answers[4]["width"], kW);
     EXPECT_EQ(answers[4]["height"], kH);
     EXPECT_EQ(answers[6]["name"], "Menu");
@@ -167,19 +176,21 @@ TEST(WindowScreenshots, TheGameShowsItsStageAndUiAndASwipeMovesIt) {
     SKIP_WITHOUT_DISPLAY();
     TempFolder dir;
     int status = 0;
-    const auto answers = Drive({"drive", "--window", "--data-dir", dir.path.string()},
-                               {{{"cmd", "start"}, {"scene", "Game"}},
-                                {{"cmd", "step"}, {"frames", 30}},
-                                {{"cmd", "ui"}},
-                                {{"cmd", "inspect"}, {"component", "ShapeRenderer"}, {"all", true}},
-                                {{"cmd", "screenshot"}, {"path", (dir.path / "before.png").string()}},
-                                {{"cmd", "swipe"}, {"from", {0.5, 0.2}}, {"to", {0.5, 0.62}}, {"seconds", 0.12}},
-                                {{"cmd", "step"}, {"frames", 30}},
-                                {{"cmd", "screenshot"}, {"path", (dir.path / "flight.png").string()}}},
-                               status);
+    const auto answers =
+        Drive({"drive", "--window", "--data-dir", dir.path.string()},
+              {{{"cmd", "start"}, {"scene", "Game"}},
+               {{"cmd", "step"}, {"frames", 30}},
+               {{"cmd", "ui"}},
+               {{"cmd", "inspect"}, {"component", "ShapeRenderer"}, {"all", true}},
+               {{"cmd", "screenshot"}, {"path", (dir.path / "before.png").string()}},
+               {{"cmd", "swipe"}, {"from", {0.5, 0.2}}, {"to", {0.5, 0.62}}, {"seconds", 0.12}},
+               {{"cmd", "step"}, {"frames", 30}},
+               {{"cmd", "screenshot"}, {"path", (dir.path / "flight.png").string()}}},
+              status);
     EXPECT_EQ(status, 0);
     ASSERT_EQ(answers.size(), 8u);
-    for (const json& a : answers) EXPECT_TRUE(a["ok"].get<bool>()) << a;
+    for (const json& a : answers)
+        EXPECT_TRUE(a["ok"].get<bool>()) << a;
     auto before = ReadPng(dir.path / "before.png");
     auto flight = ReadPng(dir.path / "flight.png");
     ASSERT_TRUE(before && flight);
@@ -200,7 +211,9 @@ TEST(WindowApp, RunsItsFramesInAWindowAndExits) {
     SKIP_WITHOUT_DISPLAY();
     TempFolder dir;
     int status = 0;
-    const std::string out = testsupport::RunProgram(JJ_APP_BINARY, {"--frames", "90", "--data-dir", dir.path.string()}, "", status);
+    const std::string out = testsupport::RunProgram(
+        JJ_APP_BINARY, {"--frames", "90", "--data-dir", dir.path.string()}, "", status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(out.find("headless run"), std::string::npos) << "the window ran, not the headless demo: " << out;
+    EXPECT_EQ(out.find("headless run"), std::string::npos)
+        << "the window ran, not the headless demo: " << out;
 }

@@ -23,7 +23,7 @@
 namespace sdktest {
 
 class CloudServer {
-  public:
+public:
     static constexpr const char* kAdminToken = "cloud-test-admin";
 
     CloudServer() {
@@ -52,7 +52,7 @@ class CloudServer {
         ASSERT_EQ(res->status, 200) << res->body;
     }
 
-  private:
+private:
     std::unique_ptr<jjserver::PublisherServer> server_;
     bool started_ = false;
 };

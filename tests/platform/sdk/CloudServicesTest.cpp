@@ -12,7 +12,7 @@ namespace {
 using sdktest::PumpUntil;
 
 class CloudTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         eng::Log::SetCapture(true);
         eng::Log::TakeCaptured();

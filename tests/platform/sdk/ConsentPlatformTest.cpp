@@ -9,7 +9,7 @@
 namespace {
 
 class ConsentTest : public ::testing::Test {
-  protected:
+protected:
     eng::World world;
     eng::ConsentPlatform& consent = world.Get<eng::ConsentPlatform>();
 

@@ -16,7 +16,7 @@ namespace {
 const std::string kUnit = "ca-app-pub-1234567890123456/1234567890";
 
 class AdNetworkTest : public ::testing::Test {
-  public: // the cases of a table act on the fixture from lambdas
+public: // the cases of a table act on the fixture from lambdas
     eng::World world;
     eng::SimulatedAdNetwork& network = world.Get<eng::SimulatedAdNetwork>();
 

@@ -71,7 +71,8 @@ TEST_P(SettingsDurabilityTest, KilledProcessKeepsEveryCompletedFrameWhole) {
         int status = 0;
         ::waitpid(child, &status, 0);
         // Reports written before the kill but not read yet still count.
-        for (int more; ::read(fds[0], &more, sizeof more) == sizeof more;) reported = more;
+        for (int more; ::read(fds[0], &more, sizeof more) == sizeof more;)
+            reported = more;
         ::close(fds[0]);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the child ended on its own: " << status;
@@ -102,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, SettingsDurabilityTest,
                                            SettingsStore::Durability::PowerLoss),
                          [](const auto& testInfo) {
                              return testInfo.param == SettingsStore::Durability::PowerLoss ? "PowerLoss"
-                                                                                    : "ProcessCrash";
+                                                                                           : "ProcessCrash";
                          });
 
 } // namespace

@@ -127,7 +127,8 @@ TEST_F(SettingsStoreTest, ReadingAKeyAsTheOtherTypeGivesTheDefault) {
 TEST_F(SettingsStoreTest, DeletionsReachTheFileInFrameOrder) {
     {
         auto store = SettingsStore::Open(dir.Path());
-        for (const char* key : {"a", "b", "c", "d"}) store->SetInt(key, 1);
+        for (const char* key : {"a", "b", "c", "d"})
+            store->SetInt(key, 1);
         store->EndFrame();
 
         store->DeleteKey("a");
@@ -182,11 +183,13 @@ TEST_F(SettingsStoreTest, AnEmptyFileIsAFreshStore) {
 void WriteStoreWithOverwrittenPage(const fs::path& dataDir, const fs::path& file) {
     {
         auto store = SettingsStore::Open(dataDir);
-        for (int i = 0; i < 400; ++i) store->SetString("Key" + std::to_string(i), std::string(100, 'v'));
+        for (int i = 0; i < 400; ++i)
+            store->SetString("Key" + std::to_string(i), std::string(100, 'v'));
     }
     std::string bytes = ReadBytes(file);
     ASSERT_GT(bytes.size(), 3u * 4096u);
-    for (std::size_t i = 4096; i < 2 * 4096; ++i) bytes[i] = static_cast<char>(0xA5);
+    for (std::size_t i = 4096; i < 2 * 4096; ++i)
+        bytes[i] = static_cast<char>(0xA5);
     WriteBytes(file, bytes);
 }
 
@@ -354,7 +357,8 @@ TEST_F(SettingsStoreTest, RowsOfAnUnknownTypeAreReportedAndLeftInTheFile) {
     EXPECT_EQ(store->GetInt("Coins"), 9);
     for (const char* key : {"Float", "TooBig", "IntAsText"}) {
         EXPECT_FALSE(store->HasKey(key)) << key;
-        EXPECT_TRUE(eng::Log::Contains("ignored the stored key '" + std::string(key) + "'", LogLevel::Warning));
+        EXPECT_TRUE(
+            eng::Log::Contains("ignored the stored key '" + std::string(key) + "'", LogLevel::Warning));
     }
     EXPECT_FALSE(AnyError());
     store->SetInt("Coins", 10);

@@ -15,10 +15,13 @@ using eng::Vector3;
 namespace {
 
 void Frames(eng::World& world, int n) {
-    for (int i = 0; i < n; ++i) world.Frame();
+    for (int i = 0; i < n; ++i)
+        world.Frame();
 }
 
-float X(eng::SceneObject* go) { return go->transform().position().x; }
+float X(eng::SceneObject* go) {
+    return go->transform().position().x;
+}
 
 // Starts a one-second linear move to x = 10 from its first Update, so the test knows the start frame.
 class StartsTweenInUpdate : public eng::Component {
@@ -41,7 +44,8 @@ TEST(TweenTiming, ATweenStartedDuringAFrameFirstAdvancesOnTheNextOne) {
     Frames(world, 2); // Start runs at frame 1, the first Update too
     ASSERT_NE(starter->startedInFrame, 0u);
     EXPECT_NEAR(X(go), 10.0f / 60, 1e-4f) << "one frame of progress, not two";
-    while (eng::Time::frameCount() < starter->startedInFrame + 59) world.Frame();
+    while (eng::Time::frameCount() < starter->startedInFrame + 59)
+        world.Frame();
     EXPECT_LT(X(go), 10);
     world.Frame();
     EXPECT_EQ(X(go), 10);
@@ -71,12 +75,13 @@ TEST(TweenTiming, TimeScaleZeroFreezesScaledTweensButNotUnscaledOnes) {
     auto* scaled = world.CreateObject("scaled");
     auto* unscaled = world.CreateObject("unscaled");
     int scaledDone = 0, unscaledDone = 0;
-    Tween::MoveTo(scaled, {.x = 10, .time = 1, .easetype = EaseType::Linear, .oncomplete = [&] { ++scaledDone; }});
-    Tween::MoveTo(unscaled, {.x = 10,
-                             .time = 1,
-                             .easetype = EaseType::Linear,
-                             .ignoretimescale = true,
-                             .oncomplete = [&] { ++unscaledDone; }});
+    Tween::MoveTo(scaled,
+                  {.x = 10, .time = 1, .easetype = EaseType::Linear, .oncomplete = [&] { ++scaledDone; }});
+    Tween::MoveTo(
+        unscaled,
+        {.x = 10, .time = 1, .easetype = EaseType::Linear, .ignoretimescale = true, .oncomplete = [&] {
+             ++unscaledDone;
+         }});
     Frames(world, 30);
     EXPECT_NEAR(X(scaled), 5, 1e-4f);
     EXPECT_NEAR(X(unscaled), 5, 1e-4f);
@@ -101,11 +106,7 @@ TEST(TweenTiming, OnCompleteRunsOnceAfterTheFinalValueAndMayChainTweens) {
     eng::World world;
     auto* go = world.CreateObject("storeobj");
     std::vector<Vector3> seenAtCompletion;
-    Tween::ScaleTo(go, {.x = 0,
-                        .y = 0,
-                        .time = 0.4f,
-                        .easetype = EaseType::Spring,
-                        .oncomplete = [&] {
+    Tween::ScaleTo(go, {.x = 0, .y = 0, .time = 0.4f, .easetype = EaseType::Spring, .oncomplete = [&] {
                             seenAtCompletion.push_back(go->transform().localScale());
                             // The chained tween starts counting on the next frame.
                             Tween::ScaleTo(go, {.x = 1, .y = 1, .time = 0.5f, .easetype = EaseType::Linear});
@@ -141,16 +142,20 @@ TEST(TweenLifetime, CallbacksMayDestroyObjectsStopTweensAndStartManyMore) {
     auto* doomed = world.CreateObject("doomed");
     auto* stopped = world.CreateObject("stopped");
     std::vector<eng::SceneObject*> extras;
-    for (int i = 0; i < 100; ++i) extras.push_back(world.CreateObject("extra"));
+    for (int i = 0; i < 100; ++i)
+        extras.push_back(world.CreateObject("extra"));
     int doomedCalls = 0, stoppedCalls = 0, extrasDone = 0;
 
     Tween::MoveTo(first, {.x = 1, .time = 0.5f, .oncomplete = [&] {
                               world.Destroy(doomed);
                               Tween::Stop(stopped);
                               // Enough new tweens to move the running list in memory mid-step.
-                              for (auto* e : extras) Tween::MoveTo(e, {.y = 1, .time = 0.1f, .oncomplete = [&] { ++extrasDone; }});
+                              for (auto* e : extras)
+                                  Tween::MoveTo(e,
+                                                {.y = 1, .time = 0.1f, .oncomplete = [&] { ++extrasDone; }});
                           }});
-    Tween::ValueTo(doomed, 0, 1, [&](float) { ++doomedCalls; }, {.time = 1, .oncomplete = [&] { ++doomedCalls; }});
+    Tween::ValueTo(doomed, 0, 1, [&](float) { ++doomedCalls; },
+                   {.time = 1, .oncomplete = [&] { ++doomedCalls; }});
     Tween::MoveTo(stopped, {.x = 1, .time = 1, .oncomplete = [&] { ++stoppedCalls; }});
 
     Frames(world, 29);
@@ -218,9 +223,12 @@ TEST(TweenLifetime, ATweenMayStopItselfFromItsOwnUpdate) {
     auto* go = world.CreateObject("counter");
     int updates = 0, completions = 0;
     eng::TweenId id;
-    id = Tween::ValueTo(go, 0, 1, [&](float) {
-        if (++updates == 3) Tween::Stop(id);
-    }, {.time = 0.05f, .oncomplete = [&] { ++completions; }}); // its third frame is also its last
+    id = Tween::ValueTo(
+        go, 0, 1,
+        [&](float) {
+            if (++updates == 3) Tween::Stop(id);
+        },
+        {.time = 0.05f, .oncomplete = [&] { ++completions; }}); // its third frame is also its last
     Frames(world, 10);
     EXPECT_EQ(updates, 3);
     EXPECT_EQ(completions, 0) << "stopped on its last frame, so it never completes";

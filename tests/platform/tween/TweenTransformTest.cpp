@@ -21,7 +21,8 @@ class TestImage : public eng::Graphic {
 };
 
 void Frames(eng::World& world, int n, double dt = eng::Clock::kFixedStep) {
-    for (int i = 0; i < n; ++i) world.Frame(dt);
+    for (int i = 0; i < n; ++i)
+        world.Frame(dt);
 }
 
 void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
@@ -33,7 +34,8 @@ void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
 } // namespace
 
 TEST(TweenMove, ReachesItsTargetExactlyAtItsTimeWhateverTheCurve) {
-    for (EaseType ease : {EaseType::Linear, EaseType::EaseOutExpo, EaseType::Spring, EaseType::EaseInOutBack}) {
+    for (EaseType ease :
+         {EaseType::Linear, EaseType::EaseOutExpo, EaseType::Spring, EaseType::EaseInOutBack}) {
         SCOPED_TRACE(eng::EaseName(ease));
         eng::World world;
         auto* go = world.CreateObject("mover");
@@ -44,7 +46,8 @@ TEST(TweenMove, ReachesItsTargetExactlyAtItsTimeWhateverTheCurve) {
         EXPECT_NE(go->transform().position().x, 5.3f) << "not there before its time";
         EXPECT_EQ(completions, 0);
         Frames(world, 1);
-        EXPECT_EQ(go->transform().position(), (Vector3{5.3f, 2, 3})) << "exactly there after 60 frames of 1/60 s";
+        EXPECT_EQ(go->transform().position(), (Vector3{5.3f, 2, 3}))
+            << "exactly there after 60 frames of 1/60 s";
         EXPECT_EQ(completions, 1);
         EXPECT_EQ(Tween::Count(go), 0);
     }
@@ -133,10 +136,12 @@ TEST(TweenRotate, RotateByAFullTurnSpinsAboutTheOwnXAxisAndEndsWhereItStarted) {
     EXPECT_NEAR(Quaternion::Angle(quarter, start * Quaternion::AngleAxis(90, {1, 0, 0})), 0, 0.05f)
         << "a quarter turn about its own x axis after a quarter of the time";
     Frames(world, 10, dt);
-    EXPECT_NEAR(Quaternion::Angle(player->transform().rotation(), start), 180, 0.05f) << "half a turn at half time";
+    EXPECT_NEAR(Quaternion::Angle(player->transform().rotation(), start), 180, 0.05f)
+        << "half a turn at half time";
     ExpectNear(player->transform().rotation() * Vector3{1, 0, 0}, ownX); // the spin axis itself stays put
     Frames(world, 19, dt);
-    EXPECT_GT(Quaternion::Angle(player->transform().rotation(), start), 5) << "still turning a frame before the end";
+    EXPECT_GT(Quaternion::Angle(player->transform().rotation(), start), 5)
+        << "still turning a frame before the end";
     Frames(world, 1, dt);
     EXPECT_NEAR(Quaternion::Angle(player->transform().rotation(), start), 0, 0.05f);
     ExpectNear(player->transform().eulerAngles(), {0, 30, 40}, 0.05f);

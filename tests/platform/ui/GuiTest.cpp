@@ -24,7 +24,8 @@ public:
     void OnImmediateGui() override {
         if (!draw) return;
         if (ImmediateGui::Button(rect, caption, style)) clickFrames.push_back(Time::frameCount());
-        if (ImmediateGui::Button(Rect{0, 0, 100, 40}, "Menu")) clickFrames.push_back(1000 + Time::frameCount());
+        if (ImmediateGui::Button(Rect{0, 0, 100, 40}, "Menu"))
+            clickFrames.push_back(1000 + Time::frameCount());
     }
 };
 

@@ -6,9 +6,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Panel.h"
-#include "platform/ui/UiRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
+#include "platform/ui/UiRect.h"
 
 #include <functional>
 #include <gtest/gtest.h>
