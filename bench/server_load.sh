@@ -4,16 +4,18 @@
 #   sqlite      one process on SQLite (the default store),
 #   postgresql  one process on PostgreSQL,
 #   fleet       scripts/fleet.sh: N processes on PostgreSQL behind nginx,
-#   static      nginx serving files of the same sizes (the ceiling of this machine for an HTTP answer).
+#   static      nginx serving files of the same sizes (the ceiling of this machine for an HTTP answer),
+# and how the fleet scales with its process count when each process has 2 threads (the settings script
+# at 200 connections; one machine, so the cores run out soon).
 # Prints requests/s and p50/p99 latency for each. Never part of the test command.
 #
-#   bash bench/server_load.sh [--duration SECONDS] [--servers N] [--only sqlite,postgresql,fleet,static]
+#   bash bench/server_load.sh [--duration SECONDS] [--servers N] [--only sqlite,postgresql,fleet,scaling,static]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 duration=5
 servers=4
-only="sqlite,postgresql,fleet,static"
+only="sqlite,postgresql,fleet,scaling,static"
 measure_url=""
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -21,6 +23,7 @@ while [ $# -gt 0 ]; do
     --servers) servers="$2"; shift 2 ;;
     --only) only="$2"; shift 2 ;;
     --measure) measure_url="$2"; setup="$3"; shift 3 ;; # inner use: measure a running server
+    --measure-one) measure_url="$2"; setup="$3"; one=1; shift 3 ;;
     *) echo "usage: bash bench/server_load.sh [--duration S] [--servers N] [--only LIST]" >&2; exit 2 ;;
   esac
 done
@@ -75,7 +78,11 @@ measure() {
 }
 
 if [ -n "$measure_url" ]; then
-  measure "$measure_url" "$setup"
+  if [ -n "${one:-}" ]; then
+    run_wrk "$setup" settings 200 "$measure_url/vexo/mobile/db/getgamesettings.php" "$lua_dir/settings.lua"
+  else
+    measure "$measure_url" "$setup"
+  fi
   rm -rf "$lua_dir"
   exit 0
 fi
@@ -133,7 +140,15 @@ fi
 if [[ ",$only," == *",fleet,"* ]]; then
   JJ_FLEET_SKIP_BUILD=1 bash scripts/fleet.sh --servers "$servers" --port 8890 -- \
     bash bench/server_load.sh --duration "$duration" --measure "http://127.0.0.1:8890" "fleet-$servers" |
-    grep -v -e "^fleet" -e "^admin token"
+    grep -v -e "^fleet check" -e "^fleet: " -e "^admin token"
+fi
+
+if [[ ",$only," == *",scaling,"* ]]; then
+  for n in 1 2 4; do
+    JJ_FLEET_SKIP_BUILD=1 bash scripts/fleet.sh --servers "$n" --threads 2 --port 8890 -- \
+      bash bench/server_load.sh --duration "$duration" --measure-one "http://127.0.0.1:8890" "fleet-${n}x2t" |
+      grep -v -e "^fleet check" -e "^fleet: " -e "^admin token"
+  done
 fi
 
 if [[ ",$only," == *",static,"* ]]; then

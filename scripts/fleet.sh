@@ -3,8 +3,9 @@
 # as the load balancer, all on loopback. Seeds the demo data, checks that an admin write through one
 # instance reads back through every other at once, prints the address, and serves until Ctrl-C.
 #
-#   bash scripts/fleet.sh [--servers N] [--port PORT] [--check] [-- COMMAND ...]
+#   bash scripts/fleet.sh [--servers N] [--port PORT] [--threads T] [--check] [-- COMMAND ...]
 #
+# --threads sets each server's serving threads (default: one per core).
 # --check stops after the check; with a COMMAND, the fleet serves while COMMAND runs (JJ_FLEET_URL holds
 # the address) and stops when it ends. The admin token is $JJ_ADMIN_TOKEN, or a random one that is printed.
 # Everything lives in one temporary folder, removed on exit.
@@ -14,14 +15,17 @@ cd "$(dirname "$0")/.."
 servers=4
 port=8790
 check=0
+threads=()
 command=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --servers) servers="$2"; shift 2 ;;
     --port) port="$2"; shift 2 ;;
+    --threads) threads=(--threads "$2"); shift 2 ;;
     --check) check=1; shift ;;
     --) shift; command=("$@"); break ;;
-    *) echo "usage: bash scripts/fleet.sh [--servers N] [--port PORT] [--check] [-- COMMAND ...]" >&2; exit 2 ;;
+    *) echo "usage: bash scripts/fleet.sh [--servers N] [--port PORT] [--threads T] [--check] [-- COMMAND ...]" >&2
+       exit 2 ;;
   esac
 done
 
@@ -56,7 +60,7 @@ for i in $(seq 1 "$servers"); do
   seed=()
   [ "$i" -eq 1 ] && seed=(--seed-demo)
   # Instance 1 seeds the demo data before it listens; the others start once it has.
-  "$server_bin" --port $((port + i)) --db "$JJ_PG_URI" --db-pool 8 --trust-proxy --quiet "${seed[@]}" \
+  "$server_bin" --port $((port + i)) --db "$JJ_PG_URI" --db-pool 8 --trust-proxy --quiet "${threads[@]}" "${seed[@]}" \
     >"$work/server$i.out" 2>"$work/server$i.log" &
   pids+=($!)
   for _ in $(seq 100); do grep -q "listening on" "$work/server$i.out" 2>/dev/null && break; sleep 0.1; done
