@@ -47,6 +47,7 @@ App::App(AppOptions options) : options_(std::move(options)), world_(options_.see
     world_.Get<eng::TweenService>();
     world_.Get<eng::PhysicsWorld>();
     svc.config = eng::Config(DefaultConfig());
+    AddConfigChecks(svc.config);
     svc.isEditor = options_.dev;
     RegisterSubsystems(world_);
 }
@@ -69,6 +70,11 @@ bool App::SetConfig(const nlohmann::json& overrides, std::string& error) {
         return false;
     }
     return world_.Get<eng::AppService>().config.Apply(overrides, error);
+}
+
+void App::UseDataDir(std::filesystem::path folder) {
+    JJ_ASSERT(!storageReady_, "The data folder is chosen before the stored settings are opened.");
+    options_.dataDir = std::move(folder);
 }
 
 bool App::PrepareStorage(std::string& error) {

@@ -39,6 +39,8 @@ public:
     bool started() const { return started_; }
     // Opens the stored settings early (the drive interface prepares state before start).
     bool PrepareStorage(std::string& error);
+    // The data folder to use in place of the one the options name; before the storage is opened.
+    void UseDataDir(std::filesystem::path folder);
 
     void Frame(double unscaledDt = eng::Clock::kFixedStep) { world_.Frame(unscaledDt); }
 

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "app/AppConfig.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace app {
 
 nlohmann::json DefaultConfig() {
@@ -51,6 +55,62 @@ nlohmann::json DefaultConfig() {
         // the cloud services (anonymous sign-in, remote configuration) of the publisher server
         {"remoteConfigUrl", "http://127.0.0.1:8787"},
     };
+}
+
+namespace {
+
+std::string NotEmpty(const nlohmann::json& v) {
+    return v.get<std::string>().empty() ? "must not be empty" : "";
+}
+
+eng::Config::Check OneOf(std::vector<std::string> allowed) {
+    return [allowed = std::move(allowed)](const nlohmann::json& v) -> std::string {
+        if (std::find(allowed.begin(), allowed.end(), v.get<std::string>()) != allowed.end()) return "";
+        std::string list;
+        for (const auto& a : allowed)
+            list += (list.empty() ? "\"" : ", \"") + a + "\"";
+        return "must be one of " + list;
+    };
+}
+
+eng::Config::Check Between(double lo, double hi) {
+    return [lo, hi](const nlohmann::json& v) -> std::string {
+        const double x = v.get<double>();
+        if (x >= lo && x <= hi) return "";
+        auto text = [](double d) {
+            std::string t = std::to_string(d);
+            t.erase(t.find_last_not_of('0') + 1);
+            if (t.back() == '.') t.pop_back();
+            return t;
+        };
+        return "must be between " + text(lo) + " and " + text(hi);
+    };
+}
+
+} // namespace
+
+void AddConfigChecks(eng::Config& config) {
+    for (const char* name : {"packageId", "version", "displayName"})
+        config.SetCheck(name, NotEmpty);
+    std::vector<std::string> identifiers;
+    for (auto it = config.All().begin(); it != config.All().end(); ++it)
+        if (it.key().find("_ID_") != std::string::npos || it.key().starts_with("appId_"))
+            identifiers.push_back(it.key());
+    for (const std::string& name : identifiers)
+        config.SetCheck(name, NotEmpty);
+    config.SetCheck("fakeLoadingFillingTime", [](const nlohmann::json& v) -> std::string {
+        return v.get<double>() >= 0 ? "" : "must be 0 seconds or more";
+    });
+    config.SetCheck("fakeLoadingTargetFillValue", Between(0, 1));
+    config.SetCheck("fakeLoadingRectBannerPosition", OneOf({"top", "bottom", "top_left", "top_right",
+                                                            "bottom_left", "bottom_right", "center"}));
+    config.SetCheck("firstLoadOption", OneOf({"GDPR", "ATT"}));
+    config.SetCheck("remoteConfigUrl", [](const nlohmann::json& v) -> std::string {
+        const std::string url = v.get<std::string>();
+        return url.starts_with("http://") || url.starts_with("https://")
+                   ? ""
+                   : "must be an http:// or https:// address";
+    });
 }
 
 } // namespace app

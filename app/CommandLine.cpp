@@ -14,8 +14,25 @@ template <class T> bool ParseNumber(const std::string& s, T& out) {
 const char* UsageText() {
     return "usage: joltjar [drive] [--headless] [--window] [--dev] [--data-dir DIR] [--seed N]\n"
            "               [--config FILE] [--frames N] [--runs N] [--verbose]\n"
-           "  (no mode)   a window when a display is there, else a headless demo run\n"
-           "  drive       JSON commands on stdin, one answer line each on stdout\n";
+           "\n"
+           "  (no mode)        the game in a window when a display is there, else a headless demo: the bot\n"
+           "                   plays --runs runs on a data folder of its own (printed), never the player's\n"
+           "  drive            the headless app steered by JSON lines on stdin, one answer line each on\n"
+           "                   stdout; send {\"cmd\":\"help\"} for the commands and their fields\n"
+           "  --headless       no window even when a display is there\n"
+           "  --window         a window or nothing: fail when none can be opened (with drive: a window that\n"
+           "                   shows each step and takes screenshots; its own pointer and keys are ignored)\n"
+           "  --dev            authoring-environment mode: extra diagnostics in the log\n"
+           "  --data-dir DIR   the player's data folder (stored settings); default\n"
+           "                   $XDG_DATA_HOME/joltjar, for drive a fresh temporary folder\n"
+           "  --seed N         the random seed (whole number, default 1): the same seed plays the same\n"
+           "  --config FILE    installation settings as a JSON object of names and values; the names and\n"
+           "                   defaults are what {\"cmd\":\"config\"} lists\n"
+           "  --frames N       run N frames and stop: in the window, or headless on the fixed 1/60 s step\n"
+           "                   (then no demo: one summary line)\n"
+           "  --runs N         how many runs the headless demo's bot plays (default 3)\n"
+           "  --verbose        the log on stderr too (drive, the demo)\n"
+           "  --help, -h       this text\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -25,6 +42,11 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         auto value = [&](const char* flag) -> const std::string* {
             if (i + 1 >= args.size()) {
                 error = std::string(flag) + " needs a value";
+                return nullptr;
+            }
+            // "--data-dir --seed 3": the value was left out, the next flag is not a folder name.
+            if (args[i + 1].starts_with("--")) {
+                error = std::string(flag) + " needs a value (got the flag '" + args[i + 1] + "')";
                 return nullptr;
             }
             return &args[++i];

@@ -13,7 +13,7 @@ enum class RunMode { Auto, Headless, Drive };
 struct CommandLine {
     RunMode mode = RunMode::Auto;
     AppOptions app;
-    bool window = false;  // drive with a real window
+    bool window = false;  // a window is required (drive: a window beside the commands)
     bool verbose = false; // drive: echo log lines to stderr too
     std::optional<int> frames;
     std::optional<int> runs;

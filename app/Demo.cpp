@@ -3,14 +3,22 @@
 
 #include "game/GameBot.h"
 #include "game/GameManager.h"
+#include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/ui/UIService.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace app {
+
+std::filesystem::path MakeDemoDataDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "joltjar-demo-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return {};
+    return pattern;
+}
 
 int RunHeadlessDemo(App& application, int runs) {
     eng::World& w = application.world();
@@ -21,6 +29,8 @@ int RunHeadlessDemo(App& application, int runs) {
     }
     std::printf("headless demo: %d run(s), seed %llu\n", runs,
                 static_cast<unsigned long long>(application.options().seed));
+    std::printf("demo data folder: %s (the player's save is left alone)\n",
+                w.Get<eng::AppService>().dataPath.c_str());
     int finished = 0;
     int sceneFrames = 0;
     auto sub = w.OnSceneLoaded([&](const eng::Scene& s, eng::LoadSceneMode) {

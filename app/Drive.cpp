@@ -81,6 +81,14 @@ Drive::Drive(App& app) : app_(app) {
     AddInputCommands();
     AddAdsCommands(*this, app_);
     AddWindowCommands(*this, nullptr); // "screenshot"; RunDrive gives it the window with --window
+    AddHelpCommand(*this);
+}
+
+std::vector<std::string> Drive::CommandNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, command] : commands_)
+        names.push_back(name);
+    return names;
 }
 
 void Drive::AddCommand(const std::string& name, Handler handler, bool beforeStart) {
@@ -123,8 +131,10 @@ void Drive::AddBuiltins() {
     });
 
     AddCommand("step", [&w](const json& cmd) {
-        int frames = cmd.contains("frames") ? static_cast<int>(NeedNumber(cmd, "frames")) : 1;
-        if (frames < 0 || frames > 10'000'000) Fail("\"frames\" must be between 0 and 10000000");
+        const double asked = cmd.contains("frames") ? NeedNumber(cmd, "frames") : 1;
+        if (!(asked >= 0) || asked > 10'000'000) Fail("\"frames\" must be between 0 and 10000000");
+        if (asked != std::floor(asked)) Fail("\"frames\" must be a whole number of frames");
+        const int frames = static_cast<int>(asked);
         for (int i = 0; i < frames && !w.quitRequested; ++i)
             w.Frame();
         return Ok({{"frame", w.clock().frameCount()}});

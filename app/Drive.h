@@ -7,6 +7,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -23,6 +24,7 @@ public:
     using Handler = std::function<nlohmann::json(const nlohmann::json&)>;
     // Later layers add their commands (ads, consent, remote ...). `beforeStart` commands set up the world.
     void AddCommand(const std::string& name, Handler handler, bool beforeStart = false);
+    std::vector<std::string> CommandNames() const;
 
 private:
     struct Command {
@@ -43,5 +45,8 @@ struct DriveError {
 };
 
 nlohmann::json Ok(nlohmann::json extra = nlohmann::json::object());
+
+// Adds {"cmd":"help"}: every command with its fields and an example answer (app/DriveHelp.cpp).
+void AddHelpCommand(Drive& drive);
 
 } // namespace app

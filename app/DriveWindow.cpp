@@ -38,6 +38,19 @@ bool DriveWindow::Screenshot(const std::string& path, std::string& error) {
 }
 
 void AddWindowCommands(Drive& drive, DriveWindow* window) {
+    drive.AddCommand(
+        "window",
+        [window](const json&) {
+            eng::WindowGeometry g;
+            if (!window || !window->backend().Geometry(g))
+                throw DriveError{"window needs a window: run joltjar drive --window with a display"};
+            return Ok({{"x", g.x},
+                       {"y", g.y},
+                       {"width", g.width},
+                       {"height", g.height},
+                       {"usable", {g.usableX, g.usableY, g.usableWidth, g.usableHeight}}});
+        },
+        true);
     drive.AddCommand("screenshot", [window](const json& cmd) {
         if (!cmd.contains("path") || !cmd["path"].is_string())
             throw DriveError{"screenshot needs a \"path\" text"};

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 namespace app {
@@ -52,12 +53,31 @@ int RunInteractiveOrDemo(const CommandLine& cl) {
     std::unique_ptr<eng::Backend> window;
     std::string why;
     if (cl.mode != RunMode::Headless) window = OpenWindow(application, why);
+    if (why.starts_with("headless: ")) why.erase(0, 10);
+    if (!window && cl.window) {
+        std::fprintf(stderr, "joltjar: --window: %s\n", why.c_str());
+        return 2;
+    }
+    const bool demo = !window && !cl.frames;
+    if (!window && cl.mode == RunMode::Auto)
+        std::fprintf(stderr, "joltjar: %s; running the headless %s\n", why.c_str(), demo ? "demo" : "frames");
+    if (demo) {
+        // The bot's scores and coins stay out of the player's save: the demo plays in a folder of its
+        // own, kept so that what it stored can be looked at.
+        const std::filesystem::path folder = MakeDemoDataDir();
+        if (folder.empty()) {
+            std::fprintf(stderr, "joltjar: cannot make a data folder for the demo in %s\n",
+                         std::filesystem::temp_directory_path().c_str());
+            return 1;
+        }
+        application.UseDataDir(folder);
+    }
     if (!application.Start(std::nullopt, error)) {
         std::fprintf(stderr, "joltjar: %s\n", error.c_str());
         return 1;
     }
     if (window) return RunWindow(application, *window, cl.frames);
-    if (!cl.frames) {
+    if (demo) {
         // The demo prints its own account; the log goes to stderr only when asked for.
         eng::Log::SetCapture(!cl.verbose);
         return RunHeadlessDemo(application, cl.runs.value_or(3));

@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -15,7 +16,40 @@ bool SameKind(const nlohmann::json& a, const nlohmann::json& b) {
     if (a.is_number() && b.is_number()) return !(a.is_number_integer() && b.is_number_float());
     return a.type() == b.type();
 }
+struct TextPosition {
+    size_t line = 1, column = 1;
+};
+
+// Line and column (both from 1) of the character before byte `byte` (the parser counts from 1 and
+// reports the byte that made it stop).
+TextPosition PositionOf(const std::string& text, size_t byte) {
+    TextPosition at;
+    const size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
+    for (size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+            ++at.line;
+            at.column = 1;
+        } else {
+            ++at.column;
+        }
+    }
+    return at;
+}
+
+// The parser's own words without its exception tag and its own position, which is given once above.
+std::string Reason(std::string what) {
+    if (auto tag = what.find("] "); tag != std::string::npos) what.erase(0, tag + 2);
+    if (auto colon = what.find(": "); what.starts_with("parse error at") && colon != std::string::npos)
+        what.erase(0, colon + 2);
+    return what;
+}
+
 } // namespace
+
+void Config::SetCheck(std::string name, Check check) {
+    JJ_ASSERT(values_.contains(name), "A setting's check needs the setting's built-in default first.");
+    checks_[std::move(name)] = std::move(check);
+}
 
 const nlohmann::json& Config::Value(std::string_view name) const {
     auto it = values_.find(std::string(name));
@@ -38,6 +72,11 @@ bool Config::Apply(const nlohmann::json& overrides, std::string& error) {
             error = "setting '" + it.key() + "' expects a value like " + cur->dump();
             return false;
         }
+        if (auto check = checks_.find(it.key()); check != checks_.end())
+            if (std::string why = check->second(it.value()); !why.empty()) {
+                error = "setting '" + it.key() + "' " + why + ", got " + it.value().dump();
+                return false;
+            }
     }
     for (auto it = overrides.begin(); it != overrides.end(); ++it)
         values_[it.key()] = it.value();
@@ -52,9 +91,14 @@ bool Config::LoadFile(const std::filesystem::path& path, std::string& error) {
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    auto parsed = nlohmann::json::parse(ss.str(), nullptr, false, true);
-    if (parsed.is_discarded()) {
-        error = "configuration file " + path.string() + " is not valid JSON";
+    const std::string text = ss.str();
+    nlohmann::json parsed;
+    try {
+        parsed = nlohmann::json::parse(text, nullptr, true, true);
+    } catch (const nlohmann::json::parse_error& e) {
+        const TextPosition at = PositionOf(text, e.byte);
+        error = path.string() + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) +
+                ": not valid JSON: " + Reason(e.what());
         return false;
     }
     if (!Apply(parsed, error)) {

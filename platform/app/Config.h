@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -18,6 +20,11 @@ public:
     // malformed JSON, unknown names or values of another type. Nothing is applied then.
     bool LoadFile(const std::filesystem::path& path, std::string& error);
     bool Apply(const nlohmann::json& overrides, std::string& error);
+    // A rule a setting's new values must keep (a range, a non-empty text): it answers "" for a good
+    // value, else what the value must be ("must be 0 or more"). Applied by LoadFile and Apply, which
+    // then refuse the whole change with the setting's name.
+    using Check = std::function<std::string(const nlohmann::json&)>;
+    void SetCheck(std::string name, Check check);
     bool Has(std::string_view name) const { return values_.contains(std::string(name)); }
     const nlohmann::json& Value(std::string_view name) const;
     const nlohmann::json& All() const { return values_; }
@@ -29,6 +36,7 @@ public:
 
 private:
     nlohmann::json values_ = nlohmann::json::object();
+    std::map<std::string, Check, std::less<>> checks_;
 };
 
 class Component;

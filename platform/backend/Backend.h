@@ -19,6 +19,13 @@ struct BackendOptions {
     bool pace = true;        // Present waits for the display's next frame
 };
 
+// Where a window sits, in the display's coordinates, and the display's usable area (the screen less
+// panels and docks) it was fitted into.
+struct WindowGeometry {
+    int x = 0, y = 0, width = 0, height = 0;
+    int usableX = 0, usableY = 0, usableWidth = 0, usableHeight = 0;
+};
+
 // Where the app's frames go: a window with sound, or nowhere. Both have the same calls, so the run
 // loops never ask which one they have. Main thread only. A backend is attached to one World at a time,
 // made after it and destroyed before it.
@@ -39,6 +46,8 @@ public:
     virtual void Present(World& world, const FrameStats& stats) = 0;
     // Draws the world now and writes the picture as a PNG file. Without a window: false and why.
     virtual bool Screenshot(World& world, const std::string& path, std::string& error) = 0;
+    // The window's place on the display; false without a window.
+    virtual bool Geometry(WindowGeometry&) const { return false; }
 };
 
 // DISPLAY or WAYLAND_DISPLAY is set (a window can only open then).

@@ -5,6 +5,9 @@
 #include "platform/audio/AudioMixer.h"
 
 #include <SDL.h>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace eng {
 namespace {
@@ -15,9 +18,35 @@ void Callback(void* userdata, Uint8* stream, int len) {
     pull->mixer->Render(reinterpret_cast<float*>(stream), frames, pull->channels);
 }
 
+// Sound libraries below SDL (ALSA above all) print their own lines on stderr when a machine has no
+// sound card, eight or more of them before SDL reports the failure. The open is done with stderr set
+// aside; the caller says in one line what came of it.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 } // namespace
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(AudioMixer& mixer, std::string& error) {
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("SDL audio did not start: ") + SDL_GetError();
         return nullptr;

@@ -15,6 +15,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string_view>
 
 namespace eng {
@@ -88,6 +89,64 @@ bool OnSoftwareOpenGl(SDL_Renderer* renderer) {
            n.find("Software Rasterizer") != n.npos;
 }
 
+std::string DisplayUnreachable() {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string where;
+    if (wayland && *wayland) where = std::string("WAYLAND_DISPLAY=") + wayland;
+    if (display && *display) where += (where.empty() ? "" : " or ") + std::string("DISPLAY=") + display;
+    return "no display: " + (where.empty() ? std::string("none set") : where) +
+           " reaches no display server (" + SDL_GetError() + ")";
+}
+
+struct WindowPlacement {
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    int width = 540, height = 960;
+};
+
+// The largest window of the wanted shape (at most the wanted size) inside the display's usable area
+// (the screen less panels and docks), centred in it. `top` is the height of the title bar the window
+// manager adds above it.
+WindowPlacement Fit(const SDL_Rect& usable, int wantW, int wantH, int top) {
+    WindowPlacement p;
+    wantW = std::max(1, wantW);
+    wantH = std::max(1, wantH);
+    const double aspect = static_cast<double>(wantW) / wantH;
+    p.height = std::min(wantH, std::max(1, usable.h - top));
+    p.width = static_cast<int>(p.height * aspect + 0.5);
+    if (p.width > usable.w) {
+        p.width = std::max(1, usable.w);
+        p.height = static_cast<int>(p.width / aspect + 0.5);
+    }
+    p.x = usable.x + (usable.w - p.width) / 2;
+    p.y = usable.y + top + (usable.h - top - p.height) / 2;
+    return p;
+}
+
+WindowPlacement PlaceWindow(int wantW, int wantH) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        WindowPlacement p;
+        p.width = std::max(1, wantW);
+        p.height = std::max(1, wantH);
+        return p;
+    }
+    return Fit(usable, wantW, wantH, 0);
+}
+
+// Once the window exists its frame is known: shrink and move it so title bar and all fit.
+void FitToUsableArea(SDL_Window* window, int wantW, int wantH) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &usable) != 0 || usable.w <= 0 ||
+        usable.h <= 0)
+        return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = bottom = 0;
+    const WindowPlacement p = Fit(usable, wantW, wantH, top + bottom);
+    SDL_SetWindowSize(window, p.width, p.height);
+    SDL_SetWindowPosition(window, p.x, p.y);
+}
+
 } // namespace
 
 SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {}
@@ -97,18 +156,33 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const BackendOptions& options, std:
     std::unique_ptr<SdlBackend> b(new SdlBackend());
     Impl& m = *b->impl_;
     m.options = options;
+    // Only drivers that put a window in front of a person: left to itself SDL falls back to its
+    // off-screen driver when the X server named by DISPLAY cannot be reached (a stale DISPLAY over
+    // SSH), and the game would run in a window nobody can see.
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (!chosen || !*chosen) {
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "wayland,x11" : "x11");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("SDL video did not start: ") + SDL_GetError();
+        error = DisplayUnreachable();
         return nullptr;
     }
     m.videoStarted = true;
-    m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                std::max(1, options.width), std::max(1, options.height),
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((!chosen || !*chosen) && (driver == "offscreen" || driver == "dummy")) {
+        error = DisplayUnreachable();
+        return nullptr;
+    }
+    const WindowPlacement place = PlaceWindow(options.width, options.height);
+    m.window = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.width, place.height,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!m.window) {
         error = std::string("no window: ") + SDL_GetError();
         return nullptr;
     }
+    FitToUsableArea(m.window, options.width, options.height);
+    SDL_ShowWindow(m.window);
     // The driver is SDL's choice (SDL_RENDER_DRIVER picks one); the software one is always there. When
     // it is the software one, it shows its frames through the window system's own framebuffer rather
     // than through an OpenGL texture: that path waits for a vertical blank of its own on each frame,
@@ -218,6 +292,20 @@ std::string SdlBackend::driverName() const {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(impl_->sdl, &info) != 0 || !info.name) return "?";
     return info.name;
+}
+
+bool SdlBackend::Geometry(WindowGeometry& out) const {
+    SDL_Window* w = impl_->window;
+    SDL_GetWindowPosition(w, &out.x, &out.y);
+    SDL_GetWindowSize(w, &out.width, &out.height);
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(w), &usable) == 0) {
+        out.usableX = usable.x;
+        out.usableY = usable.y;
+        out.usableWidth = usable.w;
+        out.usableHeight = usable.h;
+    }
+    return true;
 }
 
 int SdlBackend::drawableWidth() const {

@@ -30,6 +30,7 @@ public:
     Renderer& renderer();
     // The SDL render driver in use ("software", "opengl" ...), for the benchmark's report.
     std::string driverName() const;
+    bool Geometry(WindowGeometry& out) const override;
     int drawableWidth() const;
     int drawableHeight() const;
 

@@ -2,6 +2,7 @@
 #include "support/AppFixture.h"
 #include "support/ChildProcess.h"
 
+#include <filesystem>
 #include <regex>
 
 TEST(HeadlessDemo, TheBotPlaysSeveralRunsThroughMenuGameAndResults) {
@@ -23,4 +24,14 @@ TEST(HeadlessDemo, TheBotPlaysSeveralRunsThroughMenuGameAndResults) {
     EXPECT_NE(out.find("scene \"Menu\""), std::string::npos);
     EXPECT_NE(out.find("scene \"Game\""), std::string::npos);
     EXPECT_NE(out.find("jumps "), std::string::npos);
+
+    // The bot played in a folder of its own, printed and kept; the player's save was not touched.
+    std::smatch folder;
+    ASSERT_TRUE(std::regex_search(out, folder, std::regex(R"(demo data folder: (\S+))"))) << out;
+    const std::filesystem::path demoDir = folder[1].str();
+    EXPECT_NE(demoDir, dir.path());
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "the player's data folder was written";
+    EXPECT_FALSE(std::filesystem::is_empty(demoDir)) << demoDir;
+    std::error_code ec;
+    std::filesystem::remove_all(demoDir, ec);
 }

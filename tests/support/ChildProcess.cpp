@@ -2,21 +2,27 @@
 #include "support/ChildProcess.h"
 
 #include <csignal>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace testsupport {
 
 std::string RunProgram(const std::string& program, const std::vector<std::string>& args,
-                       const std::string& input, int& status) {
+                       const std::string& input, int& status, std::string* errors) {
     status = -1;
-    int in[2], out[2];
+    int in[2], out[2], err[2] = {-1, -1};
     if (pipe(in) != 0 || pipe(out) != 0) return {};
+    if (errors && pipe(err) != 0) return {};
     pid_t pid = fork();
     if (pid < 0) return {};
     if (pid == 0) {
         dup2(in[0], 0);
         dup2(out[1], 1);
+        if (errors) {
+            dup2(err[1], 2);
+            close(err[0]);
+        }
         close(in[1]);
         close(out[0]);
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -28,6 +34,7 @@ std::string RunProgram(const std::string& program, const std::vector<std::string
     }
     close(in[0]);
     close(out[1]);
+    if (errors) close(err[1]);
     std::signal(SIGPIPE, SIG_IGN);
     // Small inputs fit in the pipe buffer; write all, then read all.
     size_t off = 0;
@@ -39,12 +46,23 @@ std::string RunProgram(const std::string& program, const std::vector<std::string
     close(in[1]);
     std::string output;
     char buf[4096];
-    for (;;) {
-        ssize_t n = read(out[0], buf, sizeof buf);
-        if (n <= 0) break;
-        output.append(buf, static_cast<size_t>(n));
+    // Both pipes at once: a child that fills one while the other is read would wait for ever.
+    pollfd fds[2] = {{out[0], POLLIN, 0}, {errors ? err[0] : -1, POLLIN, 0}};
+    int open = errors ? 2 : 1;
+    while (open > 0) {
+        if (poll(fds, 2, -1) < 0) break;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            ssize_t n = read(fds[i].fd, buf, sizeof buf);
+            if (n <= 0) {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+                continue;
+            }
+            (i == 0 ? output : *errors).append(buf, static_cast<size_t>(n));
+        }
     }
-    close(out[0]);
     int st = 0;
     waitpid(pid, &st, 0);
     status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;

@@ -1,0 +1,186 @@
+// SPDX-License-Identifier: MIT
+// What a newcomer meets first: the command line, the configuration file, a display that is not there.
+#include "app/AppConfig.h"
+#include "app/CommandLine.h"
+#include "support/AppFixture.h"
+#include "support/ChildProcess.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+using nlohmann::json;
+
+namespace {
+
+std::optional<app::CommandLine> Parse(std::vector<std::string> args, std::string& error) {
+    return app::ParseCommandLine(args, error);
+}
+
+// Sets an environment variable for the scope of one test (the child processes inherit it).
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) saved_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (saved_)
+            setenv(name_, saved_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+} // namespace
+
+TEST(CommandLine, AFlagWithoutItsValueOrWithABadOneSaysWhich) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"--data-dir"}, "--data-dir needs a value"},
+        {{"--data-dir", "--seed", "3"}, "--data-dir needs a value (got the flag '--seed')"},
+        {{"--config", "--headless"}, "--config needs a value"},
+        {{"--frames", "1.5"}, "--frames needs a whole number, got '1.5'"},
+        {{"--runs", "-2"}, "--runs needs a whole number"},
+        {{"--seed", "x"}, "--seed needs a whole number"},
+        {{"--fast"}, "unknown argument '--fast'"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Parse(c.args, error)) << c.args[0];
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.args[0] << " -> " << error;
+    }
+}
+
+TEST(CommandLine, HelpExplainsEveryFlag) {
+    std::string error = "unset";
+    EXPECT_FALSE(Parse({"--help"}, error));
+    EXPECT_TRUE(error.empty()) << "--help is not an error";
+    const std::string usage = app::UsageText();
+    for (const char* flag : {"drive", "--headless", "--window", "--dev", "--data-dir", "--seed", "--config",
+                             "--frames", "--runs", "--verbose", "--help"}) {
+        // Each flag has a line of its own that starts with it and goes on to say what it does.
+        bool explained = false;
+        for (const std::string& line : LinesOf(usage)) {
+            const auto at = line.find_first_not_of(' ');
+            if (at != std::string::npos && line.compare(at, std::string(flag).size(), flag) == 0 &&
+                line.size() > at + std::string(flag).size() + 8)
+                explained = true;
+        }
+        EXPECT_TRUE(explained) << flag << " in\n" << usage;
+    }
+}
+
+TEST(InstallationSettings, AMalformedFileIsRefusedWithItsLineAndColumn) {
+    testsupport::TempDir dir;
+    const auto path = dir.path() / "settings.json";
+    std::ofstream(path) << "{\n  \"displayName\": \"Jar\",\n  \"version\" \"2.0\"\n}\n";
+    eng::Config config(app::DefaultConfig());
+    std::string error;
+    EXPECT_FALSE(config.LoadFile(path, error));
+    EXPECT_NE(error.find(path.string() + ":3:17:"), std::string::npos) << error;
+    EXPECT_EQ(config.GetString("displayName"), "Jolt Jar Dare") << "nothing of a bad file is applied";
+}
+
+TEST(InstallationSettings, ValuesOutOfRangeAreRefusedWithTheSettingsName) {
+    struct Case {
+        json set;
+        const char* says;
+    } cases[] = {
+        {{{"fakeLoadingFillingTime", -1.0}}, "'fakeLoadingFillingTime' must be 0 seconds or more"},
+        {{{"fakeLoadingTargetFillValue", 1.5}}, "'fakeLoadingTargetFillValue' must be between 0 and 1"},
+        {{{"bannerAd_ID_Android", ""}}, "'bannerAd_ID_Android' must not be empty"},
+        {{{"appId_IOS", ""}}, "'appId_IOS' must not be empty"},
+        {{{"packageId", ""}}, "'packageId' must not be empty"},
+        {{{"firstLoadOption", "gdpr"}}, "'firstLoadOption' must be one of \"GDPR\", \"ATT\""},
+        {{{"fakeLoadingRectBannerPosition", "middle"}}, "'fakeLoadingRectBannerPosition' must be one of"},
+        {{{"remoteConfigUrl", "ftp://x"}}, "'remoteConfigUrl' must be an http"},
+    };
+    for (const Case& c : cases) {
+        eng::Config config(app::DefaultConfig());
+        app::AddConfigChecks(config);
+        json set = c.set;
+        set["displayName"] = "Changed"; // a good value beside the bad one is not applied either
+        std::string error;
+        EXPECT_FALSE(config.Apply(set, error)) << c.set.dump();
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.set.dump() << " -> " << error;
+        EXPECT_EQ(config.GetString("displayName"), "Jolt Jar Dare");
+    }
+    eng::Config config(app::DefaultConfig());
+    app::AddConfigChecks(config);
+    std::string error;
+    EXPECT_TRUE(config.Apply({{"fakeLoadingFillingTime", 0.0}, {"fakeLoadingTargetFillValue", 1.0}}, error))
+        << error;
+}
+
+class DriveChecks : public testsupport::AppFixture {};
+
+TEST_F(DriveChecks, StepRefusesAFractionalFrameCountAndHelpListsEveryCommand) {
+    ASSERT_TRUE(Send({{"cmd", "start"}})["ok"].get<bool>());
+    const json fractional = Send({{"cmd", "step"}, {"frames", 2.5}});
+    EXPECT_FALSE(fractional["ok"].get<bool>());
+    EXPECT_NE(fractional["error"].get<std::string>().find("whole number"), std::string::npos) << fractional;
+    EXPECT_EQ(Send({{"cmd", "scene"}})["time"], 0.0) << "no frame ran";
+    EXPECT_TRUE(Send({{"cmd", "step"}, {"frames", 2.0}})["ok"].get<bool>());
+
+    const json help = Send({{"cmd", "help"}});
+    ASSERT_TRUE(help["ok"].get<bool>());
+    std::set<std::string> listed;
+    for (const json& c : help["commands"]) {
+        listed.insert(c["cmd"].get<std::string>());
+        EXPECT_TRUE(c.contains("example")) << c["cmd"] << " has no example answer";
+        if (c.contains("example")) {
+            EXPECT_TRUE(json::accept(c["example"].get<std::string>())) << c;
+        }
+    }
+    for (const char* name : {"start", "step", "advance", "ui", "click", "swipe", "ads", "screenshot", "help"})
+        EXPECT_TRUE(listed.count(name)) << name;
+}
+
+// A DISPLAY that names no X server (a stale one over SSH) must not give an invisible window.
+TEST(Display, AnUnreachableDisplayIsSaidInOneLineAndTheRunGoesOnHeadless) {
+    ScopedEnv display("DISPLAY", ":97");
+    ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    testsupport::TempDir dir;
+    int status = 0;
+    std::string errors;
+    const std::string out = testsupport::RunProgram(
+        JJ_APP_BINARY, {"--frames", "3", "--data-dir", dir.path().string()}, "", status, &errors);
+    EXPECT_EQ(status, 0) << errors;
+    EXPECT_NE(out.find("headless run: 3 frames"), std::string::npos) << out;
+    int said = 0;
+    for (const std::string& line : LinesOf(errors)) {
+        if (line.starts_with("joltjar:")) {
+            ++said;
+            EXPECT_NE(line.find("DISPLAY=:97"), std::string::npos) << line;
+        }
+        EXPECT_FALSE(line.starts_with("ALSA lib")) << line;
+        EXPECT_EQ(line.find("XDG_RUNTIME_DIR"), std::string::npos) << line;
+    }
+    EXPECT_EQ(said, 1) << errors;
+
+    // --window outside drive is honoured: a window or an error, never a silent headless run.
+    const std::string windowOut = testsupport::RunProgram(
+        JJ_APP_BINARY, {"--window", "--frames", "3", "--data-dir", dir.path().string()}, "", status, &errors);
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(errors.find("--window"), std::string::npos) << errors;
+    EXPECT_TRUE(windowOut.empty()) << windowOut;
+}
