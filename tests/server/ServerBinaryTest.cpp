@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "server/CommandLine.h"
@@ -36,6 +39,9 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+        if (!stderrFile.empty())
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrFile.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
         std::vector<std::string> argStore = {JJ_SERVER_BINARY};
         argStore.insert(argStore.end(), args.begin(), args.end());
         std::vector<char*> argv;
@@ -90,6 +96,9 @@ public:
         return -1;
     }
 
+    // When set before Start, the child's stderr goes to this file.
+    std::string stderrFile;
+
 private:
     pid_t pid = -1;
     int out = -1;
@@ -126,6 +135,25 @@ TEST(ServerBinary, StartsOnAFreePortServesTheSeededAppAndStopsCleanlyOnSigterm) 
     EXPECT_EQ(wrong->status, 403);
 
     EXPECT_EQ(child.Terminate(), 0);
+}
+
+TEST(ServerBinary, ListeningBeyondLoopbackWarnsThatTheAdminTokenTravelsInTheClear) {
+    auto log = std::filesystem::temp_directory_path() / ("jj_server_stderr_" + std::to_string(::getpid()));
+    for (const char* host : {"0.0.0.0", "127.0.0.1"}) {
+        ChildServer child;
+        child.stderrFile = log.string();
+        std::string error;
+        ASSERT_TRUE(child.Start({"--host", host, "--port", "0", "--quiet"}, {"JJ_ADMIN_TOKEN=t"}, error))
+            << error;
+        EXPECT_EQ(child.ReadLine().rfind(std::string("listening on http://") + host + ":", 0), 0u);
+        EXPECT_EQ(child.Terminate(), 0);
+        std::ifstream in(log);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        bool warned =
+            text.find("admin token travels in the clear unless TLS is terminated") != std::string::npos;
+        EXPECT_EQ(warned, std::string(host) == "0.0.0.0") << host << ": " << text;
+    }
+    std::filesystem::remove(log);
 }
 
 TEST(ServerBinary, ABadArgumentExitsWithUsage) {

@@ -49,21 +49,34 @@ public:
     // The URI that puts a server's tables in this schema.
     std::string Uri() const {
         std::string base = PostgresBaseUri();
-        return base + (base.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + name;
+        return base + (base.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + name +
+               "&application_name=" + name;
+    }
+
+    // Ends every server connection made through Uri(), as a database restart would.
+    // Returns how many it ended.
+    int DropConnections() {
+        return Exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = '" +
+                    name + "' AND pid <> pg_backend_pid()");
     }
 
 private:
-    void Exec(const std::string& sql) {
+    // Rows of the answer.
+    int Exec(const std::string& sql) {
+        int rows = 0;
         PGconn* conn = PQconnectdb(PostgresBaseUri());
         if (PQstatus(conn) != CONNECTION_OK) {
             ADD_FAILURE() << "cannot reach the test PostgreSQL: " << PQerrorMessage(conn);
         } else {
             PGresult* result = PQexec(conn, sql.c_str());
-            if (PQresultStatus(result) != PGRES_COMMAND_OK)
+            auto status = PQresultStatus(result);
+            if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
                 ADD_FAILURE() << sql << ": " << PQerrorMessage(conn);
+            rows = PQntuples(result);
             PQclear(result);
         }
         PQfinish(conn);
+        return rows;
     }
     std::string name;
 };

@@ -87,6 +87,24 @@ TEST_P(ServerStore, AWriteThroughOneServerIsReadBackThroughAnotherAtOnce) {
 
 JJ_ON_EVERY_STORE(ServerStore);
 
+class ServerPostgres : public ServerTest {};
+
+TEST_P(ServerPostgres, ConnectionsDroppedByTheDatabaseAreRemadeOnTheirNextUse) {
+    AdminPut("/admin/settings", R"({"packageName":"com.kept","delayInAds":7})");
+    EXPECT_EQ(Schema().DropConnections(), 2); // the server's whole pool
+    auto form = httplib::Params{{"tablename", "basicsettings"}, {"packageName", "com.kept"}};
+    for (int i = 0; i < 6; ++i) { // more requests than pooled connections, so each one is remade
+        auto res = PostForm("/vexo/mobile/db/getgamesettings.php", form);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 200);
+        EXPECT_EQ(Json(res)[0]["delayInAds"], 7) << res->body;
+    }
+    AdminPut("/admin/settings", R"({"packageName":"com.kept","delayInAds":8})");
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, ServerPostgres, ::testing::Values(jjtest::Store::Postgres),
+                         jjtest::StoreName);
+
 class ServerSqliteFile : public ServerTest {};
 
 TEST_P(ServerSqliteFile, AFileFromTheFirstVersionGetsTheNewColumnsAndKeepsItsRows) {
