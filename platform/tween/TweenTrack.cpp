@@ -82,7 +82,7 @@ void TweenTrack::Begin(SceneObject& object, const TweenTrack* earlierPunch) {
             to = from + offset;
             axes = 0;
             for (int a = 0; a < 3; ++a)
-                if (AxisOf(offset, a) != 0) axes |= 1 << a;
+                if (AxisOf(offset, a) != 0) axes = static_cast<uint8_t>(axes | (1 << a));
         } else {
             from = ReadVector(kind, t);
         }
