@@ -7,6 +7,7 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 
 bash scripts/check-format.sh
+bash scripts/check-layers.sh
 
 # The server's tests run on SQLite and on PostgreSQL: a throw-away cluster, removed when this script ends.
 source tests/server/postgres-cluster.sh
