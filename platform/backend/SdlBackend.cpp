@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 
 namespace eng {
@@ -147,6 +148,15 @@ void FitToUsableArea(SDL_Window* window, int wantW, int wantH) {
     SDL_SetWindowPosition(window, p.x, p.y);
 }
 
+// A kernel GPU driver is there (a DRM render node). Without one, OpenGL can only rasterise on the CPU,
+// so probing it would load Mesa's driver (some 70 MB mapped for the rest of the run) only to drop it.
+bool HasGpuRenderNode() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+}
+
 } // namespace
 
 SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {}
@@ -189,8 +199,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const BackendOptions& options, std:
     // capping the rate and stalling the loop (the pacing below keeps the display's rate either way).
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     const Uint32 vsync = options.pace ? SDL_RENDERER_PRESENTVSYNC : 0;
-    m.sdl = SDL_CreateRenderer(m.window, -1, vsync);
-    if (m.sdl && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && OnSoftwareOpenGl(m.sdl)) {
+    const bool driverChosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    if (driverChosen || HasGpuRenderNode()) m.sdl = SDL_CreateRenderer(m.window, -1, vsync);
+    if (m.sdl && !driverChosen && OnSoftwareOpenGl(m.sdl)) {
         // OpenGL drawn by the CPU (a virtual display, a machine without a GPU driver): SDL's own
         // rasteriser draws these flat 2D triangles faster, on one thread, in a quarter of the memory.
         SDL_DestroyRenderer(m.sdl);
