@@ -6,14 +6,16 @@
 //   window_fps --mode empty     baseline: the same window only cleared and shown each frame
 //   window_fps --mode headless  the same game frames without a window
 // Each runs --frames frames (default 1200) after 120 frames of warm-up, on the fixed 1/60 s step so
-// every mode plays the same game: a swipe every 150 frames keeps the bottle flying and platforms
-// coming. With --idle nobody swipes, so the scene stays as it opens, with the roster of characters
-// on show (the most solids it ever draws). bench/window_fps.sh runs them and prints them side by side.
+// every mode plays the same game: the bot plays it as a person would (aimed swipes, coins paid for
+// every second chance), so the stage keeps scrolling and platforms keep coming. With --idle nobody swipes, so
+// the scene stays as it opens, with the roster of characters on show (the most solids it ever draws).
+// bench/window_fps.sh runs them and prints them side by side.
 #include "app/App.h"
+#include "game/GameBot.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/SdlBackend.h"
 #include "platform/core/Log.h"
-#include "platform/input/InputService.h"
+#include "platform/storage/StoredSettings.h"
 
 #include <algorithm>
 #include <chrono>
@@ -98,6 +100,11 @@ int main(int argc, char** argv) {
     }
 
     eng::World& world = application.world();
+    // Enough coins that every death is revived: the frames measured are play, not the results screen.
+    if (args.mode != "empty") eng::StoredSettings::SetInt("Coins", 1'000'000'000);
+    game::GameBot::Options botOptions;
+    botOptions.reviveWithCoins = true;
+    game::GameBot bot(world, botOptions);
     std::vector<double> frameMs;
     size_t triangles = 0;
     const int warmup = 120;
@@ -105,10 +112,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i < warmup + args.frames; ++i) {
         if (i == warmup) start = Clock::now();
         const Clock::time_point t0 = Clock::now();
-        if (i % 150 == 10 && args.mode != "empty" && !args.idle)
-            world.Get<eng::InputService>().ScriptSwipe({0.5f, 0.2f}, {0.5f, 0.62f}, 0.12f);
         if (backend && !backend->PumpEvents(world)) break;
         if (args.mode != "empty") application.Frame();
+        if (args.mode != "empty" && !args.idle) bot.Tick();
         if (backend) backend->Present(world, {});
         if (window) triangles += window->renderer().stageTriangles();
         if (i % 60 == 0) eng::Log::TakeCaptured();
@@ -121,12 +127,12 @@ int main(int argc, char** argv) {
     const double p95 = frameMs.empty() ? 0 : frameMs[frameMs.size() * 95 / 100];
     std::printf(
         "mode=%s%s scene=%s driver=%s size=%dx%d frames=%zu fps=%.1f median_ms=%.2f p95_ms=%.2f "
-        "stage_triangles=%.0f peak_rss_kb=%ld\n",
+        "stage_triangles=%.0f jumps=%d peak_rss_kb=%ld\n",
         args.mode.c_str(), args.idle ? "-idle" : "", world.activeScene().name.c_str(),
         window ? window->driverName().c_str() : "none", window ? window->drawableWidth() : 0,
         window ? window->drawableHeight() : 0, frameMs.size(), static_cast<double>(frameMs.size()) / seconds,
         median, p95,
         frameMs.empty() ? 0.0 : static_cast<double>(triangles) / static_cast<double>(warmup + frameMs.size()),
-        PeakRssKb());
+        bot.stats().jumps, PeakRssKb());
     return 0;
 }
