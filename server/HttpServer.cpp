@@ -259,7 +259,7 @@ asio::awaitable<void> HttpServer::Impl::Session(tcp::socket socket) {
         req.body = std::move(message.body());
         try {
             config.handler(req, res);
-        } catch (const std::exception&) {
+        } catch (...) {
             res = ErrorAnswer(500, "internal error");
         }
         if (config.logger) config.logger(req, res);
