@@ -2,6 +2,7 @@
 // Drive commands that act as the person at the screen: pointer, swipe, back key, clicks, the UI list.
 #include "app/Drive.h"
 #include "platform/input/InputService.h"
+#include "platform/render/AdScreen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/Image.h"
@@ -91,9 +92,21 @@ void Drive::AddInputCommands() {
 
     AddCommand("ui", [&w](const json&) {
         json elements = json::array();
-        for (const auto& info : w.Get<eng::UIService>().ShownElements())
+        const auto& ui = w.Get<eng::UIService>();
+        for (const auto& info : ui.ShownElements())
             elements.push_back(eng::ToJson(info));
-        return Ok({{"elements", elements}});
+        // The adverts over the UI, in the same canvas units, so a script can see what they cover.
+        const eng::CanvasMetrics m = ui.metrics();
+        json banners = json::array();
+        for (const auto& b : eng::CollectAdScreen(w, m.screenWidth, m.screenHeight).banners) {
+            const eng::Vector2 topLeft = m.PixelsToUnits({b.rect.x, b.rect.y});
+            banners.push_back({{"format", eng::AdFormatName(b.format)},
+                               {"rect",
+                                {topLeft.x, topLeft.y - b.rect.height / m.scale, b.rect.width / m.scale,
+                                 b.rect.height / m.scale}}});
+        }
+        return Ok(
+            {{"elements", elements}, {"banners", banners}, {"screen", {m.screenWidth, m.screenHeight}}});
     });
 }
 

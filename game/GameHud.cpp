@@ -41,27 +41,39 @@ eng::Button* AddButton(eng::World& w, const std::string& name, eng::SceneObject*
     eng::SceneObject* o = eng::CreateUIObject(w, name, parent, pos, size);
     o->AddComponent<eng::Image>(sprite);
     auto* b = o->AddComponent<eng::Button>();
-    if (!label.empty()) AddText(w, name + "Label", o, {0, 0}, size, label, 30);
+    if (!label.empty()) {
+        eng::Text* t = AddText(w, name + "Label", o, {0, 0}, {size.x * 0.86f, size.y * 0.8f}, label, 30);
+        t->wrap = false;
+        t->bold = true;
+        t->shadow = {0, 0, 0, 0.3f};
+    }
     return b;
 }
 
 eng::SceneObject* AddPanel(eng::World& w, const std::string& name, eng::Color color) {
-    eng::SceneObject* o =
-        eng::CreateUIObject(w, name, nullptr, {0, 0},
-                            {eng::CanvasMetrics::kReferenceWidth, eng::CanvasMetrics::kReferenceHeight});
+    // Past the reference canvas, so the dim layer covers screens of every shape.
+    eng::SceneObject* o = eng::CreateUIObject(w, name, nullptr, {0, 0}, {2400, 2400});
     o->AddComponent<eng::Panel>(color);
     return o;
 }
 
+eng::SceneObject* AddCard(eng::World& w, const std::string& name, eng::SceneObject* parent, Vector2 size) {
+    eng::SceneObject* card = eng::CreateUIObject(w, name, parent, {0, 0}, size);
+    auto* panel = card->AddComponent<eng::Panel>(kCard);
+    panel->cornerRadius = 26;
+    panel->shadow = true;
+    return card;
+}
+
 void BuildPausePanel(eng::World& w, GameManager& gm) {
     eng::SceneObject* panel = AddPanel(w, "PausePanel", kDim);
-    eng::SceneObject* card = eng::CreateUIObject(w, "PauseCard", panel, {0, 0}, {400, 460});
-    card->AddComponent<eng::Panel>(kCard);
+    eng::SceneObject* card = AddCard(w, "PauseCard", panel, {400, 460});
     AddText(w, "PauseTitle", card, {0, 170}, {360, 70}, "PAUSED", 52);
     AddButton(w, "resume", card, {0, 60}, {260, 80}, "button_play", "RESUME")
         ->onClick.AddListener(gm, "HidePause");
-    AddButton(w, "home", card, {-75, -60}, {120, 100}, "button_home")->onClick.AddListener(gm, "Home");
-    AddButton(w, "retry", card, {75, -60}, {120, 100}, "button_retry")->onClick.AddListener(gm, "Retry");
+    AddButton(w, "home", card, {-75, -60}, {120, 100}, "button_home_round")->onClick.AddListener(gm, "Home");
+    AddButton(w, "retry", card, {75, -60}, {120, 100}, "button_retry_round")
+        ->onClick.AddListener(gm, "Retry");
     AddButton(w, "moregames", card, {0, -170}, {260, 70}, "button_more", "MORE GAMES")
         ->onClick.AddListener(gm, "MoreGames");
     gm.pauseobj = panel;
@@ -70,14 +82,17 @@ void BuildPausePanel(eng::World& w, GameManager& gm) {
 
 void BuildSavePanel(eng::World& w, Player& player) {
     eng::SceneObject* panel = AddPanel(w, "SavePanel", kDim);
-    eng::SceneObject* card = eng::CreateUIObject(w, "SaveCard", panel, {0, 0}, {440, 520});
-    card->AddComponent<eng::Panel>(kCard);
-    AddText(w, "SaveTitle", card, {0, 190}, {400, 70}, "SECOND CHANCE?", 44);
+    eng::SceneObject* card = AddCard(w, "SaveCard", panel, {440, 520});
+    eng::Text* saveTitle = AddText(w, "SaveTitle", card, {0, 190}, {400, 70}, "SECOND CHANCE?", 44, kGold);
+    saveTitle->bold = true;
+    saveTitle->shadow = {0.55f, 0.22f, 0.05f, 1};
     eng::Button* video = AddButton(w, "savevideo", card, {0, 70}, {300, 100}, "button_video", "WATCH VIDEO");
     video->onClick.AddListener(player, "NewSaveMe");
     eng::Button* coins = AddButton(w, "savecoins", card, {0, -60}, {300, 100}, "button_coins");
     coins->onClick.AddListener(player, "SaveMe");
-    AddText(w, "savecoinsIcon", &coins->sceneObject(), {-90, 0}, {80, 80}, "COINS", 24, kGold);
+    eng::SceneObject* coin =
+        eng::CreateUIObject(w, "savecoinsIcon", &coins->sceneObject(), {-80, 0}, {64, 64});
+    coin->AddComponent<eng::Image>("coin")->raycastTarget = false;
     player.notext = AddText(w, "notext", &coins->sceneObject(), {60, 0}, {160, 80}, "0", 40, kGold);
     eng::Button* close = AddButton(w, "saveclose1", card, {0, -190}, {200, 70}, "button_close", "NO THANKS");
     close->onClick.AddListener(player, "SaveClose");
@@ -111,7 +126,7 @@ void BuildHud(eng::World& w, GameManager& gm, Player& player) {
     gm.bestscoretext = AddText(w, "BestScoreText", hud, {0, 290}, {300, 50}, "BEST: 0", 32, kGold);
     gm.bestscoretext->sceneObject().GetComponent<eng::UiRect>()->anchor = eng::Anchor::Top;
 
-    eng::Button* pause = AddButton(w, "pause", hud, {215, 420}, {80, 80}, "button_pause");
+    eng::Button* pause = AddButton(w, "pause", hud, {215, 420}, {80, 80}, "button_pause_round");
     pause->sceneObject().GetComponent<eng::UiRect>()->anchor = eng::Anchor::TopRight;
     pause->AddListenerWithName(gm, "GameActions");
 
@@ -130,8 +145,10 @@ void BuildHud(eng::World& w, GameManager& gm, Player& player) {
 
     // Hints for a first-time player, hidden from the first launch on.
     player.helpobj[0] =
-        &AddText(w, "HelpText", hud, {0, 170}, {460, 60}, "SWIPE UP TO FLIP", 40)->sceneObject();
-    eng::SceneObject* hand = eng::CreateUIObject(w, "HelpHand", hud, {0, -230}, {110, 130});
+        &AddText(w, "HelpText", hud, {0, 190}, {470, 90}, "SWIPE FROM THE JAR TOWARD THE NEXT PLATFORM", 34)
+             ->sceneObject();
+    // The real gesture: from the jar up and to the right, where the first platform stands.
+    eng::SceneObject* hand = eng::CreateUIObject(w, "HelpHand", hud, {60, -120}, {170, 170});
     hand->AddComponent<eng::Image>("hint_swipe")->raycastTarget = false;
     player.helpobj[1] = hand;
 

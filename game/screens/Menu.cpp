@@ -3,12 +3,14 @@
 
 #include "game/AdsCalls.h"
 #include "game/screens/ScreenUtil.h"
+#include "game/screens/Store.h"
 #include "platform/android/AndroidIntent.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioService.h"
 #include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/tween/Tween.h"
 
@@ -38,6 +40,17 @@ void Menu::OnStarted() {
 
 void Menu::OnFrame() {
     if (TotalCoinsTxt) TotalCoinsTxt->text = std::to_string(StoredSettings::GetInt("TotalCoins"));
+    // The back key as a phone player expects it: it closes what is open, and on the bare menu it asks
+    // whether to leave.
+    if (eng::Input::KeyDown(eng::KeyCode::Escape)) {
+        if (screens::IsShown(store.Get())) {
+            if (auto* panel = store->GetComponent<Store>()) panel->StoreActions("storeclose");
+        } else if (screens::IsShown(exitobj.Get())) {
+            MenuActions("no");
+        } else {
+            ShowExitPage();
+        }
+    }
 }
 
 void Menu::CheckSound() {

@@ -3,6 +3,7 @@
 #include "game/screens/ScreenScenes.h"
 #include "game/screens/Widgets.h"
 #include "platform/core/World.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/UIFactory.h"
 
 using eng::Color;
@@ -12,7 +13,7 @@ using eng::World;
 namespace screens {
 
 void BuildResults(World& w) {
-    SceneObject* canvas = eng::CreateUIObject(w, "ResultsCanvas", nullptr, {0, 0}, {540, 960});
+    SceneObject* canvas = eng::CreateUIObject(w, "ResultsCanvas", nullptr, {0, 0}, {2400, 2400});
     auto* bg = canvas->AddComponent<eng::Image>(eng::Sprite("background0"));
     bg->color = {0.12f, 0.15f, 0.26f, 1};
     SceneObject* root = w.CreateObject("LevelComplete");
@@ -24,23 +25,42 @@ void BuildResults(World& w) {
         b->AddListenerWithName(*lc, "CompleteActions");
         return &b->sceneObject();
     };
-    const Color gold{1, 0.85f, 0.3f, 1};
-    widgets::Label(w, "resultsTitle", canvas, {0, 330}, {520, 90}, "GAME OVER", 60, gold);
-    widgets::Label(w, "scoreLabel", canvas, {0, 220}, {300, 40}, "SCORE", 28, {0.8f, 0.8f, 0.9f, 1});
-    lc->score = widgets::Label(w, "score", canvas, {0, 160}, {300, 80}, "0", 72);
-    widgets::Label(w, "bestLabel", canvas, {-120, 70}, {200, 36}, "BEST", 24, {0.8f, 0.8f, 0.9f, 1});
-    lc->bestscore = widgets::Label(w, "bestscore", canvas, {-120, 30}, {200, 50}, "0", 40, gold);
-    widgets::Label(w, "coinsLabel", canvas, {120, 70}, {200, 36}, "TOTAL", 24, {0.8f, 0.8f, 0.9f, 1});
-    lc->CoinsTxt = widgets::Label(w, "CoinsTxt", canvas, {120, 30}, {200, 50}, "0", 40, gold);
-    const Color blue{0.27f, 0.55f, 0.85f, 1};
-    lc->retry = bind(
-        widgets::NamedButton(w, "retry", canvas, {0, -90}, {300, 100}, "RETRY", {0.98f, 0.62f, 0.16f, 1}));
-    lc->videoobj = bind(widgets::NamedButton(w, "video", canvas, {0, -210}, {300, 90}, "+10 COINS (VIDEO)",
-                                             {0.3f, 0.7f, 0.4f, 1}));
-    lc->home = bind(widgets::NamedButton(w, "home", canvas, {-170, -320}, {140, 90}, "HOME", blue));
-    lc->rate = bind(widgets::NamedButton(w, "rate", canvas, {0, -320}, {140, 90}, "RATE", blue));
-    lc->share = bind(widgets::NamedButton(w, "share", canvas, {170, -320}, {140, 90}, "SHARE", blue));
-    bind(widgets::NamedButton(w, "moregames", canvas, {0, -410}, {220, 60}, "MORE GAMES", blue));
+    // Everything lives in the safe area: clear of the banner the results screen shows.
+    SceneObject* safe = eng::CreateUIObject(w, "ResultsSafeArea", canvas, {0, 0}, {540, 960});
+    safe->AddComponent<eng::SafeArea>();
+    const Color cardColour{0.1f, 0.12f, 0.22f, 0.9f};
+    widgets::Title(w, "resultsTitle", safe, {0, 405}, {520, 90}, "GAME OVER", 64);
+    SceneObject* card = widgets::Card(w, "scoreCard", safe, {0, 235}, {440, 230}, cardColour);
+    widgets::Label(w, "scoreLabel", card, {0, 85}, {300, 34}, "SCORE", 26, widgets::kCaption)->raycastTarget =
+        false;
+    lc->score = widgets::Label(w, "score", card, {0, 25}, {300, 84}, "0", 76);
+    lc->score->wrap = false;
+    lc->score->bold = true;
+    widgets::Label(w, "bestLabel", card, {-110, -50}, {180, 30}, "BEST", 22, widgets::kCaption)
+        ->raycastTarget = false;
+    lc->bestscore = widgets::Label(w, "bestscore", card, {-110, -85}, {180, 44}, "0", 38, widgets::kGold);
+    widgets::Label(w, "coinsLabel", card, {110, -50}, {180, 30}, "TOTAL", 22, widgets::kCaption)
+        ->raycastTarget = false;
+    lc->CoinsTxt = widgets::Label(w, "CoinsTxt", card, {110, -85}, {180, 44}, "0", 38, widgets::kGold);
+    for (eng::Text* t : {lc->bestscore.Get(), lc->CoinsTxt.Get()}) {
+        t->wrap = false;
+        t->bold = true;
+    }
+    lc->retry =
+        bind(widgets::NamedButton(w, "retry", safe, {0, 40}, {320, 104}, "RETRY", {0.98f, 0.62f, 0.16f, 1}));
+    eng::Button* video =
+        widgets::NamedButton(w, "video", safe, {0, -85}, {320, 84}, "+10 COINS", {0.3f, 0.7f, 0.4f, 1});
+    // The label moves right to make room for the video glyph on the plate's left.
+    if (auto* label = video->sceneObject().transform().children().front())
+        label->SetLocalPosition({30, 0, 0});
+    SceneObject* clip = eng::CreateUIObject(w, "videoIcon", &video->sceneObject(), {-112, 0}, {56, 56});
+    clip->AddComponent<eng::Image>(eng::Sprite("video"))->raycastTarget = false;
+    lc->videoobj = bind(video);
+    constexpr float kRound = 90;
+    lc->home = bind(widgets::RoundButton(w, "home", safe, {-195, -200}, kRound, "home", "HOME"));
+    lc->rate = bind(widgets::RoundButton(w, "rate", safe, {-65, -200}, kRound, "rate", "RATE"));
+    lc->share = bind(widgets::RoundButton(w, "share", safe, {65, -200}, kRound, "share", "SHARE"));
+    bind(widgets::RoundButton(w, "moregames", safe, {195, -200}, kRound, "more", "MORE GAMES"));
 }
 
 } // namespace screens

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "game/screens/ScreenScenes.h"
 
+#include "game/screens/LoadingBar.h"
 #include "game/screens/Menu.h"
 #include "game/screens/PlinkLinker.h"
 #include "game/screens/Store.h"
 #include "game/screens/Widgets.h"
 #include "platform/core/World.h"
+#include "platform/ui/SafeArea.h"
+#include "platform/ui/UIFactory.h"
 
 using eng::Color;
 using eng::SceneObject;
@@ -20,54 +23,84 @@ const Color kButton{0.27f, 0.55f, 0.85f, 1};
 const Color kYes{0.85f, 0.3f, 0.3f, 1};
 const Color kNo{0.3f, 0.7f, 0.4f, 1};
 
+// Backdrops reach past the reference canvas so that screens of other shapes show no bare edges.
+constexpr eng::Vector2 kBackdropSize{2400, 2400};
+
 void BuildLoading(World& w) {
     SceneObject* root = w.CreateObject("PlinkLinker");
     auto* linker = root->AddComponent<PlinkLinker>();
-    SceneObject* page = widgets::PanelObject(w, "loadingPage", nullptr, {0, 0}, {540, 960}, kBackdrop);
-    widgets::Label(w, "loadingTitle", page, {0, 120}, {500, 90}, "Jolt Jar Dare", 60, {1, 0.85f, 0.3f, 1});
-    widgets::Label(w, "loadingText", page, {0, -60}, {500, 50}, "Loading...", 32);
+    SceneObject* page = widgets::PanelObject(w, "loadingPage", nullptr, {0, 0}, kBackdropSize, kBackdrop);
+    SceneObject* jar = eng::CreateUIObject(w, "loadingJar", page, {0, 250}, {150, 150});
+    jar->AddComponent<eng::Image>(eng::Sprite("star"))->raycastTarget = false;
+    widgets::Title(w, "loadingTitle", page, {0, 80}, {500, 100}, "Jolt Jar Dare", 64);
+    widgets::Label(w, "loadingTagline", page, {0, 10}, {480, 40}, "Flip it. Land it. Dare it.", 26,
+                   widgets::kCaption)
+        ->raycastTarget = false;
+    // The wait itself stays as it is (10 s of game time); the bar shows how far along it is.
+    SceneObject* track =
+        widgets::PanelObject(w, "loadingTrack", page, {0, -170}, {380, 26}, {0.05f, 0.06f, 0.12f, 1});
+    track->GetComponent<eng::Panel>()->cornerRadius = 13;
+    SceneObject* fill = eng::CreateUIObject(w, "loadingFill", track, {0, 0}, {372, 18});
+    auto* bar = fill->AddComponent<eng::Image>(eng::Sprite("loading_fill"));
+    bar->color = widgets::kGold;
+    bar->fillMethod = eng::FillMethod::Horizontal;
+    bar->fillAmount = 0;
+    bar->raycastTarget = false;
+    fill->AddComponent<LoadingBar>()->seconds = 10;
+    widgets::Label(w, "loadingText", page, {0, -220}, {500, 44}, "Loading...", 28)->raycastTarget = false;
     linker->loadingPage = page;
 }
 
 void BuildMenu(World& w) {
-    SceneObject* canvas = widgets::PanelObject(w, "MenuCanvas", nullptr, {0, 0}, {540, 960}, kBackdrop);
+    SceneObject* canvas = widgets::PanelObject(w, "MenuCanvas", nullptr, {0, 0}, kBackdropSize, kBackdrop);
     SceneObject* root = w.CreateObject("Menu");
     auto* menu = root->AddComponent<Menu>();
     auto bind = [menu](eng::Button* b) { b->AddListenerWithName(*menu, "MenuActions"); };
+    // Everything but the panels lives in the safe area: clear of the banner on every screen.
+    SceneObject* safe = eng::CreateUIObject(w, "MenuSafeArea", canvas, {0, 0}, {540, 960});
+    safe->AddComponent<eng::SafeArea>();
 
-    eng::Text* title =
-        widgets::Label(w, "title", canvas, {0, 280}, {520, 120}, "Jolt Jar Dare", 64, {1, 0.85f, 0.3f, 1});
-    menu->title = &title->sceneObject();
-
-    widgets::Label(w, "coinsLabel", canvas, {-60, -40}, {200, 40}, "TOTAL", 24, {0.8f, 0.8f, 0.9f, 1},
-                   eng::Anchor::TopRight);
-    menu->TotalCoinsTxt = widgets::Label(w, "TotalCoinsTxt", canvas, {-60, -80}, {200, 44}, "0", 34,
-                                         {1, 0.9f, 0.4f, 1}, eng::Anchor::TopRight);
-
-    bind(widgets::NamedButton(w, "Play", canvas, {0, 60}, {300, 110}, "PLAY", kPlay));
-    eng::Button* soundButton =
-        widgets::NamedButton(w, "sound", canvas, {0, -130}, {140, 90}, "SOUND", kButton);
-    bind(soundButton);
-    menu->soundobj = soundButton->sceneObject().GetComponent<eng::Image>();
-    menu->son = eng::Sprite("sound_on");
-    menu->soff = eng::Sprite("sound_off");
-    bind(widgets::NamedButton(w, "store", canvas, {-165, -130}, {140, 90}, "COINS", kButton));
-    bind(widgets::NamedButton(w, "share", canvas, {165, -130}, {140, 90}, "SHARE", kButton));
-    bind(widgets::NamedButton(w, "rate", canvas, {-165, -240}, {140, 90}, "RATE", kButton));
-    bind(widgets::NamedButton(w, "moregames", canvas, {0, -240}, {140, 90}, "MORE", kButton));
-    bind(widgets::NamedButton(w, "achievements", canvas, {165, -240}, {140, 90}, "BADGES", kButton));
-    bind(widgets::NamedButton(w, "leaderboard", canvas, {0, -350}, {200, 80}, "LEADERS", kButton));
-    eng::Button* exit =
-        widgets::NamedButton(w, "exit", canvas, {60, -50}, {100, 60}, "EXIT", kYes, eng::Anchor::TopLeft);
+    // Top bar: leave on the left, the coin tally on the right.
+    eng::Button* exit = widgets::RoundButton(w, "exit", safe, {-205, 410}, 72, "exit");
     eng::Ref<Menu> menuRef = menu;
     exit->onClick.AddListener([menuRef] {
         if (menuRef) menuRef->ShowExitPage();
     });
+    SceneObject* tally = widgets::PanelObject(w, "coinsTally", safe, {140, 410}, {220, 72}, kPanel);
+    tally->GetComponent<eng::Panel>()->cornerRadius = 36;
+    SceneObject* coin = eng::CreateUIObject(w, "coinsIcon", tally, {-78, 0}, {54, 54});
+    coin->AddComponent<eng::Image>(eng::Sprite("coin"))->raycastTarget = false;
+    widgets::Label(w, "coinsLabel", tally, {24, 18}, {140, 24}, "TOTAL", 18, widgets::kCaption)
+        ->raycastTarget = false;
+    menu->TotalCoinsTxt =
+        widgets::Label(w, "TotalCoinsTxt", tally, {24, -10}, {140, 38}, "0", 32, widgets::kGold);
+    menu->TotalCoinsTxt->wrap = false;
+    menu->TotalCoinsTxt->bold = true;
 
-    SceneObject* exitPanel = widgets::PanelObject(w, "exitobj", canvas, {0, 0}, {420, 300}, kPanel);
-    widgets::Label(w, "exitText", exitPanel, {0, 70}, {400, 60}, "Leave the game?", 36);
-    bind(widgets::NamedButton(w, "yes", exitPanel, {-90, -60}, {150, 80}, "YES", kYes));
-    bind(widgets::NamedButton(w, "no", exitPanel, {90, -60}, {150, 80}, "NO", kNo));
+    eng::Text* title = widgets::Title(w, "title", safe, {0, 250}, {520, 170}, "Jolt Jar Dare", 76);
+    menu->title = &title->sceneObject();
+
+    bind(widgets::NamedButton(w, "Play", safe, {0, 60}, {320, 120}, "PLAY", kPlay));
+    constexpr float kRound = 96;
+    eng::Button* soundButton = widgets::RoundButton(w, "sound", safe, {-195, -95}, kRound, "sound", "SOUND");
+    bind(soundButton);
+    menu->soundobj = soundButton->sceneObject().GetComponent<eng::Image>();
+    menu->son = eng::Sprite("sound_on_round");
+    menu->soff = eng::Sprite("sound_off_round");
+    bind(widgets::RoundButton(w, "store", safe, {-65, -95}, kRound, "coins", "COINS"));
+    bind(widgets::RoundButton(w, "share", safe, {65, -95}, kRound, "share", "SHARE"));
+    bind(widgets::RoundButton(w, "rate", safe, {195, -95}, kRound, "rate", "RATE"));
+    bind(widgets::RoundButton(w, "moregames", safe, {-130, -210}, kRound, "more", "MORE GAMES"));
+    bind(widgets::RoundButton(w, "achievements", safe, {0, -210}, kRound, "trophy", "BADGES"));
+    bind(widgets::RoundButton(w, "leaderboard", safe, {130, -210}, kRound, "leaderboard", "LEADERS"));
+
+    // The exit panel: a dim layer over the screen (so nothing behind it takes a press) with its card.
+    SceneObject* exitPanel =
+        widgets::PanelObject(w, "exitobj", canvas, {0, 0}, kBackdropSize, {0, 0, 0, 0.55f});
+    SceneObject* exitCard = widgets::Card(w, "exitCard", exitPanel, {0, 0}, {400, 280}, kPanel);
+    widgets::Title(w, "exitText", exitCard, {0, 70}, {360, 60}, "Leave the game?", 38);
+    bind(widgets::NamedButton(w, "yes", exitCard, {-92, -60}, {160, 84}, "YES", kYes));
+    bind(widgets::NamedButton(w, "no", exitCard, {92, -60}, {160, 84}, "NO", kNo));
     exitPanel->transform().SetLocalScale({0, 0, 0});
     menu->exitobj = exitPanel;
 
@@ -78,13 +111,19 @@ void BuildMenu(World& w) {
 
 SceneObject* BuildCoinsPanel(World& w, SceneObject* parent) {
     // A dim backdrop over the whole screen, so nothing behind the panel takes a press while it is open.
-    SceneObject* panel = widgets::PanelObject(w, "Store", parent, {0, 0}, {540, 960}, {0, 0, 0, 0.6f});
+    SceneObject* panel = widgets::PanelObject(w, "Store", parent, {0, 0}, kBackdropSize, {0, 0, 0, 0.6f});
     auto* store = panel->AddComponent<Store>();
-    SceneObject* card = widgets::PanelObject(w, "StoreCard", panel, {0, 0}, {440, 420}, kPanel);
-    widgets::Label(w, "storeTitle", card, {0, 140}, {400, 60}, "COINS", 44, {1, 0.85f, 0.3f, 1});
-    store->cointext = widgets::Label(w, "cointext", card, {0, 40}, {400, 80}, "0", 64, {1, 0.9f, 0.4f, 1});
-    widgets::Label(w, "storeHint", card, {0, -40}, {400, 40}, "Earn coins by landing upright", 22);
-    widgets::NamedButton(w, "storeclose", card, {0, -140}, {180, 80}, "CLOSE", kButton)
+    SceneObject* card = widgets::Card(w, "StoreCard", panel, {0, 0}, {440, 440}, kPanel);
+    widgets::Title(w, "storeTitle", card, {0, 160}, {400, 60}, "COINS", 46);
+    SceneObject* coin = eng::CreateUIObject(w, "storeCoin", card, {0, 70}, {96, 96});
+    coin->AddComponent<eng::Image>(eng::Sprite("coin"))->raycastTarget = false;
+    store->cointext = widgets::Label(w, "cointext", card, {0, -20}, {400, 76}, "0", 64, widgets::kGold);
+    store->cointext->wrap = false;
+    store->cointext->bold = true;
+    widgets::Label(w, "storeHint", card, {0, -85}, {390, 40}, "Earn coins by landing upright", 24,
+                   widgets::kCaption)
+        ->raycastTarget = false;
+    widgets::NamedButton(w, "storeclose", card, {0, -160}, {200, 80}, "CLOSE", kButton)
         ->AddListenerWithName(*store, "StoreActions");
     panel->transform().SetLocalScale({0, 0, 1});
     panel->SetActive(false);
@@ -96,6 +135,7 @@ void RegisterScreenScenes(World& world) {
     world.RegisterScene("Menu", 1, BuildMenu);
     world.RegisterScene("LevelComplete", 3, BuildResults);
     world.classes().Add<Menu>();
+    world.classes().Add<LoadingBar>();
 }
 
 } // namespace screens

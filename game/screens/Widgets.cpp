@@ -27,8 +27,46 @@ eng::Button* NamedButton(eng::World& w, std::string name, eng::SceneObject* pare
     auto* img = o->AddComponent<eng::Image>(eng::Sprite("button"));
     img->color = color;
     auto* b = o->AddComponent<eng::Button>();
-    Label(w, name + "Label", o, {0, 0}, size, std::move(label), static_cast<int>(size.y * 0.45f));
+    // The label keeps to one line inside the plate's inner area and shrinks to fit it.
+    eng::Text* t = Label(w, name + "Label", o, {0, size.y * 0.02f}, {size.x * 0.86f, size.y * 0.8f},
+                         std::move(label), static_cast<int>(size.y * 0.42f));
+    t->wrap = false;
+    t->bold = true;
+    t->shadow = {0, 0, 0, 0.3f};
     return b;
+}
+
+eng::Button* RoundButton(eng::World& w, std::string name, eng::SceneObject* parent, eng::Vector2 pos,
+                         float diameter, const std::string& icon, std::string caption) {
+    eng::SceneObject* o = eng::CreateUIObject(w, name, parent, pos, {diameter, diameter});
+    o->AddComponent<eng::Image>(eng::Sprite(icon + "_round"));
+    auto* b = o->AddComponent<eng::Button>();
+    if (!caption.empty()) {
+        eng::Text* t = Label(w, name + "Caption", parent, {pos.x, pos.y - diameter / 2 - 18},
+                             {diameter + 34, 28}, std::move(caption), 20, kCaption);
+        t->wrap = false;
+        t->bold = true;
+        t->raycastTarget = false;
+    }
+    return b;
+}
+
+eng::Text* Title(eng::World& w, std::string name, eng::SceneObject* parent, eng::Vector2 pos,
+                 eng::Vector2 size, std::string text, int fontSize) {
+    eng::Text* t = Label(w, std::move(name), parent, pos, size, std::move(text), fontSize, kGold);
+    t->bold = true;
+    t->shadow = {0.55f, 0.22f, 0.05f, 1};
+    t->raycastTarget = false;
+    return t;
+}
+
+eng::SceneObject* Card(eng::World& w, std::string name, eng::SceneObject* parent, eng::Vector2 pos,
+                       eng::Vector2 size, eng::Color color) {
+    eng::SceneObject* o = PanelObject(w, std::move(name), parent, pos, size, color);
+    auto* panel = o->GetComponent<eng::Panel>();
+    panel->cornerRadius = 26;
+    panel->shadow = true;
+    return o;
 }
 
 } // namespace widgets

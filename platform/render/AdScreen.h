@@ -2,6 +2,7 @@
 #pragma once
 #include "platform/sdk/AdTypes.h"
 #include "platform/ui/Rect.h"
+#include "platform/ui/SafeArea.h"
 
 #include <optional>
 #include <string>
@@ -38,7 +39,7 @@ struct AdScreenState {
 
 // Banner sizes are in density-independent pixels; a phone's portrait width is about 360 of them, so
 // one is this share of the screen's shorter side.
-inline constexpr float kDpPerScreenWidth = 360;
+inline constexpr float kDpPerScreenWidth = kDpPerShortSide; // the UI's safe area reserves the same
 
 // The adverts on screen in this world now, laid out for width x height pixels (nothing when the world
 // has no ad network).

@@ -11,6 +11,9 @@ class Panel : public Graphic {
 public:
     Panel() = default;
     explicit Panel(Color c) { color = c; }
+
+    float cornerRadius = 0; // canvas units; 0: square corners
+    bool shadow = false;    // a soft shadow under it (cards over a screen)
 };
 
 } // namespace eng

@@ -18,7 +18,10 @@ enum class TextAnchor {
     LowerRight,
 };
 
-// A line (or lines, split at '\n') of text inside the element's rectangle. fontSize is in canvas units.
+// A line (or lines, split at '\n') of text inside the element's rectangle. fontSize is in canvas units:
+// the size the text is drawn at when it fits; a text that does not fit shrinks until it does (FitText),
+// it never spills out of its rectangle. With `wrap` words go onto further lines to fit the width
+// first; without it each line stays one line (a button's label) and only shrinks.
 class Text : public Graphic {
     JJ_COMPONENT(Text)
 public:
@@ -28,11 +31,15 @@ public:
     std::string text;
     int fontSize = 32;
     TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool wrap = true;
+    bool bold = false;
+    Color shadow{0, 0, 0, 0}; // a drop shadow under the glyphs when its alpha is above 0
 
     // Inspected as:
     JJ_READ("text", self.text);
     JJ_READ("fontSize", self.fontSize);
     JJ_READ("alignment", static_cast<int>(self.alignment));
+    JJ_READ("wrap", self.wrap);
 };
 
 } // namespace eng

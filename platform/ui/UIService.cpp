@@ -132,16 +132,26 @@ bool UIService::ClickByName(std::string_view name) {
 
 std::vector<UIElementInfo> UIService::ShownElements() const {
     std::vector<UIElementInfo> out;
+    const CanvasMetrics m = metrics();
     for (const UIDrawItem& item : DrawList()) {
         UIElementInfo info;
         info.name = item.object->name;
         info.rect = item.rect;
+        info.id = item.object->Id().index;
+        info.parent = item.object->parent() ? item.object->parent()->Id().index : 0;
+        info.catchesPresses = CatchesPresses(item);
         if (item.graphic) {
             info.kind = std::string(item.graphic->ClassName());
             info.alpha = item.graphic->alpha();
             info.color = item.graphic->color;
         }
-        if (auto* text = dynamic_cast<Text*>(item.graphic)) info.text = text->text;
+        if (auto* text = dynamic_cast<Text*>(item.graphic)) {
+            info.text = text->text;
+            const TextFit& fit = FitTextInRect(*text, item.rect, m);
+            info.fontSize = static_cast<float>(text->fontSize);
+            info.drawnFontSize = static_cast<float>(fit.pixelSize) / m.scale;
+            info.textSize = {fit.width / m.scale, fit.height / m.scale};
+        }
         if (auto* image = dynamic_cast<Image*>(item.graphic)) {
             info.fill = image->ClampedFill();
             info.sprite = image->sprite.name;
@@ -157,16 +167,31 @@ std::vector<UIElementInfo> UIService::ShownElements() const {
     return out;
 }
 
+const TextFit& FitTextInRect(const Text& text, const Rect& units, const CanvasMetrics& m) {
+    const int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * m.scale)));
+    return FitText(text.text, px, units.width * m.scale, units.height * m.scale, text.wrap,
+                   text.bold ? FontFace::SansBold : FontFace::Sans);
+}
+
 nlohmann::json ToJson(const UIElementInfo& info) {
-    return {{"name", info.name},
-            {"kind", info.kind},
-            {"text", info.text},
-            {"interactable", info.interactable},
-            {"fill", info.fill},
-            {"alpha", info.alpha},
-            {"sprite", info.sprite},
-            {"color", {info.color.r, info.color.g, info.color.b, info.color.a}},
-            {"rect", {info.rect.x, info.rect.y, info.rect.width, info.rect.height}}};
+    nlohmann::json j = {{"name", info.name},
+                        {"kind", info.kind},
+                        {"text", info.text},
+                        {"interactable", info.interactable},
+                        {"fill", info.fill},
+                        {"alpha", info.alpha},
+                        {"sprite", info.sprite},
+                        {"color", {info.color.r, info.color.g, info.color.b, info.color.a}},
+                        {"rect", {info.rect.x, info.rect.y, info.rect.width, info.rect.height}},
+                        {"id", info.id},
+                        {"parent", info.parent},
+                        {"catchesPresses", info.catchesPresses}};
+    if (info.kind == "Text") {
+        j["fontSize"] = info.fontSize;
+        j["drawnFontSize"] = info.drawnFontSize;
+        j["textSize"] = {info.textSize.x, info.textSize.y};
+    }
+    return j;
 }
 
 } // namespace eng

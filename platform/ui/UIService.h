@@ -4,6 +4,7 @@
 #include "platform/core/Service.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Rect.h"
+#include "platform/ui/TextLayout.h"
 
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
@@ -38,8 +39,19 @@ struct UIElementInfo {
     std::string sprite;
     Color color;
     Rect rect;
+    uint32_t id = 0, parent = 0; // the object's and its parent's handle index (0: a root)
+    bool catchesPresses = false; // a press on it stops here (a button or a raycast-target graphic)
+    // Texts: the size asked for, the size drawn at after shrinking to fit, and the laid-out block (all
+    // canvas units, for the screen's current size).
+    float fontSize = 0, drawnFontSize = 0;
+    Vector2 textSize;
 };
 nlohmann::json ToJson(const UIElementInfo& info);
+
+class Text;
+// How a text lays out in its element's rectangle (canvas units) on a screen: what the renderer draws
+// and what ShownElements reports.
+const TextFit& FitTextInRect(const Text& text, const Rect& units, const CanvasMetrics& m);
 
 // The retained UI of one World: layout, drawing order, hit testing and clicks.
 //

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/net/ImageDecode.h"
 #include "platform/render/StageView.h"
+#include "platform/ui/detail/Fonts.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -17,7 +18,6 @@
 namespace eng::detail {
 namespace {
 
-constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
 // Frames an unused cached text or texture is kept (a blinking label comes back within this).
 constexpr uint64_t kCacheFrames = 120;
 
@@ -28,26 +28,11 @@ SDL_Color ToSdl(Color c) {
     return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
 }
 
-const char* FontFile(FontFace face) {
-    switch (face) {
-    case FontFace::Sans:
-        return "DejaVuSans.ttf";
-    case FontFace::SansBold:
-        return "DejaVuSans-Bold.ttf";
-    case FontFace::Mono:
-        return "DejaVuSansMono.ttf";
-    }
-    return "DejaVuSans.ttf";
-}
-
 } // namespace
 
 struct Painter::Impl {
     SDL_Renderer* r = nullptr;
-    bool ttf = false;
-    bool fontFailureLogged = false;
     uint64_t frame = 0;
-    std::map<std::pair<FontFace, int>, TTF_Font*> fonts;
     struct LineTexture {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
@@ -68,21 +53,7 @@ struct Painter::Impl {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
 
-    TTF_Font* Font(FontFace face, int size) {
-        if (!ttf) return nullptr;
-        size = std::clamp(size, 4, 400);
-        auto key = std::make_pair(face, size);
-        if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-        const std::string path = std::string(kFontDir) + FontFile(face);
-        TTF_Font* font = TTF_OpenFont(path.c_str(), size);
-        if (!font && !fontFailureLogged) {
-            fontFailureLogged = true;
-            Log::Error("Texts are not drawn: could not open the font " + path + " (" + TTF_GetError() +
-                       "); install fonts-dejavu-core");
-        }
-        fonts[key] = font;
-        return font;
-    }
+    TTF_Font* Font(FontFace face, int size) { return SharedFont(face, size); }
 
     LineTexture* Line(FontFace face, int size, const std::string& text) {
         std::string key = std::to_string(static_cast<int>(face)) + ":" + std::to_string(size) + ":" + text;
@@ -167,9 +138,6 @@ struct Painter::Impl {
 Painter::Painter(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>()) {
     impl_->r = renderer;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    impl_->ttf = TTF_Init() == 0;
-    if (!impl_->ttf)
-        Log::Error(std::string("Texts are not drawn: SDL_ttf did not start (") + TTF_GetError() + ")");
 }
 
 Painter::~Painter() {
@@ -177,9 +145,6 @@ Painter::~Painter() {
         SDL_DestroyTexture(l.texture);
     for (auto& [k, p] : impl_->pictures)
         SDL_DestroyTexture(p.texture);
-    for (auto& [k, f] : impl_->fonts)
-        if (f) TTF_CloseFont(f);
-    if (impl_->ttf) TTF_Quit();
 }
 
 SDL_Renderer* Painter::sdl() const {
@@ -326,6 +291,24 @@ void Painter::DrawText(std::string_view text, int pixelSize, const Rect& box, Te
             SDL_RenderCopyF(impl_->r, line->texture, nullptr, &dst);
         }
         y += skip;
+    }
+}
+
+void Painter::DrawFitted(const TextFit& fit, const Rect& box, TextAnchor anchor, Color c, FontFace face) {
+    if (fit.lines.empty() || c.a <= 0) return;
+    const int row = static_cast<int>(anchor) / 3, column = static_cast<int>(anchor) % 3;
+    float y = row == 0 ? box.y : row == 1 ? box.y + (box.height - fit.height) / 2 : box.yMax() - fit.height;
+    const SDL_Color s = ToSdl(c);
+    for (const std::string& l : fit.lines) {
+        if (auto* line = impl_->Line(face, fit.pixelSize, l)) {
+            const float w = static_cast<float>(line->w);
+            const float x = column == 0 ? box.x : column == 1 ? box.x + (box.width - w) / 2 : box.xMax() - w;
+            SDL_SetTextureColorMod(line->texture, s.r, s.g, s.b);
+            SDL_SetTextureAlphaMod(line->texture, s.a);
+            const SDL_FRect dst{std::round(x), std::round(y), w, static_cast<float>(line->h)};
+            SDL_RenderCopyF(impl_->r, line->texture, nullptr, &dst);
+        }
+        y += fit.lineSkip;
     }
 }
 

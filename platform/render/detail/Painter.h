@@ -5,6 +5,7 @@
 #include "platform/core/Math.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextLayout.h"
 
 #include <memory>
 #include <span>
@@ -20,7 +21,7 @@ struct StageTriangle;
 
 namespace eng::detail {
 
-enum class FontFace { Sans, SansBold, Mono };
+using FontFace = eng::FontFace;
 
 // Everything is in output pixels with y down from the top-left corner; colours are straight (not
 // premultiplied) and blend by their alpha. The SDL renderer is borrowed and must outlive the painter.
@@ -51,6 +52,9 @@ public:
     void DrawText(std::string_view text, int pixelSize, const Rect& box, TextAnchor anchor, Color c,
                   bool wrap = true, FontFace face = FontFace::Sans);
     Vector2 MeasureText(std::string_view text, int pixelSize, FontFace face = FontFace::Sans);
+    // A laid-out text (FitText) placed in the box by the anchor.
+    void DrawFitted(const TextFit& fit, const Rect& box, TextAnchor anchor, Color c,
+                    FontFace face = FontFace::Sans);
     bool HasFont() const;
 
     // A picture stretched over `dst`, tinted by `tint`; `srcFraction` (0..1 of the picture, y down)

@@ -122,8 +122,21 @@ void Arrow(Painter& p, const Rect& s, int quarter, Color c) {
 
 } // namespace
 
+bool RoundPlate(std::string_view spriteName) {
+    const std::vector<std::string> n = Words(spriteName);
+    return Has(n, "round") || Has(n, "circle");
+}
+
+Rect SquareIn(const Rect& r) {
+    return Square(r);
+}
+
 SpriteArt ArtFor(std::string_view spriteName) {
     const std::vector<std::string> n = Words(spriteName);
+    if (Has(n, "swipe")) return Has(n, "left") ? SpriteArt::SwipeLeft : SpriteArt::Swipe;
+    if (Has(n, "trophy") || Has(n, "badge") || Has(n, "achievement")) return SpriteArt::Trophy;
+    if (Has(n, "leader") || Has(n, "leaderboard") || Has(n, "podium")) return SpriteArt::Podium;
+    if (Has(n, "exit") || Has(n, "quit")) return SpriteArt::Exit;
     if (Has(n, "coin")) return SpriteArt::Coin;
     if (Has(n, "sound") || Has(n, "music") || Has(n, "mute"))
         return Has(n, "off") || Has(n, "mute") ? SpriteArt::SoundOff : SpriteArt::Sound;
@@ -137,7 +150,7 @@ SpriteArt ArtFor(std::string_view spriteName) {
     if (Has(n, "share")) return SpriteArt::Share;
     if (Has(n, "pause")) return SpriteArt::Pause;
     if (Has(n, "more")) return SpriteArt::More;
-    if (Has(n, "arrow") || Has(n, "swipe") || Has(n, "hint")) {
+    if (Has(n, "arrow") || Has(n, "hint")) {
         if (Has(n, "left")) return SpriteArt::ArrowLeft;
         if (Has(n, "right")) return SpriteArt::ArrowRight;
         if (Has(n, "down")) return SpriteArt::ArrowDown;
@@ -194,6 +207,14 @@ Color PlateColour(SpriteArt art, std::string_view spriteName) {
         return {0.12f, 0.64f, 0.66f, 1};
     case SpriteArt::Lock:
         return {0.4f, 0.4f, 0.45f, 1};
+    case SpriteArt::Trophy:
+        return {0.93f, 0.6f, 0.12f, 1};
+    case SpriteArt::Podium:
+        return {0.2f, 0.62f, 0.45f, 1};
+    case SpriteArt::Exit:
+        return {0.85f, 0.3f, 0.3f, 1};
+    case SpriteArt::Swipe:
+    case SpriteArt::SwipeLeft:
     case SpriteArt::Pause:
     case SpriteArt::ArrowUp:
     case SpriteArt::ArrowDown:
@@ -286,6 +307,58 @@ void DrawSpriteArt(Painter& p, SpriteArt art, const Rect& r, Color tint, bool on
             p.FillEllipse({c.x - d / 2, c.y - d / 2, d, d}, white);
         }
         return;
+    case SpriteArt::Trophy: {
+        const Color gold = onPlate ? white : Tinted({1.0f, 0.8f, 0.15f, 1}, tint);
+        Polygon(
+            p, s,
+            {{0.25f, 0.15f}, {0.75f, 0.15f}, {0.7f, 0.42f}, {0.56f, 0.56f}, {0.44f, 0.56f}, {0.3f, 0.42f}},
+            gold);
+        const float t = s.width * 0.07f;
+        Bar(p, At(s, 0.25f, 0.2f), At(s, 0.13f, 0.3f), t, gold);
+        Bar(p, At(s, 0.13f, 0.3f), At(s, 0.3f, 0.42f), t, gold);
+        Bar(p, At(s, 0.75f, 0.2f), At(s, 0.87f, 0.3f), t, gold);
+        Bar(p, At(s, 0.87f, 0.3f), At(s, 0.7f, 0.42f), t, gold);
+        p.FillRect(Sub(s, 0.45f, 0.55f, 0.1f, 0.16f), gold);
+        p.FillRoundedRect(Sub(s, 0.3f, 0.7f, 0.4f, 0.12f), s.width * 0.03f, gold);
+        return;
+    }
+    case SpriteArt::Podium:
+        p.FillRect(Sub(s, 0.12f, 0.48f, 0.24f, 0.36f), white);
+        p.FillRect(Sub(s, 0.38f, 0.24f, 0.24f, 0.6f), white);
+        p.FillRect(Sub(s, 0.64f, 0.6f, 0.24f, 0.24f), white);
+        return;
+    case SpriteArt::Exit: {
+        const Vector2 c = s.center();
+        const float rad = s.width * 0.3f, t = s.width * 0.1f;
+        for (int i = 0; i < 12; ++i) {
+            const float a0 = (-60.0f + 25.0f * static_cast<float>(i)) * kDeg2Rad;
+            const float a1 = (-60.0f + 25.0f * static_cast<float>(i + 1)) * kDeg2Rad;
+            Bar(p, {c.x + rad * std::cos(a0), c.y + rad * std::sin(a0)},
+                {c.x + rad * std::cos(a1), c.y + rad * std::sin(a1)}, t, white);
+        }
+        Bar(p, At(s, 0.5f, 0.12f), At(s, 0.5f, 0.48f), t, white);
+        return;
+    }
+    case SpriteArt::Swipe:
+    case SpriteArt::SwipeLeft: {
+        // A stroke from the lower corner to the upper opposite one: fading dots, then the fingertip.
+        const bool left = art == SpriteArt::SwipeLeft;
+        const Vector2 from = At(s, left ? 0.75f : 0.25f, 0.9f), to = At(s, left ? 0.3f : 0.7f, 0.14f);
+        for (int i = 0; i < 6; ++i) {
+            const float k = static_cast<float>(i) / 6;
+            const Vector2 q{from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k};
+            const float d = s.width * (0.05f + 0.03f * k);
+            p.FillEllipse({q.x - d / 2, q.y - d / 2, d, d}, Tinted({1, 1, 1, 0.25f + 0.5f * k}, tint));
+        }
+        const float tip = s.width * 0.2f;
+        p.FillEllipse({to.x - tip / 2, to.y - tip / 2, tip, tip}, Tinted({1, 1, 1, 0.35f}, tint));
+        p.FillEllipse({to.x - tip / 4, to.y - tip / 4, tip / 2, tip / 2}, white);
+        const Vector2 head[3] = {to,
+                                 {to.x + (left ? 1 : -1) * s.width * 0.22f, to.y + s.width * 0.02f},
+                                 {to.x + (left ? 1 : -1) * s.width * 0.04f, to.y + s.width * 0.2f}};
+        p.FillPolygon(head, white);
+        return;
+    }
     case SpriteArt::ArrowUp:
         Arrow(p, s, 0, white);
         return;

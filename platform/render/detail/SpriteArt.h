@@ -13,8 +13,11 @@ class Painter;
 // The built-in pictures. A sprite name stands for one by the words it contains (split at anything but
 // letters and where a capital follows a small letter, case-blind, plurals too): "coin", "sound" or
 // "music" ("off"/"mute": silenced), "lock", "star"/"rate", "play", "video", "home", "retry"/"restart"/
-// "replay", "close"/"cross", "share", "back", "pause", "more", "arrow"/"swipe"/"hint" (with "left",
-// "right", "down"; up by default). Anything else has no art.
+// "replay", "close"/"cross", "share", "back", "pause", "more", "trophy"/"badge"/"achievement",
+// "leader"/"leaderboard"/"podium", "exit"/"quit" (a power sign), "swipe" (a finger's stroke up and to
+// the right, with "left": up and to the left), "arrow"/"hint" (with "left", "right", "down"; up by
+// default). Anything else has no art. A button picture whose name has "round" or "circle" is drawn
+// on a round plate.
 enum class SpriteArt {
     None,
     Coin,
@@ -35,9 +38,17 @@ enum class SpriteArt {
     ArrowDown,
     ArrowLeft,
     ArrowRight,
+    Trophy,
+    Podium,
+    Exit,
+    Swipe,
+    SwipeLeft,
 };
 
 SpriteArt ArtFor(std::string_view spriteName);
+bool RoundPlate(std::string_view spriteName);
+// The largest square centred in r (icons and round plates keep their shape in any rectangle).
+Rect SquareIn(const Rect& r);
 
 // Draws the art over `r` (pixels), tinted by `tint`. `onPlate`: as the icon of a button whose plate
 // is already drawn (white, without a backdrop of its own).

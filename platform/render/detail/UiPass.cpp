@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIService.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,8 +100,27 @@ void DrawImage(Painter& p, const Image& image, Rect r, Color tint, bool plate, b
     }
     if (fill < 1) p.SetClip(&part);
     if (plate) {
-        p.FillRoundedRect(r, std::min(r.width, r.height) * 0.2f, flat);
-        if (art != SpriteArt::None && !labelled) DrawSpriteArt(p, art, r, {1, 1, 1, tint.a}, true);
+        const bool round = RoundPlate(name);
+        const Rect face = round ? SquareIn(r) : r;
+        const float radius = round ? face.width / 2 : std::min(r.width, r.height) * 0.28f;
+        // One visual language for every button: a soft drop shadow, the plate, a lit upper half and
+        // a darker lip at the bottom, then the icon.
+        const float drop = std::max(2.0f, face.height * 0.05f);
+        p.FillRoundedRect({face.x, face.y + drop, face.width, face.height}, radius,
+                          {0, 0, 0, 0.22f * tint.a});
+        p.FillRoundedRect({face.x, face.y + drop * 0.5f, face.width, face.height}, radius,
+                          Multiply(flat, {0.72f, 0.72f, 0.72f, 1}));
+        p.FillRoundedRect(face, radius, flat);
+        const Color gloss{1, 1, 1, 0.14f * tint.a};
+        if (round)
+            p.FillEllipse({face.x + face.width * 0.17f, face.y + face.height * 0.07f, face.width * 0.66f,
+                           face.height * 0.4f},
+                          gloss);
+        else
+            p.FillRoundedRect({face.x + radius * 0.5f, face.y + face.height * 0.06f, face.width - radius,
+                               face.height * 0.42f},
+                              radius * 0.6f, gloss);
+        if (art != SpriteArt::None && !labelled) DrawSpriteArt(p, art, face, {1, 1, 1, tint.a}, true);
     } else if (art != SpriteArt::None) {
         DrawSpriteArt(p, art, r, tint, false);
     } else {
@@ -130,9 +150,31 @@ void DrawUiItems(Painter& p, const std::vector<UIDrawItem>& items, const CanvasM
                 state = kPressedTint;
         }
         if (auto* text = dynamic_cast<const Text*>(item.graphic)) {
-            const int px =
-                std::max(1, static_cast<int>(std::lround(static_cast<float>(text->fontSize) * m.scale)));
-            p.DrawText(text->text, px, r, text->alignment, Multiply(text->color, state));
+            const TextFit& fit = FitTextInRect(*text, item.rect, m);
+            const FontFace face = text->bold ? FontFace::SansBold : FontFace::Sans;
+            if (text->shadow.a > 0) {
+                const float off = std::max(1.0f, static_cast<float>(fit.pixelSize) * 0.06f);
+                p.DrawFitted(fit, {r.x + off * 0.5f, r.y + off, r.width, r.height}, text->alignment,
+                             Multiply(text->shadow, {1, 1, 1, text->color.a * state.a}), face);
+            }
+            p.DrawFitted(fit, r, text->alignment, Multiply(text->color, state), face);
+        } else if (auto* panel = dynamic_cast<const Panel*>(item.graphic); panel && !item.button) {
+            const float radius = panel->cornerRadius * m.scale;
+            const Color c = Multiply(panel->color, state);
+            if (panel->shadow) {
+                // Soft: a few widening layers, faint each, a little below the card.
+                const float step = 5 * m.scale;
+                for (int i = 3; i >= 1; --i) {
+                    const float grow = step * static_cast<float>(i);
+                    p.FillRoundedRect(
+                        {r.x - grow, r.y - grow + step * 1.5f, r.width + 2 * grow, r.height + 2 * grow},
+                        radius + grow, {0, 0, 0, 0.09f * c.a});
+                }
+            }
+            if (radius >= 1)
+                p.FillRoundedRect(r, radius, c);
+            else
+                p.FillRect(r, c);
         } else if (auto* image = dynamic_cast<const Image*>(item.graphic)) {
             DrawImage(p, *image, r, Multiply(image->color, state), item.button != nullptr,
                       item.button && HasLabel(*item.object));

@@ -80,11 +80,11 @@ TEST_F(MenuTest, TheSoundSwitchFlipsTheVolumeAndThePicture) {
     Frames(1);
     EXPECT_FALSE(Menu::sound());
     EXPECT_EQ(eng::AudioListener::volume(), 0.0f);
-    EXPECT_EQ(Send({{"cmd", "inspect"}, {"object", "sound"}})["ui"]["sprite"], "sound_on");
+    EXPECT_EQ(Send({{"cmd", "inspect"}, {"object", "sound"}})["ui"]["sprite"], "sound_on_round");
     Click("sound");
     Frames(1);
     EXPECT_EQ(eng::AudioListener::volume(), 1.0f);
-    EXPECT_EQ(Send({{"cmd", "inspect"}, {"object", "sound"}})["ui"]["sprite"], "sound_off");
+    EXPECT_EQ(Send({{"cmd", "inspect"}, {"object", "sound"}})["ui"]["sprite"], "sound_off_round");
 }
 
 TEST_F(MenuTest, TheExitPanelOpensByScaleAndNoClosesIt) {
@@ -97,6 +97,31 @@ TEST_F(MenuTest, TheExitPanelOpensByScaleAndNoClosesIt) {
     Frames(1);
     EXPECT_EQ(Send({{"cmd", "inspect"}, {"object", "exitobj"}})["scale"][0], 0.0);
     EXPECT_FALSE(world().quitRequested);
+}
+
+TEST_F(MenuTest, TheBackKeyOpensTheExitPanelAndClosesWhatIsOpen) {
+    StartMenu();
+    auto exitScale = [&] {
+        return Send({{"cmd", "inspect"}, {"object", "exitobj"}})["scale"][0].get<double>();
+    };
+    auto back = [&] {
+        Send({{"cmd", "key"}, {"key", "back"}});
+        Frames(3); // pressed and released
+    };
+    back();
+    EXPECT_NEAR(exitScale(), 1.2, 1e-6) << "on the bare menu it asks whether to leave";
+    back();
+    EXPECT_EQ(exitScale(), 0.0) << "on the exit panel it closes it";
+    EXPECT_FALSE(world().quitRequested);
+
+    ASSERT_TRUE(Click("store"));
+    Seconds(1);
+    ASSERT_TRUE(Send({{"cmd", "inspect"}, {"object", "Store"}})["shown"].get<bool>());
+    back();
+    Seconds(1);
+    EXPECT_FALSE(Send({{"cmd", "inspect"}, {"object", "Store"}})["shown"].get<bool>())
+        << "it closes the coins panel";
+    EXPECT_EQ(exitScale(), 0.0) << "and does not also open the exit panel";
 }
 
 TEST_F(MenuTest, ShareTextSendsThePlainTextIntentWithTheStoreLink) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
@@ -216,4 +217,165 @@ TEST(WindowApp, RunsItsFramesInAWindowAndExits) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(out.find("headless run"), std::string::npos)
         << "the window ran, not the headless demo: " << out;
+}
+
+namespace {
+
+bool Overlap(const json& a, const json& b) {
+    const float ax = a[0], ay = a[1], aw = a[2], ah = a[3], bx = b[0], by = b[1], bw = b[2], bh = b[3];
+    // Touching edges do not count: buttons may sit side by side.
+    return ax + 0.5f < bx + bw && bx + 0.5f < ax + aw && ay + 0.5f < by + bh && by + 0.5f < ay + ah;
+}
+
+bool CoversScreen(const json& rect, const json& screen, float scale) {
+    const float w = screen[0].get<float>() / scale, h = screen[1].get<float>() / scale;
+    return rect[2].get<float>() >= w - 1 && rect[3].get<float>() >= h - 1;
+}
+
+// The layout rules, from the UI tree of one screen: no text is larger than its element (texts shrink
+// to fit, never spill), and no button is covered by an element drawn over it (its own label and icon
+// aside) or by a banner. Buttons under a full-screen layer (an open panel's dim backdrop) are behind a
+// modal and not reachable; the panel's own buttons are checked.
+void CheckLayout(const json& ui, const std::string& where, bool hasButtons = true) {
+    SCOPED_TRACE(where);
+    ASSERT_TRUE(ui["ok"].get<bool>()) << ui;
+    const json& elements = ui["elements"];
+    const float scale = std::min(ui["screen"][0].get<float>() / 540, ui["screen"][1].get<float>() / 960);
+    std::map<uint32_t, uint32_t> parentOf;
+    for (const json& e : elements)
+        parentOf[e["id"].get<uint32_t>()] = e["parent"].get<uint32_t>();
+    auto descends = [&](uint32_t id, uint32_t ancestor) {
+        for (int guard = 0; id != 0 && guard < 64; ++guard) {
+            if (id == ancestor) return true;
+            auto it = parentOf.find(id);
+            id = it == parentOf.end() ? 0 : it->second;
+        }
+        return false;
+    };
+    int buttons = 0;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const json& e = elements[i];
+        if (e["kind"] == "Text" && !e["text"].get<std::string>().empty()) {
+            EXPECT_LE(e["textSize"][0].get<float>(), e["rect"][2].get<float>() + 1) << "text spills: " << e;
+            EXPECT_LE(e["textSize"][1].get<float>(), e["rect"][3].get<float>() + 1) << "text spills: " << e;
+        }
+        if (e["kind"] != "Button" || !e["interactable"].get<bool>()) continue;
+        bool behindModal = false;
+        for (size_t j = i + 1; j < elements.size(); ++j) {
+            const json& over = elements[j];
+            if (CoversScreen(over["rect"], ui["screen"], scale) && !descends(e["id"], over["id"])) {
+                behindModal = true;
+                break;
+            }
+        }
+        if (behindModal) continue;
+        ++buttons;
+        for (size_t j = i + 1; j < elements.size(); ++j) {
+            const json& over = elements[j];
+            // Elements that draw nothing (no graphic, an empty text, fully transparent) and take no
+            // press do not cover anything.
+            const bool drawsNothing = over["kind"] == "" || over["alpha"].get<float>() <= 0 ||
+                                      (over["kind"] == "Text" && over["text"].get<std::string>().empty());
+            if (descends(over["id"], e["id"]) || (drawsNothing && !over["catchesPresses"].get<bool>()))
+                continue;
+            EXPECT_FALSE(Overlap(e["rect"], over["rect"])) << e["name"] << " is covered by " << over;
+        }
+        for (const json& banner : ui["banners"])
+            EXPECT_FALSE(Overlap(e["rect"], banner["rect"]))
+                << e["name"] << " is under the banner " << banner;
+    }
+    if (hasButtons) {
+        EXPECT_GT(buttons, 0) << "the screen shows a button to press";
+    }
+}
+
+// The screens one after another, with the UI tree of each: loading, menu, coins panel, exit panel,
+// the game, the second chance and the results screen (with its banner).
+std::vector<json> WalkTheScreens(const fs::path& dir) {
+    const json ui{{"cmd", "ui"}};
+    const json miss{{"cmd", "swipe"}, {"from", {0.5, 0.3}}, {"to", {0.5, 0.36}}, {"seconds", 0.1}};
+    return {{{"cmd", "ads"}, {"format", "app_open"}, {"fill", false}},
+            {{"cmd", "ads"}, {"format", "interstitial"}, {"fill", false}},
+            {{"cmd", "start"}},
+            {{"cmd", "advance"}, {"seconds", 3}},
+            ui,
+            {{"cmd", "advance"}, {"seconds", 8}},
+            ui,
+            {{"cmd", "prefs"}, {"set", "TotalCoins"}, {"int", 1234567}},
+            {{"cmd", "step"}, {"frames", 2}},
+            ui,
+            {{"cmd", "click"}, {"button", "store"}},
+            {{"cmd", "advance"}, {"seconds", 1}},
+            ui,
+            {{"cmd", "key"}, {"key", "back"}},
+            {{"cmd", "advance"}, {"seconds", 1}},
+            {{"cmd", "key"}, {"key", "back"}},
+            {{"cmd", "advance"}, {"seconds", 0.5}},
+            ui,
+            {{"cmd", "click"}, {"button", "no"}},
+            {{"cmd", "click"}, {"button", "Play"}},
+            {{"cmd", "advance"}, {"seconds", 1.5}},
+            ui,
+            miss,
+            {{"cmd", "advance"}, {"seconds", 3}},
+            ui,
+            {{"cmd", "click"}, {"button", "saveclose1"}},
+            {{"cmd", "advance"}, {"seconds", 2}},
+            ui,
+            {{"cmd", "screenshot"}, {"path", (dir / "results.png").string()}},
+            {{"cmd", "window"}}};
+}
+
+void CheckTheWalk(const std::vector<json>& answers) {
+    const std::vector<std::pair<size_t, const char*>> screens{
+        {4, "loading"},     {6, "menu"},  {9, "menu with a long tally"}, {12, "coins panel"},
+        {17, "exit panel"}, {21, "game"}, {24, "second chance"},         {27, "results"}};
+    ASSERT_EQ(answers.size(), 30u);
+    for (const json& a : answers)
+        EXPECT_TRUE(a["ok"].get<bool>()) << a;
+    for (auto [at, name] : screens)
+        CheckLayout(answers[at], name, at != 4);
+    EXPECT_FALSE(answers[27]["banners"].empty()) << "the results screen shows its banner";
+}
+
+} // namespace
+
+TEST(WindowLayout, EveryScreenKeepsItsTextsInsideAndItsButtonsClearAt540x960) {
+    SKIP_WITHOUT_DISPLAY();
+    TempFolder dir;
+    int status = 0;
+    const auto answers =
+        Drive({"drive", "--window", "--data-dir", dir.path.string()}, WalkTheScreens(dir.path), status);
+    EXPECT_EQ(status, 0);
+    CheckTheWalk(answers);
+}
+
+TEST(WindowLayout, OnAShortDisplayTheWindowFitsItsUsableAreaAndTheLayoutHolds) {
+    SKIP_WITHOUT_DISPLAY();
+    TempFolder dir;
+    int status = 0;
+    // A display of its own, 768 pixels high, as a laptop's.
+    std::string input;
+    for (const json& c : WalkTheScreens(dir.path))
+        input += c.dump() + "\n";
+    const std::string out = testsupport::RunProgram("/usr/bin/xvfb-run",
+                                                    {"-a", "-s", "-screen 0 1366x768x24", JJ_APP_BINARY,
+                                                     "drive", "--window", "--data-dir", dir.path.string()},
+                                                    input, status);
+    EXPECT_EQ(status, 0);
+    std::vector<json> answers;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        answers.push_back(json::parse(line, nullptr, false));
+    CheckTheWalk(answers);
+    ASSERT_EQ(answers.size(), 30u);
+    const json& window = answers.back();
+    const json& usable = window["usable"];
+    EXPECT_GE(window["y"].get<int>(), usable[1].get<int>()) << window;
+    EXPECT_LE(window["y"].get<int>() + window["height"].get<int>(),
+              usable[1].get<int>() + usable[3].get<int>())
+        << window;
+    EXPECT_GE(window["x"].get<int>(), usable[0].get<int>()) << window;
+    EXPECT_NEAR(window["width"].get<double>() / window["height"].get<double>(), 9.0 / 16, 0.01) << window;
+    EXPECT_EQ(answers[27]["screen"][1], window["height"]) << "the UI is laid out for the window it has";
 }

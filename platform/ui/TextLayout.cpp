@@ -1,0 +1,175 @@
+// SPDX-License-Identifier: MIT
+#include "platform/ui/TextLayout.h"
+
+#include "platform/core/Log.h"
+#include "platform/ui/detail/Fonts.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+
+namespace eng {
+namespace detail {
+namespace {
+
+constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
+
+const char* FontFile(FontFace face) {
+    switch (face) {
+    case FontFace::Sans:
+        return "DejaVuSans.ttf";
+    case FontFace::SansBold:
+        return "DejaVuSans-Bold.ttf";
+    case FontFace::Mono:
+        return "DejaVuSansMono.ttf";
+    }
+    return "DejaVuSans.ttf";
+}
+
+struct FontCache {
+    bool started = false, failureLogged = false;
+    std::map<std::pair<FontFace, int>, TTF_Font*> fonts;
+    // Kept open for the process: drawing and layout share them, and the process ends with them.
+    FontCache() {
+        started = TTF_Init() == 0;
+        if (!started) {
+            failureLogged = true;
+            Log::Error(std::string("Texts are not drawn: SDL_ttf did not start (") + TTF_GetError() + ")");
+        }
+    }
+};
+
+FontCache& Cache() {
+    static FontCache cache;
+    return cache;
+}
+
+} // namespace
+
+TTF_Font* SharedFont(FontFace face, int size) {
+    FontCache& c = Cache();
+    if (!c.started) return nullptr;
+    size = std::clamp(size, 4, 400);
+    auto key = std::make_pair(face, size);
+    if (auto it = c.fonts.find(key); it != c.fonts.end()) return it->second;
+    const std::string path = std::string(kFontDir) + FontFile(face);
+    TTF_Font* font = TTF_OpenFont(path.c_str(), size);
+    if (!font && !c.failureLogged) {
+        c.failureLogged = true;
+        Log::Error("Texts are not drawn: could not open the font " + path + " (" + TTF_GetError() +
+                   "); install fonts-dejavu-core");
+    }
+    c.fonts[key] = font;
+    return font;
+}
+
+} // namespace detail
+
+namespace {
+
+float Width(TTF_Font* font, int size, const std::string& s) {
+    if (!font) return 0.6f * static_cast<float>(size) * static_cast<float>(s.size());
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+    return static_cast<float>(w);
+}
+
+std::vector<std::string> Lines(TTF_Font* font, int size, std::string_view text, float maxWidth, bool wrap) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view para = text.substr(start, end - start);
+        if (!wrap) {
+            out.emplace_back(para);
+        } else {
+            std::string current;
+            size_t i = 0;
+            while (i < para.size()) {
+                size_t j = para.find(' ', i);
+                if (j == std::string_view::npos) j = para.size();
+                std::string word(para.substr(i, j - i));
+                std::string candidate = current.empty() ? word : current + " " + word;
+                if (!current.empty() && Width(font, size, candidate) > maxWidth) {
+                    out.push_back(std::move(current));
+                    current = std::move(word);
+                } else {
+                    current = std::move(candidate);
+                }
+                i = j + 1;
+            }
+            out.push_back(std::move(current));
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
+TextFit LayOut(std::string_view text, int size, float boxWidth, bool wrap, FontFace face) {
+    TTF_Font* font = detail::SharedFont(face, size);
+    TextFit fit;
+    fit.pixelSize = size;
+    fit.lines = Lines(font, size, text, boxWidth, wrap);
+    for (const std::string& l : fit.lines)
+        fit.width = std::max(fit.width, Width(font, size, l));
+    fit.lineSkip = font ? static_cast<float>(TTF_FontLineSkip(font)) : 1.2f * static_cast<float>(size);
+    const float lineHeight = font ? static_cast<float>(TTF_FontHeight(font)) : fit.lineSkip;
+    fit.height = fit.lines.empty() ? 0 : fit.lineSkip * static_cast<float>(fit.lines.size() - 1) + lineHeight;
+    return fit;
+}
+
+struct Key {
+    std::string text;
+    int size;
+    int w, h;
+    bool wrap;
+    FontFace face;
+    bool operator==(const Key&) const = default;
+};
+struct KeyHash {
+    size_t operator()(const Key& k) const {
+        size_t h = std::hash<std::string>()(k.text);
+        for (int v : {k.size, k.w, k.h, k.wrap ? 1 : 0, static_cast<int>(k.face)})
+            h = h * 1000003u ^ static_cast<size_t>(v);
+        return h;
+    }
+};
+
+} // namespace
+
+const TextFit& FitText(std::string_view text, int pixelSize, float boxWidth, float boxHeight, bool wrap,
+                       FontFace face) {
+    static std::unordered_map<Key, TextFit, KeyHash> cache;
+    // Boxes that tween through many sizes would grow the cache without end.
+    if (cache.size() > 2048) cache.clear();
+    Key key{std::string(text),
+            pixelSize,
+            static_cast<int>(std::lround(boxWidth)),
+            static_cast<int>(std::lround(boxHeight)),
+            wrap,
+            face};
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+
+    // Half a pixel of slack: the box's edges are rounded to pixels when drawn.
+    const float maxW = boxWidth + 0.5f, maxH = boxHeight + 0.5f;
+    int size = std::max(kMinTextPixels, pixelSize);
+    TextFit fit = LayOut(text, size, boxWidth, wrap, face);
+    while (size > kMinTextPixels && (fit.width > maxW || fit.height > maxH)) {
+        // Jump close to the size that fits by the overshoot, then step down one pixel at a time
+        // (glyph widths do not scale exactly with the size).
+        const float ratio =
+            std::min(fit.width > 0 ? maxW / fit.width : 1.0f, fit.height > 0 ? maxH / fit.height : 1.0f);
+        int next = std::min(size - 1,
+                            static_cast<int>(std::floor(static_cast<float>(size) * std::max(ratio, 0.5f))));
+        if (wrap) next = std::max(next, size - 4); // a narrower font can put more words on a line
+        size = std::max(kMinTextPixels, next);
+        fit = LayOut(text, size, boxWidth, wrap, face);
+    }
+    return cache.emplace(std::move(key), std::move(fit)).first->second;
+}
+
+} // namespace eng
