@@ -237,9 +237,18 @@ void PhysicsScene::Rebuild(BodyRecord& r) {
     r.offsetInverse.setIdentity();
     r.hasOffset = false;
     r.unitInertia = btVector3(1.f / 6, 1.f / 6, 1.f / 6);
-    if (r.slots.size() == 1 && IsIdentity(r.slots[0]->relative)) {
+    // One shape goes to Bullet as it is, not inside a compound (which would add a compound pass to
+    // every contact test). An offset shape on a body that does not move by itself is placed by the
+    // offset instead; a dynamic body keeps its compound, whose frame is its centre of mass.
+    const bool single = r.slots.size() == 1;
+    if (single && (IsIdentity(r.slots[0]->relative) || r.kind != BodyKind::Dynamic)) {
         shape = r.slots[0]->shape.get();
         if (r.kind == BodyKind::Dynamic) shape->calculateLocalInertia(1, r.unitInertia);
+        if (!IsIdentity(r.slots[0]->relative)) {
+            r.offset = r.slots[0]->relative;
+            r.offsetInverse = r.offset.inverse();
+            r.hasOffset = true;
+        }
     } else if (!r.slots.empty()) {
         r.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(r.slots.size()));
         for (ColliderSlot* s : r.slots)
