@@ -6,6 +6,7 @@
 #include "platform/app/Services.h"
 #include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
+#include "platform/data/Json.h"
 #include "platform/storage/StoredSettings.h"
 
 #include <cmath>
@@ -44,6 +45,15 @@ std::string NeedString(const json& cmd, const char* key) {
     const json& v = Need(cmd, key);
     if (!v.is_string()) Fail(std::string("\"") + key + "\" must be a text");
     return v.get<std::string>();
+}
+
+// Whether what the store holds has reached the file: false while a commit keeps failing (disk full) or
+// when the store lives in memory only; `pending` changes wait for a later commit.
+json WithDurability(const eng::SettingsStore& store, json answer = json::object()) {
+    answer["durable"] = store.IsPersistent() && store.PendingChanges() == 0;
+    answer["pending"] = store.PendingChanges();
+    if (!store.CommitError().empty()) answer["saveError"] = store.CommitError();
+    return answer;
 }
 
 eng::Component* FindComponent(eng::World& w, const std::string& cls) {
@@ -95,10 +105,28 @@ void Drive::AddCommand(const std::string& name, Handler handler, bool beforeStar
     commands_[name] = {std::move(handler), beforeStart};
 }
 
+LineRead ReadDriveLine(std::istream& in, std::string& line) {
+    line.clear();
+    bool tooLong = false, any = false;
+    std::streambuf* buffer = in.rdbuf();
+    for (int c; (c = buffer->sbumpc()) != std::char_traits<char>::eof();) {
+        any = true;
+        if (c == '\n') break;
+        if (line.size() < Drive::MaxLineBytes)
+            line.push_back(static_cast<char>(c));
+        else
+            tooLong = true;
+    }
+    if (tooLong) line.clear();
+    return tooLong ? LineRead::TooLong : any ? LineRead::Line : LineRead::End;
+}
+
 std::string Drive::HandleLine(const std::string& line) {
-    json cmd = json::parse(line, nullptr, false);
-    if (cmd.is_discarded()) return json{{"ok", false}, {"error", "malformed JSON line"}}.dump();
-    return Handle(cmd).dump();
+    std::string error;
+    auto cmd = eng::ParseJsonAs<json>(line, error, LineLimits());
+    // Answers quote outside text; DumpJson replaces what is not UTF-8 instead of throwing over it.
+    if (!cmd) return eng::DumpJson(json{{"ok", false}, {"error", "malformed JSON line: " + error}});
+    return eng::DumpJson(Handle(*cmd));
 }
 
 json Drive::Handle(const json& cmd) {
@@ -116,6 +144,9 @@ json Drive::Handle(const json& cmd) {
         return {{"ok", false}, {"error", e.message}};
     } catch (const json::exception& e) {
         return {{"ok", false}, {"error", std::string("bad command: ") + e.what()}};
+    } catch (const std::exception& e) {
+        // Whatever a command runs into, the session goes on and the script hears of it.
+        return {{"ok", false}, {"error", std::string("the command failed: ") + e.what()}};
     }
 }
 
@@ -163,18 +194,23 @@ void Drive::AddBuiltins() {
                 std::string key = NeedString(cmd, "get");
                 for (auto& [k, v] : store.Entries())
                     if (k == key) {
-                        if (auto* i = std::get_if<int>(&v)) return Ok({{"type", "int"}, {"value", *i}});
-                        return Ok({{"type", "string"}, {"value", std::get<std::string>(v)}});
+                        if (auto* i = std::get_if<int>(&v))
+                            return Ok(WithDurability(store, {{"type", "int"}, {"value", *i}}));
+                        return Ok(
+                            WithDurability(store, {{"type", "string"}, {"value", std::get<std::string>(v)}}));
                     }
-                return Ok({{"type", nullptr}, {"value", nullptr}});
+                return Ok(WithDurability(store, {{"type", nullptr}, {"value", nullptr}}));
             }
             if (cmd.contains("set")) {
                 std::string key = NeedString(cmd, "set");
                 if (cmd.contains("int")) {
                     const json& v = cmd["int"];
-                    if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN ||
-                        v.get<int64_t>() > INT32_MAX)
-                        Fail("\"int\" must be a 32-bit integer");
+                    // Unsigned first: 18446744073709551615 read as a signed number would be -1.
+                    const bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= INT32_MAX
+                                      : v.is_number_integer()
+                                          ? v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX
+                                          : false;
+                    if (!fits) Fail("\"int\" must be a 32-bit integer");
                     store.SetInt(key, v.get<int>());
                 } else if (cmd.contains("string")) {
                     store.SetString(key, NeedString(cmd, "string"));
@@ -182,12 +218,12 @@ void Drive::AddBuiltins() {
                     Fail("\"set\" needs \"int\" or \"string\"");
                 }
                 store.EndFrame();
-                return Ok();
+                return Ok(WithDurability(store));
             }
             if (cmd.contains("delete")) {
                 store.DeleteKey(NeedString(cmd, "delete"));
                 store.EndFrame();
-                return Ok();
+                return Ok(WithDurability(store));
             }
             Fail("prefs needs \"get\", \"set\" or \"delete\"");
         },

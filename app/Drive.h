@@ -2,8 +2,10 @@
 #pragma once
 #include "app/App.h"
 #include "platform/core/SceneObject.h"
+#include "platform/data/Json.h"
 
 #include <functional>
+#include <istream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -17,7 +19,10 @@ namespace app {
 class Drive {
 public:
     explicit Drive(App& app);
+    // A command line is JSON within LineLimits(); the answer is always one line of valid JSON.
     std::string HandleLine(const std::string& line);
+    static constexpr std::size_t MaxLineBytes = 1u << 20;
+    static eng::JsonLimits LineLimits() { return {MaxLineBytes, 64, false}; }
     nlohmann::json Handle(const nlohmann::json& command);
     bool quit() const { return quit_; }
 
@@ -38,6 +43,11 @@ private:
     std::map<std::string, Command> commands_;
     bool quit_ = false;
 };
+
+// Reads one line (without its end) of at most Drive::MaxLineBytes. A longer line is read to its end but not
+// kept: `line` is empty and the result TooLong. End when the input has ended with nothing read.
+enum class LineRead { Line, TooLong, End };
+LineRead ReadDriveLine(std::istream& in, std::string& line);
 
 // Error answers come from this exception, thrown by handlers.
 struct DriveError {

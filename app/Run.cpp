@@ -33,7 +33,13 @@ int RunDrive(const CommandLine& cl) {
         AddWindowCommands(drive, window.get());
     }
     std::string line;
-    while (!drive.quit() && std::getline(std::cin, line)) {
+    for (LineRead read; !drive.quit() && (read = ReadDriveLine(std::cin, line)) != LineRead::End;) {
+        if (read == LineRead::TooLong) {
+            std::cout << R"({"ok":false,"error":"line longer than )" << Drive::MaxLineBytes
+                      << R"( bytes; it was skipped"})" << '\n'
+                      << std::flush;
+            continue;
+        }
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         std::cout << drive.HandleLine(line) << '\n' << std::flush;
         if (application.world().quitRequested) break;

@@ -3,8 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
-
-#include "platform/core/Log.h"
+#include "platform/data/Json.h"
 
 #include <algorithm>
 #include <fstream>
@@ -89,9 +88,15 @@ bool Config::LoadFile(const std::filesystem::path& path, std::string& error) {
         error = "cannot read configuration file " + path.string();
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string text = ss.str();
+    // Read no further than the limit: a configuration file is small, a device file never ends.
+    const JsonLimits limits{1u << 20, 16, true};
+    std::string text(limits.maxBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (auto refused = CheckJsonLimits(text, limits)) {
+        error = path.string() + ": not read: " + *refused;
+        return false;
+    }
     nlohmann::json parsed;
     try {
         parsed = nlohmann::json::parse(text, nullptr, true, true);
@@ -99,6 +104,9 @@ bool Config::LoadFile(const std::filesystem::path& path, std::string& error) {
         const TextPosition at = PositionOf(text, e.byte);
         error = path.string() + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) +
                 ": not valid JSON: " + Reason(e.what());
+        return false;
+    } catch (const nlohmann::json::exception& e) { // a number beyond a double's range (1e400)
+        error = path.string() + ": not valid JSON: " + Reason(e.what());
         return false;
     }
     if (!Apply(parsed, error)) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/core/Log.h"
 
+#include "platform/core/Utf8.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -29,7 +31,14 @@ const char* LogLevelName(LogLevel level) {
     return "info";
 }
 
-void Log::Write(LogLevel level, std::string_view text) {
+void Log::Write(LogLevel level, std::string_view raw) {
+    // Lines carry outside text (folder names, server answers); the captured log is served as JSON.
+    std::string replaced;
+    std::string_view text = raw;
+    if (!IsValidUtf8(raw)) {
+        replaced = MakeValidUtf8(raw);
+        text = replaced;
+    }
     auto& s = State();
     if (s.capture) s.captured.push_back({level, std::string(text)});
     if (!s.capture || s.echo)

@@ -5,14 +5,41 @@
 
 namespace eng {
 
-JsonParseResult ParseJson(std::string_view text) {
-    JsonParseResult result;
-    try {
-        result.value = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        // what() already says line and column; the byte offset is what editors and hex dumps show.
-        result.error = "JSON parse error at byte " + std::to_string(e.byte) + ": " + e.what();
+std::optional<std::string> CheckJsonLimits(std::string_view text, const JsonLimits& limits) {
+    if (text.size() > limits.maxBytes)
+        return "JSON text of " + std::to_string(text.size()) + " bytes is larger than the limit of " +
+               std::to_string(limits.maxBytes) + " bytes";
+    // Brackets count outside strings (and comments, where allowed); whether the text is well-formed is
+    // the parser's business.
+    int depth = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limits.maxDepth)
+                return "JSON text nested deeper than " + std::to_string(limits.maxDepth) +
+                       " levels at byte " + std::to_string(i);
+        } else if (c == ']' || c == '}') {
+            if (depth > 0) --depth;
+        } else if (c == '/' && limits.comments && i + 1 < text.size()) {
+            if (text[i + 1] == '/') {
+                i = text.find('\n', i);
+                if (i == std::string_view::npos) break;
+            } else if (text[i + 1] == '*') {
+                i = text.find("*/", i + 2);
+                if (i == std::string_view::npos) break;
+                ++i;
+            }
+        }
     }
+    return std::nullopt;
+}
+
+JsonParseResult ParseJson(std::string_view text, const JsonLimits& limits) {
+    JsonParseResult result;
+    result.value = ParseJsonAs<Json>(text, result.error, limits);
     return result;
 }
 
@@ -23,6 +50,19 @@ void LogJsonRead(const JsonReadResult& result, std::string_view what) {
 }
 
 namespace json_detail {
+
+std::string DescribeParseError(const nlohmann::json::exception& e) {
+    // what() already says line and column; the byte offset is what editors and hex dumps show.
+    if (const auto* p = dynamic_cast<const nlohmann::json::parse_error*>(&e))
+        return "JSON parse error at byte " + std::to_string(p->byte) + ": " + p->what();
+    return std::string("JSON text not read: ") + e.what(); // a number beyond a double's range
+}
+
+void SetMisfit(ReadState& state, const std::string& path, const Json& j, std::string_view field) {
+    if (!state.error.empty()) return;
+    std::string where = path.empty() ? std::string("the top-level value") : "member '" + path + "'";
+    state.error = where + " holds the number " + j.dump() + ", which does not fit " + std::string(field);
+}
 
 std::string MemberPath(const std::string& parent, std::string_view name) {
     return parent.empty() ? std::string(name) : parent + "." + std::string(name);

@@ -5,13 +5,17 @@
 //   - a member missing from the JSON, or null, leaves the record's member as it is;
 //   - a member of a type the record member cannot take leaves it as it is and adds a note;
 //   - JSON members the record does not have are ignored.
-// Text that is not JSON is an error and leaves the record untouched.
+// Text that is not JSON, text beyond the limits below, and a number that does not fit its member (an integer
+// out of the member's range or with a fraction, a float beyond float's range) are errors: the read fails
+// and the record is left untouched.
 
 #include "platform/data/Record.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +27,45 @@ namespace eng {
 // Member order is kept, so a record written out lists its members in declaration order.
 using Json = nlohmann::ordered_json;
 
+// Limits for JSON text from outside the app (server answers, drive lines, configuration and stored files).
+// A text beyond them is refused before anything is built from it: writers and copies of a JSON value
+// recurse, so nothing deeper than maxDepth may ever exist.
+struct JsonLimits {
+    std::size_t maxBytes = 4u * 1024u * 1024u;
+    int maxDepth = 64;     // nested arrays and objects; a scalar or an empty text is depth 0
+    bool comments = false; // allow // and /* */ comments (configuration files)
+};
+
+// The error text when `text` is beyond `limits`, else nullopt. Looks only at sizes and nesting.
+std::optional<std::string> CheckJsonLimits(std::string_view text, const JsonLimits& limits);
+
+namespace json_detail {
+std::string DescribeParseError(const nlohmann::json::exception& e);
+}
+
+// Parses exactly one JSON value within `limits` as J (nlohmann::json, or Json to keep member order).
+// Never throws: malformed text, a number out of range (1e400) or text beyond the limits gives nullopt and
+// the reason in `error`.
+template <class J>
+std::optional<J> ParseJsonAs(std::string_view text, std::string& error, const JsonLimits& limits = {}) {
+    if (auto refused = CheckJsonLimits(text, limits)) {
+        error = std::move(*refused);
+        return std::nullopt;
+    }
+    try {
+        return J::parse(text.begin(), text.end(), nullptr, true, limits.comments);
+    } catch (const nlohmann::json::exception& e) {
+        error = json_detail::DescribeParseError(e);
+        return std::nullopt;
+    }
+}
+
+// The text of `j` for the wire; text that is not UTF-8 (which parsing never lets in) is replaced rather
+// than thrown over. indent < 0: one line.
+template <class J> std::string DumpJson(const J& j, int indent = -1) {
+    return j.dump(indent, ' ', false, J::error_handler_t::replace);
+}
+
 struct JsonParseResult {
     std::optional<Json> value; // empty when the text is not one JSON value
     std::string error;         // what is wrong and at which byte; empty on success
@@ -30,11 +73,11 @@ struct JsonParseResult {
 };
 
 // Parses exactly one JSON value; anything after it but white space is an error.
-JsonParseResult ParseJson(std::string_view text);
+JsonParseResult ParseJson(std::string_view text, const JsonLimits& limits = {});
 
 struct JsonReadResult {
-    bool parsed = true;             // false: the text was not JSON and the record was not touched
-    std::string error;              // the parse error when !parsed
+    bool parsed = true;             // false: the read failed (see error) and the record was not touched
+    std::string error;              // why, when !parsed
     std::vector<std::string> notes; // one line per member that kept its value because of its JSON type
     explicit operator bool() const { return parsed; }
 };
@@ -48,6 +91,17 @@ void AddNote(std::vector<std::string>& notes, const std::string& path, const Jso
              std::string_view expected);
 std::string MemberPath(const std::string& parent, std::string_view name);
 std::string ElementPath(const std::string& parent, std::size_t index);
+
+// What a read collects: notes for members that kept their values, and the first error, which ends it.
+struct ReadState {
+    std::vector<std::string> notes;
+    std::string error;
+};
+void SetMisfit(ReadState& state, const std::string& path, const Json& j, std::string_view field);
+
+template <RecordInteger T> std::string IntegerName() {
+    return std::to_string(sizeof(T) * 8) + (std::is_signed_v<T> ? "-bit integer" : "-bit unsigned integer");
+}
 
 template <class> inline constexpr bool unsupportedMember = false;
 
@@ -69,23 +123,32 @@ template <RecordInteger T> std::optional<T> IntegerFrom(const Json& j) {
     return std::nullopt;
 }
 
-template <class T>
-void ReadValue(const Json& j, T& out, const std::string& path, std::vector<std::string>& notes) {
+template <class T> void ReadValue(const Json& j, T& out, const std::string& path, ReadState& state) {
+    auto& notes = state.notes;
+    if (!state.error.empty()) return;
     if constexpr (std::is_same_v<T, bool>) {
         if (j.is_boolean())
             out = j.get<bool>();
         else
             AddNote(notes, path, j, "a boolean");
     } else if constexpr (RecordInteger<T>) {
-        if (auto v = IntegerFrom<T>(j))
+        if (!j.is_number())
+            AddNote(notes, path, j, "an integer");
+        else if (auto v = IntegerFrom<T>(j))
             out = *v;
         else
-            AddNote(notes, path, j, "an integer");
+            SetMisfit(state, path, j, "a " + IntegerName<T>());
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (j.is_number())
-            out = j.get<T>();
-        else
+        if (!j.is_number()) {
             AddNote(notes, path, j, "a number");
+            return;
+        }
+        // Parsed numbers are finite; a double beyond float's range would be undefined to convert.
+        const double d = j.get<double>();
+        if (std::is_same_v<T, float> && std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+            SetMisfit(state, path, j, "a float");
+        else
+            out = static_cast<T>(d);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (j.is_string())
             out = j.get<std::string>();
@@ -98,9 +161,9 @@ void ReadValue(const Json& j, T& out, const std::string& path, std::vector<std::
         }
         T items;
         items.reserve(j.size());
-        for (std::size_t i = 0; i < j.size(); ++i) {
+        for (std::size_t i = 0; i < j.size() && state.error.empty(); ++i) {
             typename T::value_type item{};
-            ReadValue(j[i], item, ElementPath(path, i), notes);
+            ReadValue(j[i], item, ElementPath(path, i), state);
             items.push_back(std::move(item));
         }
         out = std::move(items);
@@ -112,7 +175,7 @@ void ReadValue(const Json& j, T& out, const std::string& path, std::vector<std::
         JjVisitFields(out, [&](const char* name, auto& member) {
             auto it = j.find(name);
             if (it == j.end() || it->is_null()) return;
-            ReadValue(*it, member, MemberPath(path, name), notes);
+            ReadValue(*it, member, MemberPath(path, name), state);
         });
     } else {
         static_assert(unsupportedMember<T>,
@@ -142,7 +205,16 @@ template <class T> Json WriteValue(const T& v) {
 // the type's defaults for them).
 template <Record T> JsonReadResult JsonToRecord(const Json& j, T& rec) {
     JsonReadResult result;
-    json_detail::ReadValue(j, rec, "", result.notes);
+    json_detail::ReadState state;
+    T read = rec; // a read that fails half-way must leave rec as it was
+    json_detail::ReadValue(j, read, "", state);
+    result.notes = std::move(state.notes);
+    if (!state.error.empty()) {
+        result.parsed = false;
+        result.error = std::move(state.error);
+        return result;
+    }
+    rec = std::move(read);
     return result;
 }
 
@@ -163,7 +235,7 @@ template <Record T> Json RecordToJson(const T& rec) {
 
 // indent < 0: one line; otherwise pretty-printed with that many spaces.
 template <Record T> std::string RecordToJsonText(const T& rec, int indent = -1) {
-    return RecordToJson(rec).dump(indent);
+    return DumpJson(RecordToJson(rec), indent);
 }
 
 } // namespace eng

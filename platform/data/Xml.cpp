@@ -2,9 +2,11 @@
 #include "platform/data/Xml.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Utf8.h"
 
 #include <pugixml.hpp>
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -85,7 +87,13 @@ XmlDocument::~XmlDocument() = default;
 XmlDocument::XmlDocument(XmlDocument&&) noexcept = default;
 XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
 
-XmlResult XmlDocument::Parse(std::string_view text) {
+XmlResult XmlDocument::Parse(std::string_view original, const XmlLimits& limits) {
+    std::string replaced;
+    std::string_view text = original;
+    if (!IsValidUtf8(text)) {
+        replaced = MakeValidUtf8(text);
+        text = replaced;
+    }
     auto fail = [&](std::size_t offset, std::string_view what) {
         doc->reset();
         XmlResult result;
@@ -104,6 +112,9 @@ XmlResult XmlDocument::Parse(std::string_view text) {
                        ", column " + std::to_string(column) + "): " + std::string(what);
         return result;
     };
+    if (text.size() > limits.maxBytes)
+        return fail(limits.maxBytes,
+                    "the text is larger than the limit of " + std::to_string(limits.maxBytes) + " bytes");
     // ws_pcdata_single keeps a text that is only white space, so such a member reads back as written.
     const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
     pugi::xml_parse_result r = doc->load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
@@ -118,6 +129,23 @@ XmlResult XmlDocument::Parse(std::string_view text) {
         }
     }
     if (elements == 0) return fail(text.size(), "the text holds no element");
+    // Walked without recursion: code that walks the document recursively must never meet a deep one.
+    int depth = 0;
+    for (pugi::xml_node n = doc->first_child(); n;) {
+        if (n.type() == pugi::node_element && depth + 1 > limits.maxDepth)
+            return fail(static_cast<std::size_t>(n.offset_debug()),
+                        "elements nested deeper than " + std::to_string(limits.maxDepth) + " levels");
+        if (n.first_child()) {
+            n = n.first_child();
+            ++depth;
+            continue;
+        }
+        while (n && !n.next_sibling()) {
+            n = n.parent();
+            --depth;
+        }
+        if (n) n = n.next_sibling();
+    }
     return {};
 }
 
@@ -187,6 +215,21 @@ std::string MemberPath(const std::string& parent, std::string_view name) {
 
 std::string ElementPath(const std::string& parent, std::size_t index) {
     return parent + "[" + std::to_string(index) + "]";
+}
+
+bool IsNumberText(std::string_view text) {
+    auto t = Trim(text);
+    if (!t.empty() && (t.front() == '+' || t.front() == '-')) t.remove_prefix(1);
+    if (t.empty() || !(std::isdigit(static_cast<unsigned char>(t.front())) || t.front() == '.')) return false;
+    double value = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    return end == t.data() + t.size() && (ec == std::errc() || ec == std::errc::result_out_of_range);
+}
+
+void SetMisfit(ReadState& state, const std::string& path, std::string_view text, std::string_view field) {
+    if (!state.error.empty()) return;
+    state.error =
+        "member '" + path + "' holds '" + std::string(text) + "', which does not fit " + std::string(field);
 }
 
 void AddNote(std::vector<std::string>& notes, const std::string& path, std::string_view text,

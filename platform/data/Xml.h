@@ -7,11 +7,16 @@
 // "float", "double" or after the item's record type:
 //   <Rotation><count>2</count><names><string>a</string><string>b</string></names></Rotation>
 // Reading matches member elements by name: a missing element leaves the member as it is, an element whose
-// text the member cannot take leaves it as it is and adds a note, and unknown elements are ignored.
+// text the member cannot take leaves it as it is and adds a note, and unknown elements are ignored. A number
+// that does not fit its member (out of the integer's range, beyond a float's or a double's) is an error: the
+// read fails and the record is left untouched.
 
 #include "platform/data/Record.h"
 
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +64,12 @@ private:
     pugi::xml_node_struct* node = nullptr;
 };
 
+// Limits for XML text from outside the app. A text beyond them is an error, not a document.
+struct XmlLimits {
+    std::size_t maxBytes = 4u * 1024u * 1024u;
+    int maxDepth = 64; // nested elements; the document element is depth 1
+};
+
 class XmlDocument {
 public:
     XmlDocument();
@@ -67,8 +78,9 @@ public:
     XmlDocument& operator=(XmlDocument&&) noexcept;
 
     // Replaces the content with the parsed text. On failure the document is empty and the result says what
-    // is wrong and where. White space inside an element that holds nothing else is kept as its text.
-    XmlResult Parse(std::string_view text);
+    // is wrong and where. White space inside an element that holds nothing else is kept as its text. Bytes
+    // that are not UTF-8 are replaced by U+FFFD first, so every name and text read from it is valid UTF-8.
+    XmlResult Parse(std::string_view text, const XmlLimits& limits = {});
     XmlNode Root() const;                   // the document element; null when empty
     XmlNode SetRoot(std::string_view name); // empties the document and makes a new document element
     std::string ToText() const;             // with an XML declaration, indented by two spaces
@@ -90,12 +102,21 @@ std::optional<std::int64_t> ParseSigned(std::string_view text);
 std::optional<std::uint64_t> ParseUnsigned(std::string_view text);
 std::optional<double> ParseDouble(std::string_view text);
 std::optional<bool> ParseBool(std::string_view text);
+// True when the text is a decimal number, whether or not it fits a double.
+bool IsNumberText(std::string_view text);
 std::string FormatDouble(double v);
 std::string FormatFloat(float v);
 void AddNote(std::vector<std::string>& notes, const std::string& path, std::string_view text,
              std::string_view expected);
 std::string MemberPath(const std::string& parent, std::string_view name);
 std::string ElementPath(const std::string& parent, std::size_t index);
+
+// What a read collects: notes for members that kept their values, and the first error, which ends it.
+struct ReadState {
+    std::vector<std::string> notes;
+    std::string error;
+};
+void SetMisfit(ReadState& state, const std::string& path, std::string_view text, std::string_view field);
 
 template <class> inline constexpr bool unsupportedMember = false;
 
@@ -142,43 +163,53 @@ template <class T> void WriteValue(XmlNode node, const T& v) {
     }
 }
 
-template <class T>
-void ReadValue(XmlNode node, T& out, const std::string& path, std::vector<std::string>& notes) {
+template <class T> void ReadValue(XmlNode node, T& out, const std::string& path, ReadState& state) {
+    auto& notes = state.notes;
+    if (!state.error.empty()) return;
     if constexpr (std::is_same_v<T, bool>) {
         if (auto v = ParseBool(node.Text()))
             out = *v;
         else
             AddNote(notes, path, node.Text(), "a boolean");
     } else if constexpr (RecordInteger<T>) {
+        const std::string text = node.Text();
         std::optional<T> value;
         if constexpr (std::is_signed_v<T>) {
-            if (auto v = ParseSigned(node.Text()); v && std::in_range<T>(*v)) value = static_cast<T>(*v);
+            if (auto v = ParseSigned(text); v && std::in_range<T>(*v)) value = static_cast<T>(*v);
         } else {
-            if (auto v = ParseUnsigned(node.Text()); v && std::in_range<T>(*v)) value = static_cast<T>(*v);
+            if (auto v = ParseUnsigned(text); v && std::in_range<T>(*v)) value = static_cast<T>(*v);
         }
         if (value)
             out = *value;
+        else if (IsNumberText(text))
+            SetMisfit(state, path, text, "an integer of " + std::to_string(sizeof(T) * 8) + " bits");
         else
-            AddNote(notes, path, node.Text(), "an integer");
+            AddNote(notes, path, text, "an integer");
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (auto v = ParseDouble(node.Text()))
+        const std::string text = node.Text();
+        auto v = ParseDouble(text);
+        if (v && std::isfinite(*v) && std::fabs(*v) > static_cast<double>(std::numeric_limits<T>::max()))
+            v.reset(); // converting it would be undefined
+        if (v)
             out = static_cast<T>(*v);
+        else if (IsNumberText(text))
+            SetMisfit(state, path, text, std::is_same_v<T, float> ? "a float" : "a double");
         else
-            AddNote(notes, path, node.Text(), "a number");
+            AddNote(notes, path, text, "a number");
     } else if constexpr (std::is_same_v<T, std::string>) {
         out = node.Text();
     } else if constexpr (IsVector<T>::value) {
         T items;
         auto children = node.Children();
-        for (std::size_t i = 0; i < children.size(); ++i) {
+        for (std::size_t i = 0; i < children.size() && state.error.empty(); ++i) {
             typename T::value_type item{};
-            ReadValue(children[i], item, ElementPath(path, i), notes);
+            ReadValue(children[i], item, ElementPath(path, i), state);
             items.push_back(std::move(item));
         }
         out = std::move(items);
     } else if constexpr (Record<T>) {
         JjVisitFields(out, [&](const char* name, auto& member) {
-            if (XmlNode child = node.Child(name)) ReadValue(child, member, MemberPath(path, name), notes);
+            if (XmlNode child = node.Child(name)) ReadValue(child, member, MemberPath(path, name), state);
         });
     } else {
         static_assert(unsupportedMember<T>, "unsupported record member type");
@@ -204,7 +235,16 @@ template <Record T> XmlReadResult XmlToRecord(XmlNode element, T& rec) {
                        (element ? "<" + element.Name() + ">" : std::string("no element"));
         return result;
     }
-    xml_detail::ReadValue(element, rec, "", result.notes);
+    xml_detail::ReadState state;
+    T read = rec; // a read that fails half-way must leave rec as it was
+    xml_detail::ReadValue(element, read, "", state);
+    result.notes = std::move(state.notes);
+    if (!state.error.empty()) {
+        result.ok = false;
+        result.error = std::move(state.error);
+        return result;
+    }
+    rec = std::move(read);
     return result;
 }
 

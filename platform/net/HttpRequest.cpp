@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/net/HttpRequest.h"
 
+#include "platform/core/Utf8.h"
+
 namespace eng {
 
 void HttpRequest::OnDone(std::function<void(HttpRequest&)> callback) {
@@ -13,6 +15,7 @@ void HttpRequest::CompleteNetworkError(std::string message) {
     networkError = true;
     status = 0;
     error = std::move(message);
+    MakeValidUtf8InPlace(error); // transport messages quote addresses and server bytes
 }
 
 void HttpRequest::CompleteResponse(long statusCode, std::string body, std::string statusLine) {
@@ -20,8 +23,10 @@ void HttpRequest::CompleteResponse(long statusCode, std::string body, std::strin
     status = statusCode;
     bytes.assign(body.begin(), body.end());
     text = std::move(body);
+    MakeValidUtf8InPlace(text);
     if (statusCode >= 400)
         error = statusLine.empty() ? "HTTP error " + std::to_string(statusCode) : std::move(statusLine);
+    MakeValidUtf8InPlace(error);
 }
 
 void HttpRequest::RunCallback() {

@@ -28,11 +28,13 @@ public:
     bool IsHttpError() const { return status >= 400; }
     // The final status after redirects; 0 until done and on network errors.
     long Status() const { return status; }
-    // The response body (as received; not decoded as any character set). Empty until done.
+    // The response body as text: bytes that are not UTF-8 replaced by U+FFFD. Empty until done.
     const std::string& Text() const { return text; }
+    // The response body exactly as received (pictures).
     const std::vector<uint8_t>& Bytes() const { return bytes; }
     // A readable message when the request failed: the transport's reason for a network error, or the
-    // status line (for example "HTTP/1.1 404 Not Found") for an HTTP error. Empty on success.
+    // status line (for example "HTTP/1.1 404 Not Found") for an HTTP error, made valid UTF-8. Empty on
+    // success.
     const std::string& Error() const { return error; }
 
     // Sets the one completion callback, replacing any earlier one. It runs once, from HttpClient::Poll on

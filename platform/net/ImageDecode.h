@@ -15,9 +15,10 @@ struct ImageRGBA {
     std::vector<uint8_t> pixels;
 };
 
-// Pictures larger than this on either side are refused rather than decoded (a hostile header can claim
-// sizes that would need gigabytes).
+// Pictures larger than this on either side, or holding more pixels in all, are refused before any pixel
+// memory is allocated (a hostile header can claim sizes that would need gigabytes).
 inline constexpr int MaxImageSide = 8192;
+inline constexpr long long MaxImagePixels = 4096LL * 4096LL;
 
 // Decodes JPEG or PNG bytes; pictures without alpha come back opaque. Any other format, truncated or
 // corrupt data give std::nullopt and a readable reason in `error` (left untouched on success).

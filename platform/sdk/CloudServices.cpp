@@ -2,6 +2,7 @@
 #include "platform/sdk/CloudServices.h"
 
 #include "platform/app/Services.h"
+#include "platform/data/Json.h"
 #include "platform/net/HttpRequest.h"
 
 namespace eng {
@@ -95,12 +96,9 @@ void CloudServices::StartSignIn(CloudTask task) {
         if (alive.expired()) return;
         std::erase_if(inFlight_, [&](const std::shared_ptr<HttpRequest>& p) { return p.get() == &r; });
         if (r.IsNetworkError() || r.IsHttpError()) return finish(r.Error(), "", "");
-        json answer = json::parse(r.Text(), nullptr, false);
-        if (!answer.is_object() || !answer.contains("accessToken") || !answer["accessToken"].is_string() ||
-            answer["accessToken"].get<std::string>().empty() || !answer.contains("playerId") ||
-            !answer["playerId"].is_string())
-            return finish("the answer has no player id and access token.", "", "");
-        finish("", answer["playerId"].get<std::string>(), answer["accessToken"].get<std::string>());
+        auto answer = ReadSignInAnswer(r.Text());
+        if (!answer) return finish("the answer has no player id and access token.", "", "");
+        finish("", std::move(answer->playerId), std::move(answer->accessToken));
     });
 }
 
@@ -114,14 +112,41 @@ Subscription CloudServices::OnFetchCompleted(FetchListener listener) {
     });
 }
 
-void CloudServices::FinishFetch(const CloudTask& task, json settings, const char* origin) {
-    appConfig_.Replace(settings);
-    ConfigResponse response{origin, settings};
+std::optional<CloudServices::SignInAnswer> CloudServices::ReadSignInAnswer(std::string_view text) {
+    std::string error;
+    auto answer = ParseJsonAs<json>(text, error);
+    if (!answer || !answer->is_object()) return std::nullopt;
+    auto id = answer->find("playerId");
+    auto token = answer->find("accessToken");
+    if (id == answer->end() || !id->is_string() || token == answer->end() || !token->is_string() ||
+        token->get_ref<const std::string&>().empty())
+        return std::nullopt;
+    return SignInAnswer{id->get<std::string>(), token->get<std::string>()};
+}
+
+std::optional<json> CloudServices::ReadFetchAnswer(std::string_view text, std::string& error) {
+    auto answer = ParseJsonAs<json>(text, error);
+    if (!answer) return std::nullopt;
+    if (answer->is_object()) {
+        auto configs = answer->find("configs");
+        if (configs != answer->end() && configs->is_object()) {
+            auto settings = configs->find("settings");
+            if (settings != configs->end() && settings->is_object()) return std::move(*settings);
+        }
+    }
+    error = "the answer has no configs.settings object.";
+    return std::nullopt;
+}
+
+void CloudServices::FinishFetch(const CloudTask& task, json&& settings, const char* origin) {
+    // One document, moved in and lent to the listeners: nothing copies an answer.
+    appConfig_.Replace(std::move(settings));
+    const ConfigResponse response{origin, appConfig_.settings()};
     // A listener may unsubscribe itself or others: walk a copy and skip the ones gone meanwhile.
     auto listeners = listeners_;
     for (auto& [id, fn] : listeners)
         if (listeners_.count(id)) fn(response);
-    task.Succeed(std::move(settings));
+    task.Succeed();
 }
 
 CloudTask CloudServices::FetchConfigsAsync(const json& userAttributes, const json& appAttributes) {
@@ -134,7 +159,9 @@ CloudTask CloudServices::FetchConfigsAsync(const json& userAttributes, const jso
         return task;
     }
     if (script.servedConfig) {
-        Later([this, task, served = *script.servedConfig] { FinishFetch(task, served, "Scripted"); });
+        Later([this, task, served = *script.servedConfig]() mutable {
+            FinishFetch(task, std::move(served), "Scripted");
+        });
         return task;
     }
     // Attribute records without fields go out as empty objects.
@@ -149,14 +176,10 @@ CloudTask CloudServices::FetchConfigsAsync(const json& userAttributes, const jso
         std::erase_if(inFlight_, [&](const std::shared_ptr<HttpRequest>& p) { return p.get() == &r; });
         if (r.IsNetworkError() || r.IsHttpError())
             return task.Fail("Remote configuration fetch failed: " + r.Error());
-        json answer = json::parse(r.Text(), nullptr, false);
-        const json* settings = nullptr;
-        if (answer.is_object() && answer.contains("configs") && answer["configs"].is_object() &&
-            answer["configs"].contains("settings") && answer["configs"]["settings"].is_object())
-            settings = &answer["configs"]["settings"];
-        if (!settings)
-            return task.Fail("Remote configuration fetch failed: the answer has no configs.settings object.");
-        FinishFetch(task, *settings, "Remote");
+        std::string error;
+        auto settings = ReadFetchAnswer(r.Text(), error);
+        if (!settings) return task.Fail("Remote configuration fetch failed: " + error);
+        FinishFetch(task, std::move(*settings), "Remote");
     });
     return task;
 }

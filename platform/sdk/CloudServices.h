@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -47,10 +48,10 @@ private:
     nlohmann::json settings_ = nlohmann::json::object();
 };
 
-// Handed to the fetch-completed listeners.
+// Handed to the fetch-completed listeners; valid during the call only.
 struct ConfigResponse {
-    std::string origin; // "Remote" (HTTP) or "Scripted"
-    nlohmann::json settings;
+    std::string origin;             // "Remote" (HTTP) or "Scripted"
+    const nlohmann::json& settings; // the application configuration just stored
 };
 
 class CloudServices : public Service {
@@ -91,10 +92,19 @@ public:
 
     void OnStage(World& world, FrameStage stage) override;
 
+    // The answers of the two endpoints, read as the service reads them (within the JSON limits; a deeper
+    // or larger answer is an error). Public for tests and fuzzing.
+    struct SignInAnswer {
+        std::string playerId, accessToken;
+    };
+    static std::optional<SignInAnswer> ReadSignInAnswer(std::string_view text);
+    // The configs.settings object, or nullopt with the reason in `error`.
+    static std::optional<nlohmann::json> ReadFetchAnswer(std::string_view text, std::string& error);
+
 private:
     std::string Url(const char* path) const;
     void StartSignIn(CloudTask task);
-    void FinishFetch(const CloudTask& task, nlohmann::json settings, const char* origin);
+    void FinishFetch(const CloudTask& task, nlohmann::json&& settings, const char* origin);
     // Finishes `task` at the next frame.
     void Later(std::function<void()> step) { later_.push_back(std::move(step)); }
 

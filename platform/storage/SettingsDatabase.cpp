@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/storage/SettingsDatabase.h"
 
+#include "platform/core/Utf8.h"
+
 #include <sqlite3.h>
 
 #include <limits>
@@ -108,7 +110,10 @@ SettingsOpenResult SettingsDatabase::Open(const std::filesystem::path& file,
             } else if (type == kTypeText && storage == SQLITE_TEXT) {
                 const void* text = sqlite3_column_blob(load, 2);
                 auto n = static_cast<std::size_t>(sqlite3_column_bytes(load, 2));
-                result.values.emplace(std::move(key), std::string(static_cast<const char*>(text), n));
+                // Another program may have stored bytes that are not UTF-8; they are replaced as they come
+                // in.
+                result.values.emplace(std::move(key),
+                                      MakeValidUtf8(std::string_view(static_cast<const char*>(text), n)));
                 continue;
             }
             result.skippedKeys.push_back(std::move(key));

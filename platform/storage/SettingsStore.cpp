@@ -24,6 +24,7 @@ struct SettingsStore::Impl {
     SettingsChanges pending; // changes since the last successful commit, applied after pendingDeleteAll
     bool pendingDeleteAll = false;
     bool commitFailing = false; // a failure has been logged and no commit has succeeded since
+    std::string commitError;    // the last failure's reason while commitFailing
 };
 
 namespace {
@@ -199,14 +200,20 @@ void SettingsStore::EndFrame() {
                            " changed settings to " + Quoted(impl->file) + " (" + *error +
                            "). They are kept in memory and saved at the end of a later frame.");
             impl->commitFailing = true;
+            impl->commitError = *error;
             return;
         }
         if (impl->commitFailing)
             Log::Info("SettingsStore: settings saved to " + Quoted(impl->file) + " again.");
         impl->commitFailing = false;
+        impl->commitError.clear();
     }
     impl->pending.clear();
     impl->pendingDeleteAll = false;
+}
+
+const std::string& SettingsStore::CommitError() const {
+    return impl->commitError;
 }
 
 std::vector<std::pair<std::string, SettingsStore::Value>> SettingsStore::Entries() const {

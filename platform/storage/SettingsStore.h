@@ -73,6 +73,8 @@ public:
     const std::filesystem::path& FilePath() const;
     // Changes set since the last successful commit (0 right after EndFrame unless a commit failed).
     std::size_t PendingChanges() const;
+    // Why the last commit failed, while changes wait because of it; empty once a commit succeeds.
+    const std::string& CommitError() const;
 
 private:
     struct Impl;

@@ -49,10 +49,10 @@ TEST_F(DriveTest, SettingsPreparedBeforeStartAreSeenAfterIt) {
     EXPECT_TRUE(Send({{"cmd", "config"}, {"set", {{"displayName", "Test Jar"}}}})["ok"].get<bool>());
     ASSERT_TRUE(Send({{"cmd", "start"}})["ok"].get<bool>());
     EXPECT_EQ(Send({{"cmd", "prefs"}, {"get", "Coins"}}),
-              (json{{"ok", true}, {"type", "int"}, {"value", 42}}));
+              (json{{"ok", true}, {"type", "int"}, {"value", 42}, {"durable", true}, {"pending", 0}}));
     EXPECT_EQ(Send({{"cmd", "prefs"}, {"get", "Name"}})["type"], "string");
     EXPECT_EQ(Send({{"cmd", "prefs"}, {"get", "Nothing"}}),
-              (json{{"ok", true}, {"type", nullptr}, {"value", nullptr}}));
+              (json{{"ok", true}, {"type", nullptr}, {"value", nullptr}, {"durable", true}, {"pending", 0}}));
     Send({{"cmd", "prefs"}, {"delete", "Coins"}});
     EXPECT_EQ(Send({{"cmd", "prefs"}, {"get", "Coins"}})["type"], nullptr);
     EXPECT_EQ(Send({{"cmd", "config"}})["settings"]["displayName"], "Test Jar");

@@ -22,8 +22,9 @@ struct Wrapper {
     Row basicSettings;
     std::vector<Row> rows;
     std::int64_t big = 0;
+    std::vector<float> floats;
 };
-JJ_JSON_FIELDS(Wrapper, basicSettings, rows, big)
+JJ_JSON_FIELDS(Wrapper, basicSettings, rows, big, floats)
 
 bool operator==(const Row& a, const Row& b) {
     return a.sno == b.sno && a.adsVisibility == b.adsVisibility && a.packageName == b.packageName &&
@@ -79,9 +80,6 @@ TEST(JsonRecord, WrongTypedMembersKeepTheirValuesAndAreNoted) {
     };
     const Case cases[] = {
         {R"({"delayInAds":"5"})", "'delayInAds'", "is a text, expected an integer"},
-        {R"({"delayInAds":3.5})", "'delayInAds'", "the number 3.5"},
-        {R"({"delayInAds":4294967296})", "'delayInAds'", "expected an integer"},
-        {R"({"delayInAds":-2147483649})", "'delayInAds'", "expected an integer"},
         {R"({"delayInAds":true})", "'delayInAds'", "is a boolean"},
         {R"({"packageName":12})", "'packageName'", "expected a text"},
         {R"({"flag":1})", "'flag'", "expected a boolean"},
@@ -111,6 +109,62 @@ TEST(JsonRecord, WrongTypedMembersKeepTheirValuesAndAreNoted) {
         else
             EXPECT_TRUE(row.pages.empty());
     }
+}
+
+TEST(JsonRecord, NumbersThatDoNotFitTheirMemberFailTheReadAndTouchNothing) {
+    struct Case {
+        const char* json;
+        const char* says;
+    };
+    // Each has a good member before the misfit: a failed read leaves that one untouched too.
+    const Case cases[] = {
+        {R"({"basicSettings":{"sno":9},"big":1e400})", "JSON text not read"}, // beyond a double
+        {R"({"basicSettings":{"sno":9,"delayInAds":4294967296}})",
+         "'basicSettings.delayInAds' holds the number"},
+        {R"({"basicSettings":{"sno":9,"delayInAds":-2147483649}})", "does not fit a 32-bit integer"},
+        {R"({"basicSettings":{"sno":9,"delayInAds":3.5}})", "does not fit a 32-bit integer"},
+        {R"({"basicSettings":{"sno":9},"big":18446744073709551615})", "does not fit a 64-bit integer"},
+        {R"({"basicSettings":{"sno":9},"big":1e19})", "does not fit a 64-bit integer"},
+        {R"({"basicSettings":{"sno":9},"rows":[{"sno":1},{"sno":2147483648}]})", "'rows[1].sno'"},
+        {R"({"basicSettings":{"sno":9},"floats":[1,1e39]})", "does not fit a float"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        Wrapper w;
+        w.basicSettings.sno = 5;
+        w.big = 7;
+        std::string text = c.json;
+        auto result = eng::JsonTextToRecord(text, w);
+        EXPECT_FALSE(result);
+        EXPECT_NE(result.error.find(c.says), std::string::npos) << result.error;
+        EXPECT_EQ(w.basicSettings.sno, 5) << "nothing read, not even the members before the misfit";
+        EXPECT_EQ(w.big, 7);
+        EXPECT_TRUE(w.rows.empty());
+        EXPECT_TRUE(w.floats.empty());
+    }
+}
+
+TEST(JsonRecord, TextBeyondTheDepthOrSizeLimitIsRefusedBeforeParsing) {
+    // 200,000 nested arrays once overflowed the stack when the answer was copied.
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    Row row;
+    auto result = eng::JsonTextToRecord(deep, row);
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.error.find("nested deeper than 64 levels at byte 64"), std::string::npos)
+        << result.error;
+
+    // Brackets inside texts do not count; 64 levels are fine, 65 are not.
+    std::string text =
+        R"({"packageName":"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[\"["})";
+    EXPECT_TRUE(eng::JsonTextToRecord(text, row)) << "brackets in a text";
+    EXPECT_TRUE(eng::ParseJson(std::string(63, '[') + "{}" + std::string(63, ']')));
+    EXPECT_FALSE(eng::ParseJson(std::string(64, '[') + "{}" + std::string(64, ']')));
+
+    eng::JsonLimits small;
+    small.maxBytes = 10;
+    auto big = eng::ParseJson(R"({"sno":12345})", small);
+    EXPECT_FALSE(big);
+    EXPECT_NE(big.error.find("larger than the limit of 10 bytes"), std::string::npos) << big.error;
 }
 
 TEST(JsonRecord, WholeNumbersWrittenAsFloatsAreIntegers) {

@@ -151,7 +151,7 @@ TEST(XmlRecord, MissingMembersKeepTheirValuesAndBadTextIsNoted) {
     s.ShareUrl = "kept";
     auto r = eng::XmlTextToRecord("<Settings><AdDelay>12x</AdDelay><enabled>yes</enabled>"
                                   "<PopUpDelayTime> 2.5 </PopUpDelayTime><main><priority>+4</priority></main>"
-                                  "<RotationAdsList><int>1</int><int>99999999999</int></RotationAdsList>"
+                                  "<RotationAdsList><int>1</int><int>two</int></RotationAdsList>"
                                   "<Unknown>1</Unknown></Settings>",
                                   s);
     ASSERT_TRUE(r) << r.error;
@@ -166,6 +166,60 @@ TEST(XmlRecord, MissingMembersKeepTheirValuesAndBadTextIsNoted) {
         << r.notes[0];
     EXPECT_NE(r.notes[1].find("'enabled'"), std::string::npos) << r.notes[1];
     EXPECT_NE(r.notes[2].find("'RotationAdsList[1]'"), std::string::npos) << r.notes[2];
+}
+
+TEST(XmlRecord, NumbersThatDoNotFitTheirMemberFailTheReadAndTouchNothing) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<AdDelay>99999999999</AdDelay>", "member 'AdDelay' holds '99999999999', which does not fit"},
+        {"<AdDelay>-2147483649</AdDelay>", "an integer of 32 bits"},
+        {"<RotationAdsList><int>1</int><int>4294967296</int></RotationAdsList>", "'RotationAdsList[1]'"},
+        {"<PopUpDelayTime>1e39</PopUpDelayTime>", "does not fit a float"},
+        {"<PopUpDelayTime>1e400</PopUpDelayTime>", "does not fit a float"},
+        {"<main><priority>1e400</priority></main>", "'main.priority'"},
+    };
+    for (const auto& [members, says] : cases) {
+        SCOPED_TRACE(members);
+        Settings s;
+        s.ShareUrl = "kept";
+        auto r = eng::XmlTextToRecord(
+            "<Settings><ShareUrl>new</ShareUrl>" + std::string(members) + "</Settings>", s);
+        EXPECT_FALSE(r);
+        EXPECT_NE(r.error.find(says), std::string::npos) << r.error;
+        EXPECT_EQ(s.ShareUrl, "kept") << "nothing read, not even the members before the misfit";
+        EXPECT_EQ(s.AdDelay, 90);
+        EXPECT_TRUE(s.RotationAdsList.empty());
+    }
+}
+
+TEST(XmlDocument, DeepOrLargeTextIsAnErrorAndTextThatIsNotUtf8IsReplaced) {
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<a>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "</a>";
+    eng::XmlDocument doc;
+    auto r = doc.Parse(deep);
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.error.find("nested deeper than 64 levels"), std::string::npos) << r.error;
+    EXPECT_FALSE(doc.Root()) << "a refused text leaves an empty document";
+
+    std::string sixtyFour;
+    for (int i = 0; i < 64; ++i)
+        sixtyFour += "<a>";
+    for (int i = 0; i < 64; ++i)
+        sixtyFour += "</a>";
+    EXPECT_TRUE(doc.Parse(sixtyFour));
+
+    eng::XmlLimits small;
+    small.maxBytes = 8;
+    auto big = doc.Parse("<a>123456789</a>", small);
+    EXPECT_FALSE(big);
+    EXPECT_NE(big.error.find("larger than the limit of 8 bytes"), std::string::npos) << big.error;
+
+    // A Latin-1 name and a stray byte in an attribute come out as U+FFFD.
+    ASSERT_TRUE(doc.Parse("<a n=\"x\xFFy\"><b>Caf\xE9</b></a>"));
+    EXPECT_EQ(doc.Root().Child("b").Text(), "Caf\xEF\xBF\xBD");
+    EXPECT_EQ(doc.Root().Attribute("n"), "x\xEF\xBF\xBDy");
 }
 
 TEST(XmlRecord, ADocumentOfAnotherTypeOrNotXmlIsAnErrorAndTouchesNothing) {

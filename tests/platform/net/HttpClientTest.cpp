@@ -113,7 +113,8 @@ TEST_F(HttpClientTest, BinaryBodiesKeepEveryByte) {
     auto request = client.Get(server.Url("/binary"));
     ASSERT_TRUE(PollUntil(client, [&] { return request->IsDone(); }));
     EXPECT_EQ(request->Bytes(), (std::vector<uint8_t>{0x00, 0x01, 0xFF, 0x00, 'z'}));
-    EXPECT_EQ(request->Text().size(), 5u);
+    // The text is what the app may quote anywhere: the byte that is not UTF-8 became U+FFFD.
+    EXPECT_EQ(request->Text(), std::string("\x00\x01\xEF\xBF\xBD\x00z", 7));
 }
 
 TEST_F(HttpClientTest, FormPostSendsEscapedFieldsInOrderAndTheServerDecodesThemBack) {

@@ -79,6 +79,24 @@ TEST(ImageDecode, AJpegDecodesToItsSizeAndColour) {
     }
 }
 
+// The PNG with its header's width and height replaced and the header's CRC recomputed.
+std::vector<uint8_t> WithSize(std::vector<uint8_t> png, uint32_t w, uint32_t h) {
+    auto put = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            png[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (24 - 8 * i));
+    };
+    put(16, w);
+    put(20, h);
+    uint32_t crc = 0xFFFFFFFFu; // CRC-32 over the chunk type and data (bytes 12 to 28)
+    for (size_t i = 12; i < 29; ++i) {
+        crc ^= png[i];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    put(29, ~crc);
+    return png;
+}
+
 TEST(ImageDecode, BadDataIsRefusedWithAReason) {
     auto png = Png(4, 4, 3, std::vector<uint8_t>(48, 7));
     auto jpeg = SolidJpeg(32, 32, 1, 2, 3);
@@ -91,10 +109,15 @@ TEST(ImageDecode, BadDataIsRefusedWithAReason) {
     pngGarbage.insert(pngGarbage.end(), 64, 0xAB);
     std::vector<uint8_t> truncatedPng(png.begin(), png.begin() + static_cast<long>(png.size() / 2));
     std::vector<uint8_t> jpegHeaderOnly(jpeg.begin(), jpeg.begin() + 4);
-    // A PNG whose header claims a width of 100000 pixels.
-    std::vector<uint8_t> hugePng = png;
-    const uint8_t width100000[] = {0x00, 0x01, 0x86, 0xA0};
-    std::copy(std::begin(width100000), std::end(width100000), hugePng.begin() + 16);
+    // PNGs whose headers claim 100000 x 4 pixels and 8192 x 4096 pixels (each side within the limit, but
+    // 32 M pixels in all), with the header's checksum made to match.
+    std::vector<uint8_t> hugePng = WithSize(png, 100000, 4);
+    std::vector<uint8_t> manyPixelsPng = WithSize(png, 8192, 4096);
+    // stb_image 2.27 wrote out of bounds on this one: a Huffman table whose code counts add up to far
+    // more than 256 symbols, in a file of 108 bytes.
+    std::vector<uint8_t> oversizedHuffman = {0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x13, 0x00};
+    oversizedHuffman.insert(oversizedHuffman.end(), 16, 0xFF);
+    oversizedHuffman.resize(108, 0x00);
 
     struct Case {
         const char* name;
@@ -109,6 +132,8 @@ TEST(ImageDecode, BadDataIsRefusedWithAReason) {
         {"truncated png", truncatedPng, "corrupt PNG"},
         {"jpeg header only", jpegHeaderOnly, "corrupt JPEG"},
         {"huge png", hugePng, "larger than the 8192 pixel limit"},
+        {"png of too many pixels", manyPixelsPng, "more than the limit of 16777216 pixels"},
+        {"oversized huffman table", oversizedHuffman, "corrupt JPEG"},
     };
     for (const auto& c : cases) {
         std::string error;
