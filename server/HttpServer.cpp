@@ -198,6 +198,14 @@ asio::awaitable<void> HttpServer::Impl::Session(tcp::socket socket) {
                                     bodyPending);
             co_return;
         }
+        // Only chunked framing is understood; anything layered on it (gzip, deflate) would need inflating.
+        if (auto framing = req.Header("Transfer-Encoding");
+            framing && !EqualsIgnoringCase(*framing, "chunked")) {
+            co_await RefuseAndClose(stream, version,
+                                    ErrorAnswer(501, "transfer codings other than chunked are not accepted"),
+                                    bodyPending);
+            co_return;
+        }
         if (auto encoding = req.Header("Content-Encoding");
             encoding && !EqualsIgnoringCase(*encoding, "identity")) {
             co_await RefuseAndClose(

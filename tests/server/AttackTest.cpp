@@ -259,6 +259,26 @@ TEST_P(ServerAttacks, OversizedOrTooManyHeadersAre431) {
     }
 }
 
+TEST_P(ServerAttacks, AmbiguousBodyFramingIsRefused) {
+    // The shapes that let a request hide inside another behind a proxy.
+    struct Case {
+        const char* headers;
+        int status;
+    };
+    for (const Case& c : std::vector<Case>{{"Content-Length: 5\r\nTransfer-Encoding: chunked\r\n", 400},
+                                           {"Content-Length: 1\r\nContent-Length: 2\r\n", 400},
+                                           {"Transfer-Encoding: gzip, chunked\r\n", 501},
+                                           {"Transfer-Encoding: chunked, chunked\r\n", 501}}) {
+        RawClient attacker(server->Port());
+        ASSERT_TRUE(attacker.Send(std::string("POST /cloud/auth/anonymous HTTP/1.1\r\nHost: x\r\n") +
+                                  c.headers + "\r\n0\r\n\r\nGET /health HTTP/1.1\r\nHost: x\r\n\r\n"));
+        std::string answer = attacker.ReadUntilClosed(std::chrono::seconds(3));
+        EXPECT_EQ(StatusOf(answer), c.status) << c.headers;
+        EXPECT_EQ(answer.find("HTTP/1.1 200"), std::string::npos) << c.headers; // nothing smuggled through
+        EXPECT_TRUE(attacker.closedByServer) << c.headers;
+    }
+}
+
 TEST_P(ServerAttacks, AnAdminBodyIsNotReadWithoutTheToken) {
     // 8 MiB declared, none sent: the 403 comes at once, without waiting for the body.
     RawClient attacker(server->Port());
