@@ -41,7 +41,7 @@ struct StringWriter : pugi::xml_writer {
 } // namespace
 
 std::string XmlNode::Name() const {
-    return Wrap(node).name();
+    return MakeValidUtf8(Wrap(node).name());
 }
 
 XmlNode XmlNode::Child(std::string_view name) const {
@@ -58,11 +58,11 @@ std::vector<XmlNode> XmlNode::Children() const {
 std::optional<std::string> XmlNode::Attribute(std::string_view name) const {
     pugi::xml_attribute a = Wrap(node).attribute(std::string(name).c_str());
     if (!a) return std::nullopt;
-    return std::string(a.value());
+    return MakeValidUtf8(a.value()); // a character reference may name a surrogate
 }
 
 std::string XmlNode::Text() const {
-    return Wrap(node).text().get();
+    return MakeValidUtf8(Wrap(node).text().get());
 }
 
 XmlNode XmlNode::AppendChild(std::string_view name) {

@@ -220,6 +220,9 @@ TEST(XmlDocument, DeepOrLargeTextIsAnErrorAndTextThatIsNotUtf8IsReplaced) {
     ASSERT_TRUE(doc.Parse("<a n=\"x\xFFy\"><b>Caf\xE9</b></a>"));
     EXPECT_EQ(doc.Root().Child("b").Text(), "Caf\xEF\xBF\xBD");
     EXPECT_EQ(doc.Root().Attribute("n"), "x\xEF\xBF\xBDy");
+    // A character reference to a surrogate is no character either (found by fuzzing).
+    ASSERT_TRUE(doc.Parse("<a>&#xD800;</a>"));
+    EXPECT_EQ(doc.Root().Text(), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 TEST(XmlRecord, ADocumentOfAnotherTypeOrNotXmlIsAnErrorAndTouchesNothing) {

@@ -1,0 +1,185 @@
+// SPDX-License-Identifier: MIT
+#include "fuzz/Seeds.h"
+
+#include <cstdint>
+#include <string>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wconversion"
+#pragma GCC diagnostic ignored "-Wsign-conversion"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#endif
+#include <stb/stb_image_write.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace fuzzseeds {
+namespace {
+
+std::string Nested(int depth, char open, char close, const std::string& inside = "") {
+    return std::string(static_cast<size_t>(depth), open) + inside +
+           std::string(static_cast<size_t>(depth), close);
+}
+
+void Append(void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+}
+
+std::string Pixels(int w, int h, int channels) {
+    std::string p;
+    for (int i = 0; i < w * h * channels; ++i)
+        p.push_back(static_cast<char>((i * 37) & 0xFF));
+    return p;
+}
+
+std::string Png(int w, int h, int channels) {
+    std::string out, px = Pixels(w, h, channels);
+    stbi_write_png_to_func(Append, &out, w, h, channels, px.data(), w * channels);
+    return out;
+}
+
+std::string Jpeg(int w, int h, int channels, int quality) {
+    std::string out, px = Pixels(w, h, channels);
+    stbi_write_jpg_to_func(Append, &out, w, h, channels, px.data(), quality);
+    return out;
+}
+
+std::string Http(const std::string& status, const std::string& headers, const std::string& body) {
+    return "HTTP/1.1 " + status + "\r\n" + headers + "Content-Length: " + std::to_string(body.size()) +
+           "\r\n\r\n" + body;
+}
+
+const char* kSettingsRow =
+    R"({"sno":1,"adsVisibility":1,"packageName":"com.vexogames.joltjardare","bigAd":"com.vexo.big",)"
+    R"("smallAd":"com.vexo.small","featureAd":"","exitAd":"","moregamesAd":"com.a|com.b|com.c",)"
+    R"("disableAdsVersions":"1.2","delayInAds":30,"adsNetworkPriority":0})";
+
+std::vector<std::string> RecordJson() {
+    const std::string row = kSettingsRow;
+    return {
+        R"({"basicSettings":)" + row + "}",
+        R"({"basicSettings":)" + row + "]}",
+        R"({"gamesdata":[{"sno":1,"packageName":"com.a","appStoreId":"1"},{"sno":2,"packageName":"com.b"}]})",
+        R"({"basicSettings":{"sno":3.0,"count":4294967295,"big":-9223372036854775808,"ratio":1e38,)"
+        R"("exact":-0.0,"flag":true,"pages":[1,2,3]},"names":["a","\u00e9","\ud83c\udfb2"]})",
+        R"({"basicSettings":{"big":1e400}})", // once ended the process
+        R"({"basicSettings":{"sno":4294967296,"count":-1,"ratio":1e39}})",
+        R"({"basicSettings":{"packageName":"Caf)"
+        "\xE9"
+        R"("}})", // not UTF-8
+        R"({"basicSettings":{"sno":1}}{"basicSettings":{"sno":2}})",
+        "Not Found",
+        "",
+        Nested(70, '[', ']'),
+        R"({"names":)" + Nested(63, '[', ']') + "}",
+    };
+}
+
+std::vector<std::string> Xml() {
+    return {
+        "<?xml version=\"1.0\"?><Settings><AdDelay>12</AdDelay><PopUpDelayTime>2.5</PopUpDelayTime>"
+        "<Scale>INF</Scale><enabled>true</enabled><ShareUrl>https://x/?a=1&amp;b=2</ShareUrl>"
+        "<RotationAdsList><int>1</int><int>2</int></RotationAdsList><items><Item><name>a</name>"
+        "<priority>3</priority></Item></items><main><priority>+4</priority></main></Settings>",
+        "<Settings><AdDelay>99999999999</AdDelay></Settings>",
+        "<Settings><PopUpDelayTime>1e400</PopUpDelayTime><Scale>1e39</Scale></Settings>",
+        "<Settings><ShareUrl><![CDATA[<not a tag>]]></ShareUrl><!-- note --><?pi x?></Settings>",
+        "<Settings a=\"Caf\xE9\"><ShareUrl>\xFF\xFE</ShareUrl></Settings>",
+        "<!DOCTYPE Settings [<!ENTITY e \"x\">]><Settings>&e;&#65;&#x10FFFF;&#0;</Settings>",
+        "<allcomman><category name=\"Games\"><link>https://example.org</link></category></allcomman>",
+        "<Settings></Settings><Second/>",
+        "<Settings>",
+        Nested(1, '<', '>', "a") + std::string(70 * 3, ' '),
+        [] {
+            std::string s;
+            for (int i = 0; i < 70; ++i)
+                s += "<a>";
+            for (int i = 0; i < 70; ++i)
+                s += "</a>";
+            return s;
+        }(),
+    };
+}
+
+std::vector<std::string> Image() {
+    std::string huffman = "\xFF\xD8\xFF\xC4\x00\x13\x00" + std::string(16, '\xFF'); // overflowed stb 2.27
+    huffman.resize(108, '\0');
+    return {Png(3, 2, 4),
+            Png(4, 4, 3),
+            Png(5, 3, 1),
+            Png(2, 2, 2),
+            Jpeg(16, 8, 3, 90),
+            Jpeg(9, 7, 1, 50),
+            Jpeg(33, 17, 3, 10),
+            huffman,
+            std::string("\x89PNG\r\n\x1A\n", 8),
+            "\xFF\xD8\xFF",
+            ""};
+}
+
+std::vector<std::string> Drive() {
+    return {
+        "{\"cmd\":\"prefs\",\"set\":\"Coins\",\"int\":5}\n{\"cmd\":\"prefs\",\"get\":\"Coins\"}\n"
+        "{\"cmd\":\"prefs\",\"set\":\"Name\",\"string\":\"jar\"}\n{\"cmd\":\"prefs\",\"delete\":\"Coins\"}",
+        "{\"cmd\":\"start\"}\n{\"cmd\":\"step\",\"frames\":3}\n{\"cmd\":\"scene\"}\n{\"cmd\":\"log\"}",
+        "{\"cmd\":\"start\",\"scene\":\"Game\"}\n{\"cmd\":\"step\",\"frames\":2}\n"
+        "{\"cmd\":\"inspect\",\"component\":\"Player\"}\n{\"cmd\":\"inspect\",\"object\":\"Player\"}\n"
+        "{\"cmd\":\"swipe\",\"from\":[270,800],\"to\":[270,400],\"seconds\":0.1}",
+        "{\"cmd\":\"remote\",\"config\":{\"BannerAd\":false,\"MrecAd\":true}}\n{\"cmd\":\"remote\",\"fail\":"
+        "\"fetch\"}\n"
+        "{\"cmd\":\"consent\",\"required\":true}\n{\"cmd\":\"ads\",\"format\":\"all\",\"fill\":false}\n"
+        "{\"cmd\":\"start\"}\n{\"cmd\":\"advance\",\"seconds\":0.2}\n{\"cmd\":\"ads\",\"state\":true}",
+        "{\"cmd\":\"config\",\"set\":{\"displayName\":\"Jar\",\"fakeLoadingFillingTime\":0.5}}\n"
+        "{\"cmd\":\"config\"}\n{\"cmd\":\"net\",\"reachable\":\"none\"}\n{\"cmd\":\"clock\",\"wall\":\"2026-"
+        "01-01T10:00:00\"}",
+        "{\"cmd\":\"start\"}\n{\"cmd\":\"call\",\"component\":\"AD_Wrapper\",\"method\":\"ShowBanner\","
+        "\"args\":[]}\n"
+        "{\"cmd\":\"focus\",\"value\":false}\n{\"cmd\":\"opened\"}\n{\"cmd\":\"quit\"}",
+        "{\"cmd\":\"prefs\",\"set\":\"Coins\",\"int\":18446744073709551615}\n"
+        "{\"cmd\":\"start\"}\n{\"cmd\":\"step\",\"frames\":3e9}",
+        "{\"cmd\":\"remote\",\"config\":{\"deep\":" + Nested(70, '[', ']') + "}}",
+        "{\"cmd\":\"prefs\",\"set\":\"Name\",\"string\":\"Caf\xE9\"}\nnot json\n[1,2]\n{\"cmd\":\"fly\"}",
+    };
+}
+
+std::vector<std::string> HttpAnswers() {
+    const std::string json = "Content-Type: application/json\r\n";
+    return {
+        Http("200 OK", json, R"({"configs":{"settings":{"BannerAd":false,"MrecAd":true}}})"),
+        Http("200 OK", json, R"({"playerId":"p1","accessToken":"t1"})"),
+        Http("503 Caf\xE9 \xFF", json, "{}"),
+        Http("404 Not Found", "", "Not Found"),
+        Http("200 OK", json, R"({"configs":{"settings":)" + Nested(70, '[', ']') + "}}"),
+        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
+        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFFFFFFFF\r\nab",
+        "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 4\r\n\r\n\x1F\x8B\x08\x00",
+        "HTTP/1.1 302 Found\r\nLocation: file:///etc/passwd\r\nContent-Length: 0\r\n\r\n",
+        "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort",
+        "HTTP/1.0 200\r\n\r\n{\"configs\":{}}",
+        "garbage\r\n\r\n",
+        "",
+    };
+}
+
+} // namespace
+
+const std::vector<std::string>& Targets() {
+    static const std::vector<std::string> names = {"record_json", "xml", "image", "drive", "http"};
+    return names;
+}
+
+std::vector<std::string> SeedsFor(std::string_view target) {
+    if (target == "record_json") return RecordJson();
+    if (target == "xml") return Xml();
+    if (target == "image") return Image();
+    if (target == "drive") return Drive();
+    if (target == "http") return HttpAnswers();
+    return {};
+}
+
+} // namespace fuzzseeds
