@@ -138,7 +138,13 @@ void GameManager::HidePlayers() {
 
 void GameManager::IncreaseScore() {
     score() += 1;
-    if (scoretext) scoretext->text = std::to_string(score());
+    if (scoretext) {
+        scoretext->text = std::to_string(score());
+        // The score pops as it changes.
+        eng::Tween::Stop(&scoretext->sceneObject());
+        scoretext->transform().SetLocalScale(eng::Vector3::One());
+        eng::Tween::PunchScale(&scoretext->sceneObject(), {.x = 0.35f, .y = 0.35f, .time = 0.45f});
+    }
     if (StoredSettings::GetInt("BestScore", 0) < score()) StoredSettings::SetInt("BestScore", score());
 }
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "game/GameRegistry.h"
 
+#include "game/Burst.h"
 #include "game/CallbacksController.h"
+#include "game/ContactShadow.h"
 #include "game/Deadtrigger.h"
 #include "game/DestroyObject.h"
 #include "game/GameManager.h"
@@ -29,6 +31,8 @@ void Register(eng::World& world) {
     classes.Add<icetrigger>();
     classes.Add<DestroyObject>();
     classes.Add<Rotate>();
+    classes.Add<Burst>();
+    classes.Add<ContactShadow>();
 }
 
 } // namespace game

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "game/GameScene.h"
 
+#include "game/ContactShadow.h"
 #include "game/GameManager.h"
 #include "game/Player.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipSynth.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/render/ShapeRenderer.h"
 
 namespace game {
 namespace {
@@ -47,6 +49,11 @@ void BuildGameScene(eng::World& world) {
     player->swipesound = Swipe();
     player->bottlesound = Bottle();
     player->failsound = Fail();
+
+    // The selected character's contact shadow, made after the controller it reads.
+    eng::SceneObject* shadow = world.CreateObject("JarShadow");
+    shadow->AddComponent<eng::ShapeRenderer>(eng::ShapeKind::Disc, eng::Color{0, 0, 0, 0})->visible = false;
+    shadow->AddComponent<ContactShadow>();
 
     BuildHud(world, *gm, *player);
 }

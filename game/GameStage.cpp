@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The stage of the game scene: the platform templates, the two start platforms and the death plane.
+#include "game/Burst.h"
 #include "game/Deadtrigger.h"
 #include "game/DestroyObject.h"
 #include "game/GameScene.h"
@@ -78,23 +79,11 @@ eng::Template PillarTemplate() {
             }};
 }
 
-// Sparkles left where a bonus piece was taken: they spin and go after a second.
+// Sparkles thrown out where a bonus piece was taken; they fall and fade within a second.
 eng::Template PickupEffectTemplate() {
     return {"PickupEffect", [](eng::World& w) {
-                eng::SceneObject* root = w.CreateObject("PickupEffect");
-                root->AddComponent<DestroyObject>(1.0f);
-                root->AddComponent<Rotate>();
-                for (int i = 0; i < 4; ++i) {
-                    eng::SceneObject* spark = w.CreateObject("Spark");
-                    spark->SetParent(root, false);
-                    float a = static_cast<float>(i) * eng::kPi / 2;
-                    spark->transform().SetLocalPosition(
-                        {0.35f * std::cos(a), 0.1f * static_cast<float>(i % 2), 0.35f * std::sin(a)});
-                    spark->AddComponent<eng::ShapeRenderer>(eng::ShapeKind::Sphere,
-                                                            eng::Color{1.0f, 0.85f, 0.3f, 1},
-                                                            eng::Vector3{0.14f, 0.14f, 0.14f});
-                }
-                return root;
+                return Burst::Spawn(w, "PickupEffect", eng::Vector3::Zero(), eng::Color{1.0f, 0.85f, 0.3f, 1},
+                                    14, 3.0f);
             }};
 }
 

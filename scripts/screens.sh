@@ -43,7 +43,7 @@ session screens \
   '{"cmd":"click","button":"no"}' '{"cmd":"click","button":"Play"}' '{"cmd":"advance","seconds":1.5}' \
   "$(shot game-start)" \
   "$land" '{"cmd":"step","frames":22}' "$(shot game-flight)" \
-  '{"cmd":"step","frames":34}' "$(shot game-landing)" \
+  '{"cmd":"step","frames":54}' "$(shot game-landing)" \
   '{"cmd":"advance","seconds":2}' "$miss" '{"cmd":"advance","seconds":3}' "$(shot second-chance)" \
   '{"cmd":"click","button":"saveclose1"}' '{"cmd":"advance","seconds":2}' "$(shot results)"
 
@@ -51,12 +51,12 @@ session screens \
 # screen, the rewarded video of the second chance.
 session adverts \
   '{"cmd":"start"}' '{"cmd":"advance","seconds":11}' "$(shot advert-app-open)" \
-  '{"cmd":"ads","user":"close"}' '{"cmd":"advance","seconds":1}' \
+  '{"cmd":"advance","seconds":6}' '{"cmd":"ads","user":"close"}' '{"cmd":"advance","seconds":1}' \
   '{"cmd":"click","button":"Play"}' '{"cmd":"advance","seconds":1.5}' "$miss" '{"cmd":"advance","seconds":3}' \
   '{"cmd":"click","button":"savevideo"}' '{"cmd":"advance","seconds":1}' "$(shot advert-rewarded)" \
-  '{"cmd":"ads","user":"reward"}' '{"cmd":"ads","user":"close"}' '{"cmd":"advance","seconds":2}' \
+  '{"cmd":"advance","seconds":6}' '{"cmd":"ads","user":"close"}' '{"cmd":"advance","seconds":2}' \
   "$miss" '{"cmd":"advance","seconds":3}' '{"cmd":"click","button":"saveclose1"}' \
   '{"cmd":"advance","seconds":1}' "$(shot advert-interstitial)" \
-  '{"cmd":"ads","user":"close"}' '{"cmd":"advance","seconds":1}' "$(shot advert-banner)"
+  '{"cmd":"advance","seconds":6}' '{"cmd":"ads","user":"close"}' '{"cmd":"advance","seconds":1}' "$(shot advert-banner)"
 
 ls "$out"/*.png | sed 's/^/screens: /'

@@ -106,7 +106,8 @@ void BuildShapeMesh(ShapeKind kind, Vector3 size, Vector3 offset, ShapeMesh& out
     out.triangles.clear();
     out.twoSided = kind == ShapeKind::Plane;
     const Vector3 s{std::abs(size.x), std::abs(size.y), std::abs(size.z)};
-    if (s.x <= 0 || s.z <= 0 || (kind != ShapeKind::Plane && s.y <= 0)) return;
+    const bool flat = kind == ShapeKind::Plane || kind == ShapeKind::Disc;
+    if (s.x <= 0 || s.z <= 0 || (!flat && s.y <= 0)) return;
     const float h = s.y / 2;
     switch (kind) {
     case ShapeKind::Box:
@@ -117,6 +118,16 @@ void BuildShapeMesh(ShapeKind kind, Vector3 size, Vector3 offset, ShapeMesh& out
         const Vector3 up{0, 1, 0};
         Add(out, Vector3{-x, 0, -z} + offset, Vector3{-x, 0, z} + offset, Vector3{x, 0, z} + offset, up);
         Add(out, Vector3{-x, 0, -z} + offset, Vector3{x, 0, z} + offset, Vector3{x, 0, -z} + offset, up);
+        break;
+    }
+    case ShapeKind::Disc: {
+        const Vector3 up{0, 1, 0};
+        for (int j = 0; j < kRoundSegments; ++j) {
+            const float a0 = 2 * kPi * static_cast<float>(j) / kRoundSegments;
+            const float a1 = 2 * kPi * static_cast<float>(j + 1) / kRoundSegments;
+            Add(out, offset, Vector3{s.x / 2 * std::cos(a0), 0, s.z / 2 * std::sin(a0)} + offset,
+                Vector3{s.x / 2 * std::cos(a1), 0, s.z / 2 * std::sin(a1)} + offset, up);
+        }
         break;
     }
     case ShapeKind::Cylinder:

@@ -19,6 +19,8 @@ const char* ShapeKindName(ShapeKind kind) {
         return "Sphere";
     case ShapeKind::Plane:
         return "Plane";
+    case ShapeKind::Disc:
+        return "Disc";
     }
     return "?";
 }

@@ -14,7 +14,9 @@ namespace eng {
 // - Sphere: an ellipsoid with those diameters (a ball when they are equal).
 // - Plane: a flat rectangle size.x by size.z in the local x-z plane, seen from both sides; size.y
 //   does not count.
-enum class ShapeKind { Box, Cylinder, Capsule, Bottle, Sphere, Plane };
+// - Disc: a flat ellipse size.x by size.z in the local x-z plane, seen from above only and drawn among
+//   the solids (a contact shadow lying on a platform's top); size.y does not count.
+enum class ShapeKind { Box, Cylinder, Capsule, Bottle, Sphere, Plane, Disc };
 
 const char* ShapeKindName(ShapeKind kind);
 

@@ -232,17 +232,20 @@ void Painter::FillEllipse(const Rect& r, Color c) {
 }
 
 void Painter::FillTriangles(std::span<const StageTriangle> triangles) {
+    // In runs of the same opacity: the software rasteriser copies opaque pixels instead of mixing
+    // them, so a few see-through shapes (sparks, a shadow) do not make the whole stage blend.
     auto& v = impl_->vertices;
-    v.clear();
-    v.reserve(triangles.size() * 3);
-    bool opaque = true;
-    for (const StageTriangle& t : triangles) {
-        const SDL_Color s = ToSdl(t.color);
-        opaque = opaque && s.a == 255;
-        for (const Vector2& p : t.p)
-            v.push_back({{p.x, p.y}, s, {0, 0}});
+    size_t i = 0;
+    while (i < triangles.size()) {
+        const bool opaque = ToSdl(triangles[i].color).a == 255;
+        v.clear();
+        for (; i < triangles.size() && (ToSdl(triangles[i].color).a == 255) == opaque; ++i) {
+            const SDL_Color s = ToSdl(triangles[i].color);
+            for (const Vector2& p : triangles[i].p)
+                v.push_back({{p.x, p.y}, s, {0, 0}});
+        }
+        impl_->Geometry(v.data(), static_cast<int>(v.size()), nullptr, 0, opaque);
     }
-    impl_->Geometry(v.data(), static_cast<int>(v.size()), nullptr, 0, opaque);
 }
 
 void Painter::SetClip(const Rect* r) {
