@@ -3,13 +3,29 @@
 # The reference publisher server runs beside it on loopback with demo data, as the dev setup.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target joltjar publisher-server
+# One line per step; everything the tools print goes to the log, shown only when a step fails.
+mkdir -p build
+log="$PWD/build/play.log"
+: >"$log"
+step() {
+  local what=$1
+  shift
+  echo "[$what]"
+  if ! "$@" >>"$log" 2>&1; then
+    echo "failed: $* (the whole log: $log); its last lines:" >&2
+    tail -n 25 "$log" >&2
+    exit 1
+  fi
+}
+step "1/4 installing the Debian packages (scripts/install-deps.sh)" bash scripts/install-deps.sh
+step "2/4 configuring the build (build/)" cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+step "3/4 building joltjar and publisher-server (a few minutes the first time; log: build/play.log)" \
+  cmake --build build -j "$(nproc)" --target joltjar publisher-server
 
 data="${JJ_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/joltjar}"
 mkdir -p "$data"
 port="${JJ_SERVER_PORT:-8787}"
+echo "[4/4 starting the publisher server on 127.0.0.1:$port, then the game]"
 build/publisher-server --port "$port" --db "$data/publisher.sqlite" --seed-demo --quiet >"$data/server.out" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
