@@ -2,6 +2,7 @@
 #include "app/Drive.h"
 
 #include "app/DriveWindow.h"
+#include "app/WorldControls.h"
 #include "platform/app/Application.h"
 #include "platform/app/Services.h"
 #include "platform/core/FieldJson.h"
@@ -76,11 +77,9 @@ json ComponentFields(const eng::Component& c) {
 }
 
 std::time_t ParseWall(const std::string& text) {
-    std::tm tm{};
-    std::istringstream in(text);
-    in >> std::get_time(&tm, "%Y-%m-%dT%H:%M:%S");
-    if (in.fail()) Fail("\"wall\" must look like 2026-01-01T10:00:00");
-    return timegm(&tm);
+    auto wall = ParseWallClock(text);
+    if (!wall) Fail("\"wall\" must look like 2026-01-01T10:00:00");
+    return *wall;
 }
 } // namespace
 
@@ -334,25 +333,20 @@ void Drive::AddBuiltins() {
     AddCommand(
         "net",
         [&w](const json& cmd) {
-            std::string r = NeedString(cmd, "reachable");
-            auto& svc = w.Get<eng::AppService>();
-            if (r == "none")
-                svc.reachability = eng::NetworkReachability::NotReachable;
-            else if (r == "carrier")
-                svc.reachability = eng::NetworkReachability::ReachableViaCarrierDataNetwork;
-            else if (r == "lan")
-                svc.reachability = eng::NetworkReachability::ReachableViaLocalAreaNetwork;
-            else
-                Fail("\"reachable\" must be \"none\", \"carrier\" or \"lan\"");
-            return Ok();
+            // Without "reachable" it only answers the current reachability.
+            if (cmd.contains("reachable")) {
+                auto r = ParseReachability(NeedString(cmd, "reachable"));
+                if (!r) Fail("\"reachable\" must be \"none\", \"carrier\" or \"lan\"");
+                SetReachability(w, *r);
+            }
+            return Ok({{"reachable", ReachabilityName(Reachability(w))}});
         },
         true);
 
     AddCommand("focus", [&w](const json& cmd) {
         const json& v = Need(cmd, "value");
         if (!v.is_boolean()) Fail("\"value\" must be true or false");
-        w.SendFocus(v.get<bool>());
-        w.SendPause(!v.get<bool>());
+        SetFocus(w, v.get<bool>());
         return Ok();
     });
 
@@ -372,7 +366,7 @@ void Drive::AddBuiltins() {
     AddCommand(
         "clock",
         [&w](const json& cmd) {
-            w.clock().SetWall(ParseWall(NeedString(cmd, "wall")));
+            SetWallClock(w, ParseWall(NeedString(cmd, "wall")));
             return Ok();
         },
         true);

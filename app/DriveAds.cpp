@@ -3,6 +3,7 @@
 // act as the person in front of an advert. All are accepted before start, so a run can begin with them.
 #include "ads/GoogleAdMobController_Single.h"
 #include "app/Drive.h"
+#include "app/WorldControls.h"
 #include "platform/sdk/BannerView.h"
 #include "platform/sdk/CloudServices.h"
 #include "platform/sdk/ConsentPlatform.h"
@@ -19,6 +20,10 @@ using nlohmann::json;
 namespace {
 [[noreturn]] void Fail(std::string message) {
     throw DriveError{std::move(message)};
+}
+
+void Check(ControlResult result) {
+    if (!result.ok()) Fail(std::move(result.error));
 }
 
 void OnlyKeys(const json& cmd, std::initializer_list<const char*> keys) {
@@ -54,59 +59,6 @@ eng::AdFormat Format(const json& v) {
     return *f;
 }
 
-json FullScreenSlot(const std::shared_ptr<eng::FullScreenAd>& ad) {
-    return {{"held", static_cast<bool>(ad)}, {"canShow", ad && ad->CanShowAd()}};
-}
-
-json ViewSlot(const std::shared_ptr<eng::BannerView>& view, bool shown) {
-    json slot = {{"held", static_cast<bool>(view)}, {"shown", shown}};
-    if (view) {
-        slot["position"] = eng::AdPositionName(view->position());
-        slot["size"] = {view->size().width, view->size().height};
-        slot["loaded"] = view->IsLoaded();
-    }
-    return slot;
-}
-
-json AdsState(eng::World& w) {
-    auto& network = w.Get<eng::SimulatedAdNetwork>();
-    json slots = nullptr;
-    if (auto* c = GoogleAdMobController_Single::instance().Get()) {
-        json appOpen = FullScreenSlot(c->appOpenAd);
-        appOpen["available"] = c->IsAppOpenAdAvailable();
-        appOpen["expireTime"] = c->appOpenExpireTime ? json(*c->appOpenExpireTime) : json(nullptr);
-        slots = {{"interstitial", FullScreenSlot(c->interstitialAd)},
-                 {"rewarded", FullScreenSlot(c->rewardedAd)},
-                 {"rewarded_interstitial", FullScreenSlot(c->rewardedInterstitialAd)},
-                 {"app_open", appOpen},
-                 {"banner", ViewSlot(c->bannerView, c->isBannerShown)},
-                 {"mrec", ViewSlot(c->mrecView, c->isMRECShown)}};
-    }
-    json onScreen = nullptr;
-    if (auto v = network.OnScreen())
-        onScreen = {{"format", eng::AdFormatName(v->format)},
-                    {"countdown", v->countdownRemaining},
-                    {"rewardPending", v->rewardPending},
-                    {"closeAllowed", v->closeAllowed},
-                    {"label", v->label}};
-    json banners = json::array();
-    for (const auto& b : network.Banners())
-        banners.push_back({{"format", eng::AdFormatName(b.format)},
-                           {"position", eng::AdPositionName(b.position)},
-                           {"size", {b.size.width, b.size.height}},
-                           {"loaded", b.loaded},
-                           {"visible", b.visible}});
-    json loading = json::object();
-    for (eng::AdFormat f : eng::kAllAdFormats)
-        loading[eng::AdFormatName(f)] = network.LoadsInFlight(f);
-    return {{"slots", slots},
-            {"onScreen", onScreen},
-            {"banners", banners},
-            {"loading", loading},
-            {"initialized", network.initialized()},
-            {"eventsOnMainThread", network.eventsOnMainThread()}};
-}
-
 void ScriptFormat(eng::AdLoadScript& s, const json& cmd) {
     if (cmd.contains("fill")) s.fill = Flag(cmd["fill"], "fill");
     if (cmd.contains("latency")) s.latency = Seconds(cmd["latency"], "latency");
@@ -128,30 +80,24 @@ json AdsCommand(eng::World& w, const json& cmd) {
     bool acted = false;
     if (cmd.contains("user")) {
         const std::string action = Text(cmd["user"], "user");
-        bool done = false;
         if (action == "click" && cmd.contains("format")) {
-            eng::AdFormat f = Format(cmd["format"]);
-            if (f != eng::AdFormat::Banner && f != eng::AdFormat::MediumRectangle)
-                Fail("a click with \"format\" is a click on a banner or mrec on screen");
-            if (!network.UserClickBanner(f))
-                Fail(std::string("no ") + eng::AdFormatName(f) + " is on screen");
+            Check(ClickBanner(w, Format(cmd["format"])));
             return Ok();
         }
-        if (!network.OnScreen()) Fail("no full-screen advert is on screen");
-        if (action == "close") {
-            done = network.UserClose();
-            if (!done) Fail("the advert cannot be closed yet: its countdown is still running");
-        } else if (action == "reward") {
-            done = network.UserEarnReward();
-            if (!done) Fail("the advert on screen gives no reward");
-        } else if (action == "click") {
-            done = network.UserClick();
-        } else if (action == "fail") {
-            done = cmd.contains("error") ? network.FailOnScreen(Text(cmd["error"], "error"))
-                                         : network.FailOnScreen();
-        } else {
+        AdAction act = AdAction::Close;
+        if (action == "close")
+            act = AdAction::Close;
+        else if (action == "reward")
+            act = AdAction::Reward;
+        else if (action == "click")
+            act = AdAction::Click;
+        else if (action == "fail")
+            act = AdAction::Fail;
+        else if (!network.OnScreen())
+            Fail("no full-screen advert is on screen");
+        else
             Fail("\"user\" must be \"close\", \"reward\", \"click\" or \"fail\"");
-        }
+        Check(ActOnAdvert(w, act, cmd.contains("error") ? Text(cmd["error"], "error") : std::string()));
         acted = true;
     } else if (cmd.contains("paid")) {
         const json& p = cmd["paid"];
@@ -160,8 +106,7 @@ json AdsCommand(eng::World& w, const json& cmd) {
         std::string currency = p.contains("currency") ? Text(p["currency"], "currency") : "USD";
         if (!p.contains("micros") || !p["micros"].is_number_integer())
             Fail("\"micros\" must be a whole number (64-bit)");
-        if (!network.RaisePaid(f, {p["micros"].get<int64_t>(), currency}))
-            Fail(std::string("no live ") + eng::AdFormatName(f) + " advert to raise a paid event on");
+        Check(RaisePaid(w, f, p["micros"].get<int64_t>(), currency));
         acted = true;
     } else if (cmd.contains("format")) {
         const json& f = cmd["format"];
@@ -189,8 +134,7 @@ json ConsentCommand(eng::World& w, const json& cmd) {
         else
             consent.script.answerAfter = Seconds(cmd["answer_after"], "answer_after");
     }
-    if (cmd.contains("answer") && Flag(cmd["answer"], "answer") && !consent.AnswerForm())
-        Fail("no consent form is on screen");
+    if (cmd.contains("answer") && Flag(cmd["answer"], "answer")) Check(AnswerConsentForm(w));
     json form = nullptr;
     if (auto f = consent.FormOnScreen())
         form = {{"title", f->title}, {"text", f->text}, {"shownFor", f->shownFor}};
@@ -202,25 +146,17 @@ json ConsentCommand(eng::World& w, const json& cmd) {
 json RemoteCommand(eng::World& w, const json& cmd) {
     OnlyKeys(cmd, {"config", "fail"});
     auto& cloud = w.Get<eng::CloudServices>();
-    if (cmd.contains("config")) {
-        const json& c = cmd["config"];
-        if (c.is_null())
-            cloud.script.servedConfig.reset();
-        else if (c.is_object())
-            cloud.script.servedConfig = c;
-        else
-            Fail("\"config\" must be an object of keys and values (null: fetch from the server again)");
-    }
+    if (cmd.contains("config")) Check(ServeRemoteConfig(w, cmd["config"]));
     if (cmd.contains("fail")) {
         const std::string step = Text(cmd["fail"], "fail");
         if (step == "init")
-            cloud.script.failStep = eng::CloudStep::Init;
+            SetRemoteFailure(w, eng::CloudStep::Init);
         else if (step == "signin")
-            cloud.script.failStep = eng::CloudStep::SignIn;
+            SetRemoteFailure(w, eng::CloudStep::SignIn);
         else if (step == "fetch")
-            cloud.script.failStep = eng::CloudStep::Fetch;
+            SetRemoteFailure(w, eng::CloudStep::Fetch);
         else if (step == "none")
-            cloud.script.failStep.reset();
+            SetRemoteFailure(w, std::nullopt);
         else
             Fail("\"fail\" must be \"init\", \"signin\", \"fetch\" or \"none\"");
     }

@@ -5,6 +5,7 @@
 #include "app/Drive.h"
 #include "app/DriveWindow.h"
 #include "app/Window.h"
+#include "app/devwindow/DevWindow.h"
 #include "platform/core/Log.h"
 
 #include <cstdio>
@@ -56,6 +57,7 @@ int RunInteractiveOrDemo(const CommandLine& cl) {
         return 2;
     }
     // The window when a display is there (attached before start, so the first scene sees its size).
+    std::unique_ptr<DevWindow> dev; // F1's developer's window, in the window only; outlives it
     std::unique_ptr<eng::Backend> window;
     std::string why;
     if (cl.mode != RunMode::Headless) window = OpenWindow(application, why);
@@ -78,11 +80,15 @@ int RunInteractiveOrDemo(const CommandLine& cl) {
         }
         application.UseDataDir(folder);
     }
+    if (window) {
+        dev = std::make_unique<DevWindow>(application.world());
+        window->SetTool(dev.get());
+    }
     if (!application.Start(std::nullopt, error)) {
         std::fprintf(stderr, "joltjar: %s\n", error.c_str());
         return 1;
     }
-    if (window) return RunWindow(application, *window, cl.frames);
+    if (window) return RunWindow(application, *window, cl.frames, dev.get());
     if (demo) {
         // The demo prints its own account; the log goes to stderr only when asked for.
         eng::Log::SetCapture(!cl.verbose);

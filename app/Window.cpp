@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/Window.h"
 
+#include "app/devwindow/DevWindow.h"
 #include "platform/app/Application.h"
 
 #include <algorithm>
@@ -19,7 +20,7 @@ std::unique_ptr<eng::Backend> OpenWindow(App& app, std::string& why) {
     return backend;
 }
 
-int RunWindow(App& app, eng::Backend& window, std::optional<int> maxFrames) {
+int RunWindow(App& app, eng::Backend& window, std::optional<int> maxFrames, DevWindow* dev) {
     using Clock = std::chrono::steady_clock;
     eng::World& world = app.world();
     eng::FrameStats stats;
@@ -34,7 +35,13 @@ int RunWindow(App& app, eng::Backend& window, std::optional<int> maxFrames) {
         // The first frame has no previous one to measure from: it takes one fixed step.
         const double dt = first ? eng::Clock::kFixedStep : std::min(real, kMaxFrameSeconds);
         first = false;
-        app.Frame(dt);
+        // The developer's window may hold the world still, or let it run one frame.
+        if (!dev || dev->TakeFrame()) {
+            app.Frame(dt);
+            stats.worldSeconds = std::chrono::duration<double>(Clock::now() - now).count();
+        } else {
+            stats.worldSeconds = 0;
+        }
         if (world.quitRequested) break;
 
         stats.frameSeconds = real;

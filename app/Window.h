@@ -9,6 +9,8 @@
 
 namespace app {
 
+class DevWindow;
+
 // The window for the app, attached to its world (screen size, sound), when a display is there; null
 // otherwise, with the reason in `why`. Call before App::Start so the first scene sees the real size.
 std::unique_ptr<eng::Backend> OpenWindow(App& app, std::string& why);
@@ -16,8 +18,10 @@ std::unique_ptr<eng::Backend> OpenWindow(App& app, std::string& why);
 // Runs the started app in the window until the window closes or the app quits (at most `maxFrames`
 // frames when given): each frame takes the real time since the last one (at most kMaxFrameSeconds,
 // so a stall does not fling the physics; the physics steps on its fixed step inside the frame), then
-// is drawn and shown at the display's rate. Returns the exit status.
-int RunWindow(App& app, eng::Backend& window, std::optional<int> maxFrames = std::nullopt);
+// is drawn and shown at the display's rate. With `dev`, its pause and steps decide which frames the
+// world runs. Returns the exit status.
+int RunWindow(App& app, eng::Backend& window, std::optional<int> maxFrames = std::nullopt,
+              DevWindow* dev = nullptr);
 
 inline constexpr double kMaxFrameSeconds = 0.1;
 

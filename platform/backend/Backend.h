@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include "platform/backend/WindowTool.h"
 #include "platform/render/Renderer.h"
 
 #include <memory>
@@ -9,6 +10,13 @@
 namespace eng {
 
 class World;
+
+// How the latest frames went, as the run loop measured them.
+struct FrameStats {
+    double frameSeconds = 0;    // real time the latest frame took, start to start
+    double framesPerSecond = 0; // averaged over the latest second
+    double worldSeconds = 0;    // of which World::Frame
+};
 
 struct BackendOptions {
     bool allowWindow = true;       // false: headless whatever the display
@@ -48,6 +56,12 @@ public:
     virtual bool Screenshot(World& world, const std::string& path, std::string& error) = 0;
     // The window's place on the display; false without a window.
     virtual bool Geometry(WindowGeometry&) const { return false; }
+
+    // The developer's tool F1 opens and closes (see WindowTool); null: F1 does nothing. The backend
+    // does not own it; it must outlive the backend or be unset first. Without a window: ignored.
+    virtual void SetTool(WindowTool* tool) {}
+    virtual void SetToolOpen(bool open) {}
+    virtual bool toolOpen() const { return false; }
 };
 
 // DISPLAY or WAYLAND_DISPLAY is set (a window can only open then).

@@ -5,16 +5,19 @@
 #include "platform/backend/SdlAudioBackend.h"
 #include "platform/backend/detail/InputRouter.h"
 #include "platform/backend/detail/SdlEvents.h"
+#include "platform/backend/detail/ToolLayer.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/InputService.h"
 #include "platform/net/ImageDecode.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/detail/Painter.h"
 #include "platform/ui/UIService.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
@@ -29,12 +32,16 @@ struct SdlBackend::Impl {
     std::unique_ptr<Renderer> renderer;
     detail::SdlEventMap events;
     detail::InputRouter router;
-    FrameStats lastStats;
-    double period = 1.0 / 60; // seconds per display refresh
+    WindowTool* tool = nullptr;
+    bool toolOpen = false;
+    std::unique_ptr<detail::ToolLayer> toolLayer; // made when the tool first opens
+    double renderSeconds = 0;                     // the latest Present's drawing, for the tool
+    double period = 1.0 / 60;                     // seconds per display refresh
     Uint64 lastPresent = 0;
     bool videoStarted = false;
 
     ~Impl() {
+        toolLayer.reset();
         renderer.reset();
         painter.reset();
         if (sdl) SDL_DestroyRenderer(sdl);
@@ -240,8 +247,9 @@ bool SdlBackend::PumpEvents(World& world) {
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        const bool claimed = m.toolOpen && m.toolLayer->Feed(e);
         const detail::MappedEvent mapped = m.events.Map(e, w, h);
-        if (mapped.input && m.options.windowInput) m.router.Deliver(world, *mapped.input);
+        if (mapped.input && m.options.windowInput && !claimed) m.router.Deliver(world, *mapped.input);
         switch (mapped.action) {
         case detail::WindowAction::None:
             break;
@@ -264,14 +272,8 @@ bool SdlBackend::PumpEvents(World& world) {
                 world.SendPause(true);
             }
             break;
-        case detail::WindowAction::ToggleDebug:
-            m.renderer->showDebugOverlay = !m.renderer->showDebugOverlay;
-            break;
-        case detail::WindowAction::ScrollDebugUp:
-            m.renderer->ScrollDebugOverlay(-10);
-            break;
-        case detail::WindowAction::ScrollDebugDown:
-            m.renderer->ScrollDebugOverlay(10);
+        case detail::WindowAction::ToggleTool:
+            SetToolOpen(!m.toolOpen);
             break;
         }
     }
@@ -280,15 +282,48 @@ bool SdlBackend::PumpEvents(World& world) {
 
 void SdlBackend::Present(World& world, const FrameStats& stats) {
     Impl& m = *impl_;
-    m.lastStats = stats;
-    m.renderer->Draw(world, stats);
-    SDL_RenderPresent(m.sdl);
+    if (!m.toolOpen) {
+        m.renderer->Draw(world);
+        SDL_RenderPresent(m.sdl);
+    } else {
+        // The tool's own widgets are left out of the rendering time it plots.
+        using Stopwatch = std::chrono::steady_clock;
+        const Stopwatch::time_point start = Stopwatch::now();
+        m.renderer->Draw(world);
+        const Stopwatch::time_point drawn = Stopwatch::now();
+        const auto* physicsWorld = world.Find<PhysicsWorld>();
+        const double physics = physicsWorld ? physicsWorld->lastStageSeconds() : 0;
+        const FrameTimes times{std::max(0.0, stats.worldSeconds - physics), physics, m.renderSeconds};
+        m.toolLayer->Begin();
+        m.tool->Build(world, stats, times);
+        m.toolLayer->End();
+        const Stopwatch::time_point built = Stopwatch::now();
+        SDL_RenderPresent(m.sdl);
+        m.renderSeconds = std::chrono::duration<double>(drawn - start + (Stopwatch::now() - built)).count();
+    }
     if (m.options.pace) m.Pace();
+}
+
+void SdlBackend::SetTool(WindowTool* tool) {
+    impl_->tool = tool;
+    if (!tool) impl_->toolOpen = false;
+}
+
+void SdlBackend::SetToolOpen(bool open) {
+    Impl& m = *impl_;
+    if (!m.tool) return;
+    if (open && !m.toolLayer) m.toolLayer = std::make_unique<detail::ToolLayer>(m.window, m.sdl);
+    m.toolOpen = open;
+}
+
+bool SdlBackend::toolOpen() const {
+    return impl_->toolOpen;
 }
 
 bool SdlBackend::Screenshot(World& world, const std::string& path, std::string& error) {
     Impl& m = *impl_;
-    m.renderer->Draw(world, m.lastStats);
+    m.renderer->Draw(world);
+    if (m.toolOpen) m.toolLayer->Draw();
     ImageRGBA image;
     const bool read = m.painter->ReadPixels(image, error);
     SDL_RenderPresent(m.sdl);

@@ -10,7 +10,7 @@ namespace eng {
 // A resizable SDL2 window drawn through SDL_Renderer (see Renderer), the window's mouse, touch and
 // keys as the game's input (SdlEventMap), sound through an SDL audio device, and frames paced to the
 // display. The UI is laid out for the window's drawable size, so it scales with the window and keeps
-// its aspect (CanvasMetrics). F1 shows the debug overlay, Page Up and Page Down scroll it.
+// its aspect (CanvasMetrics). F1 opens and closes the developer's tool, when one is set (WindowTool).
 //
 // Focus: losing the window's focus is the app going to the background (OnFocusChanged(false),
 // then OnPauseChanged(true)); getting it back is the reverse.
@@ -26,6 +26,9 @@ public:
     bool PumpEvents(World& world) override;
     void Present(World& world, const FrameStats& stats) override;
     bool Screenshot(World& world, const std::string& path, std::string& error) override;
+    void SetTool(WindowTool* tool) override;
+    void SetToolOpen(bool open) override;
+    bool toolOpen() const override;
 
     Renderer& renderer();
     // The SDL render driver in use ("software", "opengl" ...), for the benchmark's report.

@@ -69,6 +69,9 @@ struct MethodInfo {
 struct ClassFieldInfo {
     std::string_view name;
     void (*read)(World& world, nlohmann::json& out) = nullptr;
+    // Sets the field in `world` from JSON; false when the value has another type or the field's type
+    // cannot be written from JSON (handles).
+    bool (*write)(World& world, const nlohmann::json& in) = nullptr;
 };
 
 class ClassDesc {
@@ -271,11 +274,19 @@ template <class Self, class Access> struct ClassFieldThunk {
     static void Read(World& world, nlohmann::json& out) {
         Access{}(static_cast<Self*>(nullptr), world, [&out](const auto& v) { ToField(out, v); });
     }
+    static bool Write(World& world, const nlohmann::json& in) {
+        bool ok = false;
+        Access{}(static_cast<Self*>(nullptr), world, [&](auto& v) {
+            if constexpr (kWritableField<std::remove_reference_t<decltype(v)>>) ok = FromField(in, v);
+        });
+        return ok;
+    }
 };
 
 template <class Self> struct ClassFieldHook {
     template <class Access> ClassFieldHook(std::string_view name, Access) {
-        Self::JjDesc().classFields.push_back({name, &ClassFieldThunk<Self, Access>::Read});
+        Self::JjDesc().classFields.push_back(
+            {name, &ClassFieldThunk<Self, Access>::Read, &ClassFieldThunk<Self, Access>::Write});
     }
 };
 

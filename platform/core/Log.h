@@ -32,6 +32,11 @@ public:
     static const std::vector<LogLine>& Captured();
     static bool Contains(std::string_view text, LogLevel level);
     static void SetEcho(bool toStderr); // echo to stderr even while capturing
+
+    // Every line written from now on also goes to `listener`, until RemoveListener with the id this
+    // returns. A listener must not write to the log.
+    static int AddListener(std::function<void(const LogLine&)> listener);
+    static void RemoveListener(int id);
 };
 
 // The names the game code logs with, so a component reads as one language.

@@ -5,6 +5,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/detail/PhysicsScene.h"
 
+#include <chrono>
 #include <cmath>
 
 namespace eng {
@@ -42,14 +43,17 @@ void PhysicsWorld::Step() {
 
 void PhysicsWorld::OnStage(World& world, FrameStage stage) {
     if (stage != FrameStage::Physics) return;
+    lastStageSeconds_ = 0;
     double elapsed = world.clock().time() - startTime_;
     auto due = static_cast<uint64_t>(std::floor(elapsed / kFixedTimeStep + kStepTolerance));
     if (due <= stepsAccounted_) return;
     uint64_t n = due - stepsAccounted_;
     stepsAccounted_ = due;
     if (n > static_cast<uint64_t>(maxStepsPerFrame_)) n = static_cast<uint64_t>(maxStepsPerFrame_);
+    const auto start = std::chrono::steady_clock::now();
     for (uint64_t i = 0; i < n; ++i)
         Step();
+    lastStageSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 Vector3 Physics::gravity() {

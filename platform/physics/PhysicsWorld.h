@@ -40,6 +40,9 @@ public:
     // Bullet objects in the simulation (one per body or static collider object, one per trigger).
     size_t simulatedObjectCount() const;
 
+    // Real time the latest frame's physics stage took (its steps and contact callbacks), in seconds.
+    double lastStageSeconds() const { return lastStageSeconds_; }
+
     // One fixed step now, callbacks included (the frame does this; tools and tests may too).
     void Step();
 
@@ -55,6 +58,7 @@ private:
     uint64_t stepsAccounted_ = 0; // clock steps run or dropped since startTime_
     uint64_t steps_ = 0;
     int maxStepsPerFrame_ = 8;
+    double lastStageSeconds_ = 0;
 };
 
 // Game-code facade over the current World's physics.

@@ -42,9 +42,9 @@ Renderer& OffscreenRenderer::renderer() {
     return *impl_->renderer;
 }
 
-void OffscreenRenderer::Draw(World& world, const FrameStats& stats) {
+void OffscreenRenderer::Draw(World& world) {
     if (!ok()) return;
-    impl_->renderer->Draw(world, stats);
+    impl_->renderer->Draw(world);
     SDL_RenderPresent(impl_->sdl);
 }
 

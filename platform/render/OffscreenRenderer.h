@@ -22,7 +22,7 @@ public:
     // False when SDL could not make the surface (the reason is logged); nothing draws then.
     bool ok() const;
     Renderer& renderer();
-    void Draw(World& world, const FrameStats& stats = {});
+    void Draw(World& world);
     // What the latest Draw left; empty when !ok().
     ImageRGBA Pixels() const;
     bool SavePng(const std::string& path, std::string& error) const;

@@ -26,11 +26,7 @@ bool BehindStage(const SceneObject* o) {
 Renderer::Renderer(detail::Painter& painter) : painter_(painter) {}
 Renderer::~Renderer() = default;
 
-void Renderer::ScrollDebugOverlay(int lines) {
-    debugScroll_ = std::max(0, debugScroll_ + lines);
-}
-
-void Renderer::Draw(World& world, const FrameStats& stats) {
+void Renderer::Draw(World& world) {
     const int w = painter_.width(), h = painter_.height();
     const CanvasMetrics m = CanvasMetrics::For(w, h);
     const Camera* camera = Camera::MainOf(world);
@@ -51,9 +47,6 @@ void Renderer::Draw(World& world, const FrameStats& stats) {
     detail::DrawUiItems(painter_, front, m, pressed);
     if (const auto* gui = world.Find<GuiService>()) detail::DrawGuiButtons(painter_, gui->DrawnButtons(), m);
     detail::DrawAdScreen(painter_, CollectAdScreen(world, w, h), m);
-    if (showDebugOverlay)
-        debugScroll_ =
-            detail::DrawDebugOverlay(painter_, world, {&stats, stage_.triangles().size(), debugScroll_}, m);
     painter_.EndFrame();
 }
 

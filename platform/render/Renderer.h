@@ -12,12 +12,6 @@ namespace detail {
 class Painter;
 }
 
-// How the latest frames went, for the debug overlay.
-struct FrameStats {
-    double frameSeconds = 0;    // real time the latest frame took, start to start
-    double framesPerSecond = 0; // averaged over the latest second
-};
-
 // Draws a World as it stands after its latest frame (call it once World::Frame has returned: the
 // immediate-mode buttons are those of that frame's ImmediateGui pass). In order, each over the one before:
 // 1. the main camera's background colour (a default blue without a camera);
@@ -27,8 +21,7 @@ struct FrameStats {
 //    fill amounts, colour and alpha), texts, buttons as rounded plates with a pressed and a
 //    not-interactable look;
 // 5. the immediate-mode ImmediateGui buttons;
-// 6. adverts on screen (CollectAdScreen): banners, a full-screen advert with its countdown;
-// 7. the debug overlay when it is switched on.
+// 6. adverts on screen (CollectAdScreen): banners, a full-screen advert with its countdown.
 // The UI is laid out for the painter's size; the backend keeps InputService's screen size equal to
 // it. The world's UIService is made if it has none yet (the ImmediateGui pass only draws when there is one).
 class Renderer {
@@ -36,17 +29,13 @@ public:
     explicit Renderer(detail::Painter& painter);
     ~Renderer();
 
-    void Draw(World& world, const FrameStats& stats = {});
+    void Draw(World& world);
 
-    bool showDebugOverlay = false;
-    // Moves the overlay's list of components by this many lines (negative: back up).
-    void ScrollDebugOverlay(int lines);
     size_t stageTriangles() const { return stage_.triangles().size(); }
 
 private:
     detail::Painter& painter_;
     StageView stage_;
-    int debugScroll_ = 0;
 };
 
 } // namespace eng

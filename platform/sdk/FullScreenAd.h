@@ -30,6 +30,8 @@ public:
     // Releases the advert; no event reaches its handlers afterwards.
     void Destroy();
     bool IsDestroyed() const { return destroyed_; }
+    // When it can no longer be shown (unscaled seconds), if its load set an expiry.
+    std::optional<double> expiresAt() const { return expiresAt_; }
 
     std::function<void()> OnAdFullScreenContentOpened;
     std::function<void()> OnAdFullScreenContentClosed;

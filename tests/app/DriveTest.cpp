@@ -71,6 +71,16 @@ TEST_F(DriveTest, SceneAndClockAnswersFollowTheFrames) {
     EXPECT_NEAR(world().clock().WallNow(), 1767261600.0, 5.0);
 }
 
+TEST_F(DriveTest, NetAnswersTheReachabilityItSetsAndWithoutAValueTheCurrentOne) {
+    EXPECT_EQ(Send({{"cmd", "net"}}), (json{{"ok", true}, {"reachable", "lan"}}));
+    for (const char* r : {"none", "carrier", "lan"}) {
+        EXPECT_EQ(Send({{"cmd", "net"}, {"reachable", r}})["reachable"], r);
+        EXPECT_EQ(Send({{"cmd", "net"}})["reachable"], r);
+    }
+    Send({{"cmd", "net"}, {"reachable", "none"}});
+    EXPECT_EQ(eng::Application::internetReachability(), eng::NetworkReachability::NotReachable);
+}
+
 TEST_F(DriveTest, AddressesAreOpenedOnlyForWebAndStoreSchemes) {
     ASSERT_TRUE(Send({{"cmd", "start"}})["ok"].get<bool>());
     eng::Application::OpenURL("https://example.org/a");

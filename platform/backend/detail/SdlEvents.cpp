@@ -55,9 +55,7 @@ MappedEvent SdlEventMap::Map(const SDL_Event& e, int w, int h) {
         const SDL_Keycode key = e.key.keysym.sym;
         if (IsBackKey(key)) return {WindowAction::None, InputEvent::KeyEvent(Key::Back, down)};
         if (!down) return {};
-        if (key == SDLK_F1) return Action(WindowAction::ToggleDebug);
-        if (key == SDLK_PAGEUP) return Action(WindowAction::ScrollDebugUp);
-        if (key == SDLK_PAGEDOWN) return Action(WindowAction::ScrollDebugDown);
+        if (key == SDLK_F1) return Action(WindowAction::ToggleTool);
         return {};
     }
     case SDL_MOUSEBUTTONDOWN:

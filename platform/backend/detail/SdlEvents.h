@@ -17,9 +17,7 @@ enum class WindowAction {
     Resized, // read the drawable size again
     FocusGained,
     FocusLost,
-    ToggleDebug,     // F1
-    ScrollDebugUp,   // Page Up
-    ScrollDebugDown, // Page Down
+    ToggleTool, // F1: the developer's tool (WindowTool)
 };
 
 struct MappedEvent {

@@ -12,7 +12,6 @@
 namespace eng {
 class Button;
 class World;
-struct FrameStats;
 } // namespace eng
 
 namespace eng::detail {
@@ -25,13 +24,5 @@ void DrawUiItems(Painter& p, const std::vector<UIDrawItem>& items, const CanvasM
 // Immediate-mode buttons; their rectangles are already in pixels.
 void DrawGuiButtons(Painter& p, const std::vector<GuiButtonRecord>& buttons, const CanvasMetrics& m);
 void DrawAdScreen(Painter& p, const AdScreenState& ads, const CanvasMetrics& m);
-
-struct DebugInfo {
-    const FrameStats* stats = nullptr;
-    size_t stageTriangles = 0;
-    int scroll = 0;
-};
-// Returns the scroll actually used (kept inside the list).
-int DrawDebugOverlay(Painter& p, World& world, const DebugInfo& info, const CanvasMetrics& m);
 
 } // namespace eng::detail

@@ -147,9 +147,8 @@ TEST(SdlEventMap, EscBackspaceAndAndroidBackAreTheBackKeyAndTheWindowSaysWhatHap
         SDL_Event event;
         WindowAction action;
     } cases[] = {
-        {KeyPress(SDL_KEYDOWN, SDLK_F1), WindowAction::ToggleDebug},
+        {KeyPress(SDL_KEYDOWN, SDLK_F1), WindowAction::ToggleTool},
         {KeyPress(SDL_KEYUP, SDLK_F1), WindowAction::None},
-        {KeyPress(SDL_KEYDOWN, SDLK_PAGEDOWN), WindowAction::ScrollDebugDown},
         {Window(SDL_WINDOWEVENT_FOCUS_LOST), WindowAction::FocusLost},
         {Window(SDL_WINDOWEVENT_FOCUS_GAINED), WindowAction::FocusGained},
         {Window(SDL_WINDOWEVENT_SIZE_CHANGED), WindowAction::Resized},

@@ -292,16 +292,6 @@ TEST_F(RendererTest, AdvertsAreDrawnOverEverything) {
     EXPECT_GT(cardInk, 500) << "\"Test Ad\" on the card";
 }
 
-TEST_F(RendererTest, TheDebugOverlayListsTheScene) {
-    Shape(ShapeKind::Box, {0, 0, 0}, {0.9f, 0.9f, 0.9f, 1});
-    const ImageRGBA plain = Draw();
-    out.renderer().showDebugOverlay = true;
-    const ImageRGBA overlay = Draw();
-    EXPECT_LT(At(overlay, kW / 2, kH / 2).r, At(plain, kW / 2, kH / 2).r) << "the scene is dimmed under it";
-    EXPECT_GT(Count(overlay, 0, 0, kW, 100, [](Rgb p) { return p.r > 180 && p.g > 180; }), 200)
-        << "text at the top";
-}
-
 TEST_F(RendererTest, APngHoldsWhatWasDrawn) {
     Shape(ShapeKind::Bottle, {0, 0, 0}, {0.2f, 0.5f, 0.9f, 1}, {1, 3, 1});
     const ImageRGBA drawn = Draw();
