@@ -76,7 +76,7 @@ void StatsPanel::Plot() {
     std::snprintf(scale, sizeof scale, "%.1f ms", static_cast<double>(top));
     draw.AddText({origin.x + 4, origin.y + 2}, IM_COL32(200, 200, 200, 255), scale);
     ImGui::Dummy(size);
-    ImGui::TextDisabled("latest: game %.2f, physics %.2f, rendering %.2f ms (red line: 60 fps)",
+    ImGui::TextDisabled("latest: game %.3f, physics %.3f, rendering %.2f ms (red line: 60 fps)",
                         static_cast<double>(last.game), static_cast<double>(last.physics),
                         static_cast<double>(last.rendering));
 }

@@ -2,7 +2,7 @@
 #pragma once
 // One description per class: its fields with their wire names, its class-wide fields (kept per World),
 // the methods that may be called by name with their argument types, and the installation settings its
-// fields are filled from. Inspection (the drive interface, the debug overlay), calls by name (delayed
+// fields are filled from. Inspection (the drive interface, the developer's window), calls by name (delayed
 // calls, buttons, the drive) and settings all read this description; nothing else lists the fields.
 //
 // A class describes itself where it declares its members, each written once:
