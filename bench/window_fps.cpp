@@ -9,8 +9,11 @@
 // every mode plays the same game: the bot plays it as a person would (aimed swipes, coins paid for
 // every second chance), so the stage keeps scrolling and platforms keep coming. With --idle nobody swipes, so
 // the scene stays as it opens, with the roster of characters on show (the most solids it ever draws).
+// The window carries the developer's window as the app's does, closed (F1 opens it); with --devwindow it
+// is open on its stats tab for the whole run, with --no-devwindow the window has none (what closed costs).
 // bench/window_fps.sh runs them and prints them side by side.
 #include "app/App.h"
+#include "app/devwindow/DevWindow.h"
 #include "game/GameBot.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/SdlBackend.h"
@@ -40,6 +43,8 @@ struct Args {
     std::string scene = "Game";
     int frames = 1200;
     bool idle = false;
+    bool devOpen = false;
+    bool devNone = false;
 };
 
 bool Parse(int argc, char** argv, Args& a) {
@@ -47,6 +52,10 @@ bool Parse(int argc, char** argv, Args& a) {
         const std::string s = argv[i];
         if (s == "--idle") {
             a.idle = true;
+            continue;
+        }
+        if (s == "--devwindow" || s == "--no-devwindow") {
+            (s == "--devwindow" ? a.devOpen : a.devNone) = true;
             continue;
         }
         if (i + 1 >= argc) return false;
@@ -69,7 +78,8 @@ int main(int argc, char** argv) {
     if (!Parse(argc, argv, args)) {
         std::fprintf(
             stderr,
-            "usage: window_fps [--mode window|paced|empty|headless] [--frames N] [--scene NAME] [--idle]\n");
+            "usage: window_fps [--mode window|paced|empty|headless] [--frames N] [--scene NAME] [--idle] "
+            "[--devwindow | --no-devwindow]\n");
         return 2;
     }
     eng::Log::SetCapture(true);
@@ -77,6 +87,7 @@ int main(int argc, char** argv) {
     options.temporaryDataDir = true;
     app::App application(options);
 
+    std::unique_ptr<app::DevWindow> dev; // outlives the window that draws it
     std::unique_ptr<eng::Backend> backend;
     eng::SdlBackend* window = nullptr;
     if (args.mode != "headless") {
@@ -91,6 +102,14 @@ int main(int argc, char** argv) {
             return 1;
         }
         backend->Attach(application.world());
+        if (!args.devNone) {
+            dev = std::make_unique<app::DevWindow>(application.world());
+            backend->SetTool(dev.get());
+        }
+        if (dev && args.devOpen) {
+            dev->Show(app::DevWindow::Tab::Stats);
+            backend->SetToolOpen(true);
+        }
     }
     std::string error;
     // The baseline draws the world before anything is in it: the clear colour only.
@@ -128,10 +147,14 @@ int main(int argc, char** argv) {
     std::printf(
         "mode=%s%s scene=%s driver=%s size=%dx%d frames=%zu fps=%.1f median_ms=%.2f p95_ms=%.2f "
         "stage_triangles=%.0f jumps=%d peak_rss_kb=%ld\n",
-        args.mode.c_str(), args.idle ? "-idle" : "", world.activeScene().name.c_str(),
-        window ? window->driverName().c_str() : "none", window ? window->drawableWidth() : 0,
-        window ? window->drawableHeight() : 0, frameMs.size(), static_cast<double>(frameMs.size()) / seconds,
-        median, p95,
+        args.mode.c_str(),
+        args.idle      ? "-idle"
+        : args.devOpen ? "-dev"
+        : args.devNone ? "-nodev"
+                       : "",
+        world.activeScene().name.c_str(), window ? window->driverName().c_str() : "none",
+        window ? window->drawableWidth() : 0, window ? window->drawableHeight() : 0, frameMs.size(),
+        static_cast<double>(frameMs.size()) / seconds, median, p95,
         frameMs.empty() ? 0.0 : static_cast<double>(triangles) / static_cast<double>(warmup + frameMs.size()),
         bot.stats().jumps, PeakRssKb());
     return 0;

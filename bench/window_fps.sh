@@ -3,7 +3,9 @@
 # window picks SDL's own rasteriser when OpenGL would run on the CPU; the opengl line forces Mesa's
 # llvmpipe, the software line asks for SDL's rasteriser outright, skipping the OpenGL probe), and the
 # peak resident memory, windowed and headless. Each line is one process (bench/window_fps.cpp):
-# window plays (a swipe every 2.5 s), window-idle keeps the opening roster of characters on show.
+# window plays (a swipe every 2.5 s), window-idle keeps the opening roster of characters on show,
+# window-nodev plays without the developer's window (what the closed one costs is window against it),
+# window-dev plays with it open (F1) on its stats tab.
 # The empty window is the baseline measured in the same run: what clearing and showing a 540x960 frame
 # costs here, whatever the app draws.
 #   bench/window_fps.sh [FRAMES]      (after cmake --build build)
@@ -18,6 +20,8 @@ run() { "$@" 2>/dev/null | grep '^mode='; }
 results=()
 for mode in empty window paced; do results+=("$(run xvfb "$bin" --mode "$mode" --frames "$frames")"); done
 results+=("$(run xvfb "$bin" --mode window --idle --frames "$frames")")
+results+=("$(run xvfb "$bin" --mode window --no-devwindow --frames "$frames")")
+results+=("$(run xvfb "$bin" --mode window --devwindow --frames "$frames")")
 results+=("$(SDL_RENDER_DRIVER=opengl run xvfb "$bin" --mode window --frames "$frames")")
 results+=("$(SDL_RENDER_DRIVER=software run xvfb "$bin" --mode window --frames "$frames")")
 results+=("$(run "$bin" --mode headless --frames "$frames")")
