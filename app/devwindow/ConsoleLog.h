@@ -32,9 +32,12 @@ public:
         std::string search; // case-insensitive part of the text; empty: every line
     };
 
+    ConsoleLog() = default;
+    ConsoleLog(const ConsoleLog&) = delete; // the log's listener points at this one
+    ConsoleLog& operator=(const ConsoleLog&) = delete;
+    ~ConsoleLog();
     // Listens to the log from now on (until destroyed); `frame` says which frame a line came in.
     void Listen(std::function<uint64_t()> frame);
-    ~ConsoleLog();
 
     void Add(eng::LogLevel level, std::string_view text, uint64_t frame = 0);
     void Clear();
