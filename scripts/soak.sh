@@ -6,6 +6,7 @@
 # loss or damaged store.
 #
 #   bash scripts/soak.sh [--cycles N] [--app PATH]      (defaults: 100 cycles, build/joltjar)
+#   SOAK_KEEP=DIR   keep the data folder and the answers of each cycle that lost something
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cycles=100
@@ -39,6 +40,9 @@ writes_from() {
 
 for ((cycle = 1; cycle <= cycles; cycle++)); do
   out="$work/answers"
+  # Emptied here, not by the redirection: a kill that lands before the new process opens it must not
+  # leave the last cycle's answers to be counted again.
+  : >"$out"
   writes_from "$next" 2>/dev/null | "$app" drive --data-dir "$data" >"$out" 2>/dev/null &
   pid=$!
   # Anywhere from start-up to a few hundred writes in.
@@ -72,6 +76,7 @@ for ((cycle = 1; cycle <= cycles; cycle++)); do
     continue
   fi
   case "${got[2 * slots]}" in *SettingsStore*) damaged=$((damaged + 1)); echo "cycle $cycle: ${got[2 * slots]}" >&2 ;; esac
+  lost=$losses
   for ((s = 0; s < slots; s++)); do
     int=$(sed -n 's/.*"value":\(-\{0,1\}[0-9]*\).*/\1/p' <<<"${got[2 * s]}")
     text=$(sed -n 's/.*"value":"v\([0-9]*\)".*/\1/p' <<<"${got[2 * s + 1]}")
@@ -84,6 +89,11 @@ for ((cycle = 1; cycle <= cycles; cycle++)); do
       echo "cycle $cycle: Text$s holds v${text:-nothing}, acknowledged v${ackText[s]}" >&2
     fi
   done
+  if [ "$losses" -ne "$lost" ] && [ -n "${SOAK_KEEP:-}" ]; then
+    # The evidence: the data folder as the check found it and the writer's answers.
+    mkdir -p "$SOAK_KEEP/cycle-$cycle" && cp -a "$data" "$out" "$SOAK_KEEP/cycle-$cycle/"
+    echo "cycle $cycle: $k answers; kept in $SOAK_KEEP/cycle-$cycle" >&2
+  fi
 done
 
 echo "cycles: $cycles, acknowledged writes: $writes, losses: $losses, damaged stores: $damaged"
