@@ -28,6 +28,8 @@ namespace {
 // Float pointer coordinates put a decimal 0.05 on either side of the float 0.05f depending on where
 // the swipe starts; this margin keeps "exactly 0.05" from launching wherever it is drawn.
 constexpr float kSwipeMargin = 1e-6f;
+// How long the platform left behind at a launch falls before it goes.
+constexpr float kDummySeconds = 1.0f;
 
 void Hide(const eng::Ref<eng::SceneObject>& o) {
     if (o) o->SetActive(false);
@@ -120,7 +122,8 @@ void Player::Launch() {
         if (!left->GetComponent<eng::Body>()) left->AddComponent<eng::Body>();
     }
     dummyobj = sceneobjs[0];
-    CallLater("DestroyDummy", 1.0f);
+    CallLater("DestroyDummy", kDummySeconds);
+    launchedAt_ = eng::Time::time();
     sceneobjs[0] = createdobject;
     sceneobjs[1] = nullptr;
 
@@ -238,12 +241,33 @@ void Player::SaveClose() {
     CallLater("ReloadScene", 1.0f);
 }
 
+// A death does not stop the jump's timeline, so a revival can come while that jump still has steps
+// pending. They belong to the jump that died: the stage work it still owed is done now (the next
+// platform spawned, the one left behind destroyed at its time), and its landing resolution, landing
+// test and the rest are dropped, so none of them scores, pays or resolves the next jump.
+void Player::FinishDeadJump() {
+    const bool shiftOwed = IsCallPending("CheckFlip") || IsCallPending("CreateObject");
+    for (const char* step : {"TestMass", "CheckFlip", "CreateObject", "RemoveParent", "CheckRotation"})
+        CancelCalls(step);
+    if (IsCallPending("DestroyDummy")) {
+        CancelCalls("DestroyDummy");
+        if (eng::SceneObject* left = dummyobj.Get())
+            world().Destroy(left, std::max(0.0f, launchedAt_ + kDummySeconds - eng::Time::time()));
+        dummyobj = nullptr;
+    }
+    if (shiftOwed) ShiftStageNow();
+    alreadyremoved = true;
+}
+
 void Player::Revive() {
+    FinishDeadJump();
     if (saveobj) saveobj->SetActive(false);
     eng::SceneObject* character = player.Get();
     eng::SceneObject* platform = sceneobjs[0].Get();
     if (character && platform) {
         character->SetActive(true);
+        eng::Tween::Stop(character); // the somersault of a jump that died early
+        character->transform().SetLocalScale(Vector3::One());
         Vector3 p = platform->transform().position();
         character->transform().SetPosition({p.x, p.y + 0.5f, 0});
         character->transform().SetRotation(eng::Quaternion::Identity());

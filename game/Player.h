@@ -99,6 +99,12 @@ public:
 private:
     void Launch();
     void Revive();
+    // Settles the jump that died before a revival (see Player.cpp).
+    void FinishDeadJump();
+    // The stage shift of CreateObject done at once, without scheduling a landing resolution.
+    void ShiftStageNow();
     void PlayOnce(const eng::AudioClip& clip);
     eng::AudioSource* Audio() const;
+
+    float launchedAt_ = 0; // game-clock time of the last launch
 };

@@ -41,6 +41,24 @@ void Player::CreateObject() {
     CallLater("RemoveParent", 0.3f);
 }
 
+// For a revival: the character is put on the platform reached at once, so that platform and the death
+// plane go straight to where the shift takes them (the plane sweeping down past a character already
+// standing there would kill it again); the next platform drops in as usual.
+void Player::ShiftStageNow() {
+    CreateObject();
+    CancelCalls("RemoveParent");
+    if (eng::SceneObject* plane = deadobj.Get()) {
+        eng::Tween::Stop(plane);
+        eng::Vector3 p = plane->transform().position();
+        plane->transform().SetPosition({p.x, kPlaneLow, p.z});
+    }
+    if (eng::SceneObject* reached = sceneobjs[0].Get()) {
+        eng::Tween::Stop(reached);
+        eng::Vector3 p = reached->transform().position();
+        reached->transform().SetPosition({p.x, kSunkHeight, p.z});
+    }
+}
+
 void Player::TestMass() {
     if (deadobj)
         eng::Tween::MoveTo(deadobj, {.y = newpos, .time = kShiftSeconds, .easetype = eng::EaseType::Linear});

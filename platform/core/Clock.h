@@ -10,6 +10,11 @@ namespace eng {
 class Clock {
 public:
     static constexpr double kFixedStep = 1.0 / 60.0;
+    // Whether a moment `due` has come at clock reading `now`. Delays are often floats (0.3f is a hair over
+    // 0.3) and the clock sums frame steps; a slack far below one frame lets a delay end on the frame its
+    // decimal reaches instead of the next one.
+    static constexpr double kDueSlack = 1e-4;
+    static bool Reached(double now, double due) { return now + kDueSlack >= due; }
 
     double time() const { return time_; }
     double unscaledTime() const { return unscaledTime_; }

@@ -101,9 +101,9 @@ bool RoutineRunner::Ready(const RoutineState& s) const {
     case WaitKind::NextFrame:
         return true;
     case WaitKind::ScaledSeconds:
-        return c.time() >= s.until;
+        return Clock::Reached(c.time(), s.until);
     case WaitKind::UnscaledSeconds:
-        return c.unscaledTime() >= s.until;
+        return Clock::Reached(c.unscaledTime(), s.until);
     case WaitKind::Condition:
         return !s.condition || s.condition();
     case WaitKind::EndOfFrame:

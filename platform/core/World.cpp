@@ -333,7 +333,7 @@ void World::RunInvokes() {
     const double now = clock_.time();
     const uint64_t lastSeq = invokeSeq_; // calls made from here on wait for the next frame
     std::vector<Invocation> later;
-    while (!invokes_.empty() && invokes_.front().due <= now) {
+    while (!invokes_.empty() && Clock::Reached(now, invokes_.front().due)) {
         std::pop_heap(invokes_.begin(), invokes_.end(), InvocationLater{});
         Invocation inv = std::move(invokes_.back());
         invokes_.pop_back();
@@ -354,7 +354,7 @@ void World::RunInvokes() {
         std::push_heap(invokes_.begin(), invokes_.end(), InvocationLater{});
     }
     for (size_t i = 0; i < delayedDestroys_.size();) {
-        if (delayedDestroys_[i].due <= now) {
+        if (Clock::Reached(now, delayedDestroys_[i].due)) {
             SceneObject* g = delayedDestroys_[i].object.Get();
             delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<long>(i));
             if (g) Destroy(g);

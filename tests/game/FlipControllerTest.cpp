@@ -143,18 +143,15 @@ TEST_F(GameFlipControllerTest, ALandedJumpRunsTheTimelineAndPaysOnce) {
         if (!paid && GameManager::score() > 0) paid = t;
     }
     ASSERT_TRUE(planeRising && startGone && created && sunk && released && paid);
-    // Each delay of a chain may end one frame late (a delay rarely ends exactly on a frame), so a step
-    // comes at its time or up to one frame per delayed call before it later.
-    auto within = [](double t, double nominal, int links) {
-        const double frame = 1 / 60.0;
-        return t >= nominal - 1e-6 && t <= nominal + links * frame + 1e-6;
-    };
-    EXPECT_PRED3(within, *planeRising, 0.3 + 1 / 60.0, 1) << "TestMass raises the death plane";
-    EXPECT_PRED3(within, *startGone, 1.0, 1) << "DestroyDummy";
-    EXPECT_PRED3(within, *created, 1.3, 2) << "CheckFlip at 0.4 s + 0.9 s";
-    EXPECT_PRED3(within, *sunk, 1.5, 2) << "the platform reached sinks to -1 over 0.2 s";
-    EXPECT_PRED3(within, *released, 1.6, 3) << "RemoveParent";
-    EXPECT_PRED3(within, *paid, 2.0, 4) << "CheckRotation";
+    // Every delay of the chain ends on the frame its time reaches, so each step comes exactly on time,
+    // however many delayed calls lead to it.
+    auto on = [](double t, double nominal) { return std::abs(t - nominal) < 1e-6; };
+    EXPECT_PRED2(on, *planeRising, 0.3 + 1 / 60.0) << "TestMass raises the death plane";
+    EXPECT_PRED2(on, *startGone, 1.0) << "DestroyDummy";
+    EXPECT_PRED2(on, *created, 1.3) << "CheckFlip at 0.4 s + 0.9 s";
+    EXPECT_PRED2(on, *sunk, 1.5) << "the platform reached sinks to -1 over 0.2 s";
+    EXPECT_PRED2(on, *released, 1.6) << "RemoveParent";
+    EXPECT_PRED2(on, *paid, 2.0) << "CheckRotation";
 
     // Upright: one point and one coin, shown in the score text; the best score is stored at once.
     EXPECT_EQ(GameManager::score(), 1);

@@ -3,10 +3,13 @@
 #include "game/Deadtrigger.h"
 #include "game/GameBot.h"
 #include "game/GameScene.h"
+#include "game/NewBehaviourScript.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
 #include "tests/game/GameFixture.h"
+
+#include <optional>
 
 namespace gametest {
 namespace {
@@ -115,6 +118,111 @@ INSTANTIATE_TEST_SUITE_P(
                       RevivalCase{"CoinsTooFew", "savecoins", 9, false, 9, 1, true},
                       // Without an ads façade the video button only punches.
                       RevivalCase{"VideoButtonWithoutAds", "savevideo", 0, false, 0, 1, false}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// A revival at any moment of the jump that died, by coins or by video, then a relaunch as soon as the
+// stage allows: the stage stays whole and the dead jump's pending steps never act on the next jump.
+struct RevivalMoment {
+    const char* name;
+    double dieAt, reviveAt; // seconds after the launch of the jump that dies
+    bool byVideo;
+};
+
+class GameRevivalMoment : public GameSecondChanceTest, public ::testing::WithParamInterface<RevivalMoment> {
+protected:
+    // A quick swipe aimed at where the next platform comes to rest (it may still be dropping in).
+    void Launch() {
+        float drop = 0;
+        if (eng::SceneObject* next = player().createdobject.Get(); next && eng::Tween::Count(next) > 0)
+            drop = player().newpos + 1 - next->transform().position().y;
+        auto plan = game::GameBot::Plan(player(), 1.0f, {0, drop});
+        ASSERT_TRUE(plan);
+        Swipe(plan->from, plan->to, Player::kMaxHold);
+        ASSERT_TRUE(player().flipped);
+    }
+    void RunUntil(double t) {
+        while (eng::Time::time() + 1e-6 < t)
+            Frames(1);
+    }
+    int LivePlatforms() { return static_cast<int>(world().FindComponents<NewBehaviourScript>().size()); }
+};
+
+TEST_P(GameRevivalMoment, TheDeadJumpsTimelineNeverReachesTheNextJump) {
+    const RevivalMoment& c = GetParam();
+    eng::StoredSettings::SetInt("Coins", 1000);
+    StartGame();
+    // One landed jump first, so the jump that dies aims at a spawned platform.
+    Launch();
+    Seconds(2.5);
+    ASSERT_EQ(GameManager::score(), 1);
+    const eng::Ref<eng::SceneObject> left = player().sceneobjs[0];
+    const eng::Ref<eng::SceneObject> target = player().createdobject;
+
+    Launch();
+    const double t0 = eng::Time::time();
+    RunUntil(t0 + c.dieAt);
+    Die();
+    ASSERT_TRUE(PanelShown());
+    RunUntil(t0 + c.reviveAt);
+    if (c.byVideo)
+        player().CallBackSaveMe();
+    else
+        ASSERT_TRUE(Click("savecoins"));
+    Frames(1);
+    // Back on the platform it was jumping to, with the next one spawned; nothing paid for the dead jump.
+    ASSERT_FALSE(Player::dead());
+    EXPECT_EQ(player().sceneobjs[0].Get(), target.Get());
+    ASSERT_TRUE(target);
+    EXPECT_NEAR(Character().transform().position().x, target->transform().position().x, 1e-3f);
+    eng::SceneObject* next = player().createdobject.Get();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, target.Get());
+    EXPECT_EQ(player().sceneobjs[1].Get(), next);
+    EXPECT_EQ(GameManager::score(), 1);
+    const int coins = Coins();
+    EXPECT_EQ(coins, c.byVideo ? 1001 : 991);
+
+    // The relaunch, at once.
+    Launch();
+    const double t1 = eng::Time::time();
+    std::optional<double> released, paid, targetGone, leftGone;
+    for (int f = 0; f < 160; ++f) {
+        Frames(1);
+        const double t = eng::Time::time() - t1;
+        if (!released && !player().flipped) released = t;
+        if (!paid && GameManager::score() != 1) paid = t;
+        if (!targetGone && !target) targetGone = t;
+        if (!leftGone && !left) leftGone = eng::Time::time() - t0;
+        EXPECT_LE(LivePlatforms(), 3) << "at " << t << " s of the relaunch";
+    }
+    ASSERT_TRUE(released && paid && targetGone && leftGone);
+    EXPECT_NEAR(*released, 1.6, 1e-3) << "RemoveParent of the relaunch, not of the jump that died";
+    EXPECT_NEAR(*paid, 2.0, 1e-3) << "CheckRotation of the relaunch";
+    const int points = GameManager::score() - 1;
+    EXPECT_TRUE(points == 1 || points == 2) << points;
+    EXPECT_EQ(Coins(), coins + (points == 1 ? 1 : 0)) << "one landing paid once";
+    EXPECT_NEAR(*targetGone, 1.0, 1e-3) << "the platform left at the relaunch falls for a second";
+    EXPECT_GE(*leftGone, 1.0 - 1e-3) << "the platform left by the jump that died falls for a second too";
+
+    // The stage after the landing: the character on the platform it jumped to, the next one spawned,
+    // and no platform left behind.
+    EXPECT_FALSE(Player::dead());
+    EXPECT_TRUE(Character().activeSelf());
+    EXPECT_EQ(player().sceneobjs[0].Get(), next);
+    ASSERT_NE(player().sceneobjs[1].Get(), nullptr);
+    EXPECT_NE(player().sceneobjs[1].Get(), next);
+    EXPECT_EQ(player().sceneobjs[1].Get(), player().createdobject.Get());
+    EXPECT_EQ(LivePlatforms(), 2);
+    EXPECT_NEAR(Character().transform().position().x, next->transform().position().x, 0.9f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, GameRevivalMoment,
+    ::testing::Values(RevivalMoment{"BeforeDestroyDummy", 0.5, 0.7, false},
+                      RevivalMoment{"BeforeTheShiftByVideo", 0.5, 1.1, true},
+                      RevivalMoment{"BetweenCreateObjectAndRemoveParent", 1.35, 1.45, false},
+                      RevivalMoment{"AfterRemoveParentBeforeCheckRotation", 1.7, 1.8, true},
+                      RevivalMoment{"AfterTheTimeline", 0.5, 2.5, false}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(GameSecondChanceTest, ClosingEndsTheRunOneSecondLater) {

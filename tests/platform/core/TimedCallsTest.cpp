@@ -2,6 +2,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
@@ -17,6 +18,27 @@ public:
     JJ_METHOD(void, Ping)() { calls.push_back("Ping@" + std::to_string(world().clock().frameCount())); }
     JJ_METHOD(void, Pong)() { calls.push_back("Pong"); }
     JJ_METHOD(void, Say)(std::string s) { calls.push_back(s); }
+};
+
+// Three delayed calls, each scheduling the next: 0.4 s, then 0.9 s, then 0.3 s.
+class Chain : public Component {
+    JJ_COMPONENT(Chain)
+public:
+    std::vector<std::string> calls;
+    JJ_METHOD(void, First)() {
+        Record("First");
+        CallLater("Second", 0.9f);
+    }
+    JJ_METHOD(void, Second)() {
+        Record("Second");
+        CallLater("Third", 0.3f);
+    }
+    JJ_METHOD(void, Third)() { Record("Third"); }
+
+private:
+    void Record(const char* name) {
+        calls.push_back(name + ("@" + std::to_string(world().clock().frameCount())));
+    }
 };
 
 void RunSeconds(World& w, double seconds) {
@@ -48,6 +70,48 @@ TEST_F(TimedCallsTest, DelayedCallsRunInDueOrderOnTheScaledClock) {
     ASSERT_EQ(timed->calls.size(), 2u);
     EXPECT_EQ(timed->calls[1], "Pong");
     EXPECT_FALSE(timed->IsCallPending("Pong"));
+}
+
+// A delay written as a float means the decimal its author wrote: 0.3f is a hair over 0.3, yet the call
+// (and a wait or a delayed destroy of that length) comes on the frame whose game time reaches 0.3, not one
+// frame later. Frames are 1/60 s, so each delay below ends exactly on a frame.
+TEST_F(TimedCallsTest, FloatDelaysEndOnTheFrameTheirDecimalReaches) {
+    const std::vector<float> delays = {0.1f, 0.3f, 0.35f, 0.7f, 0.9f, 1.3f, 2.2f, 12.05f};
+    std::vector<Timed*> callers;
+    std::vector<uint64_t> resumedAt(delays.size(), 0);
+    std::vector<Ref<SceneObject>> doomed;
+    for (size_t i = 0; i < delays.size(); ++i) {
+        callers.push_back(world.CreateObject("caller")->AddComponent<Timed>());
+        callers.back()->CallLater("Ping", delays[i]);
+        timed->RunRoutine([](World& w, float d, uint64_t& at) -> Routine {
+            co_await WaitSeconds(d);
+            at = w.clock().frameCount();
+        }(world, delays[i], resumedAt[i]));
+        doomed.push_back(world.CreateObject("doomed"));
+        world.Destroy(doomed.back().Get(), delays[i]);
+    }
+    // A chain of delayed calls, as the game's jump timeline is: each link is exact, so the slack does not
+    // add up.
+    auto* chain = world.CreateObject("chain")->AddComponent<Chain>();
+    chain->CallLater("First", 0.4f);
+    std::vector<bool> gone(delays.size(), false);
+    std::vector<uint64_t> goneAt(delays.size(), 0);
+    for (int f = 0; f < 13 * 60; ++f) {
+        world.Frame();
+        for (size_t i = 0; i < delays.size(); ++i)
+            if (!gone[i] && !doomed[i]) {
+                gone[i] = true;
+                goneAt[i] = world.clock().frameCount();
+            }
+    }
+    for (size_t i = 0; i < delays.size(); ++i) {
+        const uint64_t frame = static_cast<uint64_t>(std::lround(static_cast<double>(delays[i]) * 60));
+        EXPECT_EQ(callers[i]->calls, (std::vector<std::string>{"Ping@" + std::to_string(frame)}))
+            << delays[i];
+        EXPECT_EQ(resumedAt[i], frame) << delays[i];
+        EXPECT_EQ(goneAt[i], frame) << delays[i];
+    }
+    EXPECT_EQ(chain->calls, (std::vector<std::string>{"First@24", "Second@78", "Third@96"}));
 }
 
 TEST_F(TimedCallsTest, TimeScaleZeroStopsDelayedCallsAndScaledWaits) {
