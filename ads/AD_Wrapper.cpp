@@ -64,7 +64,9 @@ void AD_Wrapper::OnAdsInitialized() {
     if (!c) return;
     if (showAppOpen)
         c->RequestAndLoadAppOpen([self = eng::Ref<AD_Wrapper>(this)] {
-            if (AD_Wrapper* w = self.Get()) w->LoadFirebase();
+            // Like the initialisation answer: a façade replaced meanwhile hands it to the one serving now.
+            AD_Wrapper* w = instance().Get() ? instance().Get() : self.Get();
+            if (w) w->LoadFirebase();
         });
     c->Request_Interstitials();
     c->Request_RewardedAds();
@@ -175,6 +177,12 @@ bool AD_Wrapper::ShowBannerByName(std::span<const eng::Arg> args) {
     }
     if (!position || args.size() > 2) return false;
     ShowBanner(*position, size);
+    return true;
+}
+
+bool AD_Wrapper::ShowRewardedInterstitialByName(std::span<const eng::Arg> args) {
+    if (!args.empty()) return false;
+    ShowRewardedInterstitial({});
     return true;
 }
 

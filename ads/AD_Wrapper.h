@@ -62,6 +62,9 @@ public:
     JJ_CALL_AS("ShowBanner", ShowBannerByName, "text", "text");
     JJ_CALL_AS("ShowMREC", ShowMRECByName, "text");
     bool ShowBannerByName(std::span<const eng::Arg> args);
+    // By name, without a callback: the reward is only logged by the controller.
+    JJ_CALL_AS("ShowRewardedInterstitial", ShowRewardedInterstitialByName);
+    bool ShowRewardedInterstitialByName(std::span<const eng::Arg> args);
     bool ShowMRECByName(std::span<const eng::Arg> args);
 
 private:

@@ -304,6 +304,12 @@ void Controller::ShowRewardedInterstitial(std::function<void()> rewardCallback) 
     RequestAndLoadRewardedInterstitialAd();
 }
 
+bool Controller::ShowRewardedInterstitialByName(std::span<const eng::Arg> args) {
+    if (!args.empty()) return false;
+    ShowRewardedInterstitial({});
+    return true;
+}
+
 bool Controller::IsRewardedInterstitialAdAvailable() const {
     return rewardedInterstitialAd && rewardedInterstitialAd->CanShowAd();
 }

@@ -108,6 +108,9 @@ public:
     bool IsRewardedAdAvailable() const;
 
     JJ_METHOD(void, RequestAndLoadRewardedInterstitialAd)();
+    // By name, without a callback: the reward is only logged.
+    JJ_CALL_AS("ShowRewardedInterstitial", ShowRewardedInterstitialByName);
+    bool ShowRewardedInterstitialByName(std::span<const eng::Arg> args);
     void ShowRewardedInterstitial(std::function<void()> rewardCallback);
     bool IsRewardedInterstitialAdAvailable() const;
 

@@ -13,7 +13,7 @@ const char* UsageText() {
            "                        [--threads N] [--max-connections N] [--sign-in-per-minute N]\n"
            "                        [--sign-in-burst N] [--purge-after SECONDS] [--trust-proxy]\n"
            "  --host HOST               address to bind (default 127.0.0.1)\n"
-           "  --port PORT               port to bind, 0 for any free one (default 8080)\n"
+           "  --port PORT               port to bind, 0 for any free one (default 8787)\n"
            "  --db FILE|URI             SQLite database file (default: in memory, lost on exit), or\n"
            "                            postgresql://... for PostgreSQL\n"
            "  --db-pool N               PostgreSQL connections per process (default 8)\n"

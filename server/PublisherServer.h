@@ -12,7 +12,7 @@ namespace jjserver {
 
 struct ServerOptions {
     std::string host = "127.0.0.1";
-    int port = 8080;                 // 0 picks a free port
+    int port = 8787;                 // 0 picks a free port
     std::string dbPath = ":memory:"; // SQLite file or ":memory:", or a postgresql:// connection URI
     int dbPool = 8;                  // PostgreSQL connections held open
     std::string imagesDir;           // empty: pictures only from the database

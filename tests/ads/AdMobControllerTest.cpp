@@ -184,6 +184,25 @@ TEST_F(AdMobController, ARewardedInterstitialNeverLoadedIsNotReadyEveryTimeOnceL
                         {"Rewarded interstitial granted a reward: 2.5", "Rewarded interstitial ad closed."}));
 }
 
+// Scene wiring and the drive interface reach the rewarded interstitial by name, through the façade
+// (gated) and on the controller, without a callback of their own.
+TEST_F(AdMobController, TheRewardedInterstitialCanBeShownByName) {
+    const std::vector<eng::Arg> none;
+    size_t mark = Mark();
+    EXPECT_TRUE(facade->CallMethod("ShowRewardedInterstitial", none));
+    EXPECT_TRUE(controller->CallMethod("ShowRewardedInterstitial", none));
+    EXPECT_EQ(CountSince(mark, "Rewarded interstitial ad is not ready yet."), 2);
+    EXPECT_FALSE(facade->CallMethod("ShowRewardedInterstitial", std::vector<eng::Arg>{std::string("x")}));
+
+    controller->RequestAndLoadRewardedInterstitialAd();
+    ASSERT_TRUE(RunUntil([&] { return controller->IsRewardedInterstitialAdAvailable(); }));
+    EXPECT_TRUE(facade->CallMethod("ShowRewardedInterstitial", none));
+    ASSERT_TRUE(network().OnScreen());
+    ASSERT_TRUE(network().UserEarnReward());
+    Frames(2);
+    EXPECT_TRUE(eng::Log::Contains("Rewarded interstitial granted a reward: 10", eng::LogLevel::Info));
+}
+
 TEST_F(AdMobController, ABannerHiddenWhileLoadingStillComesOnScreenOneDestroyedWhileLoadingNever) {
     network().Script(eng::AdFormat::Banner).latency = 1.0;
     controller->RequestAndShowBannerAd(eng::AdPosition::Bottom, eng::AdSize::Banner);

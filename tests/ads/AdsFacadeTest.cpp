@@ -215,6 +215,20 @@ TEST_F(AdsFacade, ClosingTheFirstAppOpenAdvertStartsFirebaseAndLogsTheFirstInsta
     EXPECT_EQ(CountSince(mark, "Firebase Initialized"), 0);
 }
 
+// The app-open advert loaded by a façade that was replaced before it closed: its close still starts
+// Firebase and sends the first-install event, through the façade that serves now.
+TEST_F(AdsFacade, TheAppOpenCloseReachesTheFacadeThatServesNow) {
+    AD_Wrapper* replacement = ads::CreateFacade(world(), config());
+    Frames(1);
+    ASSERT_EQ(AD_Wrapper::instance().Get(), replacement);
+    replacement->ShowAppOpen();
+    CloseOnScreen();
+    Frames(2);
+    EXPECT_EQ(firebase().dependencyChecks, 1);
+    EXPECT_EQ(firebase().events, (std::vector<std::string>{"App_First_Install"}));
+    EXPECT_EQ(eng::StoredSettings::GetInt("FirstTimeUser"), 1);
+}
+
 TEST_F(AdsFacade, WithoutAppOpenNoAppOpenAdvertLoadsAndFirebaseNeverStarts) {
     Launch();
     Configure({{"showAppOpen", false}});

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <thread>
 
+#include "app/AppConfig.h"
 #include "server/CommandLine.h"
 #include "server/ServerFixture.h"
 
@@ -183,6 +184,9 @@ TEST(ServerCommandLine, ReadsEveryOptionAndTheFlagTokenBeatsTheEnvironment) {
     auto defaults = jjserver::ParseCommandLine({}, nullptr, error);
     ASSERT_TRUE(defaults);
     EXPECT_EQ(defaults->options.host, "127.0.0.1");
+    // The app's installation default looks for the server there, so both started with defaults meet.
+    const std::string appUrl = app::DefaultConfig()["remoteConfigUrl"].get<std::string>();
+    EXPECT_EQ(appUrl, "http://127.0.0.1:" + std::to_string(defaults->options.port));
     EXPECT_TRUE(defaults->options.adminToken.empty());
     EXPECT_EQ(jjserver::ParseCommandLine({}, "env", error)->options.adminToken, "env");
 }
