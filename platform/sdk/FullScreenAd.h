@@ -27,7 +27,8 @@ public:
     const std::string& adUnitId() const { return adUnitId_; }
     // Loaded, never shown, not expired and not destroyed.
     bool CanShowAd() const;
-    // Releases the advert; no event reaches its handlers afterwards.
+    // Releases the advert; no event reaches its handlers afterwards. One on screen stays there until the
+    // person closes it, and its close (or failure) still reaches its handlers.
     void Destroy();
     bool IsDestroyed() const { return destroyed_; }
     // When it can no longer be shown (unscaled seconds), if its load set an expiry.

@@ -134,7 +134,9 @@ void SimulatedAdNetwork::ShowFullScreen(const std::shared_ptr<FullScreenAd>& ad,
     ++showsRequested_[Slot(ad->format())];
     const AdLoadScript& script = Script(ad->format());
     const char* refusal = nullptr;
-    if (!ad->loaded_)
+    if (ad->destroyed_)
+        refusal = "The ad has been destroyed.";
+    else if (!ad->loaded_)
         refusal = "The ad is not loaded.";
     else if (ad->shown_)
         refusal = "The ad has already been shown.";
@@ -156,8 +158,13 @@ void SimulatedAdNetwork::ShowFullScreen(const std::shared_ptr<FullScreenAd>& ad,
 }
 
 void SimulatedAdNetwork::Release(FullScreenAd& ad) {
+    // An advert on screen stays there until the person closes it (as the SDK's full-screen activity does),
+    // and its last events still reach it; the destroy takes effect when it leaves the screen.
+    if (showing_ && showing_->ad.get() == &ad) {
+        showing_->released = true;
+        return;
+    }
     ad.destroyed_ = true;
-    if (showing_ && showing_->ad.get() == &ad) showing_.reset();
 }
 
 std::optional<FullScreenAdView> SimulatedAdNetwork::OnScreen() const {
@@ -182,9 +189,12 @@ bool SimulatedAdNetwork::UserClose() {
     auto view = OnScreen();
     if (!view || !view->closeAllowed) return false;
     auto ad = std::move(showing_->ad);
+    const bool released = showing_->released;
     showing_.reset();
-    RaiseOn(ad, [](FullScreenAd& a) {
-        if (a.OnAdFullScreenContentClosed) a.OnAdFullScreenContentClosed();
+    // Held here until delivered: an advert the app let go of while on screen still hears its close.
+    Raise([ad, released] {
+        if (!ad->destroyed_ && ad->OnAdFullScreenContentClosed) ad->OnAdFullScreenContentClosed();
+        if (released) ad->destroyed_ = true;
     });
     return true;
 }
@@ -207,8 +217,12 @@ bool SimulatedAdNetwork::UserClick() {
 bool SimulatedAdNetwork::FailOnScreen(std::string message) {
     if (!showing_) return false;
     auto ad = std::move(showing_->ad);
+    const bool released = showing_->released;
     showing_.reset();
-    FailShow(ad, std::move(message));
+    Raise([ad, released, error = AdError{kInternalError, std::move(message)}] {
+        if (!ad->destroyed_ && ad->OnAdFullScreenContentFailed) ad->OnAdFullScreenContentFailed(error);
+        if (released) ad->destroyed_ = true;
+    });
     return true;
 }
 

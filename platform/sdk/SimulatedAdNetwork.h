@@ -123,6 +123,7 @@ private:
         double shownAt;
         double countdown;
         bool rewarded = false;
+        bool released = false; // destroyed by the app while on screen: it goes when it leaves the screen
     };
 
     double Now() const;

@@ -60,6 +60,23 @@ TEST_F(AdMobController, ClosingAnInterstitialStartsExactlyOneReloadAndAFailedSho
     EXPECT_EQ(closed, 1);
 }
 
+// A second interstitial request while one is on screen reloads (the held advert is destroyed first); the
+// advert on screen stays until closed, and its close is logged and raised.
+TEST_F(AdMobController, AnInterstitialOnScreenStaysUntilClosedWhenASecondRequestReloads) {
+    controller->ShowInterstitial();
+    ASSERT_TRUE(network().OnScreen());
+    controller->ShowInterstitial(); // spent: "Load Interstitial" and a reload
+    ASSERT_TRUE(
+        RunUntil([&] { return controller->interstitialAd && controller->interstitialAd->CanShowAd(); }));
+    EXPECT_TRUE(network().OnScreen()) << "the reload did not take the advert off the screen";
+    size_t mark = Mark();
+    CloseOnScreen();
+    Frames(1);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(CountSince(mark, "Interstitial ad closed."), 1);
+    EXPECT_FALSE(network().OnScreen());
+}
+
 TEST_F(AdMobController, ShowRewardedWithNothingHeldLogsTheErrorAndLoadsOneWithoutEverCallingBack) {
     controller->rewardedAd.reset();
     int rewards = 0;

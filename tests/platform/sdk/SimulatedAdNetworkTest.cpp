@@ -222,14 +222,35 @@ TEST_F(AdNetworkTest, AnAdvertShowsOnceNotAfterItExpiresAndNotOverAnother) {
     EXPECT_EQ(network.ShowsRequested(eng::AdFormat::Interstitial), 4);
 }
 
-TEST_F(AdNetworkTest, ADestroyedAdvertHearsNothingMore) {
+// Destroyed while on screen, an advert stays until the person closes it and hears its events up to its
+// close; after that, and for one destroyed off screen, nothing more comes.
+TEST_F(AdNetworkTest, ADestroyedAdvertStaysOnScreenUntilClosedThenHearsNothingMore) {
     auto ad = LoadNow<eng::InterstitialAd>();
     Events events;
     events.Attach(*ad);
     ad->Show();    // events queued for the next frame (option off)
     ad->Destroy(); // before they arrive
+    std::weak_ptr<eng::InterstitialAd> weak = ad;
+    ad.reset(); // the app lets go of it, as a reload does
     Frames(2);
-    EXPECT_TRUE(events.seen.empty());
+    EXPECT_TRUE(network.OnScreen());
+    EXPECT_EQ(events.seen, (std::vector<std::string>{"opened", "impression"}));
+    for (int i = 0; i < 6 * 60; ++i)
+        world.Frame();
+    ASSERT_TRUE(network.UserClose());
+    Frames(2);
+    EXPECT_EQ(events.seen, (std::vector<std::string>{"opened", "impression", "closed"}));
+    EXPECT_FALSE(network.OnScreen());
+    EXPECT_FALSE(network.RaisePaid(eng::AdFormat::Interstitial, {1, "USD"}));
+    EXPECT_TRUE(weak.expired());
+
+    auto other = LoadNow<eng::InterstitialAd>();
+    Events quiet;
+    quiet.Attach(*other);
+    other->Destroy();
+    other->Show();
+    Frames(2);
+    EXPECT_TRUE(quiet.seen.empty());
     EXPECT_FALSE(network.OnScreen());
 }
 
