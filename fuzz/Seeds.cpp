@@ -168,8 +168,37 @@ std::vector<std::string> HttpAnswers() {
 
 } // namespace
 
+std::vector<std::string> SettingsAnswers() {
+    const std::string row = kSettingsRow;
+    return {"[" + row + "]",
+            row,
+            "[" + row + "," + row + "]", // two rows: not one object once the brackets go
+            "Not Found",
+            "<html>Not Found</html>",
+            R"([{"sno":1,"delayInAds":1e400}])",
+            R"([{"sno":4294967296,"delayInAds":-1,"packageName":"a[b]c"}])",
+            R"([{"packageName":"Caf)"
+            "\xE9"
+            R"("}])",
+            Nested(70, '{', '}'),
+            ""};
+}
+
+std::vector<std::string> MoreGamesAnswers() {
+    return {
+        R"([{"sno":1,"packageName":"com.a","appStoreId":"111"},{"sno":2,"packageName":"com.b","appStoreId":""}])",
+        "[]",
+        R"([{"sno":"1"},{"packageName":5},null,[]])",
+        R"([{"sno":9223372036854775808}])",
+        "Not Found",
+        Nested(70, '[', ']'),
+        "{\"sno\":1}",
+        ""};
+}
+
 const std::vector<std::string>& Targets() {
-    static const std::vector<std::string> names = {"record_json", "xml", "image", "drive", "http"};
+    static const std::vector<std::string> names = {
+        "record_json", "xml", "image", "drive", "http", "settings_answer", "more_games_answer"};
     return names;
 }
 
@@ -179,6 +208,8 @@ std::vector<std::string> SeedsFor(std::string_view target) {
     if (target == "image") return Image();
     if (target == "drive") return Drive();
     if (target == "http") return HttpAnswers();
+    if (target == "settings_answer") return SettingsAnswers();
+    if (target == "more_games_answer") return MoreGamesAnswers();
     return {};
 }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fuzzes every target in fuzz/targets for SECONDS each (default 60) with clang's libFuzzer under
+# Fuzzes every target in fuzz/targets (that the tree has) for SECONDS each (default 60) with clang's libFuzzer under
 # AddressSanitizer and UndefinedBehaviorSanitizer, starting from the generated seeds, and prints the
 # executions and findings of each. Findings (crash, leak, timeout, out-of-memory inputs) are kept in
 # build-fuzz/fuzz-findings/<target>/; store one as a regression input with
@@ -15,10 +15,11 @@ bash scripts/install-deps.sh
 seconds=${1:-60}
 parallel=${FUZZ_PARALLEL:-1}
 build=build-fuzz
-targets=${FUZZ_TARGETS:-$(for f in fuzz/targets/*.cpp; do basename "$f" .cpp; done)}
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJJ_FUZZ=ON \
   -DJJ_BUILD_TESTS=OFF -DJJ_BUILD_BENCH=OFF >/dev/null
+# The targets this tree has (the publisher's need publisher/).
+targets=${FUZZ_TARGETS:-$(cat "$build/fuzz/targets.txt")}
 # shellcheck disable=SC2046
 cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-4}" --target jj_fuzz_seeds $(printf 'fuzz_%s ' $targets) >/dev/null
 rm -rf "$build/fuzz-seeds"
