@@ -183,6 +183,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const BackendOptions& options, std:
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = DisplayUnreachable();
+        // A failed start still leaves SDL's process-wide parts (D-Bus) behind; nothing else uses them.
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
         return nullptr;
     }
     m.videoStarted = true;

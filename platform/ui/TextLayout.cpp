@@ -32,7 +32,14 @@ const char* FontFile(FontFace face) {
 struct FontCache {
     bool started = false, failureLogged = false;
     std::map<std::pair<FontFace, int>, TTF_Font*> fonts;
-    // Kept open for the process: drawing and layout share them, and the process ends with them.
+    // Kept open for the process (drawing and layout share them) and closed when it ends.
+    ~FontCache() {
+        for (auto& [key, font] : fonts)
+            if (font) TTF_CloseFont(font);
+        if (started) TTF_Quit();
+    }
+    FontCache(const FontCache&) = delete;
+    FontCache& operator=(const FontCache&) = delete;
     FontCache() {
         started = TTF_Init() == 0;
         if (!started) {

@@ -160,6 +160,11 @@ TEST(Display, AnUnreachableDisplayIsSaidInOneLineAndTheRunGoesOnHeadless) {
     ScopedEnv display("DISPLAY", ":97");
     ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
     testsupport::TempDir dir;
+    // Under the leak checker: SDL's failed video start leaves libdbus's process-wide buffer behind, which
+    // only dbus_shutdown (never called by SDL) would free; every other leak still counts.
+    const auto suppressions = dir.path() / "lsan.supp";
+    std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+    ScopedEnv lsan("LSAN_OPTIONS", ("suppressions=" + suppressions.string()).c_str());
     int status = 0;
     std::string errors;
     const std::string out = testsupport::RunProgram(
