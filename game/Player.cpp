@@ -16,6 +16,7 @@
 #include "platform/storage/StoredSettings.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIService.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,14 +83,20 @@ void Player::OnFrame() {
         Vector3 p = player->transform().position();
         if (p.z != 0) player->transform().SetPosition({p.x, p.y, 0});
     }
+    // A press that starts on a shown button belongs to the button, never to the swipe.
+    if (eng::Input::PointerDown(0)) {
+        const eng::UIService* ui = world().Find<eng::UIService>();
+        pressOnButton_ = ui && ui->pressedButton();
+    }
     // 2. Press.
-    if (eng::Input::PointerDown(0) && !SavePanelShown() && !dead()) {
+    if (eng::Input::PointerDown(0) && !pressOnButton_ && !SavePanelShown() && !dead()) {
         startpos = eng::Input::PointerViewport();
         starttime = eng::Time::time();
         if (!flipped && !dead() && owned && !pressed) pressed = true;
     }
     // 3. Hold.
-    if (eng::Input::PointerHeld(0) && !SavePanelShown() && !dead() && !flipped && owned && pressed) {
+    if (eng::Input::PointerHeld(0) && !pressOnButton_ && !SavePanelShown() && !dead() && !flipped && owned &&
+        pressed) {
         endtime = eng::Time::time() - starttime;
         endpos = eng::Input::PointerViewport();
         diffx = endpos.x - startpos.x;
@@ -97,12 +104,13 @@ void Player::OnFrame() {
     }
     // 4. Release: the test reads the stored values, not `pressed` (a press made during a jump and
     // released after it relaunches with the previous swipe).
-    if (eng::Input::PointerUp(0) && !dead()) {
+    if (eng::Input::PointerUp(0) && !pressOnButton_ && !dead()) {
         float length = std::hypot(endpos.x - startpos.x, endpos.y - startpos.y);
         starttime = 0;
         if (endtime > kMaxHold) endtime = kMaxHold;
         if (length > kMinSwipe + kSwipeMargin && !flipped && diffy > 0 && !dead() && owned) Launch();
     }
+    if (eng::Input::PointerUp(0)) pressOnButton_ = false;
     // 5. Extra pull while flipped, the launch frame included.
     if (player && flipped)
         if (auto* body = player->GetComponent<eng::Body>())
@@ -282,6 +290,9 @@ void Player::Revive() {
     flipped = false;
     dead() = false;
     test = false;
+    // Any press begun before the revival is forgotten: its release must not relaunch with the old swipe.
+    pressed = false;
+    startpos = endpos = Vector3{};
 }
 
 void Player::ReloadScene() {

@@ -106,5 +106,6 @@ private:
     void PlayOnce(const eng::AudioClip& clip);
     eng::AudioSource* Audio() const;
 
-    float launchedAt_ = 0; // game-clock time of the last launch
+    float launchedAt_ = 0;       // game-clock time of the last launch
+    bool pressOnButton_ = false; // the current press began on a shown button: it is the button's
 };

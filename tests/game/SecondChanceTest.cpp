@@ -4,9 +4,11 @@
 #include "game/GameBot.h"
 #include "game/GameScene.h"
 #include "game/NewBehaviourScript.h"
+#include "platform/input/InputService.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIService.h"
 #include "tests/game/GameFixture.h"
 
 #include <optional>
@@ -224,6 +226,40 @@ INSTANTIATE_TEST_SUITE_P(
                       RevivalMoment{"AfterRemoveParentBeforeCheckRotation", 1.7, 1.8, true},
                       RevivalMoment{"AfterTheTimeline", 0.5, 2.5, false}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// A tap during the flight leaves a press point behind; the revival by tapping the coins button must not
+// read that button's release as the end of a swipe and relaunch the character.
+TEST_F(GameSecondChanceTest, ReleasingTheCoinsButtonDoesNotRelaunchTheRevivedCharacter) {
+    eng::StoredSettings::SetInt("Coins", 100);
+    StartGame();
+    Swipe({0.5f, 0.3f}, {0.5f, 0.36f}, 0.1f); // too weak: it falls back
+    auto& input = world().Get<eng::InputService>();
+    input.QueuePointer(eng::PointerAction::Down, 0.8f, 0.7f);
+    Frames(1);
+    input.QueuePointer(eng::PointerAction::Up, 0.8f, 0.7f);
+    Frames(1);
+    for (int f = 0; f < 120 && !Player::dead(); ++f)
+        Frames(1);
+    ASSERT_TRUE(Player::dead());
+    ASSERT_TRUE(PanelShown());
+    auto& ui = world().Get<eng::UIService>();
+    std::optional<eng::Vector2> at;
+    for (const auto& e : ui.ShownElements())
+        if (e.name == "savecoins")
+            at = ui.metrics().UnitsToPixels({e.rect.x + e.rect.width / 2, e.rect.y + e.rect.height / 2});
+    ASSERT_TRUE(at);
+    const int swipes = Played("swipe");
+    input.QueuePointerPixels(eng::PointerAction::Down, at->x, at->y);
+    Frames(1);
+    input.QueuePointerPixels(eng::PointerAction::Up, at->x, at->y);
+    Frames(1);
+    EXPECT_FALSE(Player::dead()) << "the button revived";
+    EXPECT_EQ(Coins(), 90);
+    EXPECT_FALSE(player().flipped) << "and its release launched nothing";
+    EXPECT_EQ(Played("swipe"), swipes);
+    Seconds(0.5);
+    EXPECT_FALSE(player().flipped);
+}
 
 TEST_F(GameSecondChanceTest, ClosingEndsTheRunOneSecondLater) {
     StartGame();
