@@ -12,8 +12,9 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/UIService.h"
 
+#include <cerrno>
 #include <cstdlib>
-#include <random>
+#include <cstring>
 
 namespace app {
 namespace {
@@ -25,14 +26,21 @@ std::filesystem::path UserDataDir() {
     return std::filesystem::temp_directory_path() / "joltjar";
 }
 
-std::filesystem::path MakeTempDir() {
-    std::random_device rd;
-    for (int i = 0; i < 100; ++i) {
-        auto p = std::filesystem::temp_directory_path() / ("joltjar-" + std::to_string(rd()));
-        std::error_code ec;
-        if (std::filesystem::create_directory(p, ec)) return p;
+// A fresh private folder under the system's temporary folder. The app deletes it when it ends, so it
+// never falls back to a folder it did not make: empty with `error` set when none can be made.
+std::filesystem::path MakeTempDir(std::string& error) {
+    std::error_code ec;
+    std::filesystem::path parent = std::filesystem::temp_directory_path(ec);
+    if (ec) {
+        error = "no temporary folder to make a data folder in: " + ec.message();
+        return {};
     }
-    return std::filesystem::temp_directory_path();
+    std::string pattern = (parent / "joltjar-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        error = "could not make a private data folder in " + parent.string() + ": " + std::strerror(errno);
+        return {};
+    }
+    return pattern;
 }
 } // namespace
 
@@ -85,9 +93,11 @@ bool App::PrepareStorage(std::string& error) {
         svc.dataPath = *options_.dataDir;
     else if (!cfg.GetString("dataFolder").empty())
         svc.dataPath = cfg.GetString("dataFolder");
-    else if (options_.temporaryDataDir)
-        svc.dataPath = tempDir_ = MakeTempDir();
-    else
+    else if (options_.temporaryDataDir) {
+        tempDir_ = MakeTempDir(error);
+        if (tempDir_.empty()) return false;
+        svc.dataPath = tempDir_;
+    } else
         svc.dataPath = UserDataDir();
     world_.Get<eng::SettingsService>().Open(svc.dataPath);
     storageReady_ = true;
