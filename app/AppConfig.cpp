@@ -54,6 +54,48 @@ nlohmann::json DefaultConfig() {
         {"firstLoadOption", "GDPR"},
         // the cloud services (anonymous sign-in, remote configuration) of the publisher server
         {"remoteConfigUrl", "http://127.0.0.1:8787"},
+        // publisher services: the settings service and the image host (the dev run's publisher-server)
+        {"gameSettingsLink", "http://127.0.0.1:8787/vexo/mobile/"},
+        {"imglink", "http://127.0.0.1:8787/mobilegames/datagames/imgads/"},
+        {"tableName", "basicsettings"},
+        // the settings record in force until the service answers (and when it cannot be reached)
+        {"basicSettings",
+         {{"sno", 0},
+          {"adsVisibility", 1},
+          {"packageName", "com.vexogames.joltjardare"},
+          {"bigAd", "com.vexogames.skyhopper"},
+          {"smallAd", "com.vexogames.tilerush"},
+          {"featureAd", ""},
+          {"exitAd", ""},
+          {"moregamesAd", "com.vexogames.skyhopper|com.vexogames.tilerush|com.vexogames.bubblepop"},
+          {"disableAdsVersions", ""},
+          {"delayInAds", 30},
+          {"adsNetworkPriority", 0}}},
+        // put in front of the settings and games-table answers before they are read
+        {"settingsJsonPrefix", "{\"basicSettings\":"},
+        {"gamesJsonPrefix", "{\"gamesdata\":"},
+        // the publisher's sites: the first whose siteName occurs in the package id gives the links below
+        {"sitesData",
+         nlohmann::json::array(
+             {{{"siteName", "vexogames"},
+               {"website", "https://www.vexogames.com/"},
+               {"privacyPolicyUrl", "https://www.vexogames.com/privacy.html"},
+               {"termsOfUseUrl", "https://www.vexogames.com/termsofuse.html"},
+               {"urlPlayStoreAccount", "https://play.google.com/store/apps/dev?id=6045412345678901234"},
+               {"urlAppStoreAccount", "https://apps.apple.com/developer/vexo-games/id1600000000"}}})},
+        // the link slots before the sites are read; an empty Play account means the page of the developer id
+        {"termsOfUseUrl", "https://www.vexogames.com/termsofuse.html"},
+        {"privacyPolicyUrl", "https://www.vexogames.com/privacy.html"},
+        {"urlAppStoreAccount", "https://apps.apple.com/developer/vexo-games/id1600000000"},
+        {"urlPlayStoreAccount", ""},
+        {"playStoreDeveloperName", "Vexo Games"},
+        {"playStoreDeveloperId", "6045412345678901234"},
+        {"youTubeChannelId", "UCvexoGames0000000000000"},
+        {"youTubeChannelName", "VexoGames"},
+        // request the banner again when a publisher overlay closes (once)
+        {"loadBannerOnClose", false},
+        // the menu's placement rules: [{"range":[lo,hi],"object":NAME,"pos":[x,y,z]}, ...]
+        {"placementRules", nlohmann::json::array()},
     };
 }
 

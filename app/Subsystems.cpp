@@ -5,6 +5,7 @@
 #include "game/GameRegistry.h"
 #include "game/screens/ScreenScenes.h"
 #include "platform/core/World.h"
+#include "publisher/PublisherSetup.h"
 
 namespace app {
 
@@ -12,10 +13,12 @@ void RegisterSubsystems(eng::World& world) {
     game::Register(world);
     screens::RegisterScreenScenes(world);
     ads::Register(world);
+    publisher::Register(world);
 }
 
 void CreateProcessObjects(eng::World& world) {
     ads::CreateProcessObjects(world);
+    publisher::CreateProcessObjects(world);
 }
 
 } // namespace app

@@ -3,6 +3,8 @@
 
 #include "ads/AD_Wrapper.h"
 #include "platform/sdk/AdTypes.h"
+#include "publisher/VexoBridge.h"
+#include "publisher/VexoShare.h"
 
 namespace game::calls {
 
@@ -23,10 +25,15 @@ void ShowInterstitial() {
     if (AD_Wrapper* ads = AD_Wrapper::instance().Get()) ads->ShowInterstitial();
 }
 
-// The publisher bridge and the share component do not exist in this build: with no instance to call,
-// the request is skipped, exactly as when the instance is absent at run time.
-void ShowMoreGames() {}
-void Rate() {}
-void ShareNative() {}
+// The bridge's operations are class-wide; they test their own targets.
+void ShowMoreGames() {
+    VexoBridge::ShowMoreGames();
+}
+void Rate() {
+    VexoBridge::Rate();
+}
+void ShareNative() {
+    VexoShare::OnShareNative();
+}
 
 } // namespace game::calls

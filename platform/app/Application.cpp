@@ -63,5 +63,9 @@ int Screen::width() {
 int Screen::height() {
     return World::Current().Get<InputService>().screenHeight();
 }
+ScreenOrientation Screen::orientation() {
+    if (auto forced = Application::Service().orientationOverride) return *forced;
+    return width() > height() ? ScreenOrientation::Landscape : ScreenOrientation::Portrait;
+}
 
 } // namespace eng

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ public:
     bool isEditor = false; // the authoring environment (--dev)
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     std::unique_ptr<UrlOpener> opener = std::make_unique<RecordingUrlOpener>();
+    // Set by a script (the drive's "orientation" and "aspect"): the device's orientation and the camera's
+    // width / height, in place of what the screen's size says.
+    std::optional<ScreenOrientation> orientationOverride;
+    std::optional<float> aspectOverride;
 
     // Only http, https and market addresses are opened; anything else is refused with an error line.
     void OpenURL(const std::string& url);
@@ -74,9 +79,7 @@ struct Application {
 struct Screen {
     static int width();
     static int height();
-    static ScreenOrientation orientation() {
-        return width() > height() ? ScreenOrientation::Landscape : ScreenOrientation::Portrait;
-    }
+    static ScreenOrientation orientation();
 };
 
 } // namespace eng

@@ -59,7 +59,7 @@ struct FieldInfo {
 
 struct MethodInfo {
     std::string_view name;
-    // Argument kinds in order: "number", "bool" or "text".
+    // Argument kinds in order: "number", "bool", "text" or "callback".
     std::vector<std::string> args;
     bool returnsValue = false;
     // Calls the method; false (nothing called) when the arguments do not fit. A result goes to `result`.
@@ -306,6 +306,8 @@ template <class T> const char* ArgKind() {
         return "bool";
     else if constexpr (std::is_arithmetic_v<U>)
         return "number";
+    else if constexpr (std::is_same_v<U, ArgCallback>)
+        return "callback";
     else
         return "text";
 }
@@ -314,6 +316,13 @@ template <class Fn> struct MethodTraits;
 template <class C, class R, class... A> struct MethodTraits<R (C::*)(A...)> {
     using Result = R;
     using Args = std::tuple<std::remove_cvref_t<A>...>;
+    static constexpr bool kClassWide = false;
+};
+// A class-wide operation (JJ_STATIC_METHOD): called without an object.
+template <class R, class... A> struct MethodTraits<R (*)(A...)> {
+    using Result = R;
+    using Args = std::tuple<std::remove_cvref_t<A>...>;
+    static constexpr bool kClassWide = true;
 };
 
 template <class Self, class Pick> struct MethodThunk {
@@ -348,13 +357,17 @@ template <class Self, class Pick> struct MethodThunk {
             },
             values);
         if (!fits) return false;
-        Self& self = *Cast<Self>(object);
         Fn fn = Pick{}(static_cast<Self*>(nullptr));
-        if constexpr (std::is_void_v<typename Traits::Result>) {
-            std::apply([&](auto&... v) { (self.*fn)(v...); }, values);
-        } else {
-            ToField(result, std::apply([&](auto&... v) { return (self.*fn)(v...); }, values));
-        }
+        auto invoke = [&](auto&... v) {
+            if constexpr (Traits::kClassWide)
+                return fn(v...);
+            else
+                return (Cast<Self>(object)->*fn)(v...);
+        };
+        if constexpr (std::is_void_v<typename Traits::Result>)
+            std::apply(invoke, values);
+        else
+            ToField(result, std::apply(invoke, values));
         return true;
     }
 };
@@ -511,3 +524,10 @@ public:                                                                         
     static inline const ::eng::detail::MethodHook<JjSelf> jjMethod_##name{                                   \
         #name, [](auto* jjTag) { return &std::remove_pointer_t<decltype(jjTag)>::name; }};                   \
     Result name
+
+// A class-wide operation callable by name (on any object of the class, or the registered instance):
+// `JJ_STATIC_METHOD(void, Rate)();`.
+#define JJ_STATIC_METHOD(Result, name)                                                                       \
+    static inline const ::eng::detail::MethodHook<JjSelf> jjMethod_##name{                                   \
+        #name, [](auto* jjTag) { return &std::remove_pointer_t<decltype(jjTag)>::name; }};                   \
+    static Result name

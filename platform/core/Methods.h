@@ -12,8 +12,11 @@ namespace eng {
 
 class Component;
 
+// A callback without arguments handed to a method called by name (the drive interface hands one that
+// counts its runs).
+using ArgCallback = std::function<void()>;
 // An argument handed to a method called by name (the drive interface, buttons, delayed calls).
-using Arg = std::variant<std::monostate, bool, double, std::string>;
+using Arg = std::variant<std::monostate, bool, double, std::string, ArgCallback>;
 
 namespace detail {
 template <class A> bool ConvertArg(const Arg& in, A& out) {
@@ -25,6 +28,9 @@ template <class A> bool ConvertArg(const Arg& in, A& out) {
     } else if constexpr (std::is_arithmetic_v<T>) {
         if (auto* d = std::get_if<double>(&in)) return out = static_cast<T>(*d), true;
         if (auto* b = std::get_if<bool>(&in)) return out = static_cast<T>(*b), true;
+        return false;
+    } else if constexpr (std::is_same_v<T, ArgCallback>) {
+        if (auto* f = std::get_if<ArgCallback>(&in)) return out = *f, true;
         return false;
     } else {
         if (auto* s = std::get_if<std::string>(&in)) return out = *s, true;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/render/Camera.h"
 
+#include "platform/app/Application.h"
 #include "platform/core/FieldJson.h"
 #include "platform/core/World.h"
 #include "platform/input/InputService.h"
@@ -56,6 +57,7 @@ Quaternion LookRotation(Vector3 direction, Vector3 up) {
 }
 
 float Camera::aspect() const {
+    if (const auto* app = world().Find<AppService>(); app && app->aspectOverride) return *app->aspectOverride;
     const auto* input = world().Find<InputService>();
     if (!input || input->screenHeight() <= 0) return 9.0f / 16.0f;
     return static_cast<float>(input->screenWidth()) / static_cast<float>(input->screenHeight());

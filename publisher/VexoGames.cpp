@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+#include "publisher/VexoGames.h"
+
+#include "platform/app/Application.h"
+#include "platform/app/Services.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "publisher/JsonXmlHelper.h"
+#include "publisher/PublisherHttp.h"
+#include "publisher/VexoSettings.h"
+
+namespace {
+void EditorLog(const std::string& line) {
+    if (eng::Application::isEditor()) eng::Log::Info(line);
+}
+} // namespace
+
+void VexoGames::OnStarted() {
+    InitializeBasicSitesData();
+    RunRoutine(CallGetGameSettings("gamesdata"));
+}
+
+void VexoGames::InitializeBasicSitesData() {
+    const std::string& id = eng::Application::identifier();
+    std::optional<VexoSitesData> site = sitesBasicData.GetSiteData(id);
+    if (!site) {
+        EditorLog("Site Data Not found for the package " + id);
+        return;
+    }
+    urlPlayStoreAccount(world()) = site->urlPlayStoreAccount;
+    termsOfUseUrl(world()) = site->termsOfUseUrl;
+    privacyPolicyUrl(world()) = site->privacyPolicyUrl;
+    if (!site->urlAppStoreAccount.empty()) urlAppStoreAccount(world()) = site->urlAppStoreAccount;
+}
+
+eng::Routine VexoGames::CallGetGameSettings(std::string tableName) {
+    // The settings component sets the address when it is created, before any component starts.
+    const std::string base = VexoSettings::dbLink(world()).value_or("");
+    auto request = world().Get<eng::HttpService>().client().Post(base + moreGamesListFileName,
+                                                                 eng::FormFields{{"tablename", tableName}});
+    co_await publisher::Finished(request);
+
+    const std::string failure = publisher::FailureText(*request, publisher::kMaxAnswerBytes);
+    const std::string& body = request->Text();
+    if (failure.empty()) EditorLog("Response:" + body);
+    if (!failure.empty()) {
+        eng::Log::Error(failure);
+        MoreGamesFetchNotifies(world()).Notify(failure);
+        co_return;
+    }
+    if (body.find("Not Found") == std::string::npos) {
+        // Brackets stay: the body is the array of rows.
+        if (!JsonXmlHelper::LoadFromString(gamesListData, jsonPrefix + body + "}", true)) co_return;
+    }
+    EditorLog("VexoPlay upload complete! " + body);
+    gamesList(world()) = gamesListData;
+    MoreGamesFetchNotifies(world()).Notify("Success");
+}

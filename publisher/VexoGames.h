@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
+#include "publisher/FetchListeners.h"
+#include "publisher/VexoGameListData.h"
+#include "publisher/VexoSitesData.h"
+
+#include <optional>
+#include <string>
+
+// The publisher's games table, fetched once per launch from the settings service, and the store account
+// and policy pages of the site this app belongs to, chosen from the installation's sites asset.
+class VexoGames : public eng::Component {
+    JJ_COMPONENT(VexoGames)
+public:
+    JJ_FIELD(std::string, moreGamesListFileName) = "getmoregames.php";
+    // Put in front of the answer: it opens an object and names its member `gamesdata`.
+    JJ_SETTING(std::string, jsonPrefix, "gamesJsonPrefix");
+    JJ_FIELD(VexoSitesDataScriptable, sitesBasicData);
+    JJ_FIELD(VexoGamesList, gamesListData);
+
+    JJ_CLASS_FIELD(std::string, termsOfUseUrl, "https://www.vexogames.com/termsofuse.html");
+    JJ_CLASS_FIELD(std::string, privacyPolicyUrl, "https://www.vexogames.com/privacy.html");
+    JJ_CLASS_FIELD(std::string, urlAppStoreAccount,
+                   "https://apps.apple.com/developer/vexo-games/id1600000000");
+    JJ_CLASS_FIELD(std::string, urlPlayStoreAccount,
+                   "https://play.google.com/store/apps/dev?id=6045412345678901234");
+    // The last fetched list; none until the first good fetch.
+    JJ_CLASS_FIELD(std::optional<VexoGamesList>, gamesList);
+    JJ_CLASS_FIELD(FetchListeners, MoreGamesFetchNotifies);
+
+    void OnStarted() override;
+    JJ_METHOD(void, InitializeBasicSitesData)();
+    eng::Routine CallGetGameSettings(std::string tableName);
+};
