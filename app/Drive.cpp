@@ -83,12 +83,14 @@ std::time_t ParseWall(const std::string& text) {
 }
 } // namespace
 
-void AddAdsCommands(Drive& drive, App& app); // app/DriveAds.cpp
+void AddAdsCommands(Drive& drive, App& app);       // app/DriveAds.cpp
+void AddPublisherCommands(Drive& drive, App& app); // app/DrivePublisher.cpp
 
 Drive::Drive(App& app) : app_(app) {
     AddBuiltins();
     AddInputCommands();
     AddAdsCommands(*this, app_);
+    AddPublisherCommands(*this, app_);
     AddWindowCommands(*this, nullptr); // "screenshot"; RunDrive gives it the window with --window
     AddHelpCommand(*this);
 }
@@ -263,6 +265,7 @@ void Drive::AddBuiltins() {
             return Ok({{"active", o->activeSelf()},
                        {"shown", o->IsShown()},
                        {"position", t.position()},
+                       {"localPosition", t.localPosition()},
                        {"euler", t.eulerAngles()},
                        {"scale", t.localScale()},
                        {"parent", o->parent() ? json(o->parent()->name) : json(nullptr)},
@@ -272,7 +275,14 @@ void Drive::AddBuiltins() {
         Fail("inspect needs \"component\" or \"object\"");
     });
 
-    AddCommand("call", [&w](const json& cmd) {
+    AddCommand("callbacks", [this](const json&) {
+        json runs = json::object();
+        for (const auto& [id, count] : callbacks_->runs)
+            runs[std::to_string(id)] = count;
+        return Ok({{"runs", runs}});
+    });
+
+    AddCommand("call", [this, &w](const json& cmd) {
         std::string cls = NeedString(cmd, "component");
         std::string method = NeedString(cmd, "method");
         eng::Component* c = FindComponent(w, cls);
@@ -291,12 +301,40 @@ void Drive::AddBuiltins() {
                     Fail("arguments must be numbers, texts or booleans");
             }
         }
+        if (cmd.contains("field")) {
+            const std::string field = NeedString(cmd, "field");
+            const eng::RecordCallInfo* rc = c->Description().FindRecordCall(field, method);
+            if (!rc)
+                Fail(cls + "." + field + " has no operation '" + method + "' that can be called by name");
+            json result;
+            if (!rc->call(c, args, result))
+                Fail(cls + "." + field + "." + method + " does not take these arguments");
+            return Ok({{"result", result}});
+        }
         const eng::MethodInfo* info = c->Description().FindMethod(method);
         if (!info) Fail(cls + " has no method '" + method + "' that can be called by name");
+        // Each callback parameter gets one that counts its runs ({"cmd":"callbacks"}), in its place.
+        json callbackIds = json::array();
+        for (size_t i = 0; i < info->args.size(); ++i) {
+            if (info->args[i] != "callback" || args.size() >= info->args.size()) continue;
+            const int id = ++callbacks_->lastId;
+            callbacks_->runs[id] = 0;
+            std::weak_ptr<CallbackRuns> runs = callbacks_;
+            args.insert(args.begin() + static_cast<std::ptrdiff_t>(std::min(i, args.size())),
+                        eng::ArgCallback([runs, id] {
+                            if (auto r = runs.lock()) ++r->runs[id];
+                        }));
+            callbackIds.push_back(id);
+        }
         json result;
         if (!c->CallMethod(method, args, result)) Fail(cls + "." + method + " does not take these arguments");
-        if (!info->returnsValue) return Ok();
-        return Ok({{"result", result}});
+        json answer = Ok();
+        if (info->returnsValue) answer["result"] = result;
+        if (callbackIds.size() == 1)
+            answer["callback"] = callbackIds[0];
+        else if (!callbackIds.empty())
+            answer["callbacks"] = callbackIds;
+        return answer;
     });
 
     AddCommand("scene", [&w](const json&) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <istream>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -39,6 +40,12 @@ private:
     void AddBuiltins();
     void AddInputCommands();
     std::function<nlohmann::json(eng::SceneObject&)> objectUiState_;
+    // Runs of the callbacks `call` handed out, by id; callbacks that outlive the session do nothing.
+    struct CallbackRuns {
+        int lastId = 0;
+        std::map<int, int> runs;
+    };
+    std::shared_ptr<CallbackRuns> callbacks_ = std::make_shared<CallbackRuns>();
     App& app_;
     std::map<std::string, Command> commands_;
     bool quit_ = false;

@@ -75,13 +75,15 @@ std::vector<AspectData> PlacementRules(eng::World& w, const nlohmann::json& rule
     return out;
 }
 
-// Where the strip sits: over the top of the menu and of the results screen, clear of the bottom banner.
-constexpr eng::Vector2 kStripPosition{0, 396};
+// Where the strip sits: in the band the menu and the results screen keep free above the banner's room
+// (y from -405 to -300 of their safe area).
+constexpr eng::Vector2 kStripPosition{0, -352};
 
 void AddToScene(eng::World& w, const eng::Scene& scene) {
     if (scene.name != "Menu" && scene.name != "LevelComplete") return;
     if (!VexoInHouseAds::instance(w)) return; // the publisher services are not running
-    BuildMoreGamesStrip(w, nullptr, kStripPosition);
+    eng::SceneObject* safe = w.FindAny(scene.name == "Menu" ? "MenuSafeArea" : "ResultsSafeArea");
+    BuildMoreGamesStrip(w, safe, kStripPosition);
     if (scene.name != "Menu") return;
     const eng::Config& cfg = w.Get<eng::AppService>().config;
     eng::SceneObject* o = w.CreateObject("VexoResAdjustor");

@@ -30,6 +30,21 @@ public:
     JJ_CLASS_FIELD(std::optional<VexoGamesList>, gamesList);
     JJ_CLASS_FIELD(FetchListeners, MoreGamesFetchNotifies);
 
+    JJ_RECORD_CALL("gamesList", "GetAppStoreId",
+                   [](auto& self, std::span<const eng::Arg> args, nlohmann::json& result) {
+                       const auto& list = std::remove_reference_t<decltype(self)>::gamesList(self.world());
+                       if (!list) {
+                           result = nullptr;
+                           return args.size() == 1;
+                       }
+                       return eng::CallRecord(*list, &VexoGamesList::GetAppStoreId, args, result);
+                   });
+    JJ_RECORD_CALL("sitesBasicData", "GetSiteData",
+                   [](auto& self, std::span<const eng::Arg> args, nlohmann::json& result) {
+                       return eng::CallRecord(self.sitesBasicData, &VexoSitesDataScriptable::GetSiteData,
+                                              args, result);
+                   });
+
     void OnStarted() override;
     JJ_METHOD(void, InitializeBasicSitesData)();
     eng::Routine CallGetGameSettings(std::string tableName);

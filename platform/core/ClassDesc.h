@@ -66,6 +66,14 @@ struct MethodInfo {
     bool (*call)(void* object, std::span<const Arg> args, nlohmann::json& result) = nullptr;
 };
 
+// An operation of a record that a described class holds in a field (JJ_RECORD_CALL): the drive's `call`
+// with a "field".
+struct RecordCallInfo {
+    std::string_view field;
+    std::string_view method;
+    bool (*call)(void* object, std::span<const Arg> args, nlohmann::json& result) = nullptr;
+};
+
 struct ClassFieldInfo {
     std::string_view name;
     void (*read)(World& world, nlohmann::json& out) = nullptr;
@@ -85,6 +93,7 @@ public:
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     std::vector<ClassFieldInfo> classFields;
+    std::vector<RecordCallInfo> recordCalls;
     // The class's registered static instance in a world, when it has one (JJ_INSTANCE).
     Component* (*instance)(World& world) = nullptr;
 
@@ -92,6 +101,12 @@ public:
         for (const ClassDesc* d = this; d; d = d->base)
             for (const auto& m : d->methods)
                 if (m.name == method) return &m;
+        return nullptr;
+    }
+    const RecordCallInfo* FindRecordCall(std::string_view field, std::string_view method) const {
+        for (const ClassDesc* d = this; d; d = d->base)
+            for (const auto& r : d->recordCalls)
+                if (r.field == field && r.method == method) return &r;
         return nullptr;
     }
     const FieldInfo* FindField(std::string_view field) const {
@@ -155,6 +170,8 @@ nlohmann::json NameOrNull(ObjectId id);
 template <class T> void ToField(nlohmann::json& out, const T& value) {
     if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
         out = value;
+    } else if constexpr (std::is_enum_v<T>) {
+        out = static_cast<std::underlying_type_t<T>>(value);
     } else if constexpr (detail::RefLike<T>) {
         out = NameOrNull(value.Id());
     } else if constexpr (detail::IsOptional<T>::value) {
@@ -372,6 +389,18 @@ template <class Self, class Pick> struct MethodThunk {
     }
 };
 
+template <class Self, class Fn> struct RecordCallThunk {
+    static bool Call(void* object, std::span<const Arg> args, nlohmann::json& result) {
+        return Fn{}(*Cast<Self>(object), args, result);
+    }
+};
+
+template <class Self> struct RecordCallHook {
+    template <class Fn> RecordCallHook(std::string_view field, std::string_view method, Fn) {
+        Self::JjDesc().recordCalls.push_back({field, method, &RecordCallThunk<Self, Fn>::Call});
+    }
+};
+
 template <class Self> struct MethodHook {
     template <class Pick> MethodHook(std::string_view name, Pick) {
         using Thunk = MethodThunk<Self, Pick>;
@@ -387,6 +416,24 @@ template <class Self> struct MethodHook {
 };
 
 } // namespace detail
+
+// Calls the const member `fn` of `record` with `args` converted to its parameters and writes the result;
+// false (nothing called) when the arguments do not fit. For JJ_RECORD_CALL bodies.
+template <class Rec, class R, class... A>
+bool CallRecord(const Rec& record, R (Rec::*fn)(A...) const, std::span<const Arg> args,
+                nlohmann::json& result) {
+    std::tuple<std::remove_cvref_t<A>...> values{};
+    if (args.size() != sizeof...(A)) return false;
+    const bool fits = std::apply(
+        [&](auto&... v) {
+            size_t i = 0;
+            return (detail::ConvertArg(args[i++], v) && ... && true);
+        },
+        values);
+    if (!fits) return false;
+    ToField(result, std::apply([&](auto&... v) { return (record.*fn)(v...); }, values));
+    return true;
+}
 
 // ---------------------------------------------------------------- the per-world store of class-wide fields
 
@@ -524,6 +571,14 @@ public:                                                                         
     static inline const ::eng::detail::MethodHook<JjSelf> jjMethod_##name{                                   \
         #name, [](auto* jjTag) { return &std::remove_pointer_t<decltype(jjTag)>::name; }};                   \
     Result name
+
+// An operation of a record held in a field, callable by the drive's `call` with "field": `body` is a
+// captureless lambda (auto& self, std::span<const eng::Arg> args, nlohmann::json& result) -> bool, usually
+// eng::CallRecord(self.field, &Record::Method, args, result).
+#define JJ_RECORD_CALL(field, method, ...)                                                                   \
+    static inline const ::eng::detail::RecordCallHook<JjSelf> JJ_CONCAT_(jjRecordCall_, __LINE__) {          \
+        field, method, __VA_ARGS__                                                                           \
+    }
 
 // A class-wide operation callable by name (on any object of the class, or the registered instance):
 // `JJ_STATIC_METHOD(void, Rate)();`.
