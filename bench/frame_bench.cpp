@@ -132,7 +132,7 @@ void Row(const char* name, const std::function<double(int)>& measure) {
             best = std::min(best, measure(counts[k]));
         at[k] = best;
     }
-    std::printf("  %-28s %10.1f %10.1f %10.1f %8.2fx\n", name, at[0], at[1], at[2], at[2] / at[0]);
+    std::printf("  %-28s %10.2f %10.2f %10.2f %8.2fx\n", name, at[0], at[1], at[2], at[2] / at[0]);
 }
 
 } // namespace

@@ -500,6 +500,13 @@ public:                                                                         
     }                                                                                                        \
     const ::eng::ClassDesc& Description() const override {                                                   \
         return JjDesc();                                                                                     \
+    }                                                                                                        \
+    std::uint32_t CallbackMask(const std::type_info*& jjOf) const override {                                 \
+        jjOf = &typeid(Name);                                                                                \
+        return ::eng::detail::Overrides(&Name::OnFrame) * kFrameCallback |                                   \
+               ::eng::detail::Overrides(&Name::OnImmediateGui) * kGuiCallback |                              \
+               ::eng::detail::Overrides(&Name::OnFocusChanged) * kFocusCallback |                            \
+               ::eng::detail::Overrides(&Name::OnPauseChanged) * kPauseCallback;                             \
     }
 
 // A component class named as the system names it: `JJ_COMPONENT(Player)` first in the class body.

@@ -3,9 +3,11 @@
 #include "platform/core/ClassDesc.h"
 #include "platform/core/Object.h"
 
+#include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 namespace eng {
 
@@ -47,6 +49,14 @@ public:
         static ClassDesc desc{"Component", nullptr};
         return desc;
     }
+    // Which per-frame callbacks the class overrides (kFrameCallback ...), and the class that answered, so a
+    // subclass without its own JJ_COMPONENT is taken to have all of them.
+    virtual uint32_t CallbackMask(const std::type_info*& of) const {
+        of = &typeid(Component);
+        return kAllCallbacks;
+    }
+    static constexpr uint32_t kFrameCallback = 1, kGuiCallback = 2, kFocusCallback = 4, kPauseCallback = 8,
+                              kAllCallbacks = 15;
     // Writes the component's described fields by their wire names.
     void Inspect(nlohmann::json& fields) const { Description().Read(this, fields); }
 
@@ -83,10 +93,28 @@ private:
     friend class SceneObject;
     friend class World;
     SceneObject* owner_ = nullptr;
+    uint64_t seq_ = 0;                    // order of attaching, across the World
+    uint32_t listSlot_[4] = {0, 0, 0, 0}; // index + 1 in each per-callback list of the World; 0 if absent
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false; // OnEnabled ran without a matching OnDisabled
 };
+
+namespace detail {
+// Whether a class overrides a callback: `&Class::OnFrame` names Component's when nothing below overrides it.
+inline constexpr uint32_t Overrides(void (Component::*)()) {
+    return 0;
+}
+inline constexpr uint32_t Overrides(void (Component::*)(bool)) {
+    return 0;
+}
+template <class C> constexpr uint32_t Overrides(void (C::*)()) {
+    return 1;
+}
+template <class C> constexpr uint32_t Overrides(void (C::*)(bool)) {
+    return 1;
+}
+} // namespace detail
 
 } // namespace eng

@@ -19,10 +19,13 @@ SceneObject::~SceneObject() {
         child->SetParent(nullptr, false);
 }
 
-bool SceneObject::IsShown() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->sceneObject().activeSelf_) return false;
-    return true;
+void SceneObject::RefreshShown() {
+    const SceneObject* up = parent();
+    const bool shown = activeSelf_ && (!up || up->shown_);
+    if (shown == shown_) return;
+    shown_ = shown;
+    for (Transform* child : transform_.children())
+        child->sceneObject().RefreshShown();
 }
 
 nlohmann::json NameOrNull(const Object* o) {
@@ -56,6 +59,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.owner_ = this;
     components_.push_back(std::move(c));
+    world_.ListComponent(ref);
     if (live_ && IsShown()) {
         world_.AwakeComponent(ref);
         if (ref.enabled_) world_.EnableComponent(ref);
@@ -68,9 +72,10 @@ void SceneObject::RemoveDestroyedComponents() {
 
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
-    bool was = IsShown();
+    bool was = shown_;
     activeSelf_ = active;
-    if (live_ && was != IsShown()) PropagateActive(was);
+    RefreshShown();
+    if (live_ && was != shown_) PropagateActive(was);
 }
 
 void SceneObject::PropagateActive(bool wasActive) {

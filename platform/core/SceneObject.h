@@ -26,7 +26,8 @@ public:
     const Transform& transform() const { return transform_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool IsShown() const;
+    // Its own flag and every parent's are on (kept as the flags and the parents change).
+    bool IsShown() const { return shown_; }
     // Shows or hides the object and its children: OnEnabled/OnDisabled run at once; hiding stops the
     // routines of every component below.
     void SetActive(bool active);
@@ -61,15 +62,22 @@ public:
 private:
     friend class World;
     friend class Component;
+    friend class Transform;
     void Attach(std::unique_ptr<Component> c);
     void RemoveDestroyedComponents();
     void PropagateActive(bool wasActive);
+    // Recomputes shown_ from the flags and the parent, and below where it changed.
+    void RefreshShown();
 
     World& world_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    uint64_t seq_ = 0; // creation order in the World
+    size_t index_ = 0; // slot in the World's object list
     bool activeSelf_ = true;
-    bool live_ = false; // creation has finished; components get callbacks
+    bool shown_ = true;
+    bool live_ = false;   // creation has finished; components get callbacks
+    bool doomed_ = false; // collected for destruction at the end of this frame
 };
 
 template <class T> T* SceneObject::GetComponentInChildren(bool includeInactive) const {

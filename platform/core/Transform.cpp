@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/core/Transform.h"
 
+#include "platform/core/SceneObject.h"
+
 #include <algorithm>
 
 namespace eng {
@@ -83,6 +85,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    owner_.RefreshShown();
     if (worldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);

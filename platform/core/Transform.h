@@ -51,6 +51,13 @@ public:
     bool IsChildOf(const Transform& other) const;
 
 private:
+    friend class World;
+    // Destruction of this object and everything related to it: no links left to follow.
+    void ForgetFamily() {
+        parent_ = nullptr;
+        children_.clear();
+    }
+
     SceneObject& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

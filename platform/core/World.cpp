@@ -28,11 +28,12 @@ World::World(uint64_t seed) : random_(seed), routines_(*this) {
 World::~World() {
     routines_.StopAll();
     // Objects first (their components may still use services), children with their roots.
-    for (auto& o : objects_)
-        if (!o->parent()) MarkDestroy(*o);
     destroyQueue_.clear();
     for (auto& o : objects_)
-        destroyQueue_.push_back(o.get());
+        if (o && !o->parent()) {
+            MarkDestroy(*o);
+            destroyQueue_.push_back(o.get());
+        }
     FinishDestroys();
     objects_.clear();
     for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it)
@@ -63,6 +64,8 @@ ClassFieldStore& ClassFields(World& world) {
 SceneObject* World::CreateObject(std::string name) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject* o = objects_.back().get();
+    o->seq_ = ++objectSeq_;
+    o->index_ = objects_.size() - 1;
     if (building_ > 0)
         pendingLive_.push_back(o);
     else
@@ -159,7 +162,8 @@ void World::KeepAcrossScenes(SceneObject* object) {
 }
 
 void World::FinishDestroys() {
-    // Callbacks below may destroy more; keep going until nothing is queued.
+    // Callbacks below may destroy more; keep going until nothing is queued. Each destroyed object costs the
+    // same however many others the world holds.
     while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
         auto comps = std::move(componentDestroyQueue_);
         componentDestroyQueue_.clear();
@@ -167,17 +171,20 @@ void World::FinishDestroys() {
             DisableComponent(*c);
             routines_.StopOwnedBy(*c);
             if (c->awoken_) c->OnDestroyed();
+            UnlistComponent(*c);
             c->owner_->RemoveDestroyedComponents();
         }
         auto roots = std::move(destroyQueue_);
         destroyQueue_.clear();
         std::vector<SceneObject*> doomed;
+        std::vector<SceneObject*> stack;
         for (SceneObject* root : roots) {
-            std::vector<SceneObject*> stack{root};
+            stack.push_back(root);
             while (!stack.empty()) {
                 SceneObject* g = stack.back();
                 stack.pop_back();
-                if (std::find(doomed.begin(), doomed.end(), g) != doomed.end()) continue;
+                if (g->doomed_) continue;
+                g->doomed_ = true;
                 doomed.push_back(g);
                 for (Transform* child : g->transform().children())
                     stack.push_back(&child->sceneObject());
@@ -190,36 +197,124 @@ void World::FinishDestroys() {
                 routines_.StopOwnedBy(*c);
                 if (c->awoken_) c->OnDestroyed();
             }
-        for (SceneObject* g : doomed)
-            g->transform().SetParent(nullptr, false);
-        std::erase_if(objects_, [&](const std::unique_ptr<SceneObject>& o) {
-            return std::find(doomed.begin(), doomed.end(), o.get()) != doomed.end();
-        });
+        // Only a parent that stays needs to let go of its child; the rest go together.
+        for (SceneObject* g : doomed) {
+            if (SceneObject* up = g->parent(); up && !up->doomed_) g->transform().SetParent(nullptr, false);
+            g->transform().ForgetFamily();
+            for (auto& c : g->components_)
+                UnlistComponent(*c);
+        }
+        // Deleted in creation order, as the objects were made (engine modules unregister in that order).
+        std::sort(doomed.begin(), doomed.end(),
+                  [](const SceneObject* a, const SceneObject* b) { return a->seq_ < b->seq_; });
+        for (SceneObject* g : doomed) {
+            objects_[g->index_].reset();
+            ++objectHoles_;
+        }
+        if (objectHoles_ > 16 && objectHoles_ * 2 > objects_.size()) CompactObjects();
     }
+}
+
+void World::CompactObjects() {
+    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o; });
+    for (size_t i = 0; i < objects_.size(); ++i)
+        objects_[i]->index_ = i;
+    objectHoles_ = 0;
+}
+
+// ---------------------------------------------------------------- per-callback lists
+
+namespace {
+bool CallsBefore(uint64_t aObject, uint64_t bObject, uint64_t aSeq, uint64_t bSeq) {
+    return aObject != bObject ? aObject < bObject : aSeq < bSeq;
+}
+} // namespace
+
+void World::ListComponent(Component& c) {
+    if (c.seq_ == 0) c.seq_ = ++componentSeq_;
+    if (walkingLists_ > 0) {
+        pendingList_.push_back(&c);
+        return;
+    }
+    const std::type_info* of = nullptr;
+    uint32_t mask = c.CallbackMask(of);
+    if (*of != typeid(c)) mask = Component::kAllCallbacks; // a subclass that did not describe itself
+    for (int k = 0; k < kListCount; ++k)
+        if (mask & (1u << k)) InsertSorted(static_cast<CallbackList>(k), c);
+}
+
+void World::InsertSorted(CallbackList which, Component& c) {
+    ComponentList& list = lists_[which];
+    auto before = [](const Component* a, const Component* b) {
+        return CallsBefore(a->owner_->seq_, b->owner_->seq_, a->seq_, b->seq_);
+    };
+    if (list.items.empty() || (list.items.back() && before(list.items.back(), &c))) {
+        list.items.push_back(&c); // the usual case: a component of the newest object
+        c.listSlot_[which] = static_cast<uint32_t>(list.items.size());
+        return;
+    }
+    Compact(which);
+    auto at = std::upper_bound(list.items.begin(), list.items.end(), &c,
+                               [&](const Component* a, const Component* b) { return before(a, b); });
+    at = list.items.insert(at, &c);
+    for (auto it = at; it != list.items.end(); ++it)
+        (*it)->listSlot_[which] = static_cast<uint32_t>(it - list.items.begin() + 1);
+}
+
+void World::UnlistComponent(Component& c) {
+    std::erase(pendingList_, &c);
+    for (int k = 0; k < kListCount; ++k) {
+        uint32_t& slot = c.listSlot_[k];
+        if (slot == 0) continue;
+        ComponentList& list = lists_[k];
+        list.items[slot - 1] = nullptr;
+        ++list.holes;
+        slot = 0;
+        if (walkingLists_ == 0 && list.holes > 16 && list.holes * 2 > list.items.size())
+            Compact(static_cast<CallbackList>(k));
+    }
+}
+
+void World::Compact(CallbackList which) {
+    ComponentList& list = lists_[which];
+    if (list.holes == 0) return;
+    std::erase(list.items, nullptr);
+    for (size_t i = 0; i < list.items.size(); ++i)
+        list.items[i]->listSlot_[which] = static_cast<uint32_t>(i + 1);
+    list.holes = 0;
+}
+
+World::ListWalk::~ListWalk() {
+    if (--world.walkingLists_ > 0) return;
+    auto pending = std::move(world.pendingList_);
+    world.pendingList_.clear();
+    for (Component* c : pending)
+        world.ListComponent(*c);
 }
 
 SceneObject* World::Find(std::string_view name) const {
     for (auto& o : objects_)
-        if (o->name == name && !o->destroying_ && o->IsShown()) return o.get();
+        if (o && o->name == name && !o->destroying_ && o->IsShown()) return o.get();
     return nullptr;
 }
 
 SceneObject* World::FindWithTag(std::string_view tag) const {
     for (auto& o : objects_)
-        if (o->tag == tag && !o->destroying_ && o->IsShown()) return o.get();
+        if (o && o->tag == tag && !o->destroying_ && o->IsShown()) return o.get();
     return nullptr;
 }
 
 std::vector<SceneObject*> World::FindObjectsWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
     for (auto& o : objects_)
-        if (o->tag == tag && !o->destroying_ && o->IsShown()) out.push_back(o.get());
+        if (o && o->tag == tag && !o->destroying_ && o->IsShown()) out.push_back(o.get());
     return out;
 }
 
 SceneObject* World::FindAny(std::string_view name) const {
     for (int pass = 0; pass < 2; ++pass)
         for (auto& o : objects_) {
+            if (!o) continue;
             bool surviving = o->transform().root()->sceneObject().surviveSceneLoads;
             if (o->name == name && !o->destroying_ && surviving == (pass == 1)) return o.get();
         }
@@ -283,7 +378,7 @@ void World::DoSceneLoad(const std::string& name) {
     Scene scene{def->name, def->buildIndex};
 
     for (auto& o : objects_)
-        if (!o->parent() && !o->surviveSceneLoads && !o->destroying_) {
+        if (o && !o->parent() && !o->surviveSceneLoads && !o->destroying_) {
             MarkDestroy(*o);
             destroyQueue_.push_back(o.get());
         }
@@ -378,15 +473,14 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates() {
-    const size_t count = objects_.size(); // objects made during this pass update from the next frame
-    for (size_t i = 0; i < count && i < objects_.size(); ++i) {
-        SceneObject* o = objects_[i].get();
-        if (!o->live_ || o->destroying_ || !o->IsShown()) continue;
-        const size_t n = o->components_.size();
-        for (size_t k = 0; k < n && k < o->components_.size(); ++k) {
-            Component* c = o->components_[k].get();
-            if (c->started_ && c->enabled_ && !c->destroying_ && o->IsShown()) c->OnFrame();
-        }
+    // Components attached during this pass are listed after it: they run from the next frame.
+    ListWalk walk(*this);
+    const auto& items = lists_[kFrameList].items;
+    for (size_t i = 0; i < items.size(); ++i) {
+        Component* c = items[i];
+        if (!c || !c->started_ || !c->enabled_ || c->destroying_) continue;
+        const SceneObject* o = c->owner_;
+        if (o->live_ && !o->destroying_ && o->shown_) c->OnFrame();
     }
 }
 
@@ -397,20 +491,31 @@ void World::RunStage(FrameStage stage) {
 
 void World::SendFocus(bool hasFocus) {
     CurrentScope current(this);
-    for (size_t i = 0; i < objects_.size(); ++i)
-        for (size_t k = 0; k < objects_[i]->components_.size(); ++k) {
-            Component* c = objects_[i]->components_[k].get();
-            if (c->awoken_ && !c->destroying_ && c->IsEnabledAndShown()) c->OnFocusChanged(hasFocus);
-        }
+    ListWalk walk(*this);
+    const auto& items = lists_[kFocusList].items;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (Component* c = items[i]; c && c->awoken_ && !c->destroying_ && c->IsEnabledAndShown())
+            c->OnFocusChanged(hasFocus);
 }
 
 void World::SendPause(bool paused) {
     CurrentScope current(this);
-    for (size_t i = 0; i < objects_.size(); ++i)
-        for (size_t k = 0; k < objects_[i]->components_.size(); ++k) {
-            Component* c = objects_[i]->components_[k].get();
-            if (c->awoken_ && !c->destroying_ && c->IsEnabledAndShown()) c->OnPauseChanged(paused);
-        }
+    ListWalk walk(*this);
+    const auto& items = lists_[kPauseList].items;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (Component* c = items[i]; c && c->awoken_ && !c->destroying_ && c->IsEnabledAndShown())
+            c->OnPauseChanged(paused);
+}
+
+void World::RunImmediateGui() {
+    ListWalk walk(*this);
+    const auto& items = lists_[kGuiList].items;
+    for (size_t i = 0; i < items.size(); ++i) {
+        Component* c = items[i];
+        if (!c || !c->started_ || !c->enabled_ || c->destroying_) continue;
+        const SceneObject* o = c->owner_;
+        if (o->live_ && !o->destroying_ && o->shown_) c->OnImmediateGui();
+    }
 }
 
 void World::Frame(double unscaledDt) {
@@ -433,14 +538,7 @@ void World::Frame(double unscaledDt) {
     RunStage(FrameStage::EndOfFrame);
     RunStage(FrameStage::Render);
     RunStage(FrameStage::Gui);
-    for (size_t i = 0; i < objects_.size(); ++i) {
-        SceneObject* o = objects_[i].get();
-        if (!o->live_ || o->destroying_ || !o->IsShown()) continue;
-        for (size_t k = 0; k < o->components_.size(); ++k) {
-            Component* c = o->components_[k].get();
-            if (c->started_ && c->enabled_ && !c->destroying_) c->OnImmediateGui();
-        }
-    }
+    RunImmediateGui();
 }
 
 // ---------------------------------------------------------------- facades

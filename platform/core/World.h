@@ -73,17 +73,46 @@ public:
     std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
     // Any object, shown or not, by name: active scene first, then the surviving ones.
     SceneObject* FindAny(std::string_view name) const;
-    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+    // Every object in creation order (destroyed ones are gone from it at the end of their frame).
+    class ObjectRange {
+    public:
+        using List = std::vector<std::unique_ptr<SceneObject>>;
+        class Iterator {
+        public:
+            Iterator(List::const_iterator at, List::const_iterator end) : at_(at), end_(end) { Skip(); }
+            const std::unique_ptr<SceneObject>& operator*() const { return *at_; }
+            Iterator& operator++() {
+                ++at_;
+                Skip();
+                return *this;
+            }
+            friend bool operator==(const Iterator& a, const Iterator& b) { return a.at_ == b.at_; }
+
+        private:
+            void Skip() {
+                while (at_ != end_ && !*at_)
+                    ++at_;
+            }
+            List::const_iterator at_, end_;
+        };
+        explicit ObjectRange(const List& list) : list_(list) {}
+        Iterator begin() const { return {list_.begin(), list_.end()}; }
+        Iterator end() const { return {list_.end(), list_.end()}; }
+
+    private:
+        const List& list_;
+    };
+    ObjectRange objects() const { return ObjectRange(objects_); }
     template <class T> T* FindComponent() const {
         for (auto& o : objects_)
-            if (!o->IsDestroying() && o->IsShown())
+            if (o && !o->IsDestroying() && o->IsShown())
                 if (auto* c = o->GetComponent<T>()) return c;
         return nullptr;
     }
     template <class T> std::vector<T*> FindComponents(bool includeInactive = false) const {
         std::vector<T*> out;
         for (auto& o : objects_)
-            if (!o->IsDestroying() && (includeInactive || o->IsShown()))
+            if (o && !o->IsDestroying() && (includeInactive || o->IsShown()))
                 for (auto& c : o->components())
                     if (auto* t = dynamic_cast<T*>(c.get()); t && !t->IsDestroying()) out.push_back(t);
         return out;
@@ -168,12 +197,33 @@ private:
     };
 
     void GoLive(SceneObject& o);
+    // The per-callback lists: the components whose class overrides the callback, in the order the frame
+    // calls them (object creation order, then the object's own order). Null where one was destroyed.
+    enum CallbackList { kFrameList, kGuiList, kFocusList, kPauseList, kListCount };
+    struct ComponentList {
+        std::vector<Component*> items;
+        size_t holes = 0;
+    };
+    void ListComponent(Component& c);
+    void UnlistComponent(Component& c);
+    void InsertSorted(CallbackList which, Component& c);
+    void Compact(CallbackList which);
+    // While a list is walked, components attached wait in pendingList_ and holes stay.
+    struct ListWalk {
+        explicit ListWalk(World& w) : world(w) { ++world.walkingLists_; }
+        ~ListWalk();
+        ListWalk(const ListWalk&) = delete;
+        ListWalk& operator=(const ListWalk&) = delete;
+        World& world;
+    };
+    void CompactObjects();
     void AwakeComponent(Component& c);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
     void QueueStart(Component& c) { pendingStart_.push_back(&c); }
     void RunStarts();
     void RunUpdates();
+    void RunImmediateGui();
     void RunInvokes();
     void RunStage(FrameStage stage);
     void FinishDestroys();
@@ -183,7 +233,13 @@ private:
     Clock clock_;
     RandomSource random_;
     RoutineRunner routines_;
-    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<std::unique_ptr<SceneObject>> objects_; // creation order; null where one was destroyed
+    size_t objectHoles_ = 0;
+    uint64_t objectSeq_ = 0;
+    uint64_t componentSeq_ = 0;
+    ComponentList lists_[kListCount];
+    std::vector<Component*> pendingList_;
+    int walkingLists_ = 0;
     std::vector<Ref<SceneObject>> pendingLive_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<SceneObject*> destroyQueue_;
