@@ -45,15 +45,14 @@ std::filesystem::path MakeTempDir(std::string& error) {
 } // namespace
 
 App::App(AppOptions options) : options_(std::move(options)), world_(options_.seed) {
-    auto& svc = world_.Get<eng::AppService>();
-    // Made up front so their frame stages run in this order: HTTP and input first, then the UI's
-    // hit tests on that input.
-    world_.Get<eng::HttpService>();
-    world_.Get<eng::InputService>();
-    world_.Get<eng::UIService>();
-    world_.Get<eng::AudioService>();
-    world_.Get<eng::TweenService>();
-    world_.Get<eng::PhysicsWorld>();
+    // The engine modules the app runs; each works at the frame stage and rank it declares.
+    auto& svc = world_.Create<eng::AppService>();
+    world_.Create<eng::HttpService>();
+    world_.Create<eng::InputService>();
+    world_.Create<eng::UIService>();
+    world_.Create<eng::AudioService>();
+    world_.Create<eng::TweenService>();
+    world_.Create<eng::PhysicsWorld>();
     svc.config = eng::Config(DefaultConfig());
     AddConfigChecks(svc.config);
     svc.isEditor = options_.dev;

@@ -38,6 +38,7 @@ public:
 // The app's identity and its ties to the device, for one World.
 class AppService : public Service {
 public:
+    static constexpr ServiceSlot kSlot{FrameStage::None, 0};
     explicit AppService(World& world) : world_(world) {}
 
     Config config;

@@ -14,6 +14,8 @@ class World;
 // Keeps the stored settings of one World and makes each frame's changes durable at its end.
 class SettingsService : public Service {
 public:
+    static constexpr ServiceSlot kSlot{FrameStage::EndOfFrame,
+                                       20}; // its changes become durable after the sound mix
     explicit SettingsService(World&) {}
     ~SettingsService() override;
     void Open(const std::filesystem::path& dataDir);
@@ -29,6 +31,8 @@ private:
 // The HTTP client of one World, polled at the start of each frame.
 class HttpService : public Service {
 public:
+    static constexpr ServiceSlot kSlot{FrameStage::Input,
+                                       10}; // polled first: answers are in before input and SDK work
     explicit HttpService(World&) {}
     HttpClient& client() { return client_; }
     void OnStage(World&, FrameStage stage) override {

@@ -29,6 +29,7 @@ struct PlayedClip {
 // touches.
 class AudioService : public Service {
 public:
+    static constexpr ServiceSlot kSlot{FrameStage::EndOfFrame, 10};
     explicit AudioService(World& world);
     ~AudioService() override;
     // At the end of each frame: the backend takes its turn and finished voices are dropped.

@@ -39,6 +39,8 @@ World::~World() {
     for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it)
         services_.erase(typeid(**it));
     services_.clear();
+    for (auto& list : stageServices_)
+        list.clear();
     classFields_.Clear();
     if (gCurrent == this) gCurrent = previous_;
 }
@@ -484,9 +486,25 @@ void World::RunUpdates() {
     }
 }
 
+void World::AddService(std::type_index type, std::unique_ptr<Service> service, ServiceSlot slot) {
+    Service* s = service.get();
+    services_.emplace(type, std::move(service));
+    serviceOrder_.push_back(s);
+    if (slot.stage == FrameStage::None) return;
+    auto& list = stageServices_[static_cast<int>(slot.stage)];
+    auto at = std::lower_bound(list.begin(), list.end(), slot.rank,
+                               [](const StageEntry& e, int rank) { return e.rank < rank; });
+    JJ_ASSERT(at == list.end() || at->rank != slot.rank,
+              "Two services declare the same rank in one frame stage: give each its own kSlot rank.");
+    list.insert(at, {slot.rank, s});
+}
+
 void World::RunStage(FrameStage stage) {
-    for (size_t i = 0; i < serviceOrder_.size(); ++i)
-        serviceOrder_[i]->OnStage(*this, stage);
+    // Indexed: a service made during a stage joins its list (at the next frame for this one if ranked
+    // before the current one).
+    const auto& list = stageServices_[static_cast<int>(stage)];
+    for (size_t i = 0; i < list.size(); ++i)
+        list[i].service->OnStage(*this, stage);
 }
 
 void World::SendFocus(bool hasFocus) {

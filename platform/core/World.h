@@ -2,6 +2,7 @@
 #pragma once
 #include "platform/core/ClassDesc.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
@@ -151,16 +152,23 @@ public:
     ClassFieldStore& classFields() { return classFields_; }
 
     // --- services ---
+    // Makes the service now; it must not exist yet. Its place in the frame is its declared kSlot.
+    template <class T> T& Create() {
+        static_assert(
+            requires { T::kSlot; }, "Declare where the service works in the frame: static constexpr "
+                                    "eng::ServiceSlot kSlot{eng::FrameStage::Input, rank} (FrameStage::None "
+                                    "for a service the frame never calls).");
+        JJ_ASSERT(!Find<T>(), "This service exists already: use World::Get to reach it.");
+        auto s = std::make_unique<T>(*this);
+        T& ref = *s;
+        AddService(typeid(T), std::move(s), T::kSlot);
+        return ref;
+    }
+    // The service; one nobody created yet is made now (the engine modules' facades rely on it). Its place
+    // in the frame is its declared kSlot either way, never the order of first use.
     template <class T> T& Get() {
-        auto it = services_.find(typeid(T));
-        if (it == services_.end()) {
-            auto s = std::make_unique<T>(*this);
-            T& ref = *s;
-            serviceOrder_.push_back(s.get());
-            services_.emplace(typeid(T), std::move(s));
-            return ref;
-        }
-        return static_cast<T&>(*it->second);
+        if (T* s = Find<T>()) return *s;
+        return Create<T>();
     }
     template <class T> T* Find() const {
         auto it = services_.find(typeid(T));
@@ -226,6 +234,7 @@ private:
     void RunImmediateGui();
     void RunInvokes();
     void RunStage(FrameStage stage);
+    void AddService(std::type_index type, std::unique_ptr<Service> service, ServiceSlot slot);
     void FinishDestroys();
     void DoSceneLoad(const std::string& name);
     void MarkDestroy(SceneObject& o);
@@ -267,7 +276,13 @@ private:
     ClassRegistry classes_;
     ClassFieldStore classFields_;
     std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
-    std::vector<Service*> serviceOrder_;
+    std::vector<Service*> serviceOrder_; // creation order, for destruction in reverse
+    struct StageEntry {
+        int rank;
+        Service* service;
+    };
+    std::vector<StageEntry> stageServices_[kFrameStageCount]; // by rank
+
     World* previous_ = nullptr;
 };
 

@@ -28,6 +28,7 @@ class World;
 // Main thread only.
 class InputService : public Service {
 public:
+    static constexpr ServiceSlot kSlot{FrameStage::Input, 20};
     static constexpr int kDefaultScreenWidth = 540;
     static constexpr int kDefaultScreenHeight = 960;
 

@@ -26,6 +26,7 @@ class PhysicsScene;
 // The same inputs give the same results (no threads, no randomness).
 class PhysicsWorld final : public Service {
 public:
+    static constexpr ServiceSlot kSlot{FrameStage::Physics, 10};
     static constexpr double kFixedTimeStep = 1.0 / 60.0;
 
     explicit PhysicsWorld(World& world);

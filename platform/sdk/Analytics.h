@@ -10,6 +10,7 @@ class World;
 
 class AnalyticsService : public Service {
 public:
+    static constexpr ServiceSlot kSlot{FrameStage::None, 0};
     explicit AnalyticsService(World&) {}
     int initializations = 0;
     bool initialized() const { return initializations > 0; }

@@ -56,6 +56,7 @@ struct ConfigResponse {
 
 class CloudServices : public Service {
 public:
+    static constexpr ServiceSlot kSlot{FrameStage::Input, 80};
     explicit CloudServices(World& world) : world_(world) {}
     ~CloudServices() override;
 

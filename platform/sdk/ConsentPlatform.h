@@ -54,6 +54,7 @@ struct ConsentFormView {
 
 class ConsentPlatform : public Service {
 public:
+    static constexpr ServiceSlot kSlot{FrameStage::Input, 60};
     explicit ConsentPlatform(World& world) : world_(world) {}
 
     ConsentScript script;

@@ -27,6 +27,7 @@ const char* DependencyStatusName(DependencyStatus status);
 
 class FirebaseService : public Service {
 public:
+    static constexpr ServiceSlot kSlot{FrameStage::Input, 70};
     explicit FirebaseService(World&) {}
 
     DependencyStatus scriptedStatus = DependencyStatus::Available; // what the next checks report

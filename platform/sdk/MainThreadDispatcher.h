@@ -15,6 +15,7 @@ class World;
 // frame after.
 class MainThreadDispatcher : public Service {
 public:
+    static constexpr ServiceSlot kSlot{FrameStage::Input, 40};
     explicit MainThreadDispatcher(World&) {}
     void Enqueue(std::function<void()> work);
     size_t Pending() const;

@@ -57,6 +57,7 @@ struct BannerAdView {
 
 class SimulatedAdNetwork : public Service {
 public:
+    static constexpr ServiceSlot kSlot{FrameStage::Input, 50};
     explicit SimulatedAdNetwork(World& world);
     ~SimulatedAdNetwork() override;
 

@@ -57,6 +57,7 @@ struct TweenArgs {
 // be) is dropped without calling anything.
 class TweenService : public Service {
 public:
+    static constexpr ServiceSlot kSlot{FrameStage::Tweens, 10};
     explicit TweenService(World& world);
     ~TweenService() override;
 

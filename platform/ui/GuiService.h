@@ -46,6 +46,7 @@ struct GuiButtonRecord {
 // same. Main thread only.
 class GuiService : public Service {
 public:
+    static constexpr ServiceSlot kSlot{FrameStage::None, 0};
     explicit GuiService(World& world);
 
     bool Button(const Rect& rect, std::string_view label, const GuiStyle* style = nullptr);

@@ -78,6 +78,7 @@ const TextFit& FitTextInRect(const Text& text, const Rect& units, const CanvasMe
 // tells game code that wants to ignore presses on buttons.
 class UIService : public Service {
 public:
+    static constexpr ServiceSlot kSlot{FrameStage::Input, 30}; // hit tests after the input events are applied
     explicit UIService(World& world);
     void OnStage(World& world, FrameStage stage) override;
     void OnSceneUnload(World& world) override;
