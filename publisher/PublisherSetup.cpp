@@ -93,6 +93,7 @@ void AddToScene(eng::World& w, const eng::Scene& scene) {
 // Holds the scene-loaded subscription for the world's lifetime.
 class PublisherScenes : public eng::Service {
 public:
+    static constexpr eng::ServiceSlot kSlot{eng::FrameStage::None, 0};
     explicit PublisherScenes(eng::World& w)
         : loaded_(w.OnSceneLoaded([&w](const eng::Scene& s, eng::LoadSceneMode) { AddToScene(w, s); })) {}
 

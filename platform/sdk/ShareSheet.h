@@ -24,6 +24,7 @@ struct SharedSheet {
 // Every sheet opened is kept, for scripts that check what would have been shared. Main thread only.
 class ShareSheet : public Service {
 public:
+    static constexpr ServiceSlot kSlot{FrameStage::None, 0};
     explicit ShareSheet(World& world) : world_(world) {}
 
     void Open(std::string subject, std::string text);
