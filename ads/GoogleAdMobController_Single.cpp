@@ -9,7 +9,9 @@
 #include "platform/sdk/MainThreadDispatcher.h"
 #include "platform/sdk/MobileAds.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 using Controller = GoogleAdMobController_Single;
@@ -216,21 +218,26 @@ void Controller::LoadFullScreen(eng::AdFormat format, const ads::AdLogLines& lin
                                 std::shared_ptr<Ad> Controller::*slot, bool destroyBeforeLoading,
                                 std::function<void(Controller&)> afterClose) {
     PrintStatus(lines.request);
+    retries_[static_cast<size_t>(format)].due.reset(); // this load stands for a pending retry
     // The identifier is the one active when the request is made, not when the queued load runs.
     std::string adUnitId = ActiveAdUnitId(format);
     const Lines* l = &lines;
-    Queue([l, slot, destroyBeforeLoading, adUnitId, afterClose = std::move(afterClose)](Controller& owner) {
+    Queue([l, slot, destroyBeforeLoading, adUnitId, format,
+           afterClose = std::move(afterClose)](Controller& owner) {
         if (destroyBeforeLoading && owner.*slot) {
             (owner.*slot)->Destroy();
             (owner.*slot).reset();
         }
         Ad::Load(adUnitId, owner.CreateAdRequest(),
-                 [self = eng::Ref<Controller>(&owner), l, slot,
+                 [self = eng::Ref<Controller>(&owner), l, slot, format,
                   afterClose](std::shared_ptr<Ad> ad, std::optional<eng::LoadAdError> error) {
                      Controller* c = self.Get();
                      if (!c) return;
-                     if (error) return c->PrintStatus(l->loadError + error->GetMessage());
-                     if (!ad) return c->PrintStatus(l->noAd);
+                     if (error || !ad) {
+                         c->PrintStatus(error ? l->loadError + error->GetMessage() : std::string(l->noAd));
+                         return c->ScheduleRetry(format);
+                     }
+                     c->retries_[static_cast<size_t>(format)] = {};
                      c->PrintStatus(l->loaded);
                      c->*slot = ad;
                      if constexpr (std::is_same_v<Ad, eng::AppOpenAd>)
@@ -238,6 +245,47 @@ void Controller::LoadFullScreen(eng::AdFormat format, const ads::AdLogLines& lin
                      c->AttachFullScreenHandlers(*ad, *l, afterClose);
                  });
     });
+}
+
+namespace {
+constexpr double kFirstRetrySeconds = 5, kLongestRetrySeconds = 60;
+}
+
+void Controller::ScheduleRetry(eng::AdFormat format) {
+    LoadRetry& r = retries_[static_cast<size_t>(format)];
+    ++r.failures;
+    const double wait =
+        std::min(kLongestRetrySeconds, kFirstRetrySeconds * std::pow(2.0, std::min(r.failures - 1, 16)));
+    r.due = world().clock().unscaledTime() + wait;
+}
+
+void Controller::OnFrame() {
+    const double now = world().clock().unscaledTime();
+    for (eng::AdFormat format : {eng::AdFormat::Interstitial, eng::AdFormat::Rewarded,
+                                 eng::AdFormat::RewardedInterstitial, eng::AdFormat::AppOpen}) {
+        LoadRetry& r = retries_[static_cast<size_t>(format)];
+        if (r.due && eng::Clock::Reached(now, *r.due)) {
+            r.due.reset();
+            Retry(format);
+        }
+    }
+}
+
+void Controller::Retry(eng::AdFormat format) {
+    switch (format) {
+    case eng::AdFormat::Interstitial:
+        return Request_Interstitials();
+    case eng::AdFormat::Rewarded:
+        return Request_RewardedAds();
+    case eng::AdFormat::RewardedInterstitial:
+        if (!IsRewardedInterstitialAdAvailable()) RequestAndLoadRewardedInterstitialAd();
+        return;
+    case eng::AdFormat::AppOpen:
+        if (!appOpenAd) RequestAndLoadAppOpen(appOpenClosed_);
+        return;
+    default:
+        return;
+    }
 }
 
 void Controller::Request_Interstitials() {
@@ -272,8 +320,8 @@ void Controller::RequestAndLoadRewardedAd() {
 }
 
 void Controller::ShowRewarded(std::function<void()> rewardCallback) {
-    // A held advert is shown even when it can no longer be; the SDK then reports the failure to show.
-    if (rewardedAd) {
+    // A held advert that can no longer be shown (spent, expired) counts as not ready.
+    if (rewardedAd && rewardedAd->CanShowAd()) {
         rewardedAd->Show([rewardCallback = std::move(rewardCallback)](const eng::Reward&) {
             if (rewardCallback) rewardCallback();
         });
@@ -315,6 +363,7 @@ bool Controller::IsRewardedInterstitialAdAvailable() const {
 }
 
 void Controller::RequestAndLoadAppOpen(std::function<void()> onAdClosed) {
+    appOpenClosed_ = onAdClosed;
     LoadFullScreen(eng::AdFormat::AppOpen, kAppOpen, &Controller::appOpenAd, true,
                    [onAdClosed = std::move(onAdClosed)](Controller&) {
                        if (onAdClosed) onAdClosed();

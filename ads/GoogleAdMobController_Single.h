@@ -5,6 +5,7 @@
 #include "platform/core/Object.h"
 #include "platform/sdk/AdTypes.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -82,6 +83,8 @@ public:
 
     void OnCreated() override;
     void OnDestroyed() override;
+    // Runs the load retries that are due (unscaled clock, so a paused game still gets its adverts).
+    void OnFrame() override;
 
     // Copies the Android identifiers into the active ones, then (queued) starts the SDK; `onInit` runs when
     // it reports completion, whatever the adapters say.
@@ -137,6 +140,15 @@ private:
     void RequestView(bool mrec, eng::AdPosition position, eng::AdSize size);
     // Runs `step` at the next frame on the main thread, unless this controller is gone by then.
     void Queue(std::function<void(GoogleAdMobController_Single&)> step);
+    // A failed full-screen load is tried again after a wait that doubles with each failure in a row.
+    void ScheduleRetry(eng::AdFormat format);
+    void Retry(eng::AdFormat format);
+    struct LoadRetry {
+        int failures = 0;
+        std::optional<double> due; // unscaled seconds
+    };
+    std::array<LoadRetry, 6> retries_{};
+    std::function<void()> appOpenClosed_; // the close callback of the app-open load, for its retries
 
     JJ_FIELD(std::string, appId);
     JJ_FIELD(std::string, interstitialAd_ID);

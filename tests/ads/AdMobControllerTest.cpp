@@ -91,7 +91,10 @@ TEST_F(AdMobController, ShowRewardedWithNothingHeldLogsTheErrorAndLoadsOneWithou
     EXPECT_EQ(rewards, 0);
 }
 
-TEST_F(AdMobController, AShownRewardedAdvertWhoseReloadFailedStaysHeldAndFailsToShowAgain) {
+// A shown rewarded advert whose reload failed is not ready: the next request says so and asks for one,
+// and failed loads are tried again after 5 s, then 10, 20, 40 and at most 60 s, on the unscaled clock
+// (a paused game too), until one loads and the video works again.
+TEST_F(AdMobController, ASpentRewardedAdvertIsNotReadyAndFailedLoadsAreRetriedWithAGrowingWait) {
     network().Script(eng::AdFormat::Rewarded).error = "No network";
     int rewards = 0;
     controller->ShowRewarded([&] { ++rewards; });
@@ -99,14 +102,38 @@ TEST_F(AdMobController, AShownRewardedAdvertWhoseReloadFailedStaysHeldAndFailsTo
     Seconds(1);
     EXPECT_EQ(rewards, 1);
     EXPECT_TRUE(eng::Log::Contains("Rewarded ad failed to load with error: No network", eng::LogLevel::Info));
-    ASSERT_TRUE(controller->rewardedAd) << "the spent advert is still held";
     size_t mark = Mark();
     controller->ShowRewarded([&] { ++rewards; });
+    EXPECT_TRUE(ErrorSince(mark, "Rewarded ad is not ready yet."));
+    EXPECT_TRUE(InOrder(LinesSince(mark),
+                        {"Rewarded ad is not ready yet.", "Request_rewardedAd", "Requesting Rewarded ad."}));
+    EXPECT_EQ(network().ShowsRequested(eng::AdFormat::Rewarded), 1) << "the spent advert is not shown again";
+
+    eng::Time::SetTimeScale(0);
+    std::vector<double> loadsAt;
+    int loads = network().LoadsRequested(eng::AdFormat::Rewarded);
+    const double start = world().clock().unscaledTime();
+    for (int f = 0; f < 60 * 240; ++f) {
+        world().Frame();
+        if (network().LoadsRequested(eng::AdFormat::Rewarded) != loads) {
+            loads = network().LoadsRequested(eng::AdFormat::Rewarded);
+            loadsAt.push_back(world().clock().unscaledTime() - start);
+        }
+    }
+    // The first load is the one just asked for, the second failure in a row (the reload after the close
+    // failed first, and its 5 s retry was overtaken by this request): the waits from here are 10, 20, 40,
+    // then 60 s each, counted from each failure (0.1 s after its load started).
+    ASSERT_GE(loadsAt.size(), 6u);
+    const std::vector<double> waits = {10, 20, 40, 60, 60};
+    for (size_t i = 0; i < waits.size(); ++i)
+        EXPECT_NEAR(loadsAt[i + 1] - loadsAt[i], waits[i] + 0.1, 0.05) << "retry " << i + 1;
+    network().Script(eng::AdFormat::Rewarded).error = "";
+    ASSERT_TRUE(RunUntil([&] { return controller->IsRewardedAdAvailable(); }, 60 * 70));
+    eng::Time::SetTimeScale(1);
+    controller->ShowRewarded([&] { ++rewards; });
+    network().UserEarnReward();
     Seconds(1);
-    EXPECT_EQ(
-        LinesSince(mark),
-        (std::vector<std::string>{"Rewarded ad failed to show with error: The ad has already been shown."}));
-    EXPECT_EQ(rewards, 1);
+    EXPECT_EQ(rewards, 2);
 }
 
 TEST_F(AdMobController, EachFullScreenFormatReloadsByItsOwnRule) {
@@ -170,7 +197,7 @@ TEST_F(AdMobController, LoadFailuresAreLoggedWithTheSdkMessageAndNotRetried) {
             Seconds(2);
             EXPECT_EQ(CountSince(mark, withError ? c.errorLine : c.noAdLine), 1)
                 << eng::AdFormatName(c.format);
-            EXPECT_EQ(network().LoadsRequested(c.format), loads + 1) << "no retry";
+            EXPECT_EQ(network().LoadsRequested(c.format), loads + 1) << "no retry yet";
         }
     }
     EXPECT_FALSE(controller->interstitialAd) << "emptied before the failed load";
