@@ -81,6 +81,7 @@ private:
         T fresh{};
         eng::JsonReadResult read = eng::JsonToRecord(*parsed.value, fresh);
         eng::LogJsonRead(read, what);
+        if (!read) return false; // a member that does not fit its field: the whole text is refused
         target = std::move(fresh);
         return true;
     }

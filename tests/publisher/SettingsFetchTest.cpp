@@ -131,6 +131,25 @@ TEST_F(SettingsFetchFailures, AnAnswerTooLargeToBeARowIsAnErrorAndKeepsTheRecord
     EXPECT_EQ(VexoSettings::basicSettings(world()).bigAd, "com.vexogames.skyhopper");
 }
 
+TEST_F(SettingsFetchFailures, ARowWithANumberThatDoesNotFitItsFieldIsRefusedWhole) {
+    jjtest::LoopbackServer server;
+    bool asked = false;
+    server.http.Post(
+        "/vexo/mobile/db/getgamesettings.php", [&](const httplib::Request&, httplib::Response& res) {
+            asked = true;
+            res.set_content(R"([{"sno":3000000000,"bigAd":"com.e","delayInAds":5}])", "application/json");
+        });
+    server.Start();
+    StartAt(server.Url(""));
+    ASSERT_TRUE(Pump([&] { return asked; }));
+    Frames(30);
+    // As for any text that is not one row: nothing assigned, nobody told, the installation's record kept.
+    EXPECT_TRUE(ear->heard.empty());
+    EXPECT_EQ(VexoSettings::basicSettings(world()).sno, 0);
+    EXPECT_EQ(VexoSettings::basicSettings(world()).bigAd, "com.vexogames.skyhopper");
+    EXPECT_TRUE(Logged("nothing was read", eng::LogLevel::Error));
+}
+
 TEST_F(SettingsFetchFailures, ListenersAreToldInTheOrderTheyWereEnabledAndADisabledOneHearsNothing) {
     jjtest::LoopbackServer server;
     server.Start();
