@@ -96,6 +96,58 @@ nlohmann::json DefaultConfig() {
         {"loadBannerOnClose", false},
         // the menu's placement rules: [{"range":[lo,hi],"object":NAME,"pos":[x,y,z]}, ...]
         {"placementRules", nlohmann::json::array()},
+        // the legacy manager: the levels after which the rate and share pop-ups may open, the wait before
+        // them, the interstitial pacing (seconds) and the page switches (entry i on when it holds i + 1),
+        // the two network rotations (0 off, 1 IronSource, 2 AdMob, 3 the third network)
+        {"RatingPopInLevels", {2, 5}},
+        {"SharingPopInLevels", {3, 6}},
+        {"PopUpDelayTime", 1.0},
+        {"AdDelay", 90},
+        {"AdInPages", {1, 0, 0, 4, 0, 6}},
+        {"RotationAdsList", {1, 2, 3}},
+        {"RotationVideoAdsList", {1, 2, 3}},
+        // 0 Driving, 1 Simulation, 2 Action, 3 Racing, 4 Casual, 5 Tapping, 6 Match3, 7 Other
+        {"Game_Category", 4},
+        // the waits before the interstitial of the level-complete, level-fail, pre-level-fail,
+        // level-selection and upgrade pages
+        {"LcAdDelay", 1.0},
+        {"LfAdDelay", 1.0},
+        {"PreLfAdDelay", 0.5},
+        {"LsAdDelay", 0.5},
+        {"UpgradeAdDelay", 0.5},
+        // coins: the welcome gift, the coins-added pop-up's further video, the social follows
+        {"WelcomeGiftReward", 1000},
+        {"RewardToWatchAnotherVideo", 200},
+        {"FBRewardCoins", 50},
+        {"YoutubeRewardCoins", 50},
+        {"TwitterRewardCoins", 50},
+        {"InstagramRewardCoins", 50},
+        // the legacy documents on the static file host (addressed, never fetched), the menu advert's
+        // picture, and the link handed to the native share
+        {"AllCommonUrl", "http://127.0.0.1:8787/legacy/allcomman.xml"},
+        {"CategoryXmlFolderUrl", "http://127.0.0.1:8787/legacy/categoryxml/"},
+        {"MenuAdImgLink", "http://127.0.0.1:8787/mobilegames/datagames/imgads/menuad.jpg"},
+        {"ShareUrl", "https://vexo.page.link/joltjardare"},
+        // the legacy manager's networks: the third network's name in its log lines and its identifiers,
+        // the AdMob units and the IronSource app key
+        {"ThirdNetworkName", "Unity"},
+        {"ThirdNetworkGameID", "0000000"},
+        {"ThirdNetworkPlacementID", "rewardedVideo"},
+        {"AdmobAdUnitID", "ca-app-pub-0000000000000000/0000000007"},
+        {"AdmobRewardID", "ca-app-pub-0000000000000000/0000000008"},
+        {"IronSourceID", "00000000"},
+        // the maker's social pages
+        {"YoutubeChannelUrl", "https://www.youtube.com/channel/UC0000000000000000000000/feed"},
+        {"TwitterProfileUrl", "https://twitter.com/vexogames"},
+        {"FacebookPageUrl", "https://www.facebook.com/vexogames"},
+        {"InstagramProfileUrl", "https://www.instagram.com/vexogames"},
+        // the Play Games resources
+        {"achievement_first_flip", "CgkI00000000EAIQAQ"},
+        {"achievement_ten_flips", "CgkI00000000EAIQAg"},
+        {"achievement_upright_streak", "CgkI00000000EAIQAw"},
+        {"achievement_collector", "CgkI00000000EAIQBA"},
+        {"achievement_high_flyer", "CgkI00000000EAIQBQ"},
+        {"leaderboard_highscore", "CgkI00000000EAIQBg"},
     };
 }
 

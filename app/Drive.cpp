@@ -85,12 +85,15 @@ std::time_t ParseWall(const std::string& text) {
 
 void AddAdsCommands(Drive& drive, App& app);       // app/DriveAds.cpp
 void AddPublisherCommands(Drive& drive, App& app); // app/DrivePublisher.cpp
+void AddAdsCommands(Drive& drive, App& app);       // app/DriveAds.cpp
+void AddLegacyCommands(Drive& drive, App& app);    // app/DriveLegacy.cpp
 
 Drive::Drive(App& app) : app_(app) {
     AddBuiltins();
     AddInputCommands();
     AddAdsCommands(*this, app_);
     AddPublisherCommands(*this, app_);
+    AddLegacyCommands(*this, app_);
     AddWindowCommands(*this, nullptr); // "screenshot"; RunDrive gives it the window with --window
     AddHelpCommand(*this);
 }

@@ -4,6 +4,7 @@
 #include "ads/AdsSetup.h"
 #include "game/GameRegistry.h"
 #include "game/screens/ScreenScenes.h"
+#include "legacy/LegacySetup.h"
 #include "platform/core/World.h"
 #include "publisher/PublisherSetup.h"
 
@@ -14,6 +15,7 @@ void RegisterSubsystems(eng::World& world) {
     screens::RegisterScreenScenes(world);
     ads::Register(world);
     publisher::Register(world);
+    legacy::Register(world);
 }
 
 void CreateProcessObjects(eng::World& world) {

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-void CallbacksController::AddCoins(int coins, int, int) {
+void CallbacksController::AddCoins(int coins, RewardDescType, RewardType) {
     eng::StoredSettings::SetInt("Coins", eng::StoredSettings::GetInt("Coins", 0) + coins);
 }
 

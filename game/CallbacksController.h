@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include "game/RewardKinds.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -9,9 +10,9 @@ class CallbacksController : public eng::Component {
 public:
     JJ_INSTANCE(instance);
 
-    // Reads stored "Coins" (0 when absent), adds `coins` and stores the sum. The two kind arguments
-    // are the legacy manager's reward kinds, passed as their numeric values; they are not used.
-    static void AddCoins(int coins, int rewardDescType, int rewardType);
+    // Reads stored "Coins" (0 when absent), adds `coins` and stores the sum. The two kinds say why the
+    // coins were paid; the balance does not depend on them.
+    static void AddCoins(int coins, RewardDescType rewardDescType, RewardType rewardType);
     // Called by the legacy rewarded-video path; it has no behaviour.
     JJ_METHOD(void, VideoRewardCallback)(bool isRewarded);
 

@@ -9,7 +9,7 @@ int GameData::GetCurrency(eCurrencyType) {
 }
 
 void GameData::SetCurrency(eCurrencyType, int val) {
-    CallbacksController::AddCoins(val, 0, 0);
+    CallbacksController::AddCoins(val, RewardDescType::WelcomeGift, RewardType::WelcomeGift);
 }
 
 int GameData::GetLevel() {

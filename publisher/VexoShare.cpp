@@ -14,7 +14,8 @@ constexpr float kAwayLongEnough = 3.0f; // seconds of game time
 
 // The coin grant; GetCurrency reads a key nothing writes, so it adds 0.
 void AddCoins(int coins) {
-    CallbacksController::AddCoins(coins + GameData::GetCurrency(eCurrencyType::coins), 0, 0);
+    CallbacksController::AddCoins(coins + GameData::GetCurrency(eCurrencyType::coins),
+                                  RewardDescType::Sharing, RewardType::Coins);
 }
 
 // A copy runs: the callback may store another one while it runs.

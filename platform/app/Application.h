@@ -46,7 +46,8 @@ public:
     std::string version = "1.0";
     std::string productName = "Jolt Jar Dare";
     std::filesystem::path dataPath;
-    bool isEditor = false; // the authoring environment (--dev)
+    bool isEditor = false;   // the authoring environment (--dev)
+    bool fullScreen = false; // the app asked for full-screen mode (a desktop window keeps its size)
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     std::unique_ptr<UrlOpener> opener = std::make_unique<RecordingUrlOpener>();
     // Set by a script (the drive's "orientation" and "aspect"): the device's orientation and the camera's
@@ -81,6 +82,8 @@ struct Screen {
     static int width();
     static int height();
     static ScreenOrientation orientation();
+    static bool fullScreen() { return Application::Service().fullScreen; }
+    static void SetFullScreen(bool on) { Application::Service().fullScreen = on; }
 };
 
 } // namespace eng

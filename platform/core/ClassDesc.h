@@ -203,6 +203,10 @@ template <class T> bool FromField(const nlohmann::json& in, T& value) {
     } else if constexpr (std::is_arithmetic_v<T>) {
         if (!in.is_number()) return false;
         value = in.get<T>();
+    } else if constexpr (std::is_enum_v<T>) {
+        // Enumerations travel as their integer values, the way they inspect.
+        if (!in.is_number_integer()) return false;
+        value = static_cast<T>(in.get<std::underlying_type_t<T>>());
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!in.is_string()) return false;
         value = in.get<std::string>();
@@ -229,8 +233,8 @@ template <class T> bool FromField(const nlohmann::json& in, T& value) {
 
 // Whether FromField can set a T: numbers, booleans, texts, records and lists of these.
 template <class T>
-struct WritableField : std::bool_constant<std::is_arithmetic_v<T> || std::is_same_v<T, std::string> ||
-                                          detail::DescribedRecord<T>> {};
+struct WritableField : std::bool_constant<std::is_arithmetic_v<T> || std::is_enum_v<T> ||
+                                          std::is_same_v<T, std::string> || detail::DescribedRecord<T>> {};
 template <class T, class A> struct WritableField<std::vector<T, A>> : WritableField<T> {};
 template <class T>
 constexpr bool kWritableField = WritableField<std::remove_const_t<T>>::value && !std::is_const_v<T>;
@@ -321,7 +325,7 @@ template <class T> const char* ArgKind() {
     using U = std::remove_cvref_t<T>;
     if constexpr (std::is_same_v<U, bool>)
         return "bool";
-    else if constexpr (std::is_arithmetic_v<U>)
+    else if constexpr (std::is_arithmetic_v<U> || std::is_enum_v<U>)
         return "number";
     else if constexpr (std::is_same_v<U, ArgCallback>)
         return "callback";

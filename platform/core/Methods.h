@@ -32,6 +32,11 @@ template <class A> bool ConvertArg(const Arg& in, A& out) {
     } else if constexpr (std::is_same_v<T, ArgCallback>) {
         if (auto* f = std::get_if<ArgCallback>(&in)) return out = *f, true;
         return false;
+    } else if constexpr (std::is_enum_v<T>) {
+        // An enumeration argument is its integer value.
+        if (auto* d = std::get_if<double>(&in))
+            return out = static_cast<T>(static_cast<std::underlying_type_t<T>>(*d)), true;
+        return false;
     } else {
         if (auto* s = std::get_if<std::string>(&in)) return out = *s, true;
         return false;

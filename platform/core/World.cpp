@@ -330,6 +330,14 @@ void World::RegisterScene(std::string name, int buildIndex, SceneBuilder builder
     scenes_.push_back({std::move(name), buildIndex, std::move(builder)});
 }
 
+void World::SetBuildOrder(const std::vector<std::string>& names) {
+    for (auto& d : scenes_) {
+        auto it = std::find(names.begin(), names.end(), d.name);
+        d.buildIndex = it == names.end() ? -1 : static_cast<int>(it - names.begin());
+        if (d.name == activeScene_.name) activeScene_.buildIndex = d.buildIndex;
+    }
+}
+
 bool World::HasScene(std::string_view name) const {
     return std::any_of(scenes_.begin(), scenes_.end(), [&](const SceneDef& d) { return d.name == name; });
 }
@@ -346,7 +354,7 @@ void World::LoadScene(std::string_view name) {
 
 void World::LoadScene(int buildIndex) {
     for (const auto& d : scenes_)
-        if (d.buildIndex == buildIndex) {
+        if (buildIndex >= 0 && d.buildIndex == buildIndex) {
             pendingScene_ = d.name;
             return;
         }

@@ -122,6 +122,9 @@ public:
     // --- scenes ---
     void RegisterScene(std::string name, int buildIndex, SceneBuilder builder);
     bool HasScene(std::string_view name) const;
+    // Makes `names` the build list: each takes its position as build index; every other scene keeps loading
+    // by name only. Another build of the app (a sample flow) brings its own list.
+    void SetBuildOrder(const std::vector<std::string>& names);
     // The load happens at the end of the frame; an unknown scene is a logged error.
     void LoadScene(std::string_view name);
     void LoadScene(int buildIndex);

@@ -16,6 +16,9 @@ bool ImmediateGui::Button(const Rect& rect, std::string_view text) {
 bool ImmediateGui::Button(const Rect& rect, std::string_view text, const GuiStyle& style) {
     return TheGui().Button(rect, text, &style);
 }
+void ImmediateGui::Label(const Rect& rect, std::string_view text) {
+    TheGui().Label(rect, text);
+}
 bool ImmediateGui::ClickByLabel(std::string_view label) {
     return TheGui().ClickByLabel(label);
 }

@@ -12,6 +12,7 @@ struct ImmediateGui {
     // True on the frame a click on this button completes (see GuiService).
     static bool Button(const Rect& rect, std::string_view text);
     static bool Button(const Rect& rect, std::string_view text, const GuiStyle& style);
+    static void Label(const Rect& rect, std::string_view text);
 
     // For the drive interface and tests: see GuiService.
     static bool ClickByLabel(std::string_view label);

@@ -47,6 +47,13 @@ bool GuiService::Button(const Rect& rect, std::string_view label, const GuiStyle
     return clicked;
 }
 
+void GuiService::Label(const Rect& rect, std::string_view text) {
+    BeginPassIfNeeded();
+    GuiButtonRecord record{rect, std::string(text), Sprite{}};
+    record.isLabel = true;
+    drawn_.push_back(std::move(record));
+}
+
 const std::vector<GuiButtonRecord>& GuiService::DrawnButtons() const {
     static const std::vector<GuiButtonRecord> kNone;
     return drawnFrame_ == Frame() ? drawn_ : kNone;
@@ -54,7 +61,7 @@ const std::vector<GuiButtonRecord>& GuiService::DrawnButtons() const {
 
 bool GuiService::ClickByLabel(std::string_view label) {
     for (const auto& b : DrawnButtons())
-        if (b.label == label) {
+        if (!b.isLabel && b.label == label) {
             pending_ = Pending{std::string(label), 0, Frame()};
             return true;
         }

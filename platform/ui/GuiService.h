@@ -34,6 +34,7 @@ struct GuiButtonRecord {
     std::string label;
     Sprite background;
     bool pressed = false; // the held pointer armed it (for a pressed look)
+    bool isLabel = false; // a caption drawn with Label: no plate, never clicked
 };
 
 // The immediate-mode ImmediateGui of one World. Components call its buttons from OnImmediateGui, which the
@@ -50,8 +51,10 @@ public:
     explicit GuiService(World& world);
 
     bool Button(const Rect& rect, std::string_view label, const GuiStyle* style = nullptr);
+    // A caption in the pass, drawn in order with the buttons.
+    void Label(const Rect& rect, std::string_view text);
 
-    // The buttons of the latest pass (empty if the latest frame drew none).
+    // The buttons and labels of the latest pass (empty if the latest frame drew none).
     const std::vector<GuiButtonRecord>& DrawnButtons() const;
 
     // Makes a button of the latest pass report a click in the next frame's pass, as if tapped. The

@@ -203,7 +203,7 @@ TEST_F(GameScoreTest, SceneCreationResetsTheScoreAndDrawsABackground) {
 TEST_F(GameScoreTest, TheCoinGrantAndGameDataHelpers) {
     StartGame();
     eng::StoredSettings::SetInt("Coins", 5);
-    CallbacksController::AddCoins(7, 3, 1);
+    CallbacksController::AddCoins(7, RewardDescType::Rating, RewardType::Coins);
     EXPECT_EQ(Coins(), 12);
     GameData::SetCurrency(eCurrencyType::gold, 3);
     EXPECT_EQ(Coins(), 15);
@@ -214,7 +214,7 @@ TEST_F(GameScoreTest, TheCoinGrantAndGameDataHelpers) {
     GameData::SetLevel(GameData::GetLevel() + 1);
     EXPECT_EQ(GameData::GetLevel(), 2);
     eng::StoredSettings::DeleteKey("Coins");
-    CallbacksController::AddCoins(2, 0, 0);
+    CallbacksController::AddCoins(2, RewardDescType::WelcomeGift, RewardType::WelcomeGift);
     EXPECT_EQ(Coins(), 2);
 }
 

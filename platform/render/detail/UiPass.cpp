@@ -193,6 +193,11 @@ void DrawUiItems(Painter& p, const std::vector<UIDrawItem>& items, const CanvasM
 
 void DrawGuiButtons(Painter& p, const std::vector<GuiButtonRecord>& buttons, const CanvasMetrics& m) {
     for (const GuiButtonRecord& b : buttons) {
+        if (b.isLabel) {
+            p.DrawText(b.label, std::clamp(static_cast<int>(b.rect.height * 0.6f), 10, 48), b.rect,
+                       TextAnchor::MiddleLeft, {0.97f, 0.97f, 0.97f, 1});
+            continue;
+        }
         const Color tint = b.pressed ? kPressedTint : Color{1, 1, 1, 1};
         const bool styled = static_cast<bool>(b.background);
         const Color plate = styled ? PlateColour(ArtFor(b.background.name), b.background.name)

@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: MIT
+// Drive commands for the legacy manager: the Java bridge's calls, XML documents handed to the reader,
+// the screen size and the immediate-mode elements of the last frame.
+#include "app/Drive.h"
+#include "legacy/XMLReader.h"
+#include "platform/android/JavaBridge.h"
+#include "platform/data/Xml.h"
+#include "platform/input/InputService.h"
+#include "platform/ui/GuiService.h"
+
+#include <memory>
+
+namespace app {
+
+using nlohmann::json;
+
+namespace {
+[[noreturn]] void Fail(std::string message) {
+    throw DriveError{std::move(message)};
+}
+
+std::string Text(const json& cmd, const char* key) {
+    if (!cmd.contains(key) || !cmd[key].is_string()) Fail(std::string("\"") + key + "\" must be a text");
+    return cmd[key].get<std::string>();
+}
+
+int Pixels(const json& cmd, const char* key) {
+    if (!cmd.contains(key) || !cmd[key].is_number_integer() || cmd[key].get<int64_t>() < 1 ||
+        cmd[key].get<int64_t>() > 16384)
+        Fail(std::string("\"") + key + "\" must be a whole number of pixels from 1 to 16384");
+    return cmd[key].get<int>();
+}
+} // namespace
+
+void AddLegacyCommands(Drive& drive, App& app) {
+    eng::World& w = app.world();
+
+    drive.AddCommand(
+        "java",
+        [&w](const json& cmd) {
+            auto& bridge = w.Get<eng::JavaBridge>();
+            if (cmd.contains("fail")) {
+                bridge.FailMethod(Text(cmd, "fail"));
+                return Ok();
+            }
+            json calls = json::array();
+            for (const eng::JavaCall& c : bridge.TakeCalls())
+                calls.push_back({{"class", c.className}, {"method", c.method}, {"args", c.args}});
+            return Ok({{"calls", calls}});
+        },
+        true);
+
+    drive.AddCommand("xml", [&w](const json& cmd) {
+        const std::string target = Text(cmd, "target");
+        if (target != "MainNode" && target != "MainMenuAdNode")
+            Fail("\"target\" must be \"MainNode\" or \"MainMenuAdNode\"");
+        auto readers = w.FindComponents<XMLReader>(true);
+        if (readers.empty())
+            Fail("no live XMLReader: start the sample flow first "
+                 "({\"cmd\":\"start\",\"scene\":\"MenuSample\"})");
+        auto document = std::make_shared<eng::XmlDocument>();
+        if (eng::XmlResult parsed = document->Parse(Text(cmd, "text")); !parsed) Fail(parsed.error);
+        if (target == "MainNode")
+            readers.front()->SetMainDocument(std::move(document));
+        else
+            readers.front()->SetMenuAdDocument(std::move(document));
+        return Ok();
+    });
+
+    drive.AddCommand(
+        "screen",
+        [&w](const json& cmd) {
+            const int width = Pixels(cmd, "width"), height = Pixels(cmd, "height");
+            w.Get<eng::InputService>().SetScreenSize(width, height);
+            return Ok({{"width", width}, {"height", height}});
+        },
+        true);
+
+    drive.AddCommand("gui", [&w](const json&) {
+        json elements = json::array();
+        if (const auto* gui = w.Find<eng::GuiService>())
+            for (const eng::GuiButtonRecord& b : gui->DrawnButtons())
+                elements.push_back({{"kind", b.isLabel ? "label" : "button"},
+                                    {"rect", {b.rect.x, b.rect.y, b.rect.width, b.rect.height}},
+                                    {"text", b.label}});
+        return Ok({{"elements", elements}});
+    });
+}
+
+} // namespace app

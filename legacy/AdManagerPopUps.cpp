@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: MIT
+// AdManager: the start-up path, the menu-advert page and the rate and share pop-up rule.
+#include "legacy/AdManager.h"
+#include "legacy/LCMoreGames.h"
+#include "legacy/LegacyText.h"
+#include "legacy/MenuAdPage.h"
+#include "legacy/RatePage.h"
+#include "legacy/SharePage.h"
+#include "legacy/WelcomeGiftPage.h"
+#include "platform/core/Log.h"
+#include "platform/core/Routine.h"
+#include "platform/storage/StoredSettings.h"
+
+#include <algorithm>
+
+using eng::Log;
+using eng::StoredSettings;
+
+void AdManager::LoadFirstScene() {
+    if (Loading) Loading->SetActive(false);
+    if (StoredSettings::HasKey("IsGotWelcomeGift")) {
+        if (IsMenuLoaded) return;
+        Log::Info("------OpenMenuScene");
+        if (Loading) Loading->SetActive(true);
+        RunRoutine(OpenMenuScene(menuAdImg ? 0.0f : 8.0f, false));
+    } else {
+        Log::Info("------Give welcome gift");
+        StoredSettings::SetString("IsGotWelcomeGift", "true");
+        if (WelcomeGiftPage* page = WelcomeGiftPage::instance().Get()) page->Open();
+    }
+}
+
+eng::Routine AdManager::OpenMenuScene(float waitTime, bool IsFromXml) {
+    co_await eng::WaitSeconds(waitTime);
+    if (IsMenuLoaded) co_return;
+    Log::Info(std::string("-------- CallToOpenMenuScene IsFromXml=") + legacy::BoolText(IsFromXml));
+    CancelCalls("OpenMenuScene");
+    eng::Scenes::Load(1);
+    IsMenuLoaded = true;
+}
+
+void AdManager::OnSceneLoaded(const eng::Scene& scene, eng::LoadSceneMode mode) {
+    Log::Info(mode == eng::LoadSceneMode::Single ? "Single" : "Additive");
+    if (scene.buildIndex != 1) return;
+    if (Loading) Loading->SetActive(false);
+    if (!AdInPages.empty() && AdInPages[0] == 1 && menuAdImg && !IsMenuAdOpened) {
+        if (MenuAdPage* page = MenuAdPage::instance().Get()) page->Open();
+        IsMenuAdOpened = true;
+    }
+}
+
+bool AdManager::CheckAndDisplayPopUp(int LvlNo) {
+    const auto contains = [LvlNo](const std::vector<int>& levels) {
+        return std::find(levels.begin(), levels.end(), LvlNo) != levels.end();
+    };
+    const bool online = isWifi_OR_Data_Availble();
+    if (online && contains(RatingPopInLevels) && StoredSettings::GetString("IsRated", "false") == "false") {
+        CallLater("ShowRatePopUp", PopUpDelayTime);
+        return true;
+    }
+    if (online && contains(SharingPopInLevels) &&
+        StoredSettings::GetString("IsFBShared", "false") == "false") {
+        CallLater("ShowSharePopUp", PopUpDelayTime);
+        return true;
+    }
+    return false;
+}
+
+void AdManager::ShowRatePopUp() {
+    if (RatePage* page = RatePage::instance().Get()) page->Open();
+}
+
+void AdManager::ShowSharePopUp() {
+    if (SharePage* page = SharePage::instance().Get()) page->Open();
+}
+
+void AdManager::ShowLCMoreGames() {
+    if (LCMoreGames* strip = LCMoreGames::instance().Get()) strip->Open();
+}
+
+void AdManager::HideLCMoreGames() {
+    if (LCMoreGames* strip = LCMoreGames::instance().Get()) strip->Close();
+}
+
+void AdManager::GoToPush() {
+    eng::Scenes::Load("PushController");
+}

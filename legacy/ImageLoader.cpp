@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: MIT
+#include "legacy/ImageLoader.h"
+
+#include "legacy/LegacyText.h"
+#include "platform/android/JavaBridge.h"
+#include "platform/android/JavaStandIns.h"
+#include "platform/app/Application.h"
+#include "platform/app/Services.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/net/HttpClient.h"
+#include "platform/ui/Gui.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+using eng::Log;
+
+void ImageLoader::OnCreated() {
+    if (ProgressBar) progressBarLocalScale = ProgressBar->transform().localScale();
+}
+
+void ImageLoader::OnStarted() {
+    mee() = this;
+    if (!closeBtn.normal.background) {
+        Log::Warning("Hello...Pls add Close button image to the CloseBtn style in ImageLoader");
+        eng::AndroidJavaClass messages(eng::kPassMsgActivityClass);
+        messages.CallStatic("ShowMessage", {"Check: Close Button In ImageLoader."});
+    }
+}
+
+void ImageLoader::ShowProgress(float p) {
+    progressScaleValue = p;
+    progressBarLocalScale.x = p;
+    if (fillBar) fillBar->fillAmount = p;
+    if (ProgressStatus) ProgressStatus->text = std::to_string(static_cast<int>(p * 100.0f)) + "%";
+}
+
+void ImageLoader::OnFrame() {
+    if (AsyncOperationObj) {
+        const float progress = AsyncOperationObj();
+        Log::Info("---- loading progres status::" + legacy::NumberText(progress));
+        ShowProgress(std::clamp(progress * 1.15f, 0.0f, 1.0f));
+    } else if (isShowingMenuAd && www2) {
+        // The client reports no partial progress: a download counts 0 until it has ended.
+        ShowProgress(www2->IsDone() ? 1.0f : 0.0f);
+    }
+}
+
+eng::Rect ImageLoader::CloseButtonRect(int width, bool leftSide) {
+    const int side = width / 15;
+    const int x = leftSide ? width / 12 : width - width / 12;
+    return {static_cast<float>(x), 10.0f, static_cast<float>(side), static_cast<float>(side)};
+}
+
+void ImageLoader::OnImmediateGui() {
+    if (!menuImg) return;
+    if (eng::ImmediateGui::Button(CloseButtonRect(eng::Screen::width(), closeButtonIsLeftSide), "", closeBtn))
+        menuClickFun();
+}
+
+void ImageLoader::loadImageForMenuAd(std::string menuAdVal, std::string imageToLoad) {
+    char* end = nullptr;
+    const long parsed = std::strtol(menuAdVal.c_str(), &end, 10);
+    const int value = (end && end != menuAdVal.c_str() && *end == '\0') ? static_cast<int>(parsed) : 0;
+    if (value != 1) {
+        Log::Info("qelmar nomenu ad require..");
+        if (menuLevelLoadTime != 0) CallLater("loadmenusomedelay", static_cast<float>(menuLevelLoadTime));
+        return;
+    }
+    if (imageToLoad.size() > 2) RunRoutine(LoadImage(std::move(imageToLoad)));
+}
+
+eng::Routine ImageLoader::LoadImage(std::string imgg) {
+    isShowingMenuAd = true;
+    www2 = world().Get<eng::HttpService>().client().Get(imgg);
+    std::shared_ptr<eng::HttpRequest> request = www2;
+    co_await eng::WaitUntil([request] { return request->IsDone(); });
+    if (request->IsNetworkError() || request->IsHttpError())
+        Log::Info("qelmar pic png NOT loaded IO=" + imgg);
+}
+
+void ImageLoader::menuClickFun() {
+    if (menuImg) world().Destroy(menuImg.Get());
+    menuImg = nullptr;
+    SetEnabled(false);
+}

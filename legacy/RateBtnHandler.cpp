@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+#include "legacy/RateBtnHandler.h"
+
+#include "legacy/LegacyCalls.h"
+#include "legacy/RatePage.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/storage/StoredSettings.h"
+#include "platform/ui/Button.h"
+
+void RateBtnHandler::OnEnabled() {
+    eng::Ref<RateBtnHandler> self = this;
+    RatePage::AddRateSuccessListener(this, [self] {
+        if (RateBtnHandler* h = self.Get()) h->SuccessCallBack();
+    });
+}
+
+void RateBtnHandler::OnDisabled() {
+    RatePage::RemoveRateSuccessListener(this);
+}
+
+void RateBtnHandler::OnStarted() {
+    auto* button = sceneObject().GetComponent<eng::Button>();
+    if (!button) return;
+    button->interactable = eng::StoredSettings::GetString("IsRated", "false") != "true";
+    eng::Ref<RateBtnHandler> self = this;
+    button->onClick.AddListener([self] {
+        if (RateBtnHandler* h = self.Get()) h->RateClicked();
+    });
+}
+
+void RateBtnHandler::RateClicked() {
+    legacy::calls::Rate();
+}
+
+void RateBtnHandler::SuccessCallBack() {
+    eng::Log::Info("RateBtnHandler: rated, the button is off");
+    if (auto* button = sceneObject().GetComponent<eng::Button>()) button->interactable = false;
+}
+
+void RateBtnHandler::FailCallBack() {
+    eng::Log::Info("RateBtnHandler: not rated, the button is on again");
+    if (auto* button = sceneObject().GetComponent<eng::Button>()) button->interactable = true;
+}

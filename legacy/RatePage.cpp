@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: MIT
+#include "legacy/RatePage.h"
+
+#include "legacy/PageAnims.h"
+#include "platform/app/Application.h"
+#include "platform/core/ClassDesc.h"
+#include "platform/storage/StoredSettings.h"
+
+using legacy::Show;
+
+namespace {
+const char kListenersSlot = 0;
+std::map<const void*, RatePage::RateSuccessCheck>& Listeners() {
+    return eng::ClassFields(eng::CurrentWorld())
+        .Get<std::map<const void*, RatePage::RateSuccessCheck>>(
+            &kListenersSlot, [] { return std::map<const void*, RatePage::RateSuccessCheck>{}; });
+}
+} // namespace
+
+void RatePage::AddRateSuccessListener(const void* key, RateSuccessCheck listener) {
+    Listeners()[key] = std::move(listener);
+}
+void RatePage::RemoveRateSuccessListener(const void* key) {
+    Listeners().erase(key);
+}
+size_t RatePage::RateSuccessListeners() {
+    return Listeners().size();
+}
+
+void RatePage::RaiseRateSuccess() {
+    // A copy: a listener may leave while the event runs.
+    auto listeners = Listeners();
+    for (auto& [key, listener] : listeners)
+        listener();
+}
+
+void RatePage::OnCreated() {
+    instance() = this;
+    sceneObject().SetActive(false);
+}
+
+void RatePage::Open() {
+    sceneObject().SetActive(true);
+    for (auto& star : FillStars)
+        Show(star.Get(), false);
+    Show(ThankYouBtn.Get(), false);
+    Show(RateBtn.Get(), false);
+    legacy::SlideIn(PopUp.Get());
+}
+
+void RatePage::StarClick(int StarCount) {
+    Show(RateBtn.Get(), false);
+    Show(ThankYouBtn.Get(), false);
+    for (size_t i = 0; i < FillStars.size(); ++i)
+        if (static_cast<int>(i) < StarCount) Show(FillStars[i].Get(), true);
+    Show(StarCount >= 4 ? RateBtn.Get() : ThankYouBtn.Get(), true);
+}
+
+void RatePage::ThankYouClick() {
+    eng::StoredSettings::SetString("IsRated", "true");
+    RaiseRateSuccess();
+    Close();
+}
+
+void RatePage::RateClick() {
+    eng::StoredSettings::SetString("IsRated", "true");
+    eng::Application::OpenURL("market://details?id=" + eng::Application::identifier());
+    RaiseRateSuccess();
+    Close();
+}
+
+void RatePage::Close() {
+    sceneObject().SetActive(false);
+}
