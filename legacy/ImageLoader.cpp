@@ -76,7 +76,9 @@ eng::Routine ImageLoader::LoadImage(std::string imgg) {
     isShowingMenuAd = true;
     www2 = world().Get<eng::HttpService>().client().Get(imgg);
     std::shared_ptr<eng::HttpRequest> request = www2;
-    co_await eng::WaitUntil([request] { return request->IsDone(); });
+    // A named wait: a temporary holding a capture inside co_await is destroyed twice by this compiler.
+    eng::WaitUntil done([request] { return request->IsDone(); });
+    co_await done;
     if (request->IsNetworkError() || request->IsHttpError())
         Log::Info("qelmar pic png NOT loaded IO=" + imgg);
 }

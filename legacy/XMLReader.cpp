@@ -120,7 +120,9 @@ eng::Routine XMLReader::DownloadImg(std::string url, int Index) {
     NextMGIndex = Index + 1;
     download_ = world().Get<eng::HttpService>().client().Get(url);
     std::shared_ptr<eng::HttpRequest> request = download_;
-    co_await eng::WaitUntil([request] { return request->IsDone(); });
+    // A named wait: a temporary holding a capture inside co_await is destroyed twice by this compiler.
+    eng::WaitUntil done([request] { return request->IsDone(); });
+    co_await done;
     // The picture is taken and let go: nothing shows it.
     download_.reset();
 }
