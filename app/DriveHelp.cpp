@@ -54,6 +54,17 @@ const std::map<std::string, Help, std::less<>>& Table() {
         {"opened", {"", R"({"ok":true,"opened":["https://play.google.com/store/apps/details?id=..."]})"}},
         {"clock", {"wall: a time like 2026-01-01T10:00:00 (UTC)", R"({"ok":true})"}},
         {"quit", {"", R"({"ok":true})"}},
+        {"java",
+         {"fail METHOD (optional: that Java method fails from now on); without it, the Java bridge calls "
+          "made "
+          "since the last java command",
+          R"({"ok":true,"calls":[{"class":"com.korvel.webviewhandler.WebViewActivity","method":"SetToastObj","args":[]}]})"}},
+        {"xml",
+         {"target \"MainNode\" or \"MainMenuAdNode\", text (an XML document): hands it to the XMLReader",
+          R"({"ok":true})"}},
+        {"screen",
+         {"width, height (whole pixels): the screen size", R"({"ok":true,"width":1080,"height":1920})"}},
+        {"gui", {"", R"({"ok":true,"elements":[{"kind":"button","rect":[990,10,72,72],"text":""}]})"}},
         {"pointer",
          {"action: \"down\", \"move\" or \"up\"; x, y: 0..1 of the screen from the bottom left",
           R"({"ok":true})"}},

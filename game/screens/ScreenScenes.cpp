@@ -6,6 +6,7 @@
 #include "game/screens/PlinkLinker.h"
 #include "game/screens/Store.h"
 #include "game/screens/Widgets.h"
+#include "platform/app/Application.h"
 #include "platform/core/World.h"
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/UIFactory.h"
@@ -93,6 +94,10 @@ void BuildMenu(World& w) {
     bind(widgets::RoundButton(w, "moregames", safe, {-130, -210}, kRound, "more", "MORE GAMES"));
     bind(widgets::RoundButton(w, "achievements", safe, {0, -210}, kRound, "trophy", "BADGES"));
     bind(widgets::RoundButton(w, "leaderboard", safe, {130, -210}, kRound, "leaderboard", "LEADERS"));
+    // The developer's way into the legacy manager's sample flow (its scenes are the legacy subsystem's).
+    if (eng::Application::isEditor())
+        widgets::NamedButton(w, "samples", safe, {0, -320}, {200, 60}, "SAMPLES", kButton)
+            ->onClick.AddListener([] { eng::Scenes::Load("MenuSample"); });
 
     // The exit panel: a dim layer over the screen (so nothing behind it takes a press) with its card.
     SceneObject* exitPanel =
