@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: MIT
+// The sample flow in a real window: its menu, the social strip, the loader's progress, the immediate-mode
+// close button and a page, checked in screenshots. Needs a display (scripts/test.sh runs Window* tests under
+// xvfb-run with JJ_XVFB_TESTS=1); skipped elsewhere.
+#include "platform/net/ImageDecode.h"
+#include "platform/render/RenderPixels.h"
+#include "support/AppFixture.h"
+#include "support/ChildProcess.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+using nlohmann::json;
+using namespace rendertest;
+
+namespace {
+std::vector<json> RunDrive(const std::vector<std::string>& args, const std::vector<json>& commands) {
+    std::string input;
+    for (const json& c : commands) input += c.dump() + "\n";
+    int status = 0;
+    const std::string out = testsupport::RunProgram(JJ_APP_BINARY, args, input, status);
+    EXPECT_EQ(status, 0);
+    std::vector<json> answers;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) answers.push_back(json::parse(line, nullptr, false));
+    return answers;
+}
+
+std::optional<eng::ImageRGBA> ReadPng(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    auto image = eng::DecodeImage(bytes, error);
+    EXPECT_TRUE(image) << path << ": " << error;
+    return image;
+}
+
+bool HaveDisplay() {
+    const char* v = std::getenv("JJ_XVFB_TESTS");
+    return v && std::string(v) == "1";
+}
+} // namespace
+
+TEST(WindowLegacy, TheSampleMenuShowsItsAdvertCloseButtonStripAndPages) {
+    if (!HaveDisplay()) GTEST_SKIP() << "needs a display: set JJ_XVFB_TESTS=1 under xvfb-run (scripts/test.sh does)";
+    testsupport::TempDir dir;
+    const auto menuShot = dir.path() / "sample-menu.png";
+    const auto pageShot = dir.path() / "sample-rate.png";
+    const auto answers = RunDrive({"drive", "--window", "--data-dir", dir.path().string()},
+                                  {{{"cmd", "prefs"}, {"set", "IsGotWelcomeGift"}, {"string", "true"}},
+                                   {{"cmd", "start"}, {"scene", "MenuSample"}},
+                                   {{"cmd", "advance"}, {"seconds", 0.5}},
+                                   {{"cmd", "gui"}},
+                                   {{"cmd", "ui"}},
+                                   {{"cmd", "screenshot"}, {"path", menuShot.string()}},
+                                   {{"cmd", "call"}, {"component", "RatePage"}, {"method", "Open"}},
+                                   {{"cmd", "call"}, {"component", "RatePage"}, {"method", "StarClick"}, {"args", {4}}},
+                                   {{"cmd", "advance"}, {"seconds", 1}},
+                                   {{"cmd", "screenshot"}, {"path", pageShot.string()}}});
+    ASSERT_EQ(answers.size(), 10u);
+    for (const json& a : answers) EXPECT_TRUE(a["ok"].get<bool>()) << a;
+
+    const json& gui = answers[3]["elements"];
+    ASSERT_EQ(gui.size(), 1u) << gui;
+    const auto image = ReadPng(menuShot);
+    ASSERT_TRUE(image);
+    const int x = gui[0]["rect"][0], y = gui[0]["rect"][1], side = gui[0]["rect"][2];
+    EXPECT_EQ(side, image->width / 15);
+    EXPECT_EQ(x, image->width - image->width / 12);
+    // The close button is a plate with its cross, not the backdrop behind it.
+    const Rgb backdrop = Byte({0.12f, 0.1f, 0.2f, 1});
+    EXPECT_GT(Count(*image, x, y, x + side, y + side, [&](Rgb p) { return !Near(p, backdrop, 12); }),
+              side * side / 2);
+    EXPECT_GT(DistinctColours(*image, x, y, x + side, y + side), 3u);
+
+    // The social strip shows one network's button, with its reward.
+    bool strip = false, progress = false;
+    for (const json& e : answers[4]["elements"]) {
+        if (e.value("name", "") == "FacebookBtnLabel" && e.value("text", "") == "LIKE") strip = true;
+        if (e.value("name", "") == "ProgressStatus") progress = e.value("text", "").back() == '%';
+    }
+    EXPECT_TRUE(strip) << answers[4];
+    EXPECT_TRUE(progress) << answers[4];
+
+    // The rate page with four stars lit lies over the menu: its card covers the middle of the screen.
+    const auto page = ReadPng(pageShot);
+    ASSERT_TRUE(page);
+    const Rgb card = Byte({0.18f, 0.21f, 0.34f, 1});
+    const int cx = page->width / 2, cy = page->height / 2;
+    EXPECT_GT(Count(*page, cx - 200, cy - 150, cx + 200, cy + 150, [&](Rgb p) { return Near(p, card, 10); }),
+              20000);
+    const Rgb gold = Byte({1, 0.85f, 0.3f, 1});
+    EXPECT_GT(Count(*page, cx - 240, cy - 60, cx + 240, cy + 60, [&](Rgb p) { return Near(p, gold, 40); }), 400)
+        << "lit stars";
+}
