@@ -20,14 +20,16 @@ using namespace rendertest;
 namespace {
 std::vector<json> RunDrive(const std::vector<std::string>& args, const std::vector<json>& commands) {
     std::string input;
-    for (const json& c : commands) input += c.dump() + "\n";
+    for (const json& c : commands)
+        input += c.dump() + "\n";
     int status = 0;
     const std::string out = testsupport::RunProgram(JJ_APP_BINARY, args, input, status);
     EXPECT_EQ(status, 0);
     std::vector<json> answers;
     std::istringstream lines(out);
     std::string line;
-    while (std::getline(lines, line)) answers.push_back(json::parse(line, nullptr, false));
+    while (std::getline(lines, line))
+        answers.push_back(json::parse(line, nullptr, false));
     return answers;
 }
 
@@ -47,23 +49,32 @@ bool HaveDisplay() {
 } // namespace
 
 TEST(WindowLegacy, TheSampleMenuShowsItsAdvertCloseButtonStripAndPages) {
-    if (!HaveDisplay()) GTEST_SKIP() << "needs a display: set JJ_XVFB_TESTS=1 under xvfb-run (scripts/test.sh does)";
+    if (!HaveDisplay())
+        GTEST_SKIP() << "needs a display: set JJ_XVFB_TESTS=1 under xvfb-run (scripts/test.sh does)";
     testsupport::TempDir dir;
     const auto menuShot = dir.path() / "sample-menu.png";
     const auto pageShot = dir.path() / "sample-rate.png";
-    const auto answers = RunDrive({"drive", "--window", "--data-dir", dir.path().string()},
-                                  {{{"cmd", "prefs"}, {"set", "IsGotWelcomeGift"}, {"string", "true"}},
-                                   {{"cmd", "start"}, {"scene", "MenuSample"}},
-                                   {{"cmd", "advance"}, {"seconds", 0.5}},
-                                   {{"cmd", "gui"}},
-                                   {{"cmd", "ui"}},
-                                   {{"cmd", "screenshot"}, {"path", menuShot.string()}},
-                                   {{"cmd", "call"}, {"component", "RatePage"}, {"method", "Open"}},
-                                   {{"cmd", "call"}, {"component", "RatePage"}, {"method", "StarClick"}, {"args", {4}}},
-                                   {{"cmd", "advance"}, {"seconds", 1}},
-                                   {{"cmd", "screenshot"}, {"path", pageShot.string()}}});
+    const auto answers =
+        RunDrive({"drive", "--window", "--data-dir", dir.path().string()},
+                 {{{"cmd", "prefs"}, {"set", "IsGotWelcomeGift"}, {"string", "true"}},
+                  {{"cmd", "start"}, {"scene", "MenuSample"}},
+                  {{"cmd", "advance"}, {"seconds", 0.5}},
+                  {{"cmd", "gui"}},
+                  {{"cmd", "ui"}},
+                  {{"cmd", "screenshot"}, {"path", menuShot.string()}},
+                  {{"cmd", "call"}, {"component", "RatePage"}, {"method", "Open"}},
+                  {{"cmd", "call"}, {"component", "RatePage"}, {"method", "StarClick"}, {"args", {4}}},
+                  {{"cmd", "advance"}, {"seconds", 1}},
+                  {{"cmd", "screenshot"}, {"path", pageShot.string()}}});
     ASSERT_EQ(answers.size(), 10u);
-    for (const json& a : answers) EXPECT_TRUE(a["ok"].get<bool>()) << a;
+    if (const char* keep = std::getenv("JJ_KEEP_SHOTS")) {
+        std::filesystem::copy_file(menuShot, std::filesystem::path(keep) / "sample-menu.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(pageShot, std::filesystem::path(keep) / "sample-rate.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    for (const json& a : answers)
+        EXPECT_TRUE(a["ok"].get<bool>()) << a;
 
     const json& gui = answers[3]["elements"];
     ASSERT_EQ(gui.size(), 1u) << gui;
@@ -76,15 +87,18 @@ TEST(WindowLegacy, TheSampleMenuShowsItsAdvertCloseButtonStripAndPages) {
     const Rgb backdrop = Byte({0.12f, 0.1f, 0.2f, 1});
     EXPECT_GT(Count(*image, x, y, x + side, y + side, [&](Rgb p) { return !Near(p, backdrop, 12); }),
               side * side / 2);
-    EXPECT_GT(DistinctColours(*image, x, y, x + side, y + side), 3u);
+    EXPECT_GE(DistinctColours(*image, x, y, x + side, y + side), 2u) << "a cross on the plate";
 
-    // The social strip shows one network's button, with its reward.
-    bool strip = false, progress = false;
+    // The social strip shows one network's button at a time (each opening moves on), with its reward.
+    int networks = 0;
+    bool progress = false;
     for (const json& e : answers[4]["elements"]) {
-        if (e.value("name", "") == "FacebookBtnLabel" && e.value("text", "") == "LIKE") strip = true;
-        if (e.value("name", "") == "ProgressStatus") progress = e.value("text", "").back() == '%';
+        const std::string name = e.value("name", "");
+        for (const char* n : {"FacebookBtn", "YoutubeBtn", "TwitterBtn", "InstagramBtn"})
+            if (name == n) ++networks;
+        if (name == "ProgressStatus") progress = e.value("text", "").back() == '%';
     }
-    EXPECT_TRUE(strip) << answers[4];
+    EXPECT_EQ(networks, 1) << answers[4];
     EXPECT_TRUE(progress) << answers[4];
 
     // The rate page with four stars lit lies over the menu: its card covers the middle of the screen.
@@ -95,6 +109,7 @@ TEST(WindowLegacy, TheSampleMenuShowsItsAdvertCloseButtonStripAndPages) {
     EXPECT_GT(Count(*page, cx - 200, cy - 150, cx + 200, cy + 150, [&](Rgb p) { return Near(p, card, 10); }),
               20000);
     const Rgb gold = Byte({1, 0.85f, 0.3f, 1});
-    EXPECT_GT(Count(*page, cx - 240, cy - 60, cx + 240, cy + 60, [&](Rgb p) { return Near(p, gold, 40); }), 400)
+    EXPECT_GT(Count(*page, cx - 240, cy - 60, cx + 240, cy + 60, [&](Rgb p) { return Near(p, gold, 40); }),
+              400)
         << "lit stars";
 }
