@@ -13,7 +13,8 @@ template <class T> bool ParseNumber(const std::string& s, T& out) {
 
 const char* UsageText() {
     return "usage: joltjar [drive] [--headless] [--window] [--dev] [--data-dir DIR] [--seed N]\n"
-           "               [--config FILE] [--frames N] [--runs N] [--verbose]\n"
+           "               [--config FILE] [--frames N] [--runs N] [--scene NAME]\n"
+           "               [--verbose]\n"
            "\n"
            "  (no mode)        the game in a window when a display is there, else a headless demo: the bot\n"
            "                   plays --runs runs on a data folder of its own (printed), never the player's\n"
@@ -31,6 +32,7 @@ const char* UsageText() {
            "  --frames N       run N frames and stop: in the window, or headless on the fixed 1/60 s step\n"
            "                   (then no demo: one summary line)\n"
            "  --runs N         how many runs the headless demo's bot plays (default 3)\n"
+           "  --scene NAME     start in that scene (MenuSample: the legacy manager's sample flow)\n"
            "  --verbose        the log on stderr too (drive, the demo)\n"
            "  --help, -h       this text\n";
 }
@@ -65,6 +67,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             auto* v = value("--data-dir");
             if (!v) return std::nullopt;
             cl.app.dataDir = *v;
+        } else if (a == "--scene") {
+            auto* v = value("--scene");
+            if (!v) return std::nullopt;
+            cl.scene = *v;
         } else if (a == "--config") {
             auto* v = value("--config");
             if (!v) return std::nullopt;

@@ -17,6 +17,7 @@ struct CommandLine {
     bool verbose = false; // drive: echo log lines to stderr too
     std::optional<int> frames;
     std::optional<int> runs;
+    std::optional<std::string> scene; // start in this scene instead of the loading screen
 };
 
 // Parses the arguments; on a bad one returns nothing and says why in `error`.

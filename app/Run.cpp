@@ -66,7 +66,7 @@ int RunInteractiveOrDemo(const CommandLine& cl) {
         std::fprintf(stderr, "joltjar: --window: %s\n", why.c_str());
         return 2;
     }
-    const bool demo = !window && !cl.frames;
+    const bool demo = !window && !cl.frames && !cl.scene;
     if (!window && cl.mode == RunMode::Auto)
         std::fprintf(stderr, "joltjar: %s; running the headless %s\n", why.c_str(), demo ? "demo" : "frames");
     if (demo) {
@@ -84,7 +84,7 @@ int RunInteractiveOrDemo(const CommandLine& cl) {
         dev = std::make_unique<DevWindow>(application.world());
         window->SetTool(dev.get());
     }
-    if (!application.Start(std::nullopt, error)) {
+    if (!application.Start(cl.scene, error)) {
         std::fprintf(stderr, "joltjar: %s\n", error.c_str());
         return 1;
     }
@@ -94,7 +94,7 @@ int RunInteractiveOrDemo(const CommandLine& cl) {
         eng::Log::SetCapture(!cl.verbose);
         return RunHeadlessDemo(application, cl.runs.value_or(3));
     }
-    int frames = *cl.frames;
+    int frames = cl.frames.value_or(600); // a headless start in a named scene: ten seconds of it
     for (int i = 0; i < frames && !application.world().quitRequested; ++i)
         application.Frame();
     std::printf("headless run: %d frames, scene \"%s\", game time %.2f s\n", frames,
