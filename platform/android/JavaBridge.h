@@ -40,6 +40,8 @@ struct JavaCall {
 // the first component of the named object that has a method of that name, with the text as its argument.
 class JavaBridge : public Service {
 public:
+    // Messages from Java are delivered after the input events are applied and the UI's hit tests.
+    static constexpr ServiceSlot kSlot{FrameStage::Input, 90};
     explicit JavaBridge(World& world);
     ~JavaBridge() override;
 
