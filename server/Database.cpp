@@ -6,13 +6,13 @@
 
 namespace jjserver {
 
-bool Database::IsPostgresSpec(const std::string& spec) {
-    return spec.rfind("postgresql://", 0) == 0 || spec.rfind("postgres://", 0) == 0;
+bool Database::IsPostgresAddress(const std::string& address) {
+    return address.rfind("postgresql://", 0) == 0 || address.rfind("postgres://", 0) == 0;
 }
 
-std::unique_ptr<Database> Database::Open(const std::string& spec, int poolSize, std::string& error) {
-    if (IsPostgresSpec(spec)) return PostgresDatabase::Open(spec, poolSize, error);
-    return SqliteDatabase::Open(spec, error);
+std::unique_ptr<Database> Database::Open(const std::string& address, int poolSize, std::string& error) {
+    if (IsPostgresAddress(address)) return PostgresDatabase::Open(address, poolSize, error);
+    return SqliteDatabase::Open(address, error);
 }
 
 } // namespace jjserver

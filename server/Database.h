@@ -17,11 +17,11 @@ namespace jjserver {
 // empty and put the reason in `error`.
 class Database {
 public:
-    // `spec` is "postgresql://..." (or "postgres://...", a libpq connection URI) for PostgreSQL with a
+    // `address` is "postgresql://..." (or "postgres://...", a libpq connection URI) for PostgreSQL with a
     // pool of `poolSize` connections; anything else is an SQLite file name or ":memory:". Creates the
     // tables when missing.
-    static std::unique_ptr<Database> Open(const std::string& spec, int poolSize, std::string& error);
-    static bool IsPostgresSpec(const std::string& spec);
+    static std::unique_ptr<Database> Open(const std::string& address, int poolSize, std::string& error);
+    static bool IsPostgresAddress(const std::string& address);
 
     virtual ~Database() = default;
 

@@ -141,13 +141,13 @@ TEST_F(SettingsFetchFailures, ARowWithANumberThatDoesNotFitItsFieldIsRefusedWhol
         });
     server.Start();
     StartAt(server.Url(""));
-    ASSERT_TRUE(Pump([&] { return asked; }));
+    // The answer has been read once the refusal is logged, however long the request took.
+    ASSERT_TRUE(Pump([&] { return asked && Logged("nothing was read", eng::LogLevel::Error); }));
     Frames(30);
     // As for any text that is not one row: nothing assigned, nobody told, the installation's record kept.
     EXPECT_TRUE(ear->heard.empty());
     EXPECT_EQ(VexoSettings::basicSettings(world()).sno, 0);
     EXPECT_EQ(VexoSettings::basicSettings(world()).bigAd, "com.vexogames.skyhopper");
-    EXPECT_TRUE(Logged("nothing was read", eng::LogLevel::Error));
 }
 
 TEST_F(SettingsFetchFailures, ListenersAreToldInTheOrderTheyWereEnabledAndADisabledOneHearsNothing) {
