@@ -81,6 +81,11 @@ TEST_P(SettingsFetch, TheRecordAndTheListenersFollowTheAnswer) {
     StartAt(server.Url(""));
     // Long enough for any answer to have been read and told.
     ASSERT_TRUE(Pump([&] { return !form.empty(); }));
+    // The answer has been handled once a listener heard it or, for text that is not one row, once the
+    // parse error is logged; then a few frames more for anything that would wrongly follow.
+    ASSERT_TRUE(Pump([&] {
+        return a.heard.empty() ? Logged("JSON parse error", eng::LogLevel::Error) : !ear->heard.empty();
+    }));
     Frames(30);
 
     EXPECT_EQ(form, "tablename=basicsettings&packageName=com.vexogames.joltjardare");
