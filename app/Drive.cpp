@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/Drive.h"
 
+#include "app/DriveArgs.h"
 #include "app/DriveWindow.h"
 #include "app/WorldControls.h"
 #include "platform/app/Application.h"
@@ -27,27 +28,6 @@ json Ok(json extra) {
 }
 
 namespace {
-[[noreturn]] void Fail(std::string message) {
-    throw DriveError{std::move(message)};
-}
-
-const json& Need(const json& cmd, const char* key) {
-    if (!cmd.contains(key)) Fail(std::string("missing \"") + key + "\"");
-    return cmd[key];
-}
-
-double NeedNumber(const json& cmd, const char* key) {
-    const json& v = Need(cmd, key);
-    if (!v.is_number()) Fail(std::string("\"") + key + "\" must be a number");
-    return v.get<double>();
-}
-
-std::string NeedString(const json& cmd, const char* key) {
-    const json& v = Need(cmd, key);
-    if (!v.is_string()) Fail(std::string("\"") + key + "\" must be a text");
-    return v.get<std::string>();
-}
-
 // Whether what the store holds has reached the file: false while a commit keeps failing (disk full) or
 // when the store lives in memory only; `pending` changes wait for a later commit.
 json WithDurability(const eng::SettingsStore& store, json answer = json::object()) {
@@ -76,9 +56,9 @@ json ComponentFields(const eng::Component& c) {
     return fields;
 }
 
-std::time_t ParseWall(const std::string& text) {
+eng::Result<std::time_t> ParseWall(const std::string& text) {
     auto wall = ParseWallClock(text);
-    if (!wall) Fail("\"wall\" must look like 2026-01-01T10:00:00");
+    if (!wall) return eng::Error{"\"wall\" must look like 2026-01-01T10:00:00"};
     return *wall;
 }
 } // namespace
@@ -142,10 +122,12 @@ json Drive::Handle(const json& cmd) {
     if (!app_.started() && !it->second.beforeStart && name != "start")
         return {{"ok", false},
                 {"error", "'" + name + "' needs a started app: send {\"cmd\":\"start\"} first"}};
+    // The handlers' own refusals come as an Error; the guards below are for what the JSON library and the
+    // standard library throw.
     try {
-        return it->second.handler(cmd);
-    } catch (const DriveError& e) {
-        return {{"ok", false}, {"error", e.message}};
+        eng::Result<json> answer = it->second.handler(cmd);
+        if (!answer) return {{"ok", false}, {"error", std::move(answer).error().message}};
+        return std::move(answer).value();
     } catch (const json::exception& e) {
         return {{"ok", false}, {"error", std::string("bad command: ") + e.what()}};
     } catch (const std::exception& e) {
@@ -157,27 +139,33 @@ json Drive::Handle(const json& cmd) {
 void Drive::AddBuiltins() {
     eng::World& w = app_.world();
 
-    AddCommand("start", [this](const json& cmd) {
+    AddCommand("start", [this](const json& cmd) -> eng::Result<json> {
         std::optional<std::string> scene;
-        if (cmd.contains("scene")) scene = NeedString(cmd, "scene");
+        if (cmd.contains("scene")) {
+            JJ_TRY_SET(scene, NeedText(cmd, "scene"));
+        }
         std::string error;
-        if (!app_.Start(scene, error)) Fail(error);
+        if (!app_.Start(scene, error)) return eng::Error{error};
         return Ok({{"scene", app_.world().activeScene().name}});
     });
 
-    AddCommand("step", [&w](const json& cmd) {
-        const double asked = cmd.contains("frames") ? NeedNumber(cmd, "frames") : 1;
-        if (!(asked >= 0) || asked > 10'000'000) Fail("\"frames\" must be between 0 and 10000000");
-        if (asked != std::floor(asked)) Fail("\"frames\" must be a whole number of frames");
+    AddCommand("step", [&w](const json& cmd) -> eng::Result<json> {
+        double asked = 1;
+        if (cmd.contains("frames")) {
+            JJ_TRY_SET(asked, NeedNumber(cmd, "frames"));
+        }
+        if (!(asked >= 0) || asked > 10'000'000)
+            return eng::Error{"\"frames\" must be between 0 and 10000000"};
+        if (asked != std::floor(asked)) return eng::Error{"\"frames\" must be a whole number of frames"};
         const int frames = static_cast<int>(asked);
         for (int i = 0; i < frames && !w.quitRequested; ++i)
             w.Frame();
         return Ok({{"frame", w.clock().frameCount()}});
     });
 
-    AddCommand("advance", [&w](const json& cmd) {
-        double seconds = NeedNumber(cmd, "seconds");
-        if (!(seconds >= 0) || seconds > 86400) Fail("\"seconds\" must be between 0 and 86400");
+    AddCommand("advance", [&w](const json& cmd) -> eng::Result<json> {
+        JJ_TRY_SET(const double seconds, NeedNumber(cmd, "seconds"));
+        if (!(seconds >= 0) || seconds > 86400) return eng::Error{"\"seconds\" must be between 0 and 86400"};
         double end = w.clock().unscaledTime() + seconds - 1e-9;
         while (w.clock().unscaledTime() < end && !w.quitRequested)
             w.Frame();
@@ -186,16 +174,16 @@ void Drive::AddBuiltins() {
 
     AddCommand(
         "prefs",
-        [this](const json& cmd) {
+        [this](const json& cmd) -> eng::Result<json> {
             // Before start the store is opened early so a run can begin from a prepared state.
             auto& prefs = app_.world().Get<eng::SettingsService>();
             if (!eng::StoredSettings::Current()) {
                 std::string error;
-                if (!app_.PrepareStorage(error)) Fail(error);
+                if (!app_.PrepareStorage(error)) return eng::Error{error};
             }
             eng::SettingsStore& store = prefs.store();
             if (cmd.contains("get")) {
-                std::string key = NeedString(cmd, "get");
+                JJ_TRY_SET(const std::string key, NeedText(cmd, "get"));
                 for (auto& [k, v] : store.Entries())
                     if (k == key) {
                         if (auto* i = std::get_if<int>(&v))
@@ -206,7 +194,7 @@ void Drive::AddBuiltins() {
                 return Ok(WithDurability(store, {{"type", nullptr}, {"value", nullptr}}));
             }
             if (cmd.contains("set")) {
-                std::string key = NeedString(cmd, "set");
+                JJ_TRY_SET(const std::string key, NeedText(cmd, "set"));
                 if (cmd.contains("int")) {
                     const json& v = cmd["int"];
                     // Unsigned first: 18446744073709551615 read as a signed number would be -1.
@@ -214,28 +202,30 @@ void Drive::AddBuiltins() {
                                       : v.is_number_integer()
                                           ? v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX
                                           : false;
-                    if (!fits) Fail("\"int\" must be a 32-bit integer");
+                    if (!fits) return eng::Error{"\"int\" must be a 32-bit integer"};
                     store.SetInt(key, v.get<int>());
                 } else if (cmd.contains("string")) {
-                    store.SetString(key, NeedString(cmd, "string"));
+                    JJ_TRY_SET(const std::string text, NeedText(cmd, "string"));
+                    store.SetString(key, text);
                 } else {
-                    Fail("\"set\" needs \"int\" or \"string\"");
+                    return eng::Error{"\"set\" needs \"int\" or \"string\""};
                 }
                 store.EndFrame();
                 return Ok(WithDurability(store));
             }
             if (cmd.contains("delete")) {
-                store.DeleteKey(NeedString(cmd, "delete"));
+                JJ_TRY_SET(const std::string key, NeedText(cmd, "delete"));
+                store.DeleteKey(key);
                 store.EndFrame();
                 return Ok(WithDurability(store));
             }
-            Fail("prefs needs \"get\", \"set\" or \"delete\"");
+            return eng::Error{"prefs needs \"get\", \"set\" or \"delete\""};
         },
         true);
 
-    AddCommand("inspect", [this, &w](const json& cmd) {
+    AddCommand("inspect", [this, &w](const json& cmd) -> eng::Result<json> {
         if (cmd.contains("component")) {
-            std::string cls = NeedString(cmd, "component");
+            JJ_TRY_SET(const std::string cls, NeedText(cmd, "component"));
             const auto* info = w.classes().Find(cls);
             json statics = json::object();
             if (info) info->desc->ReadClassFields(w, statics);
@@ -246,20 +236,20 @@ void Drive::AddBuiltins() {
                         for (auto& c : o->components())
                             if (c->ClassName() == cls && !c->IsDestroying())
                                 all.push_back(ComponentFields(*c));
-                if (all.empty() && !info) Fail("no live " + cls);
+                if (all.empty() && !info) return eng::Error{"no live " + cls};
                 return Ok({{"all", all}, {"static", statics}});
             }
             eng::Component* c = FindComponent(w, cls);
             if (!c) {
-                if (!info) Fail("no live " + cls);
+                if (!info) return eng::Error{"no live " + cls};
                 return Ok({{"fields", nullptr}, {"static", statics}});
             }
             return Ok({{"fields", ComponentFields(*c)}, {"static", statics}});
         }
         if (cmd.contains("object")) {
-            std::string name = NeedString(cmd, "object");
+            JJ_TRY_SET(const std::string name, NeedText(cmd, "object"));
             eng::SceneObject* o = w.FindAny(name);
-            if (!o) Fail("no object named '" + name + "'");
+            if (!o) return eng::Error{"no object named '" + name + "'"};
             const eng::Transform& t = o->transform();
             json components = json::array();
             for (auto& c : o->components())
@@ -275,7 +265,7 @@ void Drive::AddBuiltins() {
                        {"components", components},
                        {"ui", ui}});
         }
-        Fail("inspect needs \"component\" or \"object\"");
+        return eng::Error{"inspect needs \"component\" or \"object\""};
     });
 
     AddCommand("callbacks", [this](const json&) {
@@ -285,14 +275,14 @@ void Drive::AddBuiltins() {
         return Ok({{"runs", runs}});
     });
 
-    AddCommand("call", [this, &w](const json& cmd) {
-        std::string cls = NeedString(cmd, "component");
-        std::string method = NeedString(cmd, "method");
+    AddCommand("call", [this, &w](const json& cmd) -> eng::Result<json> {
+        JJ_TRY_SET(const std::string cls, NeedText(cmd, "component"));
+        JJ_TRY_SET(const std::string method, NeedText(cmd, "method"));
         eng::Component* c = FindComponent(w, cls);
-        if (!c) Fail("no live " + cls);
+        if (!c) return eng::Error{"no live " + cls};
         std::vector<eng::Arg> args;
         if (cmd.contains("args")) {
-            if (!cmd["args"].is_array()) Fail("\"args\" must be a list");
+            if (!cmd["args"].is_array()) return eng::Error{"\"args\" must be a list"};
             for (const json& a : cmd["args"]) {
                 if (a.is_boolean())
                     args.emplace_back(a.get<bool>());
@@ -301,21 +291,22 @@ void Drive::AddBuiltins() {
                 else if (a.is_string())
                     args.emplace_back(a.get<std::string>());
                 else
-                    Fail("arguments must be numbers, texts or booleans");
+                    return eng::Error{"arguments must be numbers, texts or booleans"};
             }
         }
         if (cmd.contains("field")) {
-            const std::string field = NeedString(cmd, "field");
+            JJ_TRY_SET(const std::string field, NeedText(cmd, "field"));
             const eng::RecordCallInfo* rc = c->Description().FindRecordCall(field, method);
             if (!rc)
-                Fail(cls + "." + field + " has no operation '" + method + "' that can be called by name");
+                return eng::Error{cls + "." + field + " has no operation '" + method +
+                                  "' that can be called by name"};
             json result;
             if (!rc->call(c, args, result))
-                Fail(cls + "." + field + "." + method + " does not take these arguments");
+                return eng::Error{cls + "." + field + "." + method + " does not take these arguments"};
             return Ok({{"result", result}});
         }
         const eng::MethodInfo* info = c->Description().FindMethod(method);
-        if (!info) Fail(cls + " has no method '" + method + "' that can be called by name");
+        if (!info) return eng::Error{cls + " has no method '" + method + "' that can be called by name"};
         // Each callback parameter gets one that counts its runs ({"cmd":"callbacks"}), in its place.
         json callbackIds = json::array();
         for (size_t i = 0; i < info->args.size(); ++i) {
@@ -330,7 +321,8 @@ void Drive::AddBuiltins() {
             callbackIds.push_back(id);
         }
         json result;
-        if (!c->CallMethod(method, args, result)) Fail(cls + "." + method + " does not take these arguments");
+        if (!c->CallMethod(method, args, result))
+            return eng::Error{cls + "." + method + " does not take these arguments"};
         json answer = Ok();
         if (info->returnsValue) answer["result"] = result;
         if (callbackIds.size() == 1)
@@ -361,10 +353,10 @@ void Drive::AddBuiltins() {
 
     AddCommand(
         "config",
-        [this](const json& cmd) {
+        [this](const json& cmd) -> eng::Result<json> {
             if (cmd.contains("set")) {
                 std::string error;
-                if (!app_.SetConfig(cmd["set"], error)) Fail(error);
+                if (!app_.SetConfig(cmd["set"], error)) return eng::Error{error};
                 return Ok();
             }
             return Ok({{"settings", app_.world().Get<eng::AppService>().config.All()}});
@@ -373,21 +365,22 @@ void Drive::AddBuiltins() {
 
     AddCommand(
         "net",
-        [&w](const json& cmd) {
+        [&w](const json& cmd) -> eng::Result<json> {
             // Without "reachable" it only answers the current reachability.
             if (cmd.contains("reachable")) {
-                auto r = ParseReachability(NeedString(cmd, "reachable"));
-                if (!r) Fail("\"reachable\" must be \"none\", \"carrier\" or \"lan\"");
+                JJ_TRY_SET(const std::string reachable, NeedText(cmd, "reachable"));
+                auto r = ParseReachability(reachable);
+                if (!r) return eng::Error{"\"reachable\" must be \"none\", \"carrier\" or \"lan\""};
                 SetReachability(w, *r);
             }
             return Ok({{"reachable", ReachabilityName(Reachability(w))}});
         },
         true);
 
-    AddCommand("focus", [&w](const json& cmd) {
-        const json& v = Need(cmd, "value");
-        if (!v.is_boolean()) Fail("\"value\" must be true or false");
-        SetFocus(w, v.get<bool>());
+    AddCommand("focus", [&w](const json& cmd) -> eng::Result<json> {
+        JJ_TRY_SET(const json* v, Need(cmd, "value"));
+        JJ_TRY_SET(const bool focused, Flag(*v, "value"));
+        SetFocus(w, focused);
         return Ok();
     });
 
@@ -406,8 +399,10 @@ void Drive::AddBuiltins() {
 
     AddCommand(
         "clock",
-        [&w](const json& cmd) {
-            SetWallClock(w, ParseWall(NeedString(cmd, "wall")));
+        [&w](const json& cmd) -> eng::Result<json> {
+            JJ_TRY_SET(const std::string text, NeedText(cmd, "wall"));
+            JJ_TRY_SET(const std::time_t wall, ParseWall(text));
+            SetWallClock(w, wall);
             return Ok();
         },
         true);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "app/App.h"
+#include "platform/core/Result.h"
 #include "platform/core/SceneObject.h"
 #include "platform/data/Json.h"
 
@@ -27,7 +28,9 @@ public:
     nlohmann::json Handle(const nlohmann::json& command);
     bool quit() const { return quit_; }
 
-    using Handler = std::function<nlohmann::json(const nlohmann::json&)>;
+    // A handler answers with the command's answer or refuses it with an Error, answered as
+    // {"ok":false,"error":message}.
+    using Handler = std::function<eng::Result<nlohmann::json>(const nlohmann::json&)>;
     // Later layers add their commands (ads, consent, remote ...). `beforeStart` commands set up the world.
     void AddCommand(const std::string& name, Handler handler, bool beforeStart = false);
     std::vector<std::string> CommandNames() const;
@@ -55,11 +58,6 @@ private:
 // kept: `line` is empty and the result TooLong. End when the input has ended with nothing read.
 enum class LineRead { Line, TooLong, End };
 LineRead ReadDriveLine(std::istream& in, std::string& line);
-
-// Error answers come from this exception, thrown by handlers.
-struct DriveError {
-    std::string message;
-};
 
 nlohmann::json Ok(nlohmann::json extra = nlohmann::json::object());
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Drive commands that act as the person at the screen: pointer, swipe, back key, clicks, the UI list.
 #include "app/Drive.h"
+#include "app/DriveArgs.h"
 #include "platform/input/InputService.h"
 #include "platform/render/AdScreen.h"
 #include "platform/ui/Button.h"
@@ -14,20 +15,10 @@ namespace app {
 using nlohmann::json;
 
 namespace {
-[[noreturn]] void Fail(std::string message) {
-    throw DriveError{std::move(message)};
-}
-
-eng::Vector2 NeedPoint(const json& cmd, const char* key) {
-    if (!cmd.contains(key) || !cmd[key].is_array() || cmd[key].size() != 2 || !cmd[key][0].is_number() ||
-        !cmd[key][1].is_number())
-        Fail(std::string("\"") + key + "\" must be [x, y] in screen coordinates from 0 to 1");
-    return {cmd[key][0].get<float>(), cmd[key][1].get<float>()};
-}
-
-float NeedCoordinate(const json& cmd, const char* key) {
-    if (!cmd.contains(key) || !cmd[key].is_number()) Fail(std::string("\"") + key + "\" must be a number");
-    return cmd[key].get<float>();
+// A coordinate or a duration: the value as a float, refused as not a number when absent too.
+eng::Result<float> Coordinate(const json& cmd, const char* key) {
+    JJ_TRY_SET(const double v, Number(Field(cmd, key), key));
+    return static_cast<float>(v);
 }
 } // namespace
 
@@ -50,7 +41,7 @@ void Drive::AddInputCommands() {
     eng::World& w = app_.world();
     objectUiState_ = ObjectUiState;
 
-    AddCommand("pointer", [&w](const json& cmd) {
+    AddCommand("pointer", [&w](const json& cmd) -> eng::Result<json> {
         std::string action = cmd.value("action", "");
         eng::PointerAction a;
         if (action == "down")
@@ -60,15 +51,21 @@ void Drive::AddInputCommands() {
         else if (action == "up")
             a = eng::PointerAction::Up;
         else
-            Fail("\"action\" must be \"down\", \"move\" or \"up\"");
-        w.Get<eng::InputService>().QueuePointer(a, NeedCoordinate(cmd, "x"), NeedCoordinate(cmd, "y"));
+            return eng::Error{"\"action\" must be \"down\", \"move\" or \"up\""};
+        JJ_TRY_SET(const float x, Coordinate(cmd, "x"));
+        JJ_TRY_SET(const float y, Coordinate(cmd, "y"));
+        w.Get<eng::InputService>().QueuePointer(a, x, y);
         return Ok();
     });
 
-    AddCommand("swipe", [&w](const json& cmd) {
-        eng::Vector2 from = NeedPoint(cmd, "from"), to = NeedPoint(cmd, "to");
-        float seconds = cmd.contains("seconds") ? NeedCoordinate(cmd, "seconds") : 0.1f;
-        if (seconds < 0 || seconds > 60) Fail("\"seconds\" must be between 0 and 60");
+    AddCommand("swipe", [&w](const json& cmd) -> eng::Result<json> {
+        JJ_TRY_SET(const eng::Vector2 from, Point(Field(cmd, "from"), "from"));
+        JJ_TRY_SET(const eng::Vector2 to, Point(Field(cmd, "to"), "to"));
+        float seconds = 0.1f;
+        if (cmd.contains("seconds")) {
+            JJ_TRY_SET(seconds, Coordinate(cmd, "seconds"));
+        }
+        if (seconds < 0 || seconds > 60) return eng::Error{"\"seconds\" must be between 0 and 60"};
         auto& input = w.Get<eng::InputService>();
         input.ScriptSwipe(from, to, seconds);
         while (input.ScriptRunning() && !w.quitRequested)
@@ -76,18 +73,19 @@ void Drive::AddInputCommands() {
         return Ok({{"frame", w.clock().frameCount()}});
     });
 
-    AddCommand("key", [&w](const json& cmd) {
-        if (cmd.value("key", "") != "back") Fail("\"key\" must be \"back\"");
+    AddCommand("key", [&w](const json& cmd) -> eng::Result<json> {
+        if (cmd.value("key", "") != "back") return eng::Error{"\"key\" must be \"back\""};
         w.Get<eng::InputService>().ScriptKeyPress(eng::Key::Back);
         return Ok();
     });
 
-    AddCommand("click", [&w](const json& cmd) {
-        if (!cmd.contains("button") || !cmd["button"].is_string()) Fail("\"button\" must be a name");
+    AddCommand("click", [&w](const json& cmd) -> eng::Result<json> {
+        if (!cmd.contains("button") || !cmd["button"].is_string())
+            return eng::Error{"\"button\" must be a name"};
         std::string name = cmd["button"].get<std::string>();
         if (w.Get<eng::UIService>().ClickByName(name)) return Ok();
         if (eng::ImmediateGui::ClickByLabel(name)) return Ok();
-        Fail("no shown, interactable button named '" + name + "'");
+        return eng::Error{"no shown, interactable button named '" + name + "'"};
     });
 
     AddCommand("ui", [&w](const json&) {

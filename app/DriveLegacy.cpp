@@ -2,6 +2,7 @@
 // Drive commands for the legacy manager: the Java bridge's calls, XML documents handed to the reader,
 // the screen size and the immediate-mode elements of the last frame.
 #include "app/Drive.h"
+#include "app/DriveArgs.h"
 #include "legacy/XMLReader.h"
 #include "platform/android/JavaBridge.h"
 #include "platform/data/Xml.h"
@@ -15,19 +16,10 @@ namespace app {
 using nlohmann::json;
 
 namespace {
-[[noreturn]] void Fail(std::string message) {
-    throw DriveError{std::move(message)};
-}
-
-std::string Text(const json& cmd, const char* key) {
-    if (!cmd.contains(key) || !cmd[key].is_string()) Fail(std::string("\"") + key + "\" must be a text");
-    return cmd[key].get<std::string>();
-}
-
-int Pixels(const json& cmd, const char* key) {
+eng::Result<int> Pixels(const json& cmd, const char* key) {
     if (!cmd.contains(key) || !cmd[key].is_number_integer() || cmd[key].get<int64_t>() < 1 ||
         cmd[key].get<int64_t>() > 16384)
-        Fail(std::string("\"") + key + "\" must be a whole number of pixels from 1 to 16384");
+        return eng::Error{std::string("\"") + key + "\" must be a whole number of pixels from 1 to 16384"};
     return cmd[key].get<int>();
 }
 } // namespace
@@ -37,10 +29,11 @@ void AddLegacyCommands(Drive& drive, App& app) {
 
     drive.AddCommand(
         "java",
-        [&w](const json& cmd) {
+        [&w](const json& cmd) -> eng::Result<json> {
             auto& bridge = w.Get<eng::JavaBridge>();
             if (cmd.contains("fail")) {
-                bridge.FailMethod(Text(cmd, "fail"));
+                JJ_TRY_SET(const std::string method, Text(cmd["fail"], "fail"));
+                bridge.FailMethod(method);
                 return Ok();
             }
             json calls = json::array();
@@ -50,16 +43,17 @@ void AddLegacyCommands(Drive& drive, App& app) {
         },
         true);
 
-    drive.AddCommand("xml", [&w](const json& cmd) {
-        const std::string target = Text(cmd, "target");
+    drive.AddCommand("xml", [&w](const json& cmd) -> eng::Result<json> {
+        JJ_TRY_SET(const std::string target, Text(Field(cmd, "target"), "target"));
         if (target != "MainNode" && target != "MainMenuAdNode")
-            Fail("\"target\" must be \"MainNode\" or \"MainMenuAdNode\"");
+            return eng::Error{"\"target\" must be \"MainNode\" or \"MainMenuAdNode\""};
         auto readers = w.FindComponents<XMLReader>(true);
         if (readers.empty())
-            Fail("no live XMLReader: start the sample flow first "
-                 "({\"cmd\":\"start\",\"scene\":\"MenuSample\"})");
+            return eng::Error{"no live XMLReader: start the sample flow first "
+                              "({\"cmd\":\"start\",\"scene\":\"MenuSample\"})"};
         auto document = std::make_shared<eng::XmlDocument>();
-        if (eng::XmlResult parsed = document->Parse(Text(cmd, "text")); !parsed) Fail(parsed.error);
+        JJ_TRY_SET(const std::string text, Text(Field(cmd, "text"), "text"));
+        if (eng::XmlResult parsed = document->Parse(text); !parsed) return eng::Error{parsed.error};
         if (target == "MainNode")
             readers.front()->SetMainDocument(std::move(document));
         else
@@ -69,8 +63,9 @@ void AddLegacyCommands(Drive& drive, App& app) {
 
     drive.AddCommand(
         "screen",
-        [&w](const json& cmd) {
-            const int width = Pixels(cmd, "width"), height = Pixels(cmd, "height");
+        [&w](const json& cmd) -> eng::Result<json> {
+            JJ_TRY_SET(const int width, Pixels(cmd, "width"));
+            JJ_TRY_SET(const int height, Pixels(cmd, "height"));
             w.Get<eng::InputService>().SetScreenSize(width, height);
             return Ok({{"width", width}, {"height", height}});
         },

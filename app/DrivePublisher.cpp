@@ -22,7 +22,7 @@ void AddPublisherCommands(Drive& drive, App& app) {
         true);
     drive.AddCommand(
         "orientation",
-        [&w](const json& cmd) {
+        [&w](const json& cmd) -> eng::Result<json> {
             const std::string value =
                 cmd.value("value", json()).is_string() ? cmd["value"].get<std::string>() : "";
             auto& svc = w.Get<eng::AppService>();
@@ -31,16 +31,16 @@ void AddPublisherCommands(Drive& drive, App& app) {
             else if (value == "landscape")
                 svc.orientationOverride = eng::ScreenOrientation::Landscape;
             else
-                throw DriveError{"orientation needs \"value\": \"portrait\" or \"landscape\""};
+                return eng::Error{"orientation needs \"value\": \"portrait\" or \"landscape\""};
             return Ok();
         },
         true);
     drive.AddCommand(
         "aspect",
-        [&w](const json& cmd) {
+        [&w](const json& cmd) -> eng::Result<json> {
             const json v = cmd.value("value", json());
             if (!v.is_number() || !(v.get<double>() > 0) || v.get<double>() > 100)
-                throw DriveError{"aspect needs \"value\": the camera's width / height, a number above 0"};
+                return eng::Error{"aspect needs \"value\": the camera's width / height, a number above 0"};
             w.Get<eng::AppService>().aspectOverride = v.get<float>();
             return Ok();
         },

@@ -40,10 +40,10 @@ bool DriveWindow::Screenshot(const std::string& path, std::string& error) {
 void AddWindowCommands(Drive& drive, DriveWindow* window) {
     drive.AddCommand(
         "window",
-        [window](const json&) {
+        [window](const json&) -> eng::Result<json> {
             eng::WindowGeometry g;
             if (!window || !window->backend().Geometry(g))
-                throw DriveError{"window needs a window: run joltjar drive --window with a display"};
+                return eng::Error{"window needs a window: run joltjar drive --window with a display"};
             return Ok({{"x", g.x},
                        {"y", g.y},
                        {"width", g.width},
@@ -51,23 +51,23 @@ void AddWindowCommands(Drive& drive, DriveWindow* window) {
                        {"usable", {g.usableX, g.usableY, g.usableWidth, g.usableHeight}}});
         },
         true);
-    drive.AddCommand("screenshot", [window](const json& cmd) {
+    drive.AddCommand("screenshot", [window](const json& cmd) -> eng::Result<json> {
         if (!cmd.contains("path") || !cmd["path"].is_string())
-            throw DriveError{"screenshot needs a \"path\" text"};
+            return eng::Error{"screenshot needs a \"path\" text"};
         const std::string path = cmd["path"].get<std::string>();
         std::string ext = std::filesystem::path(path).extension().string();
         std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (ext != ".png") throw DriveError{"screenshot \"path\" must end in .png"};
+        if (ext != ".png") return eng::Error{"screenshot \"path\" must end in .png"};
         if (!window)
-            throw DriveError{
+            return eng::Error{
                 "screenshot needs a window: run joltjar drive --window with a display (DISPLAY or "
                 "WAYLAND_DISPLAY)"};
         const std::filesystem::path folder = std::filesystem::path(path).parent_path();
         std::error_code ec;
         if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
-            throw DriveError{"screenshot folder does not exist: " + folder.string()};
+            return eng::Error{"screenshot folder does not exist: " + folder.string()};
         std::string error;
-        if (!window->Screenshot(path, error)) throw DriveError{error};
+        if (!window->Screenshot(path, error)) return eng::Error{error};
         const auto& input = window->world().Get<eng::InputService>();
         return Ok({{"path", path}, {"width", input.screenWidth()}, {"height", input.screenHeight()}});
     });

@@ -82,15 +82,16 @@ const char* AdActionName(AdAction action) {
     return "close";
 }
 
-ControlResult ActOnAdvert(eng::World& world, AdAction action, const std::string& failMessage) {
+eng::Result<void> ActOnAdvert(eng::World& world, AdAction action, const std::string& failMessage) {
     auto& network = world.Get<eng::SimulatedAdNetwork>();
-    if (!network.OnScreen()) return {"no full-screen advert is on screen"};
+    if (!network.OnScreen()) return eng::Error{"no full-screen advert is on screen"};
     switch (action) {
     case AdAction::Close:
-        if (!network.UserClose()) return {"the advert cannot be closed yet: its countdown is still running"};
+        if (!network.UserClose())
+            return eng::Error{"the advert cannot be closed yet: its countdown is still running"};
         break;
     case AdAction::Reward:
-        if (!network.UserEarnReward()) return {"the advert on screen gives no reward"};
+        if (!network.UserEarnReward()) return eng::Error{"the advert on screen gives no reward"};
         break;
     case AdAction::Click:
         (void)network.UserClick(); // with an advert on screen, a click always lands
@@ -102,18 +103,19 @@ ControlResult ActOnAdvert(eng::World& world, AdAction action, const std::string&
     return {};
 }
 
-ControlResult ClickBanner(eng::World& world, eng::AdFormat format) {
+eng::Result<void> ClickBanner(eng::World& world, eng::AdFormat format) {
     if (format != eng::AdFormat::Banner && format != eng::AdFormat::MediumRectangle)
-        return {"a click with \"format\" is a click on a banner or mrec on screen"};
+        return eng::Error{"a click with \"format\" is a click on a banner or mrec on screen"};
     if (!world.Get<eng::SimulatedAdNetwork>().UserClickBanner(format))
-        return {std::string("no ") + eng::AdFormatName(format) + " is on screen"};
+        return eng::Error{std::string("no ") + eng::AdFormatName(format) + " is on screen"};
     return {};
 }
 
-ControlResult RaisePaid(eng::World& world, eng::AdFormat format, int64_t micros,
-                        const std::string& currency) {
+eng::Result<void> RaisePaid(eng::World& world, eng::AdFormat format, int64_t micros,
+                            const std::string& currency) {
     if (!world.Get<eng::SimulatedAdNetwork>().RaisePaid(format, {micros, currency}))
-        return {std::string("no live ") + eng::AdFormatName(format) + " advert to raise a paid event on"};
+        return eng::Error{std::string("no live ") + eng::AdFormatName(format) +
+                          " advert to raise a paid event on"};
     return {};
 }
 
@@ -177,8 +179,8 @@ json AdsState(eng::World& world) {
             {"eventsOnMainThread", network.eventsOnMainThread()}};
 }
 
-ControlResult AnswerConsentForm(eng::World& world) {
-    if (!world.Get<eng::ConsentPlatform>().AnswerForm()) return {"no consent form is on screen"};
+eng::Result<void> AnswerConsentForm(eng::World& world) {
+    if (!world.Get<eng::ConsentPlatform>().AnswerForm()) return eng::Error{"no consent form is on screen"};
     return {};
 }
 
@@ -199,14 +201,15 @@ const char* CloudStepName(std::optional<eng::CloudStep> step) {
     return "none";
 }
 
-ControlResult ServeRemoteConfig(eng::World& world, const json& config) {
+eng::Result<void> ServeRemoteConfig(eng::World& world, const json& config) {
     auto& cloud = world.Get<eng::CloudServices>();
     if (config.is_null())
         cloud.script.servedConfig.reset();
     else if (config.is_object())
         cloud.script.servedConfig = config;
     else
-        return {"\"config\" must be an object of keys and values (null: fetch from the server again)"};
+        return eng::Error{
+            "\"config\" must be an object of keys and values (null: fetch from the server again)"};
     return {};
 }
 

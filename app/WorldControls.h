@@ -6,6 +6,7 @@
 // cloud is done on their scripts (SimulatedAdNetwork::Script, ConsentPlatform::script,
 // CloudServices::script) by both.
 #include "platform/app/Application.h"
+#include "platform/core/Result.h"
 #include "platform/core/World.h"
 #include "platform/sdk/AdTypes.h"
 #include "platform/sdk/CloudServices.h"
@@ -18,12 +19,6 @@
 #include <string_view>
 
 namespace app {
-
-// What a control answers: done, or why not in words the drive answers with.
-struct [[nodiscard]] ControlResult {
-    std::string error; // empty: done
-    bool ok() const { return error.empty(); }
-};
 
 // Network reachability by the drive's names: "none", "carrier", "lan".
 const char* ReachabilityName(eng::NetworkReachability reachability);
@@ -42,21 +37,22 @@ std::string WallClockText(double secondsSinceEpoch);
 enum class AdAction { Close, Reward, Click, Fail };
 const char* AdActionName(AdAction action);
 // `failMessage` is the failed-to-show message for Fail (the network's own when empty).
-ControlResult ActOnAdvert(eng::World& world, AdAction action, const std::string& failMessage = {});
+eng::Result<void> ActOnAdvert(eng::World& world, AdAction action, const std::string& failMessage = {});
 // A click on the banner or medium rectangle on screen.
-ControlResult ClickBanner(eng::World& world, eng::AdFormat format);
+eng::Result<void> ClickBanner(eng::World& world, eng::AdFormat format);
 // A paid event on the newest live advert of the format.
-ControlResult RaisePaid(eng::World& world, eng::AdFormat format, int64_t micros, const std::string& currency);
+eng::Result<void> RaisePaid(eng::World& world, eng::AdFormat format, int64_t micros,
+                            const std::string& currency);
 // The controller's slots, the advert on screen, the banners and the loads in flight (the drive's
 // `ads` state; the window's stats panel shows it as a table).
 nlohmann::json AdsState(eng::World& world);
 
-ControlResult AnswerConsentForm(eng::World& world);
+eng::Result<void> AnswerConsentForm(eng::World& world);
 
 // Which step of the cloud's start the next attempts fail at (none: they succeed).
 void SetRemoteFailure(eng::World& world, std::optional<eng::CloudStep> step);
 const char* CloudStepName(std::optional<eng::CloudStep> step); // "init", "signin", "fetch", "none"
 // The remote configuration the cloud answers with (null: fetched from the server again).
-ControlResult ServeRemoteConfig(eng::World& world, const nlohmann::json& config);
+eng::Result<void> ServeRemoteConfig(eng::World& world, const nlohmann::json& config);
 
 } // namespace app

@@ -48,9 +48,9 @@ bool Seconds(const char* label, double& value) {
 
 } // namespace
 
-void ServicesPanel::Show(ControlResult result, const char* done) {
+void ServicesPanel::Show(const eng::Result<void>& result, const char* done) {
     statusIsError_ = !result.ok();
-    status_ = result.ok() ? done : result.error;
+    status_ = result.ok() ? done : result.error().message;
 }
 
 void ServicesPanel::Build(eng::World& world) {
@@ -96,9 +96,9 @@ void ServicesPanel::App(eng::World& world) {
     if (ImGui::Button("set wall clock")) {
         if (auto t = ParseWallClock(wallText_)) {
             SetWallClock(world, *t);
-            Show({}, "wall clock set");
+            Show(eng::Result<void>(), "wall clock set");
         } else {
-            Show({"the wall clock must look like 2026-01-01T10:00:00"}, "");
+            Show(eng::Error{"the wall clock must look like 2026-01-01T10:00:00"}, "");
         }
     }
     for (auto [label, seconds] : {std::pair{"+1 h", 3600}, std::pair{"+1 day", 86400}}) {
@@ -210,7 +210,7 @@ void ServicesPanel::Remote(eng::World& world) {
     if (ImGui::Button("serve this configuration")) {
         json config = json::parse(remoteConfig_, nullptr, false);
         if (config.is_discarded())
-            Show({"the configuration is not JSON"}, "");
+            Show(eng::Error{"the configuration is not JSON"}, "");
         else
             Show(ServeRemoteConfig(world, config), "configuration served");
     }

@@ -23,7 +23,7 @@ public:
     int stepsAsked = 0;
 
 private:
-    void Show(ControlResult result, const char* done);
+    void Show(const eng::Result<void>& result, const char* done);
     void App(eng::World& world);
     void Ads(eng::World& world);
     void Consent(eng::World& world);

@@ -90,11 +90,11 @@ private:
 // Hands a failed Result's Error up to the enclosing function (which returns a Result of any type).
 #define JJ_TRY(expr)                                                                                         \
     do {                                                                                                     \
-        if (auto jjTryResult_ = (expr); !jjTryResult_) return std::move(jjTryResult_).error();              \
+        if (auto jjTryResult_ = (expr); !jjTryResult_) return std::move(jjTryResult_).error();               \
     } while (false)
 
 // `JJ_TRY_SET(lhs, expr)`: assigns the value of a good Result to `lhs` (a declaration or a variable), or
-// hands its Error up as JJ_TRY does.
+// hands its Error up as JJ_TRY does. It is several statements: under an `if`, give it braces.
 #define JJ_TRY_CONCAT_(a, b) a##b
 #define JJ_TRY_NAME_(line) JJ_TRY_CONCAT_(jjTry_, line)
 #define JJ_TRY_SET(lhs, expr) JJ_TRY_SET_(JJ_TRY_NAME_(__LINE__), lhs, expr)
