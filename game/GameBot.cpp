@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "game/GameBot.h"
 
+#include "game/GameData.h"
 #include "game/GameManager.h"
 #include "game/GameScene.h"
 #include "game/IceCube.h"
@@ -102,7 +103,7 @@ std::optional<BotSwipe> GameBot::Plan(const Player& p, float flightSeconds, eng:
     int n = std::max(1, static_cast<int>(std::lround(flightSeconds / kDt)));
     float vy = (climb + g * kDt * kDt * static_cast<float>(n) * static_cast<float>(n + 1) / 2) /
                (static_cast<float>(n) * kDt);
-    const float vyMax = Player::kMaxDiffy * 180.0f;
+    const float vyMax = Player::kMaxDiffy * Player::kUpGain;
     if (vy > vyMax) {
         vy = vyMax;
         int apex = static_cast<int>(vy / (g * kDt));
@@ -114,8 +115,8 @@ std::optional<BotSwipe> GameBot::Plan(const Player& p, float flightSeconds, eng:
     float vx = (aimX - from.x) / (static_cast<float>(n) * kDt);
 
     BotSwipe s;
-    float diffy = vy / 180.0f;
-    float diffx = vx / (350.0f * Player::kMaxHold);
+    float diffy = vy / Player::kUpGain;
+    float diffx = vx / (Player::kSideGain * Player::kMaxHold);
     s.from = {0.5f - diffx / 2, kSwipeStartY};
     s.to = {s.from.x + diffx, s.from.y + diffy};
     s.seconds = kSwipeSeconds;
@@ -141,7 +142,7 @@ bool GameBot::ReadyToSwipe(const Player& p) const {
 }
 
 void GameBot::Classify(Player& p) {
-    int coins = eng::StoredSettings::GetInt("Coins", 0);
+    int coins = eng::StoredSettings::GetInt(GameData::kCoinsKey, 0);
     if (coins > coinsAtLaunch_)
         ++stats_.upright;
     else
@@ -188,7 +189,7 @@ void GameBot::Tick() {
                 std::uniform_real_distribution<float>(-options_.flightJitter, options_.flightJitter)(rng_);
         auto plan = Plan(*p, flight, offset);
         if (!plan) return;
-        coinsAtLaunch_ = eng::StoredSettings::GetInt("Coins", 0);
+        coinsAtLaunch_ = eng::StoredSettings::GetInt(GameData::kCoinsKey, 0);
         input.ScriptSwipe(plan->from, plan->to, plan->seconds);
         phase_ = Phase::Swiping;
         return;
@@ -231,7 +232,7 @@ void GameBot::Tick() {
         int price = p->buyprices.empty() ? 0
                                          : p->buyprices[static_cast<size_t>(std::clamp(
                                                p->no - 1, 0, static_cast<int>(p->buyprices.size()) - 1))];
-        bool pay = options_.reviveWithCoins && eng::StoredSettings::GetInt("Coins", 0) >= price;
+        bool pay = options_.reviveWithCoins && eng::StoredSettings::GetInt(GameData::kCoinsKey, 0) >= price;
         answered_ = ui.ClickByName(pay ? "savecoins" : "saveclose1");
         return;
     }

@@ -4,6 +4,7 @@
 #include "game/Player.h"
 
 #include "game/AdsCalls.h"
+#include "game/GameData.h"
 #include "game/GameManager.h"
 #include "game/IceCube.h"
 #include "platform/audio/AudioSource.h"
@@ -42,7 +43,7 @@ Player::Player() : helpobj(2), sceneobjs(2) {}
 Vector3 Player::LaunchVelocity(float dx, float dy, float heldSeconds) {
     float held = std::min(heldSeconds, kMaxHold);
     float vy = std::min(dy, kMaxDiffy);
-    return {dx * held * 350.0f, vy * 180.0f, 0};
+    return {dx * held * kSideGain, vy * kUpGain, 0};
 }
 
 bool Player::SavePanelShown() const {
@@ -154,7 +155,7 @@ void Player::Launch() {
         gm->HidePlayers();
         body->SetConstraints(eng::BodyConstraints::FreezePositionZ);
     }
-    body->SetVelocity({diffx * endtime * 350.0f, diffy * 180.0f, 0});
+    body->SetVelocity(LaunchVelocity(diffx, diffy, endtime));
     PlayOnce(swipesound);
     alreadyremoved = false;
     eng::Tween::RotateBy(character, {.x = 360, .time = 0.75f, .easetype = eng::EaseType::Linear});
@@ -202,7 +203,8 @@ void Player::CheckRotation() {
         gm->IncreaseScore();
     } else {
         gm->IncreaseScore();
-        eng::StoredSettings::SetInt("Coins", eng::StoredSettings::GetInt("Coins", 0) + 1);
+        eng::StoredSettings::SetInt(GameData::kCoinsKey,
+                                    eng::StoredSettings::GetInt(GameData::kCoinsKey, 0) + 1);
     }
 }
 
@@ -232,9 +234,9 @@ void Player::SaveMe() {
     // Before any death of the run `no` is 0; the first price is the one shown then.
     size_t index = static_cast<size_t>(std::clamp(no - 1, 0, static_cast<int>(buyprices.size()) - 1));
     int price = buyprices[index];
-    int coins = eng::StoredSettings::GetInt("Coins", 0);
+    int coins = eng::StoredSettings::GetInt(GameData::kCoinsKey, 0);
     if (coins - price >= 0) {
-        eng::StoredSettings::SetInt("Coins", coins - price);
+        eng::StoredSettings::SetInt(GameData::kCoinsKey, coins - price);
         eng::Debug::Log(std::to_string(coins - price));
         Revive();
     } else if (storeobj) {

@@ -89,11 +89,14 @@ public:
     bool SavePanelShown() const;
 
     // The launch speed a swipe gives, in world units per second: the formula the release applies,
-    // caps included. Shared with the bot so that it aims with the game's own rule.
+    // caps included. The launch sets the body's velocity with it and the bot aims with it.
     static eng::Vector3 LaunchVelocity(float diffx, float diffy, float heldSeconds);
     static constexpr float kMinSwipe = 0.05f; // normalised screen units; a launch needs more
     static constexpr float kMaxHold = 0.05f;  // seconds of hold that count
     static constexpr float kMaxDiffy = 0.1f;
+    // Sideways speed per (screen width x second held); upward speed per screen height swiped.
+    static constexpr float kSideGain = 350.0f;
+    static constexpr float kUpGain = 180.0f;
     static constexpr float kExtraPull = 900.0f; // x frame time, newtons, downward, while flipped
 
 private:
