@@ -2,6 +2,7 @@
 #include "app/Demo.h"
 
 #include "game/GameBot.h"
+#include "game/GameData.h"
 #include "game/GameManager.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
@@ -39,7 +40,7 @@ int RunHeadlessDemo(App& application, int runs) {
             ++finished;
             std::printf("           run %d ended: score %d, best %d, coins %d\n", finished,
                         GameManager::score(), eng::StoredSettings::GetInt("BestScore"),
-                        eng::StoredSettings::GetInt("Coins"));
+                        eng::StoredSettings::GetInt(GameData::kCoinsKey));
         }
         sceneFrames = 0;
     });
@@ -65,7 +66,7 @@ int RunHeadlessDemo(App& application, int runs) {
     std::printf("jumps %d: %d upright (a coin each), %d tilted (2 points), %d fell; deaths %d\n", s.jumps,
                 s.upright, s.tilted, s.fell, s.deaths);
     std::printf("stored: coins %d, best score %d, total coins %d, level %d\n",
-                eng::StoredSettings::GetInt("Coins"), eng::StoredSettings::GetInt("BestScore"),
+                eng::StoredSettings::GetInt(GameData::kCoinsKey), eng::StoredSettings::GetInt("BestScore"),
                 eng::StoredSettings::GetInt("TotalCoins"), eng::StoredSettings::GetInt("Level", 1));
     if (finished < runs) {
         std::fprintf(stderr, "joltjar: the demo ended after %d of %d runs\n", finished, runs);

@@ -4,6 +4,7 @@
 // Bullet world stepping the same bodies (the platforms, the bottle, the death plane and the pass
 // bands) through the same kind of jump, measured in the same run. Median of 5 runs each.
 #include "game/GameBot.h"
+#include "game/GameData.h"
 #include "game/GameManager.h"
 #include "game/GameRegistry.h"
 #include "game/Player.h"
@@ -37,7 +38,8 @@ struct GameRun {
 GameRun RunGame() {
     auto store = eng::SettingsStore::InMemory();
     eng::StoredSettings::ScopedCurrent prefs(store.get());
-    eng::StoredSettings::SetInt("Coins", 1'000'000'000); // every second chance is paid: one long run
+    eng::StoredSettings::SetInt(GameData::kCoinsKey,
+                                1'000'000'000); // every second chance is paid: one long run
 
     eng::World world(1);
     game::Register(world);

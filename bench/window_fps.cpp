@@ -15,6 +15,7 @@
 #include "app/App.h"
 #include "app/devwindow/DevWindow.h"
 #include "game/GameBot.h"
+#include "game/GameData.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/SdlBackend.h"
 #include "platform/core/Log.h"
@@ -120,7 +121,7 @@ int main(int argc, char** argv) {
 
     eng::World& world = application.world();
     // Enough coins that every death is revived: the frames measured are play, not the results screen.
-    if (args.mode != "empty") eng::StoredSettings::SetInt("Coins", 1'000'000'000);
+    if (args.mode != "empty") eng::StoredSettings::SetInt(GameData::kCoinsKey, 1'000'000'000);
     game::GameBot::Options botOptions;
     botOptions.reviveWithCoins = true;
     game::GameBot bot(world, botOptions);

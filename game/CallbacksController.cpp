@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "game/CallbacksController.h"
 
+#include "game/GameData.h"
 #include "platform/core/FieldJson.h"
 #include "platform/storage/StoredSettings.h"
 
 #include <nlohmann/json.hpp>
 
 void CallbacksController::AddCoins(int coins, RewardDescType, RewardType) {
-    eng::StoredSettings::SetInt("Coins", eng::StoredSettings::GetInt("Coins", 0) + coins);
+    eng::StoredSettings::SetInt(GameData::kCoinsKey,
+                                eng::StoredSettings::GetInt(GameData::kCoinsKey, 0) + coins);
 }
 
 void CallbacksController::VideoRewardCallback(bool) {}

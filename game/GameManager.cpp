@@ -2,6 +2,7 @@
 #include "game/GameManager.h"
 
 #include "game/AdsCalls.h"
+#include "game/GameData.h"
 #include "game/Player.h"
 #include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
@@ -104,12 +105,12 @@ void GameManager::Right() {
 }
 
 void GameManager::BuyNew() {
-    int coins = StoredSettings::GetInt("Coins", 0);
+    int coins = StoredSettings::GetInt(GameData::kCoinsKey, 0);
     JJ_ASSERT(player() >= 1 && player() <= static_cast<int>(buydummy.size()),
               "GameManager.buydummy needs a price for every roster character.");
     int price = buydummy[static_cast<size_t>(player() - 1)];
     if (coins >= price) {
-        StoredSettings::SetInt("Coins", coins - price);
+        StoredSettings::SetInt(GameData::kCoinsKey, coins - price);
         StoredSettings::SetInt(OwnedKey(player()), 1);
         CheckLocks();
     } else {

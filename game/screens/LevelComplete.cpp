@@ -72,5 +72,5 @@ void LevelComplete::CompleteActions(std::string name1) {
 }
 
 void LevelComplete::CallBackRewardedV() {
-    StoredSettings::SetInt("Coins", StoredSettings::GetInt("Coins") + 10);
+    StoredSettings::SetInt(GameData::kCoinsKey, StoredSettings::GetInt(GameData::kCoinsKey) + 10);
 }

@@ -2,6 +2,7 @@
 #include "game/screens/Menu.h"
 
 #include "game/AdsCalls.h"
+#include "game/GameData.h"
 #include "game/screens/ScreenUtil.h"
 #include "game/screens/Store.h"
 #include "platform/android/AndroidIntent.h"
@@ -26,7 +27,7 @@ void Menu::OnStarted() {
         StoredSettings::SetInt("Player1", 1);
         StoredSettings::SetInt("BestScore", 0);
         StoredSettings::SetInt("Dummy", 1);
-        StoredSettings::SetInt("Coins", 20);
+        StoredSettings::SetInt(GameData::kCoinsKey, 20);
     }
     if (title) {
         eng::Vector3 s = title->transform().localScale();

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "game/screens/Store.h"
 
+#include "game/GameData.h"
 #include "platform/core/FieldJson.h"
 #include "platform/core/SceneObject.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/tween/Tween.h"
 
 void Store::ShowCoins() {
-    if (cointext) cointext->text = std::to_string(eng::StoredSettings::GetInt("Coins"));
+    if (cointext) cointext->text = std::to_string(eng::StoredSettings::GetInt(GameData::kCoinsKey));
 }
 
 void Store::StoreActions(std::string name1) {
