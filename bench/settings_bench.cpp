@@ -3,33 +3,16 @@
 // how many keys change in the frame, against an idle frame and against reads.
 #include "platform/core/Log.h"
 #include "platform/storage/SettingsStore.h"
+#include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
 using eng::SettingsStore;
-namespace fs = std::filesystem;
-
-class BenchDir {
-public:
-    BenchDir() {
-        auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        path = fs::temp_directory_path() /
-               ("jj-prefs-bench-" + std::to_string(::getpid()) + "-" + std::to_string(stamp));
-        fs::create_directories(path);
-    }
-    ~BenchDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path path;
-};
 
 SettingsStore::Durability DurabilityOf(const benchmark::State& state) {
     return state.range(0) ? SettingsStore::Durability::PowerLoss : SettingsStore::Durability::ProcessCrash;
@@ -38,8 +21,8 @@ SettingsStore::Durability DurabilityOf(const benchmark::State& state) {
 // range(0): 0 = ProcessCrash, 1 = PowerLoss. range(1): keys changed per frame.
 // With one key per frame this is also what writing through on every set would cost.
 void BM_SetIntEndFrame(benchmark::State& state) {
-    BenchDir dir;
-    auto store = SettingsStore::Open(dir.path, DurabilityOf(state));
+    testsupport::TempDir dir{"prefs-bench"};
+    auto store = SettingsStore::Open(dir.path(), DurabilityOf(state));
     const int keys = static_cast<int>(state.range(1));
     std::vector<std::string> names;
     for (int k = 0; k < keys; ++k)
@@ -64,8 +47,8 @@ BENCHMARK(BM_SetIntEndFrame)
 
 // A frame that stores the value a key already holds (a coin count that did not move).
 void BM_SetIntUnchangedEndFrame(benchmark::State& state) {
-    BenchDir dir;
-    auto store = SettingsStore::Open(dir.path);
+    testsupport::TempDir dir{"prefs-bench"};
+    auto store = SettingsStore::Open(dir.path());
     store->SetInt("Coins", 250);
     store->EndFrame();
     for (auto _ : state) {
@@ -76,8 +59,8 @@ void BM_SetIntUnchangedEndFrame(benchmark::State& state) {
 BENCHMARK(BM_SetIntUnchangedEndFrame);
 
 void BM_EndFrameIdle(benchmark::State& state) {
-    BenchDir dir;
-    auto store = SettingsStore::Open(dir.path);
+    testsupport::TempDir dir{"prefs-bench"};
+    auto store = SettingsStore::Open(dir.path());
     for (auto _ : state)
         store->EndFrame();
 }
@@ -85,8 +68,8 @@ BENCHMARK(BM_EndFrameIdle);
 
 // Reads among 200 stored keys (a full game's worth: coins, scores, twelve characters, flags).
 void BM_GetInt(benchmark::State& state) {
-    BenchDir dir;
-    auto store = SettingsStore::Open(dir.path);
+    testsupport::TempDir dir{"prefs-bench"};
+    auto store = SettingsStore::Open(dir.path());
     for (int k = 0; k < 200; ++k)
         store->SetInt("Player" + std::to_string(k), k);
     store->EndFrame();
@@ -99,8 +82,8 @@ void BM_GetInt(benchmark::State& state) {
 BENCHMARK(BM_GetInt);
 
 void BM_GetString(benchmark::State& state) {
-    BenchDir dir;
-    auto store = SettingsStore::Open(dir.path);
+    testsupport::TempDir dir{"prefs-bench"};
+    auto store = SettingsStore::Open(dir.path());
     for (int k = 0; k < 200; ++k)
         store->SetString("Flag" + std::to_string(k), "true");
     store->EndFrame();

@@ -4,34 +4,15 @@
 #include "app/Drive.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
+#include "support/TempDir.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 
 namespace testsupport {
-
-// A fresh temporary folder, removed with the object.
-class TempDir {
-public:
-    TempDir() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() /
-                ("jj-test-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // The whole app, headless, on the fixed step: a temporary data folder, the log captured, a recording
 // address opener. Tests boot scenes with Start("Game") and advance with Frames/Seconds.

@@ -12,6 +12,7 @@
 #include "platform/net/ImageDecode.h"
 #include "platform/render/ShapeRenderer.h"
 #include "support/ChildProcess.h"
+#include "support/TempDir.h"
 
 #include <SDL.h>
 #include <chrono>
@@ -22,7 +23,6 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 #include <iterator>
-#include <random>
 
 using nlohmann::json;
 
@@ -188,19 +188,6 @@ private:
     eng::FrameStats stats_;
 };
 
-class TempFolder {
-public:
-    TempFolder()
-        : path(fs::temp_directory_path() / ("jj-devwindow-" + std::to_string(std::random_device{}()))) {
-        fs::create_directories(path);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path path;
-};
-
 fs::path ScreensDir(const fs::path& fallback) {
     if (const char* dir = std::getenv("JJ_SCREENS_DIR"); dir && *dir) return dir;
     return fallback;
@@ -259,8 +246,8 @@ TEST(WindowDevTools, TheServicesPanelSwitchesTheNetworkTheDriveReportsAndEachPan
     DevWindowSession s;
     ASSERT_EQ(s.error, "");
     s.Frames(30);
-    const TempFolder tmpFolder;
-    const fs::path& tmp = tmpFolder.path;
+    const testsupport::TempDir tmpFolder{"devwindow"};
+    const fs::path& tmp = tmpFolder.path();
     const auto closed = s.Screenshot(tmp / "closed.png");
     s.PressF1();
 

@@ -4,6 +4,7 @@
 #include "RenderPixels.h"
 #include "platform/net/ImageDecode.h"
 #include "support/ChildProcess.h"
+#include "support/TempDir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,7 +14,6 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <random>
 #include <sstream>
 
 using nlohmann::json;
@@ -24,20 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kW = 540, kH = 960;
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::random_device rd;
-        path = fs::temp_directory_path() / ("jj-window-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(path);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path path;
-};
 
 // Runs a drive session (the commands, one per line) and returns its answers.
 std::vector<json> Drive(const std::vector<std::string>& args, const std::vector<json>& commands,
@@ -107,11 +93,11 @@ int ShapePixels(const eng::ImageRGBA& img, const json& shapes, int y0, int y1) {
 
 TEST(DriveScreenshotCommand, WithoutAWindowItAnswersHowToGetOne) {
     int status = 0;
-    TempFolder dir;
-    const auto answers = Drive({"drive", "--data-dir", dir.path.string()},
+    testsupport::TempDir dir{"window"};
+    const auto answers = Drive({"drive", "--data-dir", dir.path().string()},
                                {{{"cmd", "start"}},
-                                {{"cmd", "screenshot"}, {"path", (dir.path / "a.png").string()}},
-                                {{"cmd", "screenshot"}, {"path", (dir.path / "a.jpg").string()}},
+                                {{"cmd", "screenshot"}, {"path", (dir.path() / "a.png").string()}},
+                                {{"cmd", "screenshot"}, {"path", (dir.path() / "a.jpg").string()}},
                                 {{"cmd", "screenshot"}}},
                                status);
     EXPECT_EQ(status, 0);
@@ -121,7 +107,7 @@ TEST(DriveScreenshotCommand, WithoutAWindowItAnswersHowToGetOne) {
     EXPECT_NE(answers[1]["error"].get<std::string>().find("drive --window"), std::string::npos) << answers[1];
     EXPECT_NE(answers[2]["error"].get<std::string>().find(".png"), std::string::npos) << answers[2];
     EXPECT_NE(answers[3]["error"].get<std::string>().find("\"path\""), std::string::npos) << answers[3];
-    EXPECT_FALSE(fs::exists(dir.path / "a.png"));
+    EXPECT_FALSE(fs::exists(dir.path() / "a.png"));
 }
 
 TEST(DriveScreenshotCommand, AskingForAWindowWithoutADisplayFailsAtOnce) {
@@ -141,19 +127,19 @@ TEST(DriveScreenshotCommand, AskingForAWindowWithoutADisplayFailsAtOnce) {
 
 TEST(WindowScreenshots, TheLoadingScreenAndTheMenuShowTheirTexts) {
     SKIP_WITHOUT_DISPLAY();
-    TempFolder dir;
+    testsupport::TempDir dir{"window"};
     int status = 0;
     // No app-open advert after the loading screen: the menu itself is what this test looks at.
-    const auto answers = Drive({"drive", "--window", "--data-dir", dir.path.string()},
+    const auto answers = Drive({"drive", "--window", "--data-dir", dir.path().string()},
                                {{{"cmd", "ads"}, {"format", "app_open"}, {"fill", false}},
                                 {{"cmd", "start"}},
                                 {{"cmd", "step"}, {"frames", 5}},
                                 {{"cmd", "ui"}},
-                                {{"cmd", "screenshot"}, {"path", (dir.path / "loading.png").string()}},
+                                {{"cmd", "screenshot"}, {"path", (dir.path() / "loading.png").string()}},
                                 {{"cmd", "advance"}, {"seconds", 11}},
                                 {{"cmd", "scene"}},
                                 {{"cmd", "ui"}},
-                                {{"cmd", "screenshot"}, {"path", (dir.path / "menu.png").string()}}},
+                                {{"cmd", "screenshot"}, {"path", (dir.path() / "menu.png").string()}}},
                                status);
     EXPECT_EQ(status, 0);
     ASSERT_EQ(answers.size(), 9u);
@@ -164,7 +150,7 @@ TEST(WindowScreenshots, TheLoadingScreenAndTheMenuShowTheirTexts) {
     EXPECT_EQ(answers[6]["name"], "Menu");
     for (auto [file, ui] : {std::pair{"loading.png", 3}, std::pair{"menu.png", 7}}) {
         SCOPED_TRACE(file);
-        auto img = ReadPng(dir.path / file);
+        auto img = ReadPng(dir.path() / file);
         ASSERT_TRUE(img);
         ASSERT_EQ(img->width, kW);
         ASSERT_EQ(img->height, kH);
@@ -175,25 +161,25 @@ TEST(WindowScreenshots, TheLoadingScreenAndTheMenuShowTheirTexts) {
 
 TEST(WindowScreenshots, TheGameShowsItsStageAndUiAndASwipeMovesIt) {
     SKIP_WITHOUT_DISPLAY();
-    TempFolder dir;
+    testsupport::TempDir dir{"window"};
     int status = 0;
     const auto answers =
-        Drive({"drive", "--window", "--data-dir", dir.path.string()},
+        Drive({"drive", "--window", "--data-dir", dir.path().string()},
               {{{"cmd", "start"}, {"scene", "Game"}},
                {{"cmd", "step"}, {"frames", 30}},
                {{"cmd", "ui"}},
                {{"cmd", "inspect"}, {"component", "ShapeRenderer"}, {"all", true}},
-               {{"cmd", "screenshot"}, {"path", (dir.path / "before.png").string()}},
+               {{"cmd", "screenshot"}, {"path", (dir.path() / "before.png").string()}},
                {{"cmd", "swipe"}, {"from", {0.5, 0.2}}, {"to", {0.5, 0.62}}, {"seconds", 0.12}},
                {{"cmd", "step"}, {"frames", 30}},
-               {{"cmd", "screenshot"}, {"path", (dir.path / "flight.png").string()}}},
+               {{"cmd", "screenshot"}, {"path", (dir.path() / "flight.png").string()}}},
               status);
     EXPECT_EQ(status, 0);
     ASSERT_EQ(answers.size(), 8u);
     for (const json& a : answers)
         EXPECT_TRUE(a["ok"].get<bool>()) << a;
-    auto before = ReadPng(dir.path / "before.png");
-    auto flight = ReadPng(dir.path / "flight.png");
+    auto before = ReadPng(dir.path() / "before.png");
+    auto flight = ReadPng(dir.path() / "flight.png");
     ASSERT_TRUE(before && flight);
     EXPECT_GT(DistinctColours(*before, 0, 0, kW, kH), 16u);
     EXPECT_GT(TextPixels(*before, answers[2]), 100) << "the score and hint texts";
@@ -210,10 +196,10 @@ TEST(WindowScreenshots, TheGameShowsItsStageAndUiAndASwipeMovesIt) {
 
 TEST(WindowApp, RunsItsFramesInAWindowAndExits) {
     SKIP_WITHOUT_DISPLAY();
-    TempFolder dir;
+    testsupport::TempDir dir{"window"};
     int status = 0;
     const std::string out = testsupport::RunProgram(
-        JJ_APP_BINARY, {"--frames", "90", "--data-dir", dir.path.string()}, "", status);
+        JJ_APP_BINARY, {"--frames", "90", "--data-dir", dir.path().string()}, "", status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(out.find("headless run"), std::string::npos)
         << "the window ran, not the headless demo: " << out;
@@ -342,25 +328,25 @@ void CheckTheWalk(const std::vector<json>& answers) {
 
 TEST(WindowLayout, EveryScreenKeepsItsTextsInsideAndItsButtonsClearAt540x960) {
     SKIP_WITHOUT_DISPLAY();
-    TempFolder dir;
+    testsupport::TempDir dir{"window"};
     int status = 0;
     const auto answers =
-        Drive({"drive", "--window", "--data-dir", dir.path.string()}, WalkTheScreens(dir.path), status);
+        Drive({"drive", "--window", "--data-dir", dir.path().string()}, WalkTheScreens(dir.path()), status);
     EXPECT_EQ(status, 0);
     CheckTheWalk(answers);
 }
 
 TEST(WindowLayout, OnAShortDisplayTheWindowFitsItsUsableAreaAndTheLayoutHolds) {
     SKIP_WITHOUT_DISPLAY();
-    TempFolder dir;
+    testsupport::TempDir dir{"window"};
     int status = 0;
     // A display of its own, 768 pixels high, as a laptop's.
     std::string input;
-    for (const json& c : WalkTheScreens(dir.path))
+    for (const json& c : WalkTheScreens(dir.path()))
         input += c.dump() + "\n";
     const std::string out = testsupport::RunProgram("/usr/bin/xvfb-run",
                                                     {"-a", "-s", "-screen 0 1366x768x24", JJ_APP_BINARY,
-                                                     "drive", "--window", "--data-dir", dir.path.string()},
+                                                     "drive", "--window", "--data-dir", dir.path().string()},
                                                     input, status);
     EXPECT_EQ(status, 0);
     std::vector<json> answers;

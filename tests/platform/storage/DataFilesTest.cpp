@@ -2,7 +2,7 @@
 #include "platform/storage/DataFiles.h"
 
 #include "platform/core/Log.h"
-#include "platform/storage/TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +33,8 @@ protected:
         return out;
     }
 
-    jjtest::TempDir top{"datafiles"};
-    fs::path dataDir = top.Path() / "data";
+    testsupport::TempDir top{"datafiles"};
+    fs::path dataDir = top.path() / "data";
     eng::DataFiles files{dataDir};
 };
 
@@ -80,15 +80,15 @@ TEST_F(DataFilesTest, FailedWriteLeavesTheOldStateAndSaysWhy) {
 
 TEST_F(DataFilesTest, PathsThatLeaveTheDataFolderAreRefused) {
     // A file beside the data folder that an escaping path would reach.
-    const fs::path outside = top.Path() / "outside.txt";
+    const fs::path outside = top.path() / "outside.txt";
     { std::ofstream(outside) << "secret"; }
-    fs::create_symlink(top.Path(), dataDir / "link");
+    fs::create_symlink(top.path(), dataDir / "link");
     const std::vector<std::string> cases = {
         "../outside.txt",
         "JSON/../../outside.txt",
         "a/..",
         "..",
-        (top.Path() / "outside.txt").string(),
+        (top.path() / "outside.txt").string(),
         "/",
         "",
         ".",
@@ -110,7 +110,7 @@ TEST_F(DataFilesTest, PathsThatLeaveTheDataFolderAreRefused) {
     std::ifstream in(outside);
     std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(content, "secret");
-    EXPECT_EQ(FilesBelow(top.Path()), (std::vector<std::string>{"outside.txt"}));
+    EXPECT_EQ(FilesBelow(top.path()), (std::vector<std::string>{"outside.txt"}));
 }
 
 TEST_F(DataFilesTest, DotDotInsideANameIsNotAnEscape) {

@@ -4,7 +4,7 @@
 #include "platform/storage/SettingsStore.h"
 
 #include "platform/core/Log.h"
-#include "platform/storage/TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -56,14 +56,14 @@ TEST_P(SettingsDurabilityTest, KilledProcessKeepsEveryCompletedFrameWhole) {
     // Kill points spread from the first frames to later ones, where checkpoints happen too.
     for (int killAfter : {1, 40, 400}) {
         SCOPED_TRACE("killed after frame report " + std::to_string(killAfter));
-        jjtest::TempDir dir{"prefs-kill"};
+        testsupport::TempDir dir{"prefs-kill"};
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::close(fds[0]);
-            CommitFramesUntilKilled(dir.Path(), fds[1], GetParam());
+            CommitFramesUntilKilled(dir.path(), fds[1], GetParam());
         }
         ::close(fds[1]);
         int reported = ReadReports(fds[0], killAfter, 30000);
@@ -80,7 +80,7 @@ TEST_P(SettingsDurabilityTest, KilledProcessKeepsEveryCompletedFrameWhole) {
 
         eng::Log::SetCapture(true);
         eng::Log::TakeCaptured();
-        auto store = SettingsStore::Open(dir.Path());
+        auto store = SettingsStore::Open(dir.path());
         EXPECT_FALSE(eng::Log::Contains("SettingsStore", LogLevel::Error)) << "the file must be sound";
         eng::Log::SetCapture(false);
         EXPECT_TRUE(store->IsPersistent());

@@ -3,7 +3,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/storage/StoredSettings.h"
-#include "platform/storage/TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -45,8 +45,8 @@ protected:
         return false;
     }
 
-    jjtest::TempDir dir{"prefs"};
-    fs::path file = dir.Path() / "prefs.sqlite";
+    testsupport::TempDir dir{"prefs"};
+    fs::path file = dir.path() / "prefs.sqlite";
 };
 
 TEST_F(SettingsStoreTest, ValuesSurviveReopeningTheStore) {
@@ -65,7 +65,7 @@ TEST_F(SettingsStoreTest, ValuesSurviveReopeningTheStore) {
         {"Long", std::string(100000, 'x')},
     };
     {
-        auto store = SettingsStore::Open(dir.Path());
+        auto store = SettingsStore::Open(dir.path());
         ASSERT_TRUE(store->IsPersistent());
         for (const auto& [key, value] : cases) {
             if (auto* i = std::get_if<int>(&value))
@@ -76,7 +76,7 @@ TEST_F(SettingsStoreTest, ValuesSurviveReopeningTheStore) {
         store->EndFrame();
         EXPECT_EQ(store->PendingChanges(), 0u);
     }
-    auto store = SettingsStore::Open(dir.Path());
+    auto store = SettingsStore::Open(dir.path());
     EXPECT_FALSE(AnyError());
     for (const auto& [key, value] : cases) {
         SCOPED_TRACE(key);
@@ -92,19 +92,19 @@ TEST_F(SettingsStoreTest, ValuesSurviveReopeningTheStore) {
 
 TEST_F(SettingsStoreTest, ChangesNotYetCommittedAreSavedWhenTheStoreCloses) {
     {
-        auto store = SettingsStore::Open(dir.Path());
+        auto store = SettingsStore::Open(dir.path());
         store->SetInt("Coins", 7);
         store->SetString("Player0", "owned");
         EXPECT_EQ(store->PendingChanges(), 2u);
     }
-    auto store = SettingsStore::Open(dir.Path());
+    auto store = SettingsStore::Open(dir.path());
     EXPECT_EQ(store->GetInt("Coins"), 7);
     EXPECT_EQ(store->GetString("Player0"), "owned");
 }
 
 TEST_F(SettingsStoreTest, ReadingAKeyAsTheOtherTypeGivesTheDefault) {
     {
-        auto store = SettingsStore::Open(dir.Path());
+        auto store = SettingsStore::Open(dir.path());
         store->SetInt("Coins", 5);
         EXPECT_EQ(store->GetString("Coins", "none"), "none");
         EXPECT_TRUE(store->HasKey("Coins"));
@@ -116,7 +116,7 @@ TEST_F(SettingsStoreTest, ReadingAKeyAsTheOtherTypeGivesTheDefault) {
         EXPECT_EQ(store->GetString("Coins"), "five");
         store->EndFrame();
     }
-    auto store = SettingsStore::Open(dir.Path());
+    auto store = SettingsStore::Open(dir.path());
     EXPECT_EQ(store->GetInt("Coins", 42), 42);
     EXPECT_EQ(store->GetString("Coins"), "five");
     EXPECT_EQ(store->GetInt("Flag", -1), -1);
@@ -126,7 +126,7 @@ TEST_F(SettingsStoreTest, ReadingAKeyAsTheOtherTypeGivesTheDefault) {
 
 TEST_F(SettingsStoreTest, DeletionsReachTheFileInFrameOrder) {
     {
-        auto store = SettingsStore::Open(dir.Path());
+        auto store = SettingsStore::Open(dir.path());
         for (const char* key : {"a", "b", "c", "d"})
             store->SetInt(key, 1);
         store->EndFrame();
@@ -139,7 +139,7 @@ TEST_F(SettingsStoreTest, DeletionsReachTheFileInFrameOrder) {
         store->EndFrame();
     }
     {
-        auto store = SettingsStore::Open(dir.Path());
+        auto store = SettingsStore::Open(dir.path());
         EXPECT_FALSE(store->HasKey("a"));
         EXPECT_EQ(store->GetInt("b"), 2);
         EXPECT_TRUE(store->HasKey("c"));
@@ -150,7 +150,7 @@ TEST_F(SettingsStoreTest, DeletionsReachTheFileInFrameOrder) {
         store->SetString("after", "kept");
         store->EndFrame();
     }
-    auto store = SettingsStore::Open(dir.Path());
+    auto store = SettingsStore::Open(dir.path());
     auto entries = store->Entries();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].first, "after");
@@ -158,7 +158,7 @@ TEST_F(SettingsStoreTest, DeletionsReachTheFileInFrameOrder) {
 }
 
 TEST_F(SettingsStoreTest, SettingTheValueAKeyAlreadyHoldsLeavesNothingToCommit) {
-    auto store = SettingsStore::Open(dir.Path());
+    auto store = SettingsStore::Open(dir.path());
     store->SetInt("Coins", 10);
     store->SetString("Name", "jar");
     store->EndFrame();
@@ -173,10 +173,10 @@ TEST_F(SettingsStoreTest, SettingTheValueAKeyAlreadyHoldsLeavesNothingToCommit) 
 
 TEST_F(SettingsStoreTest, AnEmptyFileIsAFreshStore) {
     WriteBytes(file, "");
-    auto store = SettingsStore::Open(dir.Path());
+    auto store = SettingsStore::Open(dir.path());
     EXPECT_TRUE(store->IsPersistent());
     EXPECT_FALSE(AnyError());
-    EXPECT_FALSE(fs::exists(dir.Path() / "prefs.sqlite.damaged-1"));
+    EXPECT_FALSE(fs::exists(dir.path() / "prefs.sqlite.damaged-1"));
 }
 
 // A real settings file with enough rows to span several pages, then one of its pages overwritten.
@@ -222,25 +222,25 @@ TEST_F(SettingsStoreTest, DamagedFileIsMovedAsideAndAFreshOneStarted) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        jjtest::TempDir caseDir{"prefs-damaged"};
-        const fs::path caseFile = caseDir.Path() / "prefs.sqlite";
-        c.damage(caseDir.Path(), caseFile);
+        testsupport::TempDir caseDir{"prefs-damaged"};
+        const fs::path caseFile = caseDir.path() / "prefs.sqlite";
+        c.damage(caseDir.path(), caseFile);
         if (HasFatalFailure()) return;
         const std::string damagedBytes = ReadBytes(caseFile);
         eng::Log::TakeCaptured();
 
         {
-            auto store = SettingsStore::Open(caseDir.Path());
+            auto store = SettingsStore::Open(caseDir.path());
             EXPECT_TRUE(store->IsPersistent());
             EXPECT_TRUE(eng::Log::Contains("is damaged", LogLevel::Error));
             EXPECT_TRUE(eng::Log::Contains("prefs.sqlite.damaged-1", LogLevel::Error));
-            EXPECT_EQ(ReadBytes(caseDir.Path() / "prefs.sqlite.damaged-1"), damagedBytes)
+            EXPECT_EQ(ReadBytes(caseDir.path() / "prefs.sqlite.damaged-1"), damagedBytes)
                 << "kept exactly as found";
             EXPECT_TRUE(store->Entries().empty());
             store->SetInt("Coins", 3);
         }
         eng::Log::TakeCaptured();
-        auto store = SettingsStore::Open(caseDir.Path());
+        auto store = SettingsStore::Open(caseDir.path());
         EXPECT_FALSE(AnyError()) << "the fresh file is sound";
         EXPECT_EQ(store->GetInt("Coins"), 3);
     }
@@ -249,18 +249,18 @@ TEST_F(SettingsStoreTest, DamagedFileIsMovedAsideAndAFreshOneStarted) {
 TEST_F(SettingsStoreTest, EachDamagedFileGetsItsOwnNameWithItsLog) {
     WriteBytes(file, "first damaged file, long enough to look like something");
     WriteBytes(fs::path(file) += "-wal", "its write-ahead log");
-    SettingsStore::Open(dir.Path());
-    EXPECT_EQ(ReadBytes(dir.Path() / "prefs.sqlite.damaged-1-wal"), "its write-ahead log")
+    SettingsStore::Open(dir.path());
+    EXPECT_EQ(ReadBytes(dir.path() / "prefs.sqlite.damaged-1-wal"), "its write-ahead log")
         << "a stale log must not be left beside the fresh file";
 
-    SettingsStore::Open(dir.Path()).reset(); // closes cleanly, so the fresh file is whole again
+    SettingsStore::Open(dir.path()).reset(); // closes cleanly, so the fresh file is whole again
     WriteBytes(file, "second damaged file, also long enough to look like something");
     eng::Log::TakeCaptured();
-    auto store = SettingsStore::Open(dir.Path());
+    auto store = SettingsStore::Open(dir.path());
     EXPECT_TRUE(eng::Log::Contains("prefs.sqlite.damaged-2", LogLevel::Error));
-    EXPECT_EQ(ReadBytes(dir.Path() / "prefs.sqlite.damaged-1"),
+    EXPECT_EQ(ReadBytes(dir.path() / "prefs.sqlite.damaged-1"),
               "first damaged file, long enough to look like something");
-    EXPECT_EQ(ReadBytes(dir.Path() / "prefs.sqlite.damaged-2"),
+    EXPECT_EQ(ReadBytes(dir.path() / "prefs.sqlite.damaged-2"),
               "second damaged file, also long enough to look like something");
 }
 
@@ -270,17 +270,17 @@ TEST_F(SettingsStoreTest, UnusableDataFolderIsReportedAndSettingsStayInMemory) {
         fs::path dataDir;
         std::function<void()> prepare;
     };
-    const fs::path blocker = dir.Path() / "a-file";
+    const fs::path blocker = dir.path() / "a-file";
     const std::vector<Case> cases = {
         {"folder below a regular file", blocker / "data", [&] { WriteBytes(blocker, "in the way"); }},
         {"data folder is a regular file", blocker, [&] { WriteBytes(blocker, "in the way"); }},
-        {"settings file is a folder", dir.Path() / "data",
-         [&] { fs::create_directories(dir.Path() / "data" / "prefs.sqlite" / "inside"); }},
+        {"settings file is a folder", dir.path() / "data",
+         [&] { fs::create_directories(dir.path() / "data" / "prefs.sqlite" / "inside"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(dir.Path() / "a-file");
-        fs::remove_all(dir.Path() / "data");
+        fs::remove_all(dir.path() / "a-file");
+        fs::remove_all(dir.path() / "data");
         c.prepare();
         eng::Log::TakeCaptured();
 
@@ -295,13 +295,13 @@ TEST_F(SettingsStoreTest, UnusableDataFolderIsReportedAndSettingsStayInMemory) {
         EXPECT_EQ(store->GetInt("Coins"), 12);
         EXPECT_EQ(store->GetString("Name"), "jar");
         EXPECT_EQ(store->PendingChanges(), 0u);
-        EXPECT_FALSE(fs::exists(dir.Path() / "data" / "prefs.sqlite.damaged-1")) << "nothing was moved";
+        EXPECT_FALSE(fs::exists(dir.path() / "data" / "prefs.sqlite.damaged-1")) << "nothing was moved";
     }
-    EXPECT_TRUE(fs::is_directory(dir.Path() / "data" / "prefs.sqlite" / "inside"));
+    EXPECT_TRUE(fs::is_directory(dir.path() / "data" / "prefs.sqlite" / "inside"));
 }
 
 TEST_F(SettingsStoreTest, ACommitThatFailsKeepsTheChangesAndSavesThemLater) {
-    auto store = SettingsStore::Open(dir.Path());
+    auto store = SettingsStore::Open(dir.path());
     // Another connection holds the write lock, as a debugging tool or a second instance might.
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
@@ -325,13 +325,13 @@ TEST_F(SettingsStoreTest, ACommitThatFailsKeepsTheChangesAndSavesThemLater) {
     EXPECT_EQ(store->PendingChanges(), 0u);
     EXPECT_TRUE(eng::Log::Contains("saved to", LogLevel::Info));
     store.reset();
-    auto reopened = SettingsStore::Open(dir.Path());
+    auto reopened = SettingsStore::Open(dir.path());
     EXPECT_EQ(reopened->GetInt("Coins"), 5);
     EXPECT_EQ(reopened->GetString("Name"), "jar");
 }
 
 TEST_F(SettingsStoreTest, RowsOfAnUnknownTypeAreReportedAndLeftInTheFile) {
-    SettingsStore::Open(dir.Path())->SetInt("Coins", 9);
+    SettingsStore::Open(dir.path())->SetInt("Coins", 9);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db,
@@ -353,7 +353,7 @@ TEST_F(SettingsStoreTest, RowsOfAnUnknownTypeAreReportedAndLeftInTheFile) {
         return n;
     };
 
-    auto store = SettingsStore::Open(dir.Path());
+    auto store = SettingsStore::Open(dir.path());
     EXPECT_EQ(store->GetInt("Coins"), 9);
     for (const char* key : {"Float", "TooBig", "IntAsText"}) {
         EXPECT_FALSE(store->HasKey(key)) << key;
@@ -370,7 +370,7 @@ TEST_F(SettingsStoreTest, RowsOfAnUnknownTypeAreReportedAndLeftInTheFile) {
 }
 
 TEST_F(SettingsStoreTest, StoredSettingsForwardToTheCurrentStore) {
-    auto store = SettingsStore::Open(dir.Path());
+    auto store = SettingsStore::Open(dir.path());
     auto other = SettingsStore::InMemory();
     {
         eng::StoredSettings::ScopedCurrent scope(store.get());
