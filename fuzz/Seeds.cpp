@@ -1,22 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "fuzz/Seeds.h"
 
+#include "platform/net/ImageEncode.h"
+
 #include <cstdint>
 #include <string>
-
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wconversion"
-#pragma GCC diagnostic ignored "-Wsign-conversion"
-#pragma GCC diagnostic ignored "-Wshadow"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#endif
-#include <stb/stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include <vector>
 
 namespace fuzzseeds {
 namespace {
@@ -26,27 +15,23 @@ std::string Nested(int depth, char open, char close, const std::string& inside =
            std::string(static_cast<size_t>(depth), close);
 }
 
-void Append(void* context, void* data, int size) {
-    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
-}
-
-std::string Pixels(int w, int h, int channels) {
-    std::string p;
+std::vector<uint8_t> Pixels(int w, int h, int channels) {
+    std::vector<uint8_t> p;
     for (int i = 0; i < w * h * channels; ++i)
-        p.push_back(static_cast<char>((i * 37) & 0xFF));
+        p.push_back(static_cast<uint8_t>((i * 37) & 0xFF));
     return p;
 }
 
+std::string Text(const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
 std::string Png(int w, int h, int channels) {
-    std::string out, px = Pixels(w, h, channels);
-    stbi_write_png_to_func(Append, &out, w, h, channels, px.data(), w * channels);
-    return out;
+    return Text(eng::EncodePng(w, h, channels, Pixels(w, h, channels)));
 }
 
 std::string Jpeg(int w, int h, int channels, int quality) {
-    std::string out, px = Pixels(w, h, channels);
-    stbi_write_jpg_to_func(Append, &out, w, h, channels, px.data(), quality);
-    return out;
+    return Text(eng::EncodeJpeg(w, h, channels, Pixels(w, h, channels), quality));
 }
 
 std::string Http(const std::string& status, const std::string& headers, const std::string& body) {

@@ -1,30 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "server/DemoPictures.h"
 
+#include <turbojpeg.h>
+
 #include <cstdint>
 #include <functional>
 #include <vector>
 
-// Static so this private copy of the encoder cannot clash with another one linked into the same program.
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#endif
-#include <stb/stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
-
 namespace jjserver {
-namespace {
-void Append(void* context, void* data, int size) {
-    auto* out = static_cast<std::string*>(context);
-    out->append(static_cast<const char*>(data), static_cast<size_t>(size));
-}
-} // namespace
 
 std::string MakeDemoJpeg(int width, int height, const std::string& name) {
     uint32_t hash = static_cast<uint32_t>(std::hash<std::string>{}(name));
@@ -45,8 +28,16 @@ std::string MakeDemoJpeg(int width, int height, const std::string& name) {
             p[2] = clamp(baseB + shade + lift);
         }
     }
+    // Encoded with the same library that decodes the app's downloads.
+    tjhandle encoder = tjInitCompress();
+    if (!encoder) return {};
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
     std::string out;
-    if (!stbi_write_jpg_to_func(Append, &out, width, height, 3, pixels.data(), 85)) return {};
+    if (tjCompress2(encoder, pixels.data(), width, 0, height, TJPF_RGB, &jpeg, &size, TJSAMP_420, 85, 0) == 0)
+        out.assign(reinterpret_cast<const char*>(jpeg), size);
+    tjFree(jpeg);
+    tjDestroy(encoder);
     return out;
 }
 

@@ -1,22 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "platform/net/ImageDecode.h"
+#include "platform/net/ImageEncode.h"
 #include "platform/render/detail/Painter.h"
-
-// Static so this private copy of the encoder cannot clash with another one linked into the same program.
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#endif
-#include <stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 
 namespace eng::detail {
 
@@ -26,8 +15,16 @@ bool WritePng(const std::string& path, const ImageRGBA& image, std::string& erro
         error = "no picture to write";
         return false;
     }
+    const std::vector<uint8_t> png = EncodePng(image.width, image.height, 4, image.pixels);
+    if (png.empty()) {
+        error = "could not encode " + path + ": out of memory";
+        return false;
+    }
     errno = 0;
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4)) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    out.close();
+    if (!out) {
         error =
             "could not write " + path + (errno ? std::string(": ") + std::strerror(errno) : std::string());
         return false;

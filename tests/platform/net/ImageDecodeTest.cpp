@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/net/ImageDecode.h"
+#include "platform/net/ImageEncode.h"
 
 #include <gtest/gtest.h>
 
@@ -9,28 +10,11 @@
 #include <string>
 #include <vector>
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#endif
-#include <stb/stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
-
 namespace {
 
-void Append(void* context, void* data, int size) {
-    auto* out = static_cast<std::vector<uint8_t>*>(context);
-    out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-}
-
 std::vector<uint8_t> Png(int w, int h, int channels, const std::vector<uint8_t>& pixels) {
-    std::vector<uint8_t> out;
-    EXPECT_TRUE(stbi_write_png_to_func(Append, &out, w, h, channels, pixels.data(), w * channels));
+    std::vector<uint8_t> out = eng::EncodePng(w, h, channels, pixels);
+    EXPECT_FALSE(out.empty());
     return out;
 }
 
@@ -38,8 +22,8 @@ std::vector<uint8_t> SolidJpeg(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
     std::vector<uint8_t> pixels;
     for (int i = 0; i < w * h; ++i)
         pixels.insert(pixels.end(), {r, g, b});
-    std::vector<uint8_t> out;
-    EXPECT_TRUE(stbi_write_jpg_to_func(Append, &out, w, h, 3, pixels.data(), 95));
+    std::vector<uint8_t> out = eng::EncodeJpeg(w, h, 3, pixels, 95);
+    EXPECT_FALSE(out.empty());
     return out;
 }
 
@@ -100,9 +84,10 @@ std::vector<uint8_t> WithSize(std::vector<uint8_t> png, uint32_t w, uint32_t h) 
 TEST(ImageDecode, BadDataIsRefusedWithAReason) {
     auto png = Png(4, 4, 3, std::vector<uint8_t>(48, 7));
     auto jpeg = SolidJpeg(32, 32, 1, 2, 3);
-    std::vector<uint8_t> bmp;
-    std::vector<uint8_t> bmpPixels(12, 9);
-    ASSERT_TRUE(stbi_write_bmp_to_func(Append, &bmp, 2, 2, 3, bmpPixels.data()));
+    // A whole 1x1 BMP: file header, info header, one pixel padded to four bytes.
+    std::vector<uint8_t> bmp = {'B', 'M', 58, 0, 0, 0, 0, 0, 0,  0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0,
+                                0,   0,   1,  0, 0, 0, 1, 0, 24, 0, 0,  0, 0, 0, 4,  0, 0, 0, 0, 0,
+                                0,   0,   0,  0, 0, 0, 0, 0, 0,  0, 0,  0, 0, 0, 9,  9, 9, 0};
     std::string text = "<html>Not Found</html>";
 
     std::vector<uint8_t> pngGarbage(png.begin(), png.begin() + 8);
