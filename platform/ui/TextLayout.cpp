@@ -148,6 +148,11 @@ struct KeyHash {
 
 } // namespace
 
+std::vector<std::string> WrapText(std::string_view text, int pixelSize, float maxWidth, bool wrap,
+                                  FontFace face) {
+    return Lines(detail::SharedFont(face, pixelSize), pixelSize, text, maxWidth, wrap);
+}
+
 const TextFit& FitText(std::string_view text, int pixelSize, float boxWidth, float boxHeight, bool wrap,
                        FontFace face) {
     static std::unordered_map<Key, TextFit, KeyHash> cache;

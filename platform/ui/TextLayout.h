@@ -25,6 +25,12 @@ inline constexpr int kMinTextPixels = 6;
 // kMinTextPixels). Texts shrink to fit their box; they never spill out of it. The fonts are the DejaVu
 // faces of Debian's fonts-dejavu-core; without them widths are estimated. Main thread only; results
 // are cached.
+// The lines `text` is drawn in at `pixelSize`: split at '\n' and, with `wrap`, between words so that each
+// line stays within `maxWidth` pixels (a word wider than that keeps a line of its own). Measured with the
+// fonts FitText uses; not cached (FitText and the renderer keep what they lay out).
+std::vector<std::string> WrapText(std::string_view text, int pixelSize, float maxWidth, bool wrap,
+                                  FontFace face = FontFace::Sans);
+
 const TextFit& FitText(std::string_view text, int pixelSize, float boxWidth, float boxHeight, bool wrap,
                        FontFace face = FontFace::Sans);
 

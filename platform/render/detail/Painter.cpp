@@ -88,36 +88,9 @@ struct Painter::Impl {
         auto [it, fresh] = layouts.try_emplace(std::move(key));
         it->second.used = frame;
         if (!fresh) return it->second.lines;
-        std::vector<std::string>& out = it->second.lines;
-        TTF_Font* font = Font(face, size);
-        size_t start = 0;
-        while (start <= text.size()) {
-            size_t end = text.find('\n', start);
-            if (end == std::string_view::npos) end = text.size();
-            std::string_view para = text.substr(start, end - start);
-            if (!font || maxWidth <= 0) {
-                out.emplace_back(para);
-            } else {
-                std::string current;
-                size_t i = 0;
-                while (i < para.size()) {
-                    size_t j = para.find(' ', i);
-                    if (j == std::string_view::npos) j = para.size();
-                    std::string word(para.substr(i, j - i));
-                    std::string candidate = current.empty() ? word : current + " " + word;
-                    if (!current.empty() && Width(font, candidate) > maxWidth) {
-                        out.push_back(std::move(current));
-                        current = std::move(word);
-                    } else {
-                        current = std::move(candidate);
-                    }
-                    i = j + 1;
-                }
-                out.push_back(std::move(current));
-            }
-            start = end + 1;
-        }
-        return out;
+        // A width of 0 keeps each paragraph on one line.
+        it->second.lines = WrapText(text, size, static_cast<float>(maxWidth), maxWidth > 0, face);
+        return it->second.lines;
     }
 
     // Opaque drawing skips blending: the software rasteriser then copies instead of mixing pixels.
