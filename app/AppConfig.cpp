@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/AppConfig.h"
 
+#include "publisher/SettingShapes.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -205,6 +207,8 @@ void AddConfigChecks(eng::Config& config) {
                    ? ""
                    : "must be an http:// or https:// address";
     });
+    config.SetCheck("placementRules", publisher::PlacementRulesProblem);
+    config.SetCheck("sitesData", publisher::SitesDataProblem);
 }
 
 } // namespace app

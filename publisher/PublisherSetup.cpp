@@ -8,6 +8,7 @@
 #include "platform/sdk/ShareSheet.h"
 #include "publisher/GoogleAdMobController.h"
 #include "publisher/PromotionUi.h"
+#include "publisher/SettingShapes.h"
 #include "publisher/VexoBridge.h"
 #include "publisher/VexoGames.h"
 #include "publisher/VexoInHouseAds.h"
@@ -53,15 +54,8 @@ template <class T> bool ReadSetting(const eng::Config& cfg, const char* name, T&
 std::vector<AspectData> PlacementRules(eng::World& w, const nlohmann::json& rules) {
     std::vector<AspectData> out;
     for (const nlohmann::json& r : rules) {
-        const bool shaped = r.is_object() && r.contains("range") && r["range"].is_array() &&
-                            r["range"].size() == 2 && r["range"][0].is_number() &&
-                            r["range"][1].is_number() && r.contains("object") && r["object"].is_string() &&
-                            r.contains("pos") && r["pos"].is_array() && r["pos"].size() == 3 &&
-                            r["pos"][0].is_number() && r["pos"][1].is_number() && r["pos"][2].is_number();
-        if (!shaped) {
-            eng::Log::Error(
-                "A placement rule must look like {\"range\":[lo,hi],\"object\":NAME,\"pos\":[x,y,z]}: " +
-                r.dump());
+        if (const std::string why = PlacementRuleProblem(r); !why.empty()) {
+            eng::Log::Error("A placement rule " + why + ": " + r.dump());
             continue;
         }
         AspectData rule;

@@ -113,6 +113,20 @@ TEST(InstallationSettings, ValuesOutOfRangeAreRefusedWithTheSettingsName) {
         {{{"firstLoadOption", "gdpr"}}, "'firstLoadOption' must be one of \"GDPR\", \"ATT\""},
         {{{"fakeLoadingRectBannerPosition", "middle"}}, "'fakeLoadingRectBannerPosition' must be one of"},
         {{{"remoteConfigUrl", "ftp://x"}}, "'remoteConfigUrl' must be an http"},
+        {{{"placementRules", {"title"}}},
+         "'placementRules' must be a list of rules: item 1 is not an object"},
+        {{{"placementRules", {{{"range", {0.5}}, {"object", "title"}, {"pos", {1, 2, 3}}}}}},
+         "item 1 needs \"range\": [lo, hi]"},
+        {{{"placementRules",
+           {{{"range", {0, 1}}, {"object", "a"}, {"pos", {1, 2, 3}}},
+            {{"range", {0.6, 0.5}}, {"object", "title"}, {"pos", {1, 2, 3}}}}}},
+         "item 2 has a \"range\" whose low end is above its high end"},
+        {{{"placementRules", {{{"range", {0, 1}}, {"object", "title"}, {"pos", {1, "2", 3}}}}}},
+         "item 1 needs \"pos\": [x, y, z]"},
+        {{{"placementRules", {{{"range", {0, 1}}, {"pos", {1, 2, 3}}}}}}, "item 1 needs \"object\""},
+        {{{"sitesData", {"vexogames"}}}, "'sitesData' must be a list of sites: item 1 is not an object"},
+        {{{"sitesData", {{{"siteName", 3}}}}}, "item 1 holds \"siteName\" as number, not a text"},
+        {{{"sitesData", {{{"sitename", "vexo"}}}}}, "item 1 has the unknown member \"sitename\""},
     };
     for (const Case& c : cases) {
         eng::Config config(app::DefaultConfig());
@@ -127,8 +141,14 @@ TEST(InstallationSettings, ValuesOutOfRangeAreRefusedWithTheSettingsName) {
     eng::Config config(app::DefaultConfig());
     app::AddConfigChecks(config);
     std::string error;
-    EXPECT_TRUE(config.Apply({{"fakeLoadingFillingTime", 0.0}, {"fakeLoadingTargetFillValue", 1.0}}, error))
+    EXPECT_TRUE(
+        config.Apply({{"fakeLoadingFillingTime", 0.0},
+                      {"fakeLoadingTargetFillValue", 1.0},
+                      {"placementRules", {{{"range", {0.5, 0.6}}, {"object", "title"}, {"pos", {1, 2, 3}}}}},
+                      {"sitesData", {{{"siteName", "vexo"}, {"website", ""}}}}},
+                     error))
         << error;
+    EXPECT_EQ(config.Value("sitesData")[0]["siteName"], "vexo");
 }
 
 class DriveChecks : public testsupport::AppFixture {};
