@@ -39,7 +39,9 @@ const std::map<std::string, Help, std::less<>>& Table() {
           R"({"ok":true,"result":true,"callback":1})"}},
         {"callbacks", {"", R"({"ok":true,"runs":{"1":0,"2":1}})"}},
         {"shares", {"", R"({"ok":true,"shares":[{"subject":"Jolt Jar Dare","text":"Hey! ..."}]})"}},
-        {"orientation", {"value: \"portrait\" or \"landscape\" (also before start)", R"({"ok":true})"}},
+        {"orientation",
+         {"value: \"portrait\" or \"landscape\" (also before start; with --window the window turns)",
+          R"({"ok":true})"}},
         {"aspect", {"value (number): the camera's width / height (also before start)", R"({"ok":true})"}},
         {"scene",
          {"", R"({"ok":true,"name":"Menu","index":1,"time":10.02,"unscaledTime":10.02,"timeScale":1})"}},
@@ -86,8 +88,9 @@ const std::map<std::string, Help, std::less<>>& Table() {
          {"path: FILE.png (needs drive --window)",
           R"({"ok":true,"path":"menu.png","width":540,"height":960})"}},
         {"window",
-         {"(needs drive --window): where the window sits and the display's usable area",
-          R"({"ok":true,"x":270,"y":60,"width":540,"height":960,"usable":[0,0,1080,1920]})"}},
+         {"(needs drive --window): where the window sits, the display's usable area, whether it has the "
+          "focus",
+          R"({"ok":true,"x":270,"y":60,"width":540,"height":960,"usable":[0,0,1080,1920],"focused":false})"}},
     };
     return table;
 }

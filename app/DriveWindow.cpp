@@ -15,7 +15,7 @@ using nlohmann::json;
 std::unique_ptr<DriveWindow> DriveWindow::Open(App& app, std::string& error) {
     eng::BackendOptions options;
     options.sound = false;       // the mixer then moves on with the frames, as in a headless session
-    options.windowInput = false; // input comes from commands only
+    options.windowInput = false; // input comes from commands only; focus changes still reach the game
     options.pace = false;        // commands are answered as fast as they come
     std::string why;
     auto backend = eng::CreateBackend(options, &why);
@@ -48,7 +48,8 @@ void AddWindowCommands(Drive& drive, DriveWindow* window) {
                        {"y", g.y},
                        {"width", g.width},
                        {"height", g.height},
-                       {"usable", {g.usableX, g.usableY, g.usableWidth, g.usableHeight}}});
+                       {"usable", {g.usableX, g.usableY, g.usableWidth, g.usableHeight}},
+                       {"focused", g.focused}});
         },
         true);
     drive.AddCommand("screenshot", [window](const json& cmd) -> eng::Result<json> {

@@ -12,7 +12,9 @@ class Drive;
 
 // `joltjar drive --window`: the drive interface with a real window. Frames still advance only by
 // commands, so a session plays the same with or without it; after each command the window shows the
-// world as it stands. The window's own pointer and keys do not reach the game, and sound stays off.
+// world as it stands. The window's own pointer and keys do not reach the game, and sound stays off; its
+// focus changes do (another window taking the focus is the app going to the background), and it turns
+// when the orientation command asks for the other orientation.
 class DriveWindow {
 public:
     // Null with a reason when no window can be had (no display, SDL's video does not start).

@@ -24,7 +24,10 @@ struct BackendOptions {
     std::string title = "Jolt Jar Dare";
     bool sound = true;       // open the sound device (window only)
     bool windowInput = true; // the window's pointer and keys reach the game (the drive interface: off)
-    bool pace = true;        // Present waits for the display's next frame
+    // The window's focus changes reach the world's components (OnFocusChanged, OnPauseChanged): another
+    // window taking the focus is the app going to the background, as on a phone.
+    bool windowFocus = true;
+    bool pace = true; // Present waits for the display's next frame
 };
 
 // Where a window sits, in the display's coordinates, and the display's usable area (the screen less
@@ -32,6 +35,7 @@ struct BackendOptions {
 struct WindowGeometry {
     int x = 0, y = 0, width = 0, height = 0;
     int usableX = 0, usableY = 0, usableWidth = 0, usableHeight = 0;
+    bool focused = false; // the window has the keyboard focus, as the world was last told
 };
 
 // Where the app's frames go: a window with sound, or nowhere. Both have the same calls, so the run
@@ -47,8 +51,9 @@ public:
     // sound device (AudioService).
     virtual void Attach(World& world) = 0;
     // Delivers what happened since the last call: pointer and back key to InputService (taking effect
-    // at the next frame's input stage), focus changes to the world's components, size changes. False
-    // once the window was asked to close.
+    // at the next frame's input stage), focus changes to the world's components, size changes. A window
+    // also turns to an orientation newly asked for (AppService::orientationOverride): its width and
+    // height swap, and the world gets the new size. False once the window was asked to close.
     virtual bool PumpEvents(World& world) = 0;
     // Shows the world as its latest frame left it; with pacing on, waits for the display's next frame.
     virtual void Present(World& world, const FrameStats& stats) = 0;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/backend/SdlBackend.h"
 
+#include "platform/app/Application.h"
 #include "platform/audio/AudioService.h"
 #include "platform/backend/SdlAudioBackend.h"
 #include "platform/backend/detail/InputRouter.h"
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 namespace eng {
@@ -39,6 +41,7 @@ struct SdlBackend::Impl {
     double period = 1.0 / 60;                     // seconds per display refresh
     Uint64 lastPresent = 0;
     bool videoStarted = false;
+    std::optional<ScreenOrientation> turnedTo; // the orientation last asked for and followed
 
     ~Impl() {
         toolLayer.reset();
@@ -58,6 +61,10 @@ struct SdlBackend::Impl {
         if (w <= 0 || h <= 0) return; // minimised
         world.Get<InputService>().SetScreenSize(w, h);
     }
+
+    // A newly asked-for orientation turns the window: the wanted size's sides swap when its shape does
+    // not match, fitted to the display like the first window.
+    void FollowOrientation(World& world);
 
     // Waits out the rest of the display's frame (a no-op when the present already waited for it).
     void Pace() {
@@ -166,6 +173,20 @@ bool HasGpuRenderNode() {
 
 } // namespace
 
+void SdlBackend::Impl::FollowOrientation(World& world) {
+    const auto& asked = world.Get<AppService>().orientationOverride;
+    if (!asked || asked == turnedTo) return;
+    turnedTo = asked;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    const bool landscape = *asked == ScreenOrientation::Landscape;
+    if ((w > h) == landscape) return;
+    const int longSide = std::max(options.width, options.height);
+    const int shortSide = std::min(options.width, options.height);
+    FitToUsableArea(window, landscape ? longSide : shortSide, landscape ? shortSide : longSide);
+    ApplySize(world);
+}
+
 SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {}
 SdlBackend::~SdlBackend() = default;
 
@@ -263,13 +284,13 @@ bool SdlBackend::PumpEvents(World& world) {
             m.ApplySize(world);
             break;
         case detail::WindowAction::FocusGained:
-            if (m.options.windowInput) {
+            if (m.options.windowFocus) {
                 world.SendFocus(true);
                 world.SendPause(false);
             }
             break;
         case detail::WindowAction::FocusLost:
-            if (m.options.windowInput) {
+            if (m.options.windowFocus) {
                 world.SendFocus(false);
                 world.SendPause(true);
             }
@@ -279,6 +300,7 @@ bool SdlBackend::PumpEvents(World& world) {
             break;
         }
     }
+    m.FollowOrientation(world);
     return open;
 }
 
@@ -353,6 +375,7 @@ bool SdlBackend::Geometry(WindowGeometry& out) const {
         out.usableWidth = usable.w;
         out.usableHeight = usable.h;
     }
+    out.focused = (SDL_GetWindowFlags(w) & SDL_WINDOW_INPUT_FOCUS) != 0;
     return true;
 }
 
