@@ -69,4 +69,71 @@ std::string RunProgram(const std::string& program, const std::vector<std::string
     return output;
 }
 
+ChildSession::ChildSession(const std::string& program, const std::vector<std::string>& args) {
+    int in[2], out[2];
+    if (pipe(in) != 0) return;
+    if (pipe(out) != 0) {
+        close(in[0]);
+        close(in[1]);
+        return;
+    }
+    const pid_t pid = fork();
+    if (pid < 0) return;
+    if (pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        close(in[1]);
+        close(out[0]);
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    std::signal(SIGPIPE, SIG_IGN);
+    pid_ = pid;
+    in_ = in[1];
+    out_ = out[0];
+}
+
+ChildSession::~ChildSession() {
+    Finish();
+}
+
+std::string ChildSession::Exchange(const std::string& line) {
+    if (in_ < 0 || out_ < 0) return {};
+    const std::string sent = line + "\n";
+    for (size_t off = 0; off < sent.size();) {
+        const ssize_t n = write(in_, sent.data() + off, sent.size() - off);
+        if (n <= 0) return {};
+        off += static_cast<size_t>(n);
+    }
+    char buf[4096];
+    for (;;) {
+        if (const size_t end = buffered_.find('\n'); end != std::string::npos) {
+            std::string answer = buffered_.substr(0, end);
+            buffered_.erase(0, end + 1);
+            return answer;
+        }
+        const ssize_t n = read(out_, buf, sizeof buf);
+        if (n <= 0) return {};
+        buffered_.append(buf, static_cast<size_t>(n));
+    }
+}
+
+int ChildSession::Finish() {
+    if (pid_ < 0) return -1;
+    if (in_ >= 0) close(in_);
+    in_ = -1;
+    int st = 0;
+    waitpid(pid_, &st, 0);
+    pid_ = -1;
+    if (out_ >= 0) close(out_);
+    out_ = -1;
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
 } // namespace testsupport
