@@ -5,12 +5,14 @@
 #include "app/Drive.h"
 #include "app/DriveWindow.h"
 #include "app/Window.h"
-#include "app/devwindow/DevWindow.h"
 #include "platform/core/Log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <unistd.h>
 
 namespace app {
 
@@ -57,7 +59,7 @@ int RunInteractiveOrDemo(const CommandLine& cl) {
         return 2;
     }
     // The window when a display is there (attached before start, so the first scene sees its size).
-    std::unique_ptr<DevWindow> dev; // F1's developer's window, in the window only; outlives it
+    std::unique_ptr<eng::WindowTool> dev; // F1's developer's window, in the window only; outlives it
     std::unique_ptr<eng::Backend> window;
     std::string why;
     if (cl.mode != RunMode::Headless) window = OpenWindow(application, why);
@@ -81,7 +83,7 @@ int RunInteractiveOrDemo(const CommandLine& cl) {
         application.UseDataDir(folder);
     }
     if (window) {
-        dev = std::make_unique<DevWindow>(application.world());
+        dev = MakeTool(application.world());
         window->SetTool(dev.get());
     }
     if (!application.Start(cl.scene, error)) {
@@ -100,6 +102,45 @@ int RunInteractiveOrDemo(const CommandLine& cl) {
     std::printf("headless run: %d frames, scene \"%s\", game time %.2f s\n", frames,
                 application.world().activeScene().name.c_str(), application.world().clock().time());
     return 0;
+}
+
+namespace {
+
+bool WantsWindow(const CommandLine& cl) {
+    if (cl.mode == RunMode::Drive) return cl.window;
+    return cl.mode == RunMode::Auto || cl.window;
+}
+
+// Replaces this process by joltjar-window beside it; returns only when that failed, with the exit status.
+int HandOverToWindow(char** argv) {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::filesystem::path window =
+        (ec ? std::filesystem::path(argv[0]) : self).parent_path() / "joltjar-window";
+    execv(window.c_str(), argv);
+    const int err = errno;
+    std::fprintf(stderr,
+                 "joltjar: a window needs %s (%s); build it (cmake --build build --target joltjar-window) or "
+                 "run with --headless\n",
+                 window.c_str(), std::strerror(err));
+    return 2;
+}
+
+} // namespace
+
+int Main(int argc, char** argv, Program program) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto cl = ParseCommandLine(args, error);
+    if (!cl) {
+        if (!error.empty()) std::fprintf(stderr, "joltjar: %s\n", error.c_str());
+        std::fputs(UsageText(), error.empty() ? stdout : stderr);
+        return error.empty() ? 0 : 2;
+    }
+    if (program == Program::Headless && WantsWindow(*cl) && eng::DisplayConfigured())
+        return HandOverToWindow(argv);
+    if (cl->mode == RunMode::Drive) return RunDrive(*cl);
+    return RunInteractiveOrDemo(*cl);
 }
 
 } // namespace app

@@ -1,13 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "app/Window.h"
 
-#include "app/devwindow/DevWindow.h"
 #include "platform/app/Application.h"
 
 #include <algorithm>
 #include <chrono>
 
 namespace app {
+namespace {
+ToolMaker toolMaker = nullptr;
+} // namespace
+
+void SetToolMaker(ToolMaker maker) {
+    toolMaker = maker;
+}
+
+std::unique_ptr<eng::WindowTool> MakeTool(eng::World& world) {
+    return toolMaker ? toolMaker(world) : nullptr;
+}
 
 std::unique_ptr<eng::Backend> OpenWindow(App& app, std::string& why) {
     eng::BackendOptions options;
@@ -20,7 +30,7 @@ std::unique_ptr<eng::Backend> OpenWindow(App& app, std::string& why) {
     return backend;
 }
 
-int RunWindow(App& app, eng::Backend& window, std::optional<int> maxFrames, DevWindow* dev) {
+int RunWindow(App& app, eng::Backend& window, std::optional<int> maxFrames, eng::WindowTool* dev) {
     using Clock = std::chrono::steady_clock;
     eng::World& world = app.world();
     eng::FrameStats stats;

@@ -9,8 +9,6 @@
 
 namespace app {
 
-class DevWindow;
-
 // The window for the app, attached to its world (screen size, sound), when a display is there; null
 // otherwise, with the reason in `why`. Call before App::Start so the first scene sees the real size.
 std::unique_ptr<eng::Backend> OpenWindow(App& app, std::string& why);
@@ -21,7 +19,15 @@ std::unique_ptr<eng::Backend> OpenWindow(App& app, std::string& why);
 // is drawn and shown at the display's rate. With `dev`, its pause and steps decide which frames the
 // world runs. Returns the exit status.
 int RunWindow(App& app, eng::Backend& window, std::optional<int> maxFrames = std::nullopt,
-              DevWindow* dev = nullptr);
+              eng::WindowTool* dev = nullptr);
+
+// Makes the developer's window that F1 opens over the game's window.
+using ToolMaker = std::unique_ptr<eng::WindowTool> (*)(eng::World& world);
+// Installed by the windowed program (the developer's window is in its library); without one the window
+// has no F1 tool. Main thread only.
+void SetToolMaker(ToolMaker maker);
+// The tool for a window on `world`; null when no maker is installed.
+std::unique_ptr<eng::WindowTool> MakeTool(eng::World& world);
 
 inline constexpr double kMaxFrameSeconds = 0.1;
 

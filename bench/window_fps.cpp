@@ -17,9 +17,9 @@
 #include "game/GameBot.h"
 #include "game/GameData.h"
 #include "platform/backend/Backend.h"
-#include "platform/backend/SdlBackend.h"
 #include "platform/core/Log.h"
 #include "platform/storage/StoredSettings.h"
+#include "platform/window/SdlBackend.h"
 
 #include <algorithm>
 #include <chrono>
@@ -75,6 +75,7 @@ bool Parse(int argc, char** argv, Args& a) {
 } // namespace
 
 int main(int argc, char** argv) {
+    eng::UseSdlWindows();
     Args args;
     if (!Parse(argc, argv, args)) {
         std::fprintf(

@@ -19,8 +19,8 @@ step() {
 }
 step "1/4 installing the Debian packages (scripts/install-deps.sh)" bash scripts/install-deps.sh
 step "2/4 configuring the build (build/)" cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-step "3/4 building joltjar and publisher-server (a few minutes the first time; log: build/play.log)" \
-  cmake --build build -j "$(nproc)" --target joltjar publisher-server
+step "3/4 building joltjar, joltjar-window and publisher-server (a few minutes the first time; log: build/play.log)" \
+  cmake --build build -j "$(nproc)" --target joltjar joltjar-window publisher-server
 
 data="${JJ_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/joltjar}"
 mkdir -p "$data"

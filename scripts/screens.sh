@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs/screens}
 bin=build/joltjar
-[ -x "$bin" ] || { echo "build first: cmake --build build --target joltjar" >&2; exit 1; }
+[ -x "$bin" ] && [ -x "$bin-window" ] ||
+  { echo "build first: cmake --build build --target joltjar joltjar-window" >&2; exit 1; }
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 data=$(mktemp -d)

@@ -25,7 +25,7 @@ public:
 
     // The run loop asks before each frame whether the world runs it: not while paused, except once for
     // each step asked for.
-    bool TakeFrame();
+    bool TakeFrame() override;
 
     // Shows a tab from the next frame on (as a click on its title does).
     void Show(Tab tab) { showTab_ = tab; }

@@ -2,11 +2,18 @@
 #include "platform/backend/Backend.h"
 
 #include "platform/backend/HeadlessBackend.h"
-#include "platform/backend/SdlBackend.h"
 
 #include <cstdlib>
 
 namespace eng {
+
+namespace {
+WindowOpener windowOpener = nullptr;
+} // namespace
+
+void SetWindowOpener(WindowOpener opener) {
+    windowOpener = opener;
+}
 
 bool DisplayConfigured() {
     for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
@@ -26,12 +33,16 @@ std::unique_ptr<Backend> CreateBackend(const BackendOptions& options, std::strin
         say("headless: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
         return std::make_unique<HeadlessBackend>(options);
     }
-    std::string error;
-    if (auto window = SdlBackend::Open(options, error)) {
-        say("window: " + window->driverName() + " renderer");
+    if (!windowOpener) {
+        say("headless: this program has no window (joltjar-window has)");
+        return std::make_unique<HeadlessBackend>(options);
+    }
+    std::string message;
+    if (auto window = windowOpener(options, message)) {
+        say("window: " + message);
         return window;
     }
-    say("headless: " + error);
+    say("headless: " + message);
     return std::make_unique<HeadlessBackend>(options);
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/backend/WindowTool.h"
-#include "platform/render/Renderer.h"
+#include "platform/window/Renderer.h"
 
 #include <memory>
 #include <string>
@@ -72,8 +72,14 @@ public:
 // DISPLAY or WAYLAND_DISPLAY is set (a window can only open then).
 bool DisplayConfigured();
 
-// The SDL window when the options allow one, a display is configured and SDL's video starts; else the
-// headless backend. `why`, when given, says which was chosen and for what reason.
+// Opens a window backend. `message` then says what was opened ("software renderer"), or why nothing was.
+using WindowOpener = std::unique_ptr<Backend> (*)(const BackendOptions& options, std::string& message);
+// The window backend CreateBackend opens. Only programs that link the window library (platform/window)
+// have one: they install SdlBackend's opener before the first CreateBackend. Main thread only.
+void SetWindowOpener(WindowOpener opener);
+
+// The window when the options allow one, a display is configured, a window opener is installed and the
+// window opens; else the headless backend. `why`, when given, says which was chosen and for what reason.
 std::unique_ptr<Backend> CreateBackend(const BackendOptions& options, std::string* why = nullptr);
 
 } // namespace eng

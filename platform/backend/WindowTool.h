@@ -24,6 +24,9 @@ public:
     // Builds this frame's windows with ImGui:: calls, in pixels of the window (y down). Called once
     // per shown frame while open, after the world was drawn and before it is shown.
     virtual void Build(World& world, const FrameStats& stats, const FrameTimes& times) = 0;
+    // The window's run loop asks before each frame whether the world runs it: a tool may hold the world
+    // still and let it run single frames. Asked whether the tool is open or not.
+    virtual bool TakeFrame() { return true; }
 };
 
 } // namespace eng

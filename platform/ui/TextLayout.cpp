@@ -2,6 +2,7 @@
 #include "platform/ui/TextLayout.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/SharedLibrary.h"
 #include "platform/ui/detail/Fonts.h"
 
 #include <SDL_ttf.h>
@@ -29,22 +30,52 @@ const char* FontFile(FontFace face) {
     return "DejaVuSans.ttf";
 }
 
+// SDL2_ttf, loaded when the first text is measured: headless runs measure texts only when asked what
+// is on screen, and SDL2_ttf brings SDL with it. The window links it, so there it is already loaded.
+struct Ttf {
+    SharedLibrary library{"libSDL2_ttf-2.0.so.0"};
+    decltype(&TTF_Init) Init = nullptr;
+    decltype(&TTF_Quit) Quit = nullptr;
+    decltype(&SDL_GetError) GetError = nullptr;
+    decltype(&TTF_OpenFont) OpenFont = nullptr;
+    decltype(&TTF_CloseFont) CloseFont = nullptr;
+    decltype(&TTF_SizeUTF8) SizeUTF8 = nullptr;
+    decltype(&TTF_FontLineSkip) FontLineSkip = nullptr;
+    decltype(&TTF_FontHeight) FontHeight = nullptr;
+    Ttf() {
+        library.Bind(Init, "TTF_Init");
+        library.Bind(Quit, "TTF_Quit");
+        library.Bind(GetError, "SDL_GetError");
+        library.Bind(OpenFont, "TTF_OpenFont");
+        library.Bind(CloseFont, "TTF_CloseFont");
+        library.Bind(SizeUTF8, "TTF_SizeUTF8");
+        library.Bind(FontLineSkip, "TTF_FontLineSkip");
+        library.Bind(FontHeight, "TTF_FontHeight");
+    }
+};
+
 struct FontCache {
+    Ttf ttf;
     bool started = false, failureLogged = false;
     std::map<std::pair<FontFace, int>, TTF_Font*> fonts;
     // Kept open for the process (drawing and layout share them) and closed when it ends.
     ~FontCache() {
         for (auto& [key, font] : fonts)
-            if (font) TTF_CloseFont(font);
-        if (started) TTF_Quit();
+            if (font) ttf.CloseFont(font);
+        if (started) ttf.Quit();
     }
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
     FontCache() {
-        started = TTF_Init() == 0;
+        if (!ttf.library.ok()) {
+            failureLogged = true;
+            Log::Error("Texts are not drawn: " + ttf.library.error() + "; install libsdl2-ttf-2.0-0");
+            return;
+        }
+        started = ttf.Init() == 0;
         if (!started) {
             failureLogged = true;
-            Log::Error(std::string("Texts are not drawn: SDL_ttf did not start (") + TTF_GetError() + ")");
+            Log::Error(std::string("Texts are not drawn: SDL_ttf did not start (") + ttf.GetError() + ")");
         }
     }
 };
@@ -63,10 +94,10 @@ TTF_Font* SharedFont(FontFace face, int size) {
     auto key = std::make_pair(face, size);
     if (auto it = c.fonts.find(key); it != c.fonts.end()) return it->second;
     const std::string path = std::string(kFontDir) + FontFile(face);
-    TTF_Font* font = TTF_OpenFont(path.c_str(), size);
+    TTF_Font* font = c.ttf.OpenFont(path.c_str(), size);
     if (!font && !c.failureLogged) {
         c.failureLogged = true;
-        Log::Error("Texts are not drawn: could not open the font " + path + " (" + TTF_GetError() +
+        Log::Error("Texts are not drawn: could not open the font " + path + " (" + c.ttf.GetError() +
                    "); install fonts-dejavu-core");
     }
     c.fonts[key] = font;
@@ -80,7 +111,7 @@ namespace {
 float Width(TTF_Font* font, int size, const std::string& s) {
     if (!font) return 0.6f * static_cast<float>(size) * static_cast<float>(s.size());
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+    if (detail::Cache().ttf.SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
     return static_cast<float>(w);
 }
 
@@ -123,8 +154,9 @@ TextFit LayOut(std::string_view text, int size, float boxWidth, bool wrap, FontF
     fit.lines = Lines(font, size, text, boxWidth, wrap);
     for (const std::string& l : fit.lines)
         fit.width = std::max(fit.width, Width(font, size, l));
-    fit.lineSkip = font ? static_cast<float>(TTF_FontLineSkip(font)) : 1.2f * static_cast<float>(size);
-    const float lineHeight = font ? static_cast<float>(TTF_FontHeight(font)) : fit.lineSkip;
+    const auto& ttf = detail::Cache().ttf;
+    fit.lineSkip = font ? static_cast<float>(ttf.FontLineSkip(font)) : 1.2f * static_cast<float>(size);
+    const float lineHeight = font ? static_cast<float>(ttf.FontHeight(font)) : fit.lineSkip;
     fit.height = fit.lines.empty() ? 0 : fit.lineSkip * static_cast<float>(fit.lines.size() - 1) + lineHeight;
     return fit;
 }

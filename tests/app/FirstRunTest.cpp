@@ -209,3 +209,31 @@ TEST(Display, AnUnreachableDisplayIsSaidInOneLineAndTheRunGoesOnHeadless) {
     EXPECT_NE(errors.find("--window"), std::string::npos) << errors;
     EXPECT_TRUE(windowOut.empty()) << windowOut;
 }
+
+// joltjar hands every windowed run to joltjar-window beside it; without that program it says so.
+TEST(Display, AWindowedRunWithoutTheWindowProgramBesideItSaysWhatIsMissing) {
+    ScopedEnv display("DISPLAY", ":97");
+    ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    testsupport::TempDir dir;
+    const std::filesystem::path alone = dir.path() / "joltjar";
+    std::error_code linked;
+    std::filesystem::create_hard_link(JJ_APP_BINARY, alone, linked);
+    if (linked) std::filesystem::copy_file(JJ_APP_BINARY, alone);
+    const std::string data = (dir.path() / "data").string();
+    const std::vector<std::vector<std::string>> windowed = {{"--frames", "3", "--data-dir", data},
+                                                            {"--window", "--frames", "3", "--data-dir", data},
+                                                            {"drive", "--window", "--data-dir", data}};
+    int status = 0;
+    std::string errors;
+    for (const auto& args : windowed) {
+        const std::string out = testsupport::RunProgram(alone.string(), args, "", status, &errors);
+        EXPECT_EQ(status, 2) << args[0];
+        EXPECT_NE(errors.find((dir.path() / "joltjar-window").string()), std::string::npos) << errors;
+        EXPECT_NE(errors.find("--headless"), std::string::npos) << "says how to run without it: " << errors;
+        EXPECT_TRUE(out.empty()) << out;
+    }
+    const std::string out = testsupport::RunProgram(
+        alone.string(), {"--headless", "--frames", "3", "--data-dir", data}, "", status, &errors);
+    EXPECT_EQ(status, 0) << errors;
+    EXPECT_NE(out.find("headless run: 3 frames"), std::string::npos) << out;
+}

@@ -5,15 +5,16 @@
 
 #include "platform/audio/AudioService.h"
 #include "platform/backend/HeadlessBackend.h"
-#include "platform/backend/SdlAudioBackend.h"
 #include "platform/backend/detail/InputRouter.h"
-#include "platform/backend/detail/SdlEvents.h"
 #include "platform/core/World.h"
 #include "platform/input/InputService.h"
 #include "platform/render/AdScreen.h"
 #include "platform/sdk/BannerView.h"
 #include "platform/sdk/FullScreenAd.h"
 #include "platform/sdk/SimulatedAdNetwork.h"
+#include "platform/window/SdlAudioBackend.h"
+#include "platform/window/SdlBackend.h"
+#include "platform/window/detail/SdlEvents.h"
 
 #include <SDL.h>
 
@@ -242,6 +243,17 @@ TEST_F(InputRouterTest, ABannerTakesTapsOnItAndLeavesTheRestToTheGame) {
     Tap({270, 500});
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(input.QueuedEvents(), 2u);
+}
+
+TEST(BackendChoice, AProgramWithoutTheWindowLibraryStaysHeadlessAndSaysWhichProgramHasOne) {
+    EnvVar display("DISPLAY");
+    setenv("DISPLAY", ":99", 1);
+    SetWindowOpener(nullptr);
+    std::string why;
+    auto backend = CreateBackend({}, &why);
+    UseSdlWindows(); // as the test program starts
+    EXPECT_FALSE(backend->HasWindow());
+    EXPECT_NE(why.find("joltjar-window"), std::string::npos) << why;
 }
 
 TEST(BackendChoice, NoDisplayOrNoWindowWantedMeansHeadless) {

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "platform/render/Renderer.h"
+#include "platform/window/Renderer.h"
 
 #include "RenderPixels.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
-#include "platform/render/OffscreenRenderer.h"
 #include "platform/render/ShapeRenderer.h"
 #include "platform/render/StageBackground.h"
 #include "platform/sdk/BannerView.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
 #include "platform/ui/UIService.h"
+#include "platform/window/OffscreenRenderer.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/render/detail/Painter.h"
+#include "platform/window/detail/Painter.h"
 
 #include "platform/core/Log.h"
 #include "platform/net/ImageDecode.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/net/ImageDecode.h"
 #include "platform/net/ImageEncode.h"
-#include "platform/render/detail/Painter.h"
+#include "platform/window/detail/Painter.h"
 
 #include <cerrno>
 #include <cstring>

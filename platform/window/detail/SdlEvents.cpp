@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/backend/detail/SdlEvents.h"
+#include "platform/window/detail/SdlEvents.h"
 
 #include <SDL.h>
 

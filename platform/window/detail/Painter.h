@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Internal to the render and backend modules: 2D drawing over an SDL renderer (filled shapes through
-// SDL_RenderGeometry, texts through SDL2_ttf, pictures as textures). No guarantees outside them.
+// Internal to the window module: 2D drawing over an SDL renderer (filled shapes through
+// SDL_RenderGeometry, texts through SDL2_ttf, pictures as textures). No guarantees outside it.
 #pragma once
 #include "platform/core/Math.h"
 #include "platform/ui/Rect.h"

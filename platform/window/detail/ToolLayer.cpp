@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/backend/detail/ToolLayer.h"
+#include "platform/window/detail/ToolLayer.h"
 
 #include <SDL.h>
 #include <imgui.h>

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "platform/core/SceneObject.h"
 #include "platform/net/ImageDecode.h"
-#include "platform/render/detail/Painter.h"
-#include "platform/render/detail/Passes.h"
-#include "platform/render/detail/SpriteArt.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIService.h"
+#include "platform/window/detail/Painter.h"
+#include "platform/window/detail/Passes.h"
+#include "platform/window/detail/SpriteArt.h"
 
 #include <algorithm>
 #include <cmath>

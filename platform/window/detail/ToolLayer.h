@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Internal to the backend module: Dear ImGui over an SDL window and renderer, for a WindowTool.
+// Internal to the window module: Dear ImGui over an SDL window and renderer, for a WindowTool.
 #pragma once
 
 struct SDL_Renderer;

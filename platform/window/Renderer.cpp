@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "platform/render/Renderer.h"
+#include "platform/window/Renderer.h"
 
 #include "platform/core/World.h"
 #include "platform/render/AdScreen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/StageBackground.h"
-#include "platform/render/detail/Painter.h"
-#include "platform/render/detail/Passes.h"
 #include "platform/ui/GuiService.h"
 #include "platform/ui/UIService.h"
+#include "platform/window/detail/Painter.h"
+#include "platform/window/detail/Passes.h"
 
 namespace eng {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Internal to the render module: the built-in art that sprites name (no picture files are shipped).
+// Internal to the window module: the built-in art that sprites name (no picture files are shipped).
 #pragma once
 #include "platform/core/Math.h"
 #include "platform/ui/Rect.h"

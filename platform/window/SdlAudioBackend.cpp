@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/backend/SdlAudioBackend.h"
+#include "platform/window/SdlAudioBackend.h"
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/net/ImageDecode.h"
-#include "platform/render/Renderer.h"
+#include "platform/window/Renderer.h"
 
 #include <memory>
 #include <string>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Internal to the render module: the drawing passes the Renderer runs in order.
+// Internal to the window module: the drawing passes the Renderer runs in order.
 #pragma once
 #include "platform/render/AdScreen.h"
 #include "platform/ui/Canvas.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/backend/Backend.h"
+#include "platform/window/Renderer.h"
 
 #include <memory>
 #include <string>
@@ -42,5 +43,9 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// Makes CreateBackend open its windows as SdlBackends (SetWindowOpener): what a program that links the
+// window library calls first.
+void UseSdlWindows();
 
 } // namespace eng

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Internal to the backend module: what one SDL event means to the app.
+// Internal to the window module: what one SDL event means to the app.
 #pragma once
 #include "platform/input/InputEvent.h"
 

@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: MIT
-#include "platform/backend/SdlBackend.h"
+#include "platform/window/SdlBackend.h"
 
 #include "platform/app/Application.h"
 #include "platform/audio/AudioService.h"
-#include "platform/backend/SdlAudioBackend.h"
 #include "platform/backend/detail/InputRouter.h"
-#include "platform/backend/detail/SdlEvents.h"
-#include "platform/backend/detail/ToolLayer.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/InputService.h"
 #include "platform/net/ImageDecode.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/render/detail/Painter.h"
 #include "platform/ui/UIService.h"
+#include "platform/window/SdlAudioBackend.h"
+#include "platform/window/detail/Painter.h"
+#include "platform/window/detail/SdlEvents.h"
+#include "platform/window/detail/ToolLayer.h"
 
 #include <SDL.h>
 
@@ -384,6 +384,14 @@ int SdlBackend::drawableWidth() const {
 }
 int SdlBackend::drawableHeight() const {
     return impl_->painter->height();
+}
+
+void UseSdlWindows() {
+    SetWindowOpener([](const BackendOptions& options, std::string& message) -> std::unique_ptr<Backend> {
+        auto window = SdlBackend::Open(options, message);
+        if (window) message = window->driverName() + " renderer";
+        return window;
+    });
 }
 
 } // namespace eng

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "platform/render/OffscreenRenderer.h"
+#include "platform/window/OffscreenRenderer.h"
 
 #include "platform/core/Log.h"
-#include "platform/render/detail/Painter.h"
+#include "platform/window/detail/Painter.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "platform/render/detail/SpriteArt.h"
+#include "platform/window/detail/SpriteArt.h"
 
-#include "platform/render/detail/Painter.h"
+#include "platform/window/detail/Painter.h"
 
 #include <algorithm>
 #include <cctype>

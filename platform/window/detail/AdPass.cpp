@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "platform/render/detail/Painter.h"
-#include "platform/render/detail/Passes.h"
+#include "platform/window/detail/Painter.h"
+#include "platform/window/detail/Passes.h"
 
 #include <algorithm>
 #include <cmath>
