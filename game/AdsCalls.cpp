@@ -35,5 +35,14 @@ void Rate() {
 void ShareNative() {
     VexoShare::OnShareNative();
 }
+void ShareToGroupForCoins(std::function<void()> onPaid) {
+    VexoShare::WhatsAppShare("G", std::move(onPaid));
+}
+void SubscribeForCoins(std::function<void()> onPaid) {
+    VexoShare::OnYoutubeSubscribeBy(std::move(onPaid));
+}
+bool Subscribed() {
+    return VexoShare::IsSubscribeChannel();
+}
 
 } // namespace game::calls

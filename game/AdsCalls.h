@@ -19,5 +19,11 @@ void ShowMoreGames();
 void Rate();
 // The share component's native share flow.
 void ShareNative();
+// The share component's rewarded actions: a share to a WhatsApp group and the channel subscription, each
+// paid when the player comes back to the app; `onPaid` runs once when the coins are added.
+void ShareToGroupForCoins(std::function<void()> onPaid);
+void SubscribeForCoins(std::function<void()> onPaid);
+// The channel subscription has been paid for (it is offered until then).
+bool Subscribed();
 
 } // namespace game::calls

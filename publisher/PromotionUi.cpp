@@ -28,6 +28,7 @@ constexpr int kToastOrder = 970;
 const Color kInk{0.1f, 0.11f, 0.14f, 1};
 const Color kGreen{0.18f, 0.72f, 0.36f, 1};
 const Color kGold{1, 0.8f, 0.2f, 1};
+const Color kGrey{0.45f, 0.46f, 0.5f, 1};
 
 eng::Text* Label(World& w, const char* name, SceneObject* parent, Vector2 pos, Vector2 size, const char* text,
                  int fontSize, Color color) {
@@ -47,30 +48,44 @@ eng::Button* PlateButton(World& w, const std::string& name, SceneObject* parent,
     return b;
 }
 
-// One big-advert panel: a dim backdrop over the screen, a card with the advert badge, the picture (a button
-// too), the download button and a close button.
-MoreGamesContent BuildBigAd(World& w, VexoUI& ui, const char* variant, Vector2 card, Vector2 picture,
-                            Vector2 picturePos, Vector2 downloadPos, Vector2 closePos) {
+// Where the parts of a big-advert card sit, in the card's own units (its centre at 0, 0).
+struct CardLayout {
+    Vector2 card;
+    Vector2 picture, picturePos;
+    Vector2 download, downloadPos;
+    float header; // the row of the badge and the close button, from the card's centre
+    bool caption; // a line under the picture saying where the game comes from
+};
+
+// One big-advert panel: a dim backdrop over the screen, a card with the advert badge and the close button
+// in its top row, the picture (a button too), and the download button.
+MoreGamesContent BuildBigAd(World& w, VexoUI& ui, const char* variant, const CardLayout& at) {
     const std::string name = std::string("BigAd") + variant;
-    SceneObject* root = eng::CreateUIObject(w, name, nullptr, {0, 0}, {2000, 2000});
+    SceneObject* root = eng::CreateUIObject(w, name, nullptr, {0, 0}, {2400, 2400});
     root->GetComponent<eng::UiRect>()->sortingOrder = kBigAdOrder;
     root->AddComponent<eng::Panel>(Color{0, 0, 0, 0.72f}); // catches presses meant for the game below
-    SceneObject* cardObj = eng::CreateUIObject(w, name + "Card", root, {0, 0}, card);
+    SceneObject* cardObj = eng::CreateUIObject(w, name + "Card", root, {0, 0}, at.card);
     cardObj->AddComponent<eng::Panel>(Color{0.97f, 0.97f, 0.98f, 1})->cornerRadius = 28;
-    SceneObject* badge =
-        eng::CreateUIObject(w, "adBadge", cardObj, {-card.x / 2 + 34, card.y / 2 - 22}, {52, 28});
-    badge->AddComponent<eng::Panel>(kGold)->raycastTarget = false;
-    Label(w, "adBadgeText", badge, {0, 0}, {52, 28}, "Ad", 20, kInk);
+    const float left = -at.card.x / 2, right = at.card.x / 2;
+    SceneObject* badge = eng::CreateUIObject(w, "adBadge", cardObj, {left + 52, at.header}, {52, 30});
+    auto* badgePlate = badge->AddComponent<eng::Panel>(kGold);
+    badgePlate->raycastTarget = false;
+    badgePlate->cornerRadius = 8;
+    Label(w, "adBadgeText", badge, {0, 0}, {52, 30}, "Ad", 20, kInk);
+    Label(w, "adSponsored", cardObj, {left + 150, at.header}, {130, 30}, "Sponsored", 20, kGrey);
 
-    SceneObject* pic = eng::CreateUIObject(w, name + "Picture", cardObj, picturePos, picture);
+    SceneObject* pic = eng::CreateUIObject(w, name + "Picture", cardObj, at.picturePos, at.picture);
     auto* img = pic->AddComponent<eng::Image>();
     img->preserveAspect = true;
     pic->AddComponent<eng::Button>();
+    if (at.caption)
+        Label(w, "adCaption", cardObj, {0, at.downloadPos.y + at.download.y / 2 + 28}, {at.card.x - 60, 30},
+              "Free on Google Play", 22, kGrey);
 
-    eng::Button* download = PlateButton(w, std::string("btnDownload") + variant, cardObj, downloadPos,
-                                        {300, 84}, "DOWNLOAD", kGreen, 36);
-    eng::Button* close = PlateButton(w, std::string("btnCloseBigAd") + variant, cardObj, closePos, {64, 64},
-                                     "X", {0.3f, 0.31f, 0.36f, 1}, 32);
+    eng::Button* download = PlateButton(w, std::string("btnDownload") + variant, cardObj, at.downloadPos,
+                                        at.download, "DOWNLOAD", kGreen, 34);
+    eng::Button* close = PlateButton(w, std::string("btnCloseBigAd") + variant, cardObj,
+                                     {right - 48, at.header}, {56, 56}, "X", {0.3f, 0.31f, 0.36f, 1}, 28);
     eng::Ref<VexoUI> self(&ui);
     close->onClick.AddListener([self] {
         if (self) self->ButtonCloseBigAd();
@@ -98,7 +113,7 @@ SceneObject* StripIcon(World& w) {
 
 void BuildPromotionUi(World& w, VexoUI& ui) {
     w.BeginBuild();
-    SceneObject* toast = eng::CreateUIObject(w, "ToastMsg", nullptr, {0, -300}, {460, 72});
+    SceneObject* toast = eng::CreateUIObject(w, "ToastMsg", nullptr, {0, -215}, {460, 72});
     toast->GetComponent<eng::UiRect>()->sortingOrder = kToastOrder;
     auto* pill = toast->AddComponent<eng::Panel>(Color{0.08f, 0.08f, 0.1f, 0.88f});
     pill->raycastTarget = false;
@@ -109,9 +124,22 @@ void BuildPromotionUi(World& w, VexoUI& ui) {
     w.KeepAcrossScenes(toast);
 
     // Portrait: a tall card on the phone's canvas; landscape: a wide one, as the canvas is wide then.
-    ui.bigAdContentP = BuildBigAd(w, ui, "Portrait", {480, 860}, {440, 660}, {0, 60}, {0, -350}, {200, 390});
-    ui.bigAdContentL =
-        BuildBigAd(w, ui, "Landscape", {1040, 600}, {800, 450}, {0, 40}, {0, -240}, {480, 260});
+    ui.bigAdContentP = BuildBigAd(w, ui, "Portrait",
+                                  {.card = {480, 860},
+                                   .picture = {440, 620},
+                                   .picturePos = {0, 40},
+                                   .download = {360, 84},
+                                   .downloadPos = {0, -368},
+                                   .header = 386,
+                                   .caption = true});
+    ui.bigAdContentL = BuildBigAd(w, ui, "Landscape",
+                                  {.card = {1040, 600},
+                                   .picture = {800, 450},
+                                   .picturePos = {0, 20},
+                                   .download = {320, 72},
+                                   .downloadPos = {0, -250},
+                                   .header = 256,
+                                   .caption = false});
     w.EndBuild();
 }
 

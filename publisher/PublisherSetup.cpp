@@ -73,26 +73,37 @@ std::vector<AspectData> PlacementRules(eng::World& w, const nlohmann::json& rule
 // (y from -405 to -300 of their safe area).
 constexpr eng::Vector2 kStripPosition{0, -352};
 
-void AddToScene(eng::World& w, const eng::Scene& scene) {
-    if (scene.name != "Menu" && scene.name != "LevelComplete") return;
-    if (!VexoInHouseAds::instance(w)) return; // the publisher services are not running
-    eng::SceneObject* safe = w.FindAny(scene.name == "Menu" ? "MenuSafeArea" : "ResultsSafeArea");
-    BuildMoreGamesStrip(w, safe, kStripPosition);
-    if (scene.name != "Menu") return;
-    const eng::Config& cfg = w.Get<eng::AppService>().config;
-    eng::SceneObject* o = w.CreateObject("VexoResAdjustor");
-    o->AddComponent<VexoResAdjustor>()->listOfAspectData = PlacementRules(w, cfg.Value("placementRules"));
-}
+// The publisher's big advert greets the player back on the menu after the 1st, 4th, 7th ... finished run
+// of a launch (the results screen already asked for a network interstitial).
+constexpr int kRunsPerBigAdvert = 3;
 
-// Holds the scene-loaded subscription for the world's lifetime.
+// Holds the scene-loaded subscription for the world's lifetime, and what the additions need to know of
+// the scenes before.
 class PublisherScenes : public eng::Service {
 public:
     static constexpr eng::ServiceSlot kSlot{eng::FrameStage::None, 0};
     explicit PublisherScenes(eng::World& w)
-        : loaded_(w.OnSceneLoaded([&w](const eng::Scene& s, eng::LoadSceneMode) { AddToScene(w, s); })) {}
+        : loaded_(w.OnSceneLoaded([this, &w](const eng::Scene& s, eng::LoadSceneMode) {
+              AddToScene(w, s);
+              previous_ = s.name;
+          })) {}
 
 private:
+    void AddToScene(eng::World& w, const eng::Scene& scene) {
+        if (scene.name != "Menu" && scene.name != "LevelComplete") return;
+        if (!VexoInHouseAds::instance(w)) return; // the publisher services are not running
+        eng::SceneObject* safe = w.FindAny(scene.name == "Menu" ? "MenuSafeArea" : "ResultsSafeArea");
+        BuildMoreGamesStrip(w, safe, kStripPosition);
+        if (scene.name != "Menu") return;
+        const eng::Config& cfg = w.Get<eng::AppService>().config;
+        eng::SceneObject* o = w.CreateObject("VexoResAdjustor");
+        o->AddComponent<VexoResAdjustor>()->listOfAspectData = PlacementRules(w, cfg.Value("placementRules"));
+        if (previous_ == "LevelComplete" && runsBack_++ % kRunsPerBigAdvert == 0) VexoBridge::ShowBigAd();
+    }
+
     eng::Subscription loaded_;
+    std::string previous_;
+    int runsBack_ = 0; // returns from the results screen to the menu
 };
 } // namespace
 

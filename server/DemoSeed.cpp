@@ -46,11 +46,11 @@ bool SeedDemo(Database& db, const std::string& appPackage, std::string& error) {
                                 {"AppOpenAd", true},  {"MrecAd", true}};
     if (!db.ReplaceRemoteConfig(DefaultConfigPackage, allOn, error)) return false;
 
-    if (!StorePicture(db, "bigadlandscape", settings.bigAd, 320, 180, error)) return false;
-    if (!StorePicture(db, "bigadportrait", settings.bigAd, 180, 320, error)) return false;
-    if (!StorePicture(db, "icons", settings.smallAd, 96, 96, error)) return false;
+    if (!StorePicture(db, "bigadlandscape", settings.bigAd, 640, 360, error)) return false;
+    if (!StorePicture(db, "bigadportrait", settings.bigAd, 360, 640, error)) return false;
+    if (!StorePicture(db, "icons", settings.smallAd, 128, 128, error)) return false;
     for (const auto& game : DemoGames)
-        if (!StorePicture(db, "moregames", game.packageName, 96, 96, error)) return false;
+        if (!StorePicture(db, "moregames", game.packageName, 128, 128, error)) return false;
     return true;
 }
 

@@ -23,6 +23,8 @@ const Color kPlay{0.98f, 0.62f, 0.16f, 1};
 const Color kButton{0.27f, 0.55f, 0.85f, 1};
 const Color kYes{0.85f, 0.3f, 0.3f, 1};
 const Color kNo{0.3f, 0.7f, 0.4f, 1};
+const Color kShare{0.15f, 0.68f, 0.38f, 1};    // WhatsApp's green
+const Color kSubscribe{0.86f, 0.2f, 0.18f, 1}; // the channel's red
 
 // Backdrops reach past the reference canvas so that screens of other shapes show no bare edges.
 constexpr eng::Vector2 kBackdropSize{2400, 2400};
@@ -118,17 +120,24 @@ SceneObject* BuildCoinsPanel(World& w, SceneObject* parent) {
     // A dim backdrop over the whole screen, so nothing behind the panel takes a press while it is open.
     SceneObject* panel = widgets::PanelObject(w, "Store", parent, {0, 0}, kBackdropSize, {0, 0, 0, 0.6f});
     auto* store = panel->AddComponent<Store>();
-    SceneObject* card = widgets::Card(w, "StoreCard", panel, {0, 0}, {440, 440}, kPanel);
-    widgets::Title(w, "storeTitle", card, {0, 160}, {400, 60}, "COINS", 46);
-    SceneObject* coin = eng::CreateUIObject(w, "storeCoin", card, {0, 70}, {96, 96});
+    SceneObject* card = widgets::Card(w, "StoreCard", panel, {0, 0}, {440, 640}, kPanel);
+    widgets::Title(w, "storeTitle", card, {0, 260}, {400, 60}, "COINS", 46);
+    SceneObject* coin = eng::CreateUIObject(w, "storeCoin", card, {0, 170}, {96, 96});
     coin->AddComponent<eng::Image>(eng::Sprite("coin"))->raycastTarget = false;
-    store->cointext = widgets::Label(w, "cointext", card, {0, -20}, {400, 76}, "0", 64, widgets::kGold);
+    store->cointext = widgets::Label(w, "cointext", card, {0, 80}, {400, 76}, "0", 64, widgets::kGold);
     store->cointext->wrap = false;
     store->cointext->bold = true;
-    widgets::Label(w, "storeHint", card, {0, -85}, {390, 40}, "Earn coins by landing upright", 24,
+    widgets::Label(w, "storeHint", card, {0, 15}, {390, 40}, "Earn coins by landing upright", 24,
                    widgets::kCaption)
         ->raycastTarget = false;
-    widgets::NamedButton(w, "storeclose", card, {0, -160}, {200, 80}, "CLOSE", kButton)
+    // Or by recommending the game: paid once the player is back from WhatsApp or the channel page.
+    widgets::NamedButton(w, "storeshare", card, {0, -70}, {360, 76}, "SHARE  +25", kShare)
+        ->AddListenerWithName(*store, "StoreActions");
+    eng::Button* subscribe =
+        widgets::NamedButton(w, "storesubscribe", card, {0, -160}, {360, 76}, "SUBSCRIBE  +1000", kSubscribe);
+    subscribe->AddListenerWithName(*store, "StoreActions");
+    store->subscribeRow = &subscribe->sceneObject();
+    widgets::NamedButton(w, "storeclose", card, {0, -260}, {200, 80}, "CLOSE", kButton)
         ->AddListenerWithName(*store, "StoreActions");
     panel->transform().SetLocalScale({0, 0, 1});
     panel->SetActive(false);

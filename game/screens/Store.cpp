@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "game/screens/Store.h"
 
+#include "game/AdsCalls.h"
 #include "game/GameData.h"
 #include "platform/core/FieldJson.h"
 #include "platform/core/SceneObject.h"
@@ -9,9 +10,20 @@
 
 void Store::ShowCoins() {
     if (cointext) cointext->text = std::to_string(eng::StoredSettings::GetInt(GameData::kCoinsKey));
+    if (subscribeRow && subscribeRow->activeSelf() == game::calls::Subscribed())
+        subscribeRow->SetActive(!game::calls::Subscribed());
 }
 
 void Store::StoreActions(std::string name1) {
+    // The reward rows: the coins come when the player is back from the other app; the balance then
+    // shows them with a punch.
+    eng::Ref<Store> self(this);
+    auto punch = [self] {
+        if (self && self->cointext)
+            eng::Tween::PunchScale(&self->cointext->sceneObject(), {.x = 0.3f, .y = 0.3f, .time = 0.5f});
+    };
+    if (name1 == "storeshare") game::calls::ShareToGroupForCoins(punch);
+    if (name1 == "storesubscribe") game::calls::SubscribeForCoins(punch);
     if (name1 != "storeclose") return;
     eng::Tween::ScaleTo(&sceneObject(), {.x = 0, .y = 0, .time = 0.4f, .easetype = eng::EaseType::Spring});
     CallLater("StoreClose", 0.5f);

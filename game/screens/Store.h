@@ -3,11 +3,13 @@
 #include "platform/core/Component.h"
 #include "platform/ui/Text.h"
 
-// The coins panel: shows the stored coin balance over the menu and the game.
+// The coins panel: shows the stored coin balance over the menu and the game, with a share and a
+// channel subscription that pay coins.
 class Store : public eng::Component {
     JJ_COMPONENT(Store)
 public:
     JJ_FIELD(eng::Ref<eng::Text>, cointext);
+    JJ_FIELD(eng::Ref<eng::SceneObject>, subscribeRow); // offered until the subscription was paid for
 
     void OnCreated() override { ShowCoins(); }
     void OnFrame() override { ShowCoins(); }

@@ -67,7 +67,7 @@ void ShareSheet::Build() {
     World& w = world_;
     w.BeginBuild();
     // A dim backdrop over the whole screen; a tap on it dismisses the sheet, as on a phone.
-    SceneObject* root = CreateUIObject(w, "ShareSheet", nullptr, {0, 0}, {540, 1400});
+    SceneObject* root = CreateUIObject(w, "ShareSheet", nullptr, {0, 0}, {2400, 2400});
     root->GetComponent<UiRect>()->sortingOrder = kSheetOrder;
     root->AddComponent<Panel>(Color{0, 0, 0, 0.55f});
     auto* dismiss = root->AddComponent<Button>();

@@ -89,9 +89,9 @@ TEST_F(Catalogue, TheReferenceServerFeedsTheStripTheBigAdvertAndTheGamesTable) {
     const auto& list = inHouse().moregamesAdData;
     EXPECT_EQ(list[0]->appId, "com.vexogames.tilerush");
     EXPECT_FALSE(list[1]->sprite) << "no picture for it on the host";
-    EXPECT_EQ(list[2]->sprite->pixels->width, 96);
-    EXPECT_EQ(inHouse().bigAdData->sprite->pixels->width, 320);
-    EXPECT_EQ(inHouse().bigAdDataPortrait->sprite->pixels->height, 320);
+    EXPECT_EQ(list[2]->sprite->pixels->width, 128);
+    EXPECT_EQ(inHouse().bigAdData->sprite->pixels->width, 640);
+    EXPECT_EQ(inHouse().bigAdDataPortrait->sprite->pixels->height, 640);
     EXPECT_EQ(inHouse().smallAdData->appId, "com.vexogames.tilerush");
     EXPECT_FLOAT_EQ(VexoBridge::delayInAds(world()), 12.0f);
 

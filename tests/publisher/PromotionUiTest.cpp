@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The toast, the big advert by orientation and the menu's placement rules.
+// The toast, the big advert by orientation and on the way back to the menu, the menu's placement rules,
+// and the coins panel's rewarded share and subscription.
 #include "publisher/PublisherFixture.h"
 #include "publisher/VexoBridge.h"
+#include "publisher/VexoShare.h"
 #include "publisher/VexoUI.h"
 
 #include <memory>
@@ -107,6 +109,53 @@ TEST_F(PromotionUi, EveryMatchingPlacementRuleAppliesInOrderSoTheLastOneWins) {
     Frames(2);
     json title = Send({{"cmd", "inspect"}, {"object", "title"}});
     EXPECT_EQ(title["localPosition"], json({4, 5, 6})) << title.dump();
+}
+
+TEST_F(PromotionUi, TheBigAdvertGreetsThePlayerBackOnTheMenuAfterTheFirstFourthAndSeventhRun) {
+    StartAt(sdktest::ClosedAddress(), json::object(), std::string("LevelComplete"));
+    ASSERT_TRUE(PumpUntilHeard());
+    Picture(inHouse().bigAdDataPortrait, "bigadportrait/x");
+    std::vector<int> shownAfter;
+    for (int run = 1; run <= 7; ++run) {
+        ASSERT_TRUE(Send({{"cmd", "click"}, {"button", "home"}})["ok"].get<bool>());
+        Seconds(1);
+        ASSERT_EQ(Send({{"cmd", "scene"}})["name"], "Menu");
+        if (ui().IsBigAdActive()) shownAfter.push_back(run);
+        ui().ButtonCloseBigAd();
+        world().LoadSceneNow("LevelComplete");
+        Frames(2);
+    }
+    EXPECT_EQ(shownAfter, (std::vector<int>{1, 4, 7}));
+    world().LoadSceneNow("Menu");
+    Frames(2);
+    EXPECT_FALSE(ui().IsBigAdActive()) << "a menu not reached from the results screen shows none";
+}
+
+TEST_F(PromotionUi, TheCoinsPanelOffersTheGroupShareAndTheSubscriptionUntilItIsPaid) {
+    Boot();
+    const int coins = Send({{"cmd", "prefs"}, {"get", "Coins"}}).value("value", 0);
+    Send({{"cmd", "click"}, {"button", "store"}});
+    Frames(30);
+    ASSERT_TRUE(Send({{"cmd", "click"}, {"button", "storeshare"}})["ok"].get<bool>());
+    Frames(2);
+    EXPECT_EQ(Send({{"cmd", "shares"}})["shares"].size(), 1u) << "the share sheet opened";
+    EXPECT_EQ(VexoShare::freeCreditType(world()), "WhatsAppShareG");
+    Seconds(5);
+    Send({{"cmd", "focus"}, {"value", true}});
+    Frames(2);
+    EXPECT_EQ(Send({{"cmd", "prefs"}, {"get", "Coins"}})["value"], coins + 25);
+
+    Opened();
+    ASSERT_TRUE(Send({{"cmd", "click"}, {"button", "storesubscribe"}})["ok"].get<bool>());
+    Frames(1);
+    EXPECT_EQ(Opened(), std::vector<std::string>{"https://www.youtube.com/c/VexoGames"});
+    Seconds(5);
+    Send({{"cmd", "focus"}, {"value", true}});
+    Frames(2);
+    EXPECT_EQ(Send({{"cmd", "prefs"}, {"get", "Coins"}})["value"], coins + 1025);
+    EXPECT_FALSE(world().FindAny("storesubscribe")->activeSelf())
+        << "a paid subscription is not offered again";
+    EXPECT_TRUE(world().FindAny("storeshare")->activeSelf());
 }
 
 } // namespace
