@@ -5,14 +5,66 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 #include <unordered_map>
 
 #include "platform/core/Log.h"
+#include "platform/core/SharedLibrary.h"
 
 namespace eng {
 
 namespace {
+
+// libcurl, loaded and set up (curl_global_init) when the first request starts: a run that never goes
+// online does not load it, nor its TLS, name and directory libraries, nor set up OpenSSL.
+struct CurlLibrary {
+    SharedLibrary library{"libcurl.so.4"};
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_slist_append) slist_append = nullptr;
+    decltype(&curl_slist_free_all) slist_free_all = nullptr;
+    decltype(&curl_multi_init) multi_init = nullptr;
+    decltype(&curl_multi_setopt) multi_setopt = nullptr;
+    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&curl_multi_perform) multi_perform = nullptr;
+    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&curl_multi_strerror) multi_strerror = nullptr;
+    std::string error; // why it cannot be used; empty once it is set up
+
+    CurlLibrary() {
+        library.Bind(global_init, "curl_global_init");
+        library.Bind(easy_init, "curl_easy_init");
+        library.Bind(easy_setopt, "curl_easy_setopt");
+        library.Bind(easy_getinfo, "curl_easy_getinfo");
+        library.Bind(easy_cleanup, "curl_easy_cleanup");
+        library.Bind(easy_strerror, "curl_easy_strerror");
+        library.Bind(slist_append, "curl_slist_append");
+        library.Bind(slist_free_all, "curl_slist_free_all");
+        library.Bind(multi_init, "curl_multi_init");
+        library.Bind(multi_setopt, "curl_multi_setopt");
+        library.Bind(multi_add_handle, "curl_multi_add_handle");
+        library.Bind(multi_remove_handle, "curl_multi_remove_handle");
+        library.Bind(multi_perform, "curl_multi_perform");
+        library.Bind(multi_info_read, "curl_multi_info_read");
+        library.Bind(multi_cleanup, "curl_multi_cleanup");
+        library.Bind(multi_strerror, "curl_multi_strerror");
+        if (!library.ok())
+            error = library.error() + "; install libcurl4";
+        else if (CURLcode code = global_init(CURL_GLOBAL_DEFAULT); code != CURLE_OK)
+            error = std::string("curl_global_init failed: ") + easy_strerror(code);
+    }
+};
+
+// Loaded once for the process, by the first client to start a request (thread-safe, as is curl's set-up).
+const CurlLibrary& Curl() {
+    static const CurlLibrary curl;
+    return curl;
+}
 
 // Everything curl needs for one exchange; owned by the client until the exchange completes.
 struct Transfer {
@@ -27,26 +79,22 @@ struct Transfer {
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
-        if (headers) curl_slist_free_all(headers);
+        if (easy) Curl().easy_cleanup(easy);
+        if (headers) Curl().slist_free_all(headers);
     }
 };
 
 } // namespace
 
 struct HttpClient::Impl {
-    CURLM* multi = nullptr;
+    CURLM* multi = nullptr;  // made with the first request
+    std::string unavailable; // why no request can start, once that is known
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> running;
     // Requests that failed before reaching curl; completed by the next Poll.
     std::vector<std::pair<std::shared_ptr<HttpRequest>, std::string>> failedAtStart;
 };
 
 namespace {
-
-void GlobalInitOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
@@ -85,7 +133,7 @@ bool ValidHeaderValue(const std::string& value) {
 }
 
 std::string TransportError(CURLcode code, const char* detail) {
-    std::string message = curl_easy_strerror(code);
+    std::string message = Curl().easy_strerror(code);
     if (detail && *detail) {
         message += ": ";
         message += detail;
@@ -97,27 +145,18 @@ std::string TransportError(CURLcode code, const char* detail) {
 
 } // namespace
 
-HttpClient::HttpClient() : impl(std::make_unique<Impl>()) {
-    GlobalInitOnce();
-    impl->multi = curl_multi_init();
-    if (!impl->multi) {
-        Log::Error("HttpClient: the transfer engine could not be created; every request will fail");
-        return;
-    }
-    // As browsers do: more requests to one host wait for a free connection instead of flooding it.
-    curl_multi_setopt(impl->multi, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(MaxConnectionsPerHost));
-}
+HttpClient::HttpClient() : impl(std::make_unique<Impl>()) {}
 
 HttpClient::~HttpClient() {
     for (auto& [easy, transfer] : impl->running) {
-        curl_multi_remove_handle(impl->multi, easy);
+        Curl().multi_remove_handle(impl->multi, easy);
         transfer->request->CompleteNetworkError("Request aborted: the HTTP client was shut down");
     }
     impl->running.clear();
     for (auto& [request, message] : impl->failedAtStart)
         request->CompleteNetworkError(message);
     impl->failedAtStart.clear();
-    if (impl->multi) curl_multi_cleanup(impl->multi);
+    if (impl->multi) Curl().multi_cleanup(impl->multi);
 }
 
 std::shared_ptr<HttpRequest> HttpClient::Get(std::string url, const HttpHeaders& headers) {
@@ -144,7 +183,22 @@ std::shared_ptr<HttpRequest> HttpClient::Start(std::string url, const char* meth
         return request;
     };
 
-    if (!impl->multi) return fail("the transfer engine is unavailable");
+    if (!impl->multi && impl->unavailable.empty()) {
+        const CurlLibrary& curl = Curl();
+        if (!curl.error.empty()) {
+            impl->unavailable = "the transfer engine is unavailable: " + curl.error;
+            Log::Error("HttpClient: " + impl->unavailable + "; every request will fail");
+        } else if (!(impl->multi = curl.multi_init())) {
+            impl->unavailable = "the transfer engine is unavailable";
+            Log::Error("HttpClient: the transfer engine could not be created; every request will fail");
+        } else {
+            // As browsers do: more requests to one host wait for a free connection instead of flooding it.
+            curl.multi_setopt(impl->multi, CURLMOPT_MAX_HOST_CONNECTIONS,
+                              static_cast<long>(MaxConnectionsPerHost));
+        }
+    }
+    if (!impl->multi) return fail(impl->unavailable);
+    const CurlLibrary& curl = Curl();
     for (const auto& [name, value] : headers) {
         if (!ValidHeaderName(name)) return fail("invalid request header name \"" + name + "\"");
         if (!ValidHeaderValue(value)) return fail("request header \"" + name + "\" holds a line break");
@@ -153,48 +207,48 @@ std::shared_ptr<HttpRequest> HttpClient::Start(std::string url, const char* meth
     auto transfer = std::make_unique<Transfer>();
     transfer->request = request;
     transfer->maxBytes = maxResponseBytes;
-    transfer->easy = curl_easy_init();
+    transfer->easy = curl.easy_init();
     if (!transfer->easy) return fail("the transfer could not be created");
     CURL* easy = transfer->easy;
 
-    curl_easy_setopt(easy, CURLOPT_URL, request->Url().c_str());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 8L);
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "JoltJarDare/1.0");
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, WriteHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+    curl.easy_setopt(easy, CURLOPT_URL, request->Url().c_str());
+    curl.easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+    curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easy_setopt(easy, CURLOPT_MAXREDIRS, 8L);
+    curl.easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl.easy_setopt(easy, CURLOPT_USERAGENT, "JoltJarDare/1.0");
+    curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
+    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteBody);
+    curl.easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl.easy_setopt(easy, CURLOPT_HEADERFUNCTION, WriteHeader);
+    curl.easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
 
     if (std::strcmp(method, "POST") == 0) {
         transfer->requestBody = std::move(body);
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->requestBody.data());
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+        curl.easy_setopt(easy, CURLOPT_POST, 1L);
+        curl.easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->requestBody.data());
+        curl.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                          static_cast<curl_off_t>(transfer->requestBody.size()));
         // Without this curl waits for a "100 Continue" that small servers never send.
-        transfer->headers = curl_slist_append(transfer->headers, "Expect:");
+        transfer->headers = curl.slist_append(transfer->headers, "Expect:");
     }
     if (contentType)
         transfer->headers =
-            curl_slist_append(transfer->headers, (std::string("Content-Type: ") + contentType).c_str());
+            curl.slist_append(transfer->headers, (std::string("Content-Type: ") + contentType).c_str());
     for (const auto& [name, value] : headers) {
         // "Name;" is curl's way to send a header with an empty value.
         std::string line = value.empty() ? name + ";" : name + ": " + value;
-        transfer->headers = curl_slist_append(transfer->headers, line.c_str());
+        transfer->headers = curl.slist_append(transfer->headers, line.c_str());
     }
-    if (transfer->headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+    if (transfer->headers) curl.easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
 
-    CURLMcode added = curl_multi_add_handle(impl->multi, easy);
+    CURLMcode added = curl.multi_add_handle(impl->multi, easy);
     if (added != CURLM_OK)
-        return fail(std::string("the transfer could not start: ") + curl_multi_strerror(added));
+        return fail(std::string("the transfer could not start: ") + curl.multi_strerror(added));
     impl->running.emplace(easy, std::move(transfer));
     return request;
 }
@@ -208,12 +262,13 @@ void HttpClient::Poll() {
     impl->failedAtStart.clear();
 
     if (impl->multi && !impl->running.empty()) {
+        const CurlLibrary& curl = Curl();
         int stillRunning = 0;
-        CURLMcode performed = curl_multi_perform(impl->multi, &stillRunning);
-        if (performed != CURLM_OK) Log::Error(std::string("HttpClient: ") + curl_multi_strerror(performed));
+        CURLMcode performed = curl.multi_perform(impl->multi, &stillRunning);
+        if (performed != CURLM_OK) Log::Error(std::string("HttpClient: ") + curl.multi_strerror(performed));
 
         int queued = 0;
-        while (CURLMsg* msg = curl_multi_info_read(impl->multi, &queued)) {
+        while (CURLMsg* msg = curl.multi_info_read(impl->multi, &queued)) {
             if (msg->msg != CURLMSG_DONE) continue;
             CURL* easy = msg->easy_handle;
             CURLcode result = msg->data.result;
@@ -221,12 +276,12 @@ void HttpClient::Poll() {
             if (it == impl->running.end()) continue;
             std::unique_ptr<Transfer> transfer = std::move(it->second);
             impl->running.erase(it);
-            curl_multi_remove_handle(impl->multi, easy);
+            curl.multi_remove_handle(impl->multi, easy);
 
             auto& request = *transfer->request;
             if (result == CURLE_OK) {
                 long status = 0;
-                curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+                curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
                 request.CompleteResponse(status, std::move(transfer->responseBody),
                                          std::move(transfer->statusLine));
             } else if (transfer->tooLarge) {

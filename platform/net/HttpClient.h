@@ -19,6 +19,8 @@ using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 // the network. Redirects are followed (at most 8), only http and https are allowed, compressed answers are
 // decoded, and connections are kept alive for reuse, at most MaxConnectionsPerHost to one host (further
 // requests wait in line; they still count as in flight).
+// libcurl itself is loaded when the first request of the process starts (a run that never goes online
+// never loads it); when it cannot be, that request and every later one fail as network errors that say why.
 //
 // A request that cannot be started (bad header, transport set-up failure) is still returned; it completes
 // as a network error on the next Poll, so callers handle one failure path.
