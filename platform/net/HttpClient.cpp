@@ -60,7 +60,8 @@ struct CurlLibrary {
     }
 };
 
-// Loaded once for the process, by the first client to start a request (thread-safe, as is curl's set-up).
+// Loaded once for the process, by the first Poll with a request to start (thread-safe, as is curl's
+// set-up).
 const CurlLibrary& Curl() {
     static const CurlLibrary curl;
     return curl;
@@ -69,6 +70,10 @@ const CurlLibrary& Curl() {
 // Everything curl needs for one exchange; owned by the client until the exchange completes.
 struct Transfer {
     std::shared_ptr<HttpRequest> request;
+    // What the request asked for, handed to curl when the transfer starts.
+    bool post = false;
+    std::vector<std::string> headerLines;
+    long timeoutMs = 0;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string requestBody;
@@ -87,11 +92,17 @@ struct Transfer {
 } // namespace
 
 struct HttpClient::Impl {
-    CURLM* multi = nullptr;  // made with the first request
+    CURLM* multi = nullptr;  // made by the first Poll with a request to start
     std::string unavailable; // why no request can start, once that is known
+    // Requests made since the last Poll: handed to curl by the next one, which is also where curl
+    // would first move them, so a request's exchange starts at the same point either way.
+    std::vector<std::unique_ptr<Transfer>> waiting;
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> running;
     // Requests that failed before reaching curl; completed by the next Poll.
     std::vector<std::pair<std::shared_ptr<HttpRequest>, std::string>> failedAtStart;
+
+    // Hands the transfer to curl (loading it first when needed); the reason when it cannot.
+    std::string Launch(std::unique_ptr<Transfer> transfer);
 };
 
 namespace {
@@ -153,6 +164,9 @@ HttpClient::~HttpClient() {
         transfer->request->CompleteNetworkError("Request aborted: the HTTP client was shut down");
     }
     impl->running.clear();
+    for (auto& transfer : impl->waiting)
+        transfer->request->CompleteNetworkError("Request aborted: the HTTP client was shut down");
+    impl->waiting.clear();
     for (auto& [request, message] : impl->failedAtStart)
         request->CompleteNetworkError(message);
     impl->failedAtStart.clear();
@@ -182,23 +196,6 @@ std::shared_ptr<HttpRequest> HttpClient::Start(std::string url, const char* meth
         impl->failedAtStart.emplace_back(request, std::move(message));
         return request;
     };
-
-    if (!impl->multi && impl->unavailable.empty()) {
-        const CurlLibrary& curl = Curl();
-        if (!curl.error.empty()) {
-            impl->unavailable = "the transfer engine is unavailable: " + curl.error;
-            Log::Error("HttpClient: " + impl->unavailable + "; every request will fail");
-        } else if (!(impl->multi = curl.multi_init())) {
-            impl->unavailable = "the transfer engine is unavailable";
-            Log::Error("HttpClient: the transfer engine could not be created; every request will fail");
-        } else {
-            // As browsers do: more requests to one host wait for a free connection instead of flooding it.
-            curl.multi_setopt(impl->multi, CURLMOPT_MAX_HOST_CONNECTIONS,
-                              static_cast<long>(MaxConnectionsPerHost));
-        }
-    }
-    if (!impl->multi) return fail(impl->unavailable);
-    const CurlLibrary& curl = Curl();
     for (const auto& [name, value] : headers) {
         if (!ValidHeaderName(name)) return fail("invalid request header name \"" + name + "\"");
         if (!ValidHeaderValue(value)) return fail("request header \"" + name + "\" holds a line break");
@@ -207,11 +204,43 @@ std::shared_ptr<HttpRequest> HttpClient::Start(std::string url, const char* meth
     auto transfer = std::make_unique<Transfer>();
     transfer->request = request;
     transfer->maxBytes = maxResponseBytes;
+    transfer->timeoutMs = static_cast<long>(timeout.count());
+    if (std::strcmp(method, "POST") == 0) {
+        transfer->post = true;
+        transfer->requestBody = std::move(body);
+        // Without this curl waits for a "100 Continue" that small servers never send.
+        transfer->headerLines.emplace_back("Expect:");
+    }
+    if (contentType) transfer->headerLines.push_back(std::string("Content-Type: ") + contentType);
+    for (const auto& [name, value] : headers) {
+        // "Name;" is curl's way to send a header with an empty value.
+        transfer->headerLines.push_back(value.empty() ? name + ";" : name + ": " + value);
+    }
+    impl->waiting.push_back(std::move(transfer));
+    return request;
+}
+
+std::string HttpClient::Impl::Launch(std::unique_ptr<Transfer> transfer) {
+    if (!multi && unavailable.empty()) {
+        const CurlLibrary& curl = Curl();
+        if (!curl.error.empty()) {
+            unavailable = "the transfer engine is unavailable: " + curl.error;
+            Log::Error("HttpClient: " + unavailable + "; every request will fail");
+        } else if (!(multi = curl.multi_init())) {
+            unavailable = "the transfer engine is unavailable";
+            Log::Error("HttpClient: the transfer engine could not be created; every request will fail");
+        } else {
+            // As browsers do: more requests to one host wait for a free connection instead of flooding it.
+            curl.multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(MaxConnectionsPerHost));
+        }
+    }
+    if (!multi) return unavailable;
+    const CurlLibrary& curl = Curl();
     transfer->easy = curl.easy_init();
-    if (!transfer->easy) return fail("the transfer could not be created");
+    if (!transfer->easy) return "the transfer could not be created";
     CURL* easy = transfer->easy;
 
-    curl.easy_setopt(easy, CURLOPT_URL, request->Url().c_str());
+    curl.easy_setopt(easy, CURLOPT_URL, transfer->request->Url().c_str());
     curl.easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
     curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
     curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -221,36 +250,25 @@ std::shared_ptr<HttpRequest> HttpClient::Start(std::string url, const char* meth
     curl.easy_setopt(easy, CURLOPT_MAXREDIRS, 8L);
     curl.easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl.easy_setopt(easy, CURLOPT_USERAGENT, "JoltJarDare/1.0");
-    curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
+    curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, transfer->timeoutMs);
     curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteBody);
     curl.easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl.easy_setopt(easy, CURLOPT_HEADERFUNCTION, WriteHeader);
     curl.easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
-
-    if (std::strcmp(method, "POST") == 0) {
-        transfer->requestBody = std::move(body);
+    if (transfer->post) {
         curl.easy_setopt(easy, CURLOPT_POST, 1L);
         curl.easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->requestBody.data());
         curl.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                          static_cast<curl_off_t>(transfer->requestBody.size()));
-        // Without this curl waits for a "100 Continue" that small servers never send.
-        transfer->headers = curl.slist_append(transfer->headers, "Expect:");
     }
-    if (contentType)
-        transfer->headers =
-            curl.slist_append(transfer->headers, (std::string("Content-Type: ") + contentType).c_str());
-    for (const auto& [name, value] : headers) {
-        // "Name;" is curl's way to send a header with an empty value.
-        std::string line = value.empty() ? name + ";" : name + ": " + value;
+    for (const std::string& line : transfer->headerLines)
         transfer->headers = curl.slist_append(transfer->headers, line.c_str());
-    }
     if (transfer->headers) curl.easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
 
-    CURLMcode added = curl.multi_add_handle(impl->multi, easy);
-    if (added != CURLM_OK)
-        return fail(std::string("the transfer could not start: ") + curl.multi_strerror(added));
-    impl->running.emplace(easy, std::move(transfer));
-    return request;
+    CURLMcode added = curl.multi_add_handle(multi, easy);
+    if (added != CURLM_OK) return std::string("the transfer could not start: ") + curl.multi_strerror(added);
+    running.emplace(easy, std::move(transfer));
+    return {};
 }
 
 void HttpClient::Poll() {
@@ -260,6 +278,16 @@ void HttpClient::Poll() {
         finished.push_back(request);
     }
     impl->failedAtStart.clear();
+    std::vector<std::unique_ptr<Transfer>> waiting = std::move(impl->waiting);
+    impl->waiting.clear();
+    for (auto& transfer : waiting) {
+        std::shared_ptr<HttpRequest> request = transfer->request;
+        if (std::string why = impl->Launch(std::move(transfer)); !why.empty()) {
+            Log::Warning("HttpClient: " + why + " (" + request->Url() + ")");
+            request->CompleteNetworkError(std::move(why));
+            finished.push_back(std::move(request));
+        }
+    }
 
     if (impl->multi && !impl->running.empty()) {
         const CurlLibrary& curl = Curl();
@@ -300,7 +328,7 @@ void HttpClient::Poll() {
 }
 
 size_t HttpClient::InFlight() const {
-    return impl->running.size() + impl->failedAtStart.size();
+    return impl->waiting.size() + impl->running.size() + impl->failedAtStart.size();
 }
 
 } // namespace eng

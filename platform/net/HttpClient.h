@@ -14,13 +14,14 @@ namespace eng {
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
-// HTTP over libcurl's multi interface without threads: requests start when created and make progress only
+// HTTP over libcurl's multi interface without threads: requests are returned at once and make progress only
 // inside Poll, which the frame loop calls once per frame on the main thread. Poll never blocks waiting for
 // the network. Redirects are followed (at most 8), only http and https are allowed, compressed answers are
 // decoded, and connections are kept alive for reuse, at most MaxConnectionsPerHost to one host (further
 // requests wait in line; they still count as in flight).
-// libcurl itself is loaded when the first request of the process starts (a run that never goes online
-// never loads it); when it cannot be, that request and every later one fail as network errors that say why.
+// A request is handed to curl by the next Poll, where its exchange begins. libcurl itself is loaded by the
+// first Poll with a request to hand over (a run that never goes online never loads it); when it cannot
+// be, that request and every later one complete as network errors that say why.
 //
 // A request that cannot be started (bad header, transport set-up failure) is still returned; it completes
 // as a network error on the next Poll, so callers handle one failure path.
