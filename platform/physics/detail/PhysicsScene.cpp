@@ -59,6 +59,16 @@ void RelativePose(const Transform& child, Vector3 center, const Transform& owner
     rot = (inv * child.rotation()).Normalized();
 }
 
+// Bullet's pools for contact manifolds and pair algorithms, made up front, are 4,096 entries each by
+// default: a few MiB cleared at start, a quarter of the app's start-up. A game scene holds a few dozen
+// pairs; past the pools Bullet allocates further entries one by one, with the same results.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 } // namespace
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
@@ -72,7 +82,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 }
 
 PhysicsScene::PhysicsScene()
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : config_(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
