@@ -27,20 +27,16 @@ std::filesystem::path UserDataDir() {
 }
 
 // A fresh private folder under the system's temporary folder. The app deletes it when it ends, so it
-// never falls back to a folder it did not make: empty with `error` set when none can be made.
-std::filesystem::path MakeTempDir(std::string& error) {
+// never falls back to a folder it did not make: it says why when none can be made.
+eng::Result<std::filesystem::path> MakeTempDir() {
     std::error_code ec;
     std::filesystem::path parent = std::filesystem::temp_directory_path(ec);
-    if (ec) {
-        error = "no temporary folder to make a data folder in: " + ec.message();
-        return {};
-    }
+    if (ec) return eng::Error{"no temporary folder to make a data folder in: " + ec.message()};
     std::string pattern = (parent / "joltjar-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        error = "could not make a private data folder in " + parent.string() + ": " + std::strerror(errno);
-        return {};
-    }
-    return pattern;
+    if (!mkdtemp(pattern.data()))
+        return eng::Error{"could not make a private data folder in " + parent.string() + ": " +
+                          std::strerror(errno)};
+    return std::filesystem::path(pattern);
 }
 } // namespace
 
@@ -66,17 +62,14 @@ App::~App() {
     }
 }
 
-bool App::LoadConfigFile(std::string& error) {
-    if (!options_.configFile) return true;
-    return world_.Get<eng::AppService>().config.LoadFile(*options_.configFile, error);
+eng::Result<void> App::LoadConfigFile() {
+    if (!options_.configFile) return {};
+    return world_.Get<eng::AppService>().config.LoadFile(*options_.configFile);
 }
 
-bool App::SetConfig(const nlohmann::json& overrides, std::string& error) {
-    if (started_) {
-        error = "settings can only be changed before start";
-        return false;
-    }
-    return world_.Get<eng::AppService>().config.Apply(overrides, error);
+eng::Result<void> App::SetConfig(const nlohmann::json& overrides) {
+    if (started_) return eng::Error{"settings can only be changed before start"};
+    return world_.Get<eng::AppService>().config.Apply(overrides);
 }
 
 void App::UseDataDir(std::filesystem::path folder) {
@@ -84,8 +77,8 @@ void App::UseDataDir(std::filesystem::path folder) {
     options_.dataDir = std::move(folder);
 }
 
-bool App::PrepareStorage(std::string& error) {
-    if (storageReady_) return true;
+eng::Result<void> App::PrepareStorage() {
+    if (storageReady_) return {};
     auto& svc = world_.Get<eng::AppService>();
     const auto& cfg = svc.config;
     if (options_.dataDir)
@@ -93,26 +86,19 @@ bool App::PrepareStorage(std::string& error) {
     else if (!cfg.GetString("dataFolder").empty())
         svc.dataPath = cfg.GetString("dataFolder");
     else if (options_.temporaryDataDir) {
-        tempDir_ = MakeTempDir(error);
-        if (tempDir_.empty()) return false;
+        JJ_TRY_SET(tempDir_, MakeTempDir());
         svc.dataPath = tempDir_;
     } else
         svc.dataPath = UserDataDir();
     world_.Get<eng::SettingsService>().Open(svc.dataPath);
     storageReady_ = true;
-    return true;
+    return {};
 }
 
-bool App::Start(const std::optional<std::string>& scene, std::string& error) {
-    if (started_) {
-        error = "already started";
-        return false;
-    }
-    if (scene && !world_.HasScene(*scene)) {
-        error = "unknown scene '" + *scene + "'";
-        return false;
-    }
-    if (!PrepareStorage(error)) return false;
+eng::Result<void> App::Start(const std::optional<std::string>& scene) {
+    if (started_) return eng::Error{"already started"};
+    if (scene && !world_.HasScene(*scene)) return eng::Error{"unknown scene '" + *scene + "'"};
+    JJ_TRY(PrepareStorage());
     auto& svc = world_.Get<eng::AppService>();
     const auto& cfg = svc.config;
     svc.identifier = cfg.GetString("packageId");
@@ -125,7 +111,7 @@ bool App::Start(const std::optional<std::string>& scene, std::string& error) {
         world_.LoadSceneNow(*scene);
     else
         world_.LoadSceneNow(0);
-    return true;
+    return {};
 }
 
 } // namespace app

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include "platform/core/Result.h"
 #include "platform/core/World.h"
 
 #include <cstdint>
@@ -30,15 +31,15 @@ public:
     const AppOptions& options() const { return options_; }
 
     // Settings before start: the file (if any) first, then overrides.
-    bool LoadConfigFile(std::string& error);
-    bool SetConfig(const nlohmann::json& overrides, std::string& error);
+    eng::Result<void> LoadConfigFile();
+    eng::Result<void> SetConfig(const nlohmann::json& overrides);
 
     // Opens the stored settings, makes the process-wide objects and loads the first scene (build index
-    // 0) or the named one. Returns false with a reason for an unknown scene.
-    bool Start(const std::optional<std::string>& scene, std::string& error);
+    // 0) or the named one. Refuses an unknown scene and a second start.
+    eng::Result<void> Start(const std::optional<std::string>& scene);
     bool started() const { return started_; }
     // Opens the stored settings early (the drive interface prepares state before start).
-    bool PrepareStorage(std::string& error);
+    eng::Result<void> PrepareStorage();
     // The data folder to use in place of the one the options name; before the storage is opened.
     void UseDataDir(std::filesystem::path folder);
 

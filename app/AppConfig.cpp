@@ -155,31 +155,32 @@ nlohmann::json DefaultConfig() {
 
 namespace {
 
-std::string NotEmpty(const nlohmann::json& v) {
-    return v.get<std::string>().empty() ? "must not be empty" : "";
+eng::Result<void> NotEmpty(const nlohmann::json& v) {
+    if (v.get<std::string>().empty()) return eng::Error{"must not be empty"};
+    return {};
 }
 
 eng::Config::Check OneOf(std::vector<std::string> allowed) {
-    return [allowed = std::move(allowed)](const nlohmann::json& v) -> std::string {
-        if (std::find(allowed.begin(), allowed.end(), v.get<std::string>()) != allowed.end()) return "";
+    return [allowed = std::move(allowed)](const nlohmann::json& v) -> eng::Result<void> {
+        if (std::find(allowed.begin(), allowed.end(), v.get<std::string>()) != allowed.end()) return {};
         std::string list;
         for (const auto& a : allowed)
             list += (list.empty() ? "\"" : ", \"") + a + "\"";
-        return "must be one of " + list;
+        return eng::Error{"must be one of " + list};
     };
 }
 
 eng::Config::Check Between(double lo, double hi) {
-    return [lo, hi](const nlohmann::json& v) -> std::string {
+    return [lo, hi](const nlohmann::json& v) -> eng::Result<void> {
         const double x = v.get<double>();
-        if (x >= lo && x <= hi) return "";
+        if (x >= lo && x <= hi) return {};
         auto text = [](double d) {
             std::string t = std::to_string(d);
             t.erase(t.find_last_not_of('0') + 1);
             if (t.back() == '.') t.pop_back();
             return t;
         };
-        return "must be between " + text(lo) + " and " + text(hi);
+        return eng::Error{"must be between " + text(lo) + " and " + text(hi)};
     };
 }
 
@@ -194,21 +195,22 @@ void AddConfigChecks(eng::Config& config) {
             identifiers.push_back(it.key());
     for (const std::string& name : identifiers)
         config.SetCheck(name, NotEmpty);
-    config.SetCheck("fakeLoadingFillingTime", [](const nlohmann::json& v) -> std::string {
-        return v.get<double>() >= 0 ? "" : "must be 0 seconds or more";
+    config.SetCheck("fakeLoadingFillingTime", [](const nlohmann::json& v) -> eng::Result<void> {
+        if (v.get<double>() < 0) return eng::Error{"must be 0 seconds or more"};
+        return {};
     });
     config.SetCheck("fakeLoadingTargetFillValue", Between(0, 1));
     config.SetCheck("fakeLoadingRectBannerPosition", OneOf({"top", "bottom", "top_left", "top_right",
                                                             "bottom_left", "bottom_right", "center"}));
     config.SetCheck("firstLoadOption", OneOf({"GDPR", "ATT"}));
-    config.SetCheck("remoteConfigUrl", [](const nlohmann::json& v) -> std::string {
+    config.SetCheck("remoteConfigUrl", [](const nlohmann::json& v) -> eng::Result<void> {
         const std::string url = v.get<std::string>();
-        return url.starts_with("http://") || url.starts_with("https://")
-                   ? ""
-                   : "must be an http:// or https:// address";
+        if (!url.starts_with("http://") && !url.starts_with("https://"))
+            return eng::Error{"must be an http:// or https:// address"};
+        return {};
     });
-    config.SetCheck("placementRules", publisher::PlacementRulesProblem);
-    config.SetCheck("sitesData", publisher::SitesDataProblem);
+    config.SetCheck("placementRules", publisher::CheckPlacementRules);
+    config.SetCheck("sitesData", publisher::CheckSitesData);
 }
 
 } // namespace app

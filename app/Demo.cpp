@@ -23,11 +23,11 @@ std::filesystem::path MakeDemoDataDir() {
 
 int RunHeadlessDemo(App& application, int runs) {
     eng::World& w = application.world();
-    std::string error;
-    if (!application.started() && !application.Start(std::nullopt, error)) {
-        std::fprintf(stderr, "joltjar: %s\n", error.c_str());
-        return 1;
-    }
+    if (!application.started())
+        if (eng::Result<void> started = application.Start(std::nullopt); !started) {
+            std::fprintf(stderr, "joltjar: %s\n", started.error().message.c_str());
+            return 1;
+        }
     std::printf("headless demo: %d run(s), seed %llu\n", runs,
                 static_cast<unsigned long long>(application.options().seed));
     std::printf("demo data folder: %s (the player's save is left alone)\n",

@@ -106,10 +106,10 @@ LineRead ReadDriveLine(std::istream& in, std::string& line) {
 }
 
 std::string Drive::HandleLine(const std::string& line) {
-    std::string error;
-    auto cmd = eng::ParseJsonAs<json>(line, error, LineLimits());
+    auto cmd = eng::ParseJsonAs<json>(line, LineLimits());
     // Answers quote outside text; DumpJson replaces what is not UTF-8 instead of throwing over it.
-    if (!cmd) return eng::DumpJson(json{{"ok", false}, {"error", "malformed JSON line: " + error}});
+    if (!cmd)
+        return eng::DumpJson(json{{"ok", false}, {"error", "malformed JSON line: " + cmd.error().message}});
     return eng::DumpJson(Handle(*cmd));
 }
 
@@ -144,8 +144,7 @@ void Drive::AddBuiltins() {
         if (cmd.contains("scene")) {
             JJ_TRY_SET(scene, NeedText(cmd, "scene"));
         }
-        std::string error;
-        if (!app_.Start(scene, error)) return eng::Error{error};
+        JJ_TRY(app_.Start(scene));
         return Ok({{"scene", app_.world().activeScene().name}});
     });
 
@@ -177,10 +176,7 @@ void Drive::AddBuiltins() {
         [this](const json& cmd) -> eng::Result<json> {
             // Before start the store is opened early so a run can begin from a prepared state.
             auto& prefs = app_.world().Get<eng::SettingsService>();
-            if (!eng::StoredSettings::Current()) {
-                std::string error;
-                if (!app_.PrepareStorage(error)) return eng::Error{error};
-            }
+            if (!eng::StoredSettings::Current()) JJ_TRY(app_.PrepareStorage());
             eng::SettingsStore& store = prefs.store();
             if (cmd.contains("get")) {
                 JJ_TRY_SET(const std::string key, NeedText(cmd, "get"));
@@ -355,8 +351,7 @@ void Drive::AddBuiltins() {
         "config",
         [this](const json& cmd) -> eng::Result<json> {
             if (cmd.contains("set")) {
-                std::string error;
-                if (!app_.SetConfig(cmd["set"], error)) return eng::Error{error};
+                JJ_TRY(app_.SetConfig(cmd["set"]));
                 return Ok();
             }
             return Ok({{"settings", app_.world().Get<eng::AppService>().config.All()}});

@@ -12,17 +12,14 @@ namespace app {
 
 using nlohmann::json;
 
-std::unique_ptr<DriveWindow> DriveWindow::Open(App& app, std::string& error) {
+eng::Result<std::unique_ptr<DriveWindow>> DriveWindow::Open(App& app) {
     eng::BackendOptions options;
     options.sound = false;       // the mixer then moves on with the frames, as in a headless session
     options.windowInput = false; // input comes from commands only; focus changes still reach the game
     options.pace = false;        // commands are answered as fast as they come
     std::string why;
     auto backend = eng::CreateBackend(options, &why);
-    if (!backend->HasWindow()) {
-        error = "--window needs a display: " + why;
-        return nullptr;
-    }
+    if (!backend->HasWindow()) return eng::Error{"--window needs a display: " + why};
     backend->Attach(app.world());
     return std::unique_ptr<DriveWindow>(new DriveWindow(app, std::move(backend)));
 }
@@ -33,8 +30,8 @@ bool DriveWindow::AfterCommand() {
     return true;
 }
 
-bool DriveWindow::Screenshot(const std::string& path, std::string& error) {
-    return backend_->Screenshot(app_.world(), path, error);
+eng::Result<void> DriveWindow::Screenshot(const std::string& path) {
+    return backend_->Screenshot(app_.world(), path);
 }
 
 void AddWindowCommands(Drive& drive, DriveWindow* window) {
@@ -67,8 +64,7 @@ void AddWindowCommands(Drive& drive, DriveWindow* window) {
         std::error_code ec;
         if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
             return eng::Error{"screenshot folder does not exist: " + folder.string()};
-        std::string error;
-        if (!window->Screenshot(path, error)) return eng::Error{error};
+        JJ_TRY(window->Screenshot(path));
         const auto& input = window->world().Get<eng::InputService>();
         return Ok({{"path", path}, {"width", input.screenWidth()}, {"height", input.screenHeight()}});
     });

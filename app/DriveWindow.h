@@ -17,12 +17,12 @@ class Drive;
 // when the orientation command asks for the other orientation.
 class DriveWindow {
 public:
-    // Null with a reason when no window can be had (no display, SDL's video does not start).
-    static std::unique_ptr<DriveWindow> Open(App& app, std::string& error);
+    // Refused with a reason when no window can be had (no display, SDL's video does not start).
+    static eng::Result<std::unique_ptr<DriveWindow>> Open(App& app);
 
     // Handles the window's events and shows the world; false once the window was closed.
     bool AfterCommand();
-    bool Screenshot(const std::string& path, std::string& error);
+    eng::Result<void> Screenshot(const std::string& path);
     eng::Backend& backend() { return *backend_; }
     eng::World& world() { return app_.world(); }
 

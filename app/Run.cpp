@@ -20,19 +20,19 @@ int RunDrive(const CommandLine& cl) {
     eng::Log::SetCapture(true);
     eng::Log::SetEcho(cl.verbose);
     App application(cl.app);
-    std::string error;
-    if (!application.LoadConfigFile(error)) {
-        std::fprintf(stderr, "joltjar: %s\n", error.c_str());
+    if (eng::Result<void> loaded = application.LoadConfigFile(); !loaded) {
+        std::fprintf(stderr, "joltjar: %s\n", loaded.error().message.c_str());
         return 2;
     }
     Drive drive(application);
     std::unique_ptr<DriveWindow> window;
     if (cl.window) {
-        window = DriveWindow::Open(application, error);
-        if (!window) {
-            std::fprintf(stderr, "joltjar: %s\n", error.c_str());
+        auto opened = DriveWindow::Open(application);
+        if (!opened) {
+            std::fprintf(stderr, "joltjar: %s\n", opened.error().message.c_str());
             return 2;
         }
+        window = std::move(opened).value();
         AddWindowCommands(drive, window.get());
     }
     std::string line;
@@ -53,9 +53,8 @@ int RunDrive(const CommandLine& cl) {
 
 int RunInteractiveOrDemo(const CommandLine& cl) {
     App application(cl.app);
-    std::string error;
-    if (!application.LoadConfigFile(error)) {
-        std::fprintf(stderr, "joltjar: %s\n", error.c_str());
+    if (eng::Result<void> loaded = application.LoadConfigFile(); !loaded) {
+        std::fprintf(stderr, "joltjar: %s\n", loaded.error().message.c_str());
         return 2;
     }
     // The window when a display is there (attached before start, so the first scene sees its size).
@@ -86,8 +85,8 @@ int RunInteractiveOrDemo(const CommandLine& cl) {
         dev = MakeTool(application.world());
         window->SetTool(dev.get());
     }
-    if (!application.Start(cl.scene, error)) {
-        std::fprintf(stderr, "joltjar: %s\n", error.c_str());
+    if (eng::Result<void> started = application.Start(cl.scene); !started) {
+        std::fprintf(stderr, "joltjar: %s\n", started.error().message.c_str());
         return 1;
     }
     if (window) return RunWindow(application, *window, cl.frames, dev.get());

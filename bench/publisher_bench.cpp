@@ -51,8 +51,10 @@ Run RunApp(const std::string& base) {
                     {"remoteConfigUrl", base}}}});
     Run run;
     const auto start = Clock::now();
-    std::string error;
-    a.Start(std::string("Menu"), error);
+    if (eng::Result<void> started = a.Start(std::string("Menu")); !started) {
+        std::fprintf(stderr, "publisher_bench: %s\n", started.error().message.c_str());
+        std::exit(1);
+    }
     eng::World& w = a.world();
     VexoInHouseAds* ads = VexoInHouseAds::instance(w).Get();
     auto ready = [&] {
@@ -99,9 +101,8 @@ double RunBareClient(const std::string& base) {
         auto r = client.Get(base + "/mobilegames/datagames/imgads/" + p + ".jpg");
         while (!r->IsDone())
             client.Poll();
-        std::string why;
-        auto image = eng::DecodeImage(r->Bytes(), why);
-        if (!image) std::fprintf(stderr, "%s: %s\n", p, why.c_str());
+        auto image = eng::DecodeImage(r->Bytes());
+        if (!image) std::fprintf(stderr, "%s: %s\n", p, image.error().message.c_str());
     }
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }

@@ -113,12 +113,12 @@ int main(int argc, char** argv) {
             backend->SetToolOpen(true);
         }
     }
-    std::string error;
     // The baseline draws the world before anything is in it: the clear colour only.
-    if (args.mode != "empty" && !application.Start(args.scene, error)) {
-        std::fprintf(stderr, "window_fps: %s\n", error.c_str());
-        return 1;
-    }
+    if (args.mode != "empty")
+        if (eng::Result<void> started = application.Start(args.scene); !started) {
+            std::fprintf(stderr, "window_fps: %s\n", started.error().message.c_str());
+            return 1;
+        }
 
     eng::World& world = application.world();
     // Enough coins that every death is revived: the frames measured are play, not the results screen.

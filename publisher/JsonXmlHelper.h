@@ -69,17 +69,17 @@ public:
 
 private:
     template <eng::Record T> static bool ReadObject(T& target, std::string_view text, std::string_view what) {
-        eng::JsonParseResult parsed = eng::ParseJson(text);
+        eng::Result<eng::Json> parsed = eng::ParseJson(text);
         if (!parsed) {
-            eng::Log::Error(std::string(what) + ": " + parsed.error + "; nothing was read");
+            eng::Log::Error(std::string(what) + ": " + parsed.error().message + "; nothing was read");
             return false;
         }
-        if (!parsed.value->is_object()) {
+        if (!parsed->is_object()) {
             eng::Log::Error(std::string(what) + ": the text is not one JSON object; nothing was read");
             return false;
         }
         T fresh{};
-        eng::JsonReadResult read = eng::JsonToRecord(*parsed.value, fresh);
+        eng::JsonReadResult read = eng::JsonToRecord(*parsed, fresh);
         eng::LogJsonRead(read, what);
         if (!read) return false; // a member that does not fit its field: the whole text is refused
         target = std::move(fresh);

@@ -54,8 +54,8 @@ template <class T> bool ReadSetting(const eng::Config& cfg, const char* name, T&
 std::vector<AspectData> PlacementRules(eng::World& w, const nlohmann::json& rules) {
     std::vector<AspectData> out;
     for (const nlohmann::json& r : rules) {
-        if (const std::string why = PlacementRuleProblem(r); !why.empty()) {
-            eng::Log::Error("A placement rule " + why + ": " + r.dump());
+        if (eng::Result<void> rule = CheckPlacementRule(r); !rule) {
+            eng::Log::Error("A placement rule " + rule.error().message + ": " + r.dump());
             continue;
         }
         AspectData rule;

@@ -101,12 +101,11 @@ eng::Routine VexoInHouseAds::LoadPic(InHouseAdsEntry data, std::string folder, s
     co_await publisher::Finished(request);
 
     std::string failure = publisher::FailureText(*request, publisher::kMaxPictureBytes);
-    std::optional<eng::ImageRGBA> picture;
+    eng::Result<eng::ImageRGBA> picture = eng::Error{"not downloaded"};
     if (failure.empty()) {
-        std::string why;
-        picture = eng::DecodeImage(request->Bytes(), why);
+        picture = eng::DecodeImage(request->Bytes());
         if (!picture)
-            failure = "The picture " + request->Url() + " cannot be decoded: " + why;
+            failure = "The picture " + request->Url() + " cannot be decoded: " + picture.error().message;
         else if (picture->width > publisher::kMaxPictureSide || picture->height > publisher::kMaxPictureSide)
             failure = "The picture " + request->Url() + " is " + std::to_string(picture->width) + " x " +
                       std::to_string(picture->height) + " pixels, larger than " +

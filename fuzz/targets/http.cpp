@@ -39,12 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(eng::IsValidUtf8(request->Text()), "the body as text is UTF-8");
     FUZZ_CHECK(eng::IsValidUtf8(request->Error()), "the error text is UTF-8");
     if (request->IsNetworkError()) return 0;
-    std::string error;
-    if (auto settings = eng::CloudServices::ReadFetchAnswer(request->Text(), error)) {
+    if (auto settings = eng::CloudServices::ReadFetchAnswer(request->Text())) {
         FUZZ_CHECK(settings->is_object(), "the settings are an object");
         (void)settings->dump();
     } else {
-        FUZZ_CHECK(!error.empty(), "a refused answer says why");
+        FUZZ_CHECK(!settings.error().message.empty(), "a refused answer says why");
     }
     if (auto answer = eng::CloudServices::ReadSignInAnswer(request->Text()))
         FUZZ_CHECK(!answer->accessToken.empty(), "a sign-in answer carries a token");

@@ -6,10 +6,9 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string error;
-    auto image = eng::DecodeImage({data, size}, error);
+    auto image = eng::DecodeImage({data, size});
     if (!image) {
-        FUZZ_CHECK(!error.empty(), "a refused picture says why");
+        FUZZ_CHECK(!image.error().message.empty(), "a refused picture says why");
         return 0;
     }
     FUZZ_CHECK(image->width > 0 && image->height > 0 && image->width <= eng::MaxImageSide &&

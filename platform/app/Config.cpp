@@ -56,64 +56,46 @@ const nlohmann::json& Config::Value(std::string_view name) const {
     return *it;
 }
 
-bool Config::Apply(const nlohmann::json& overrides, std::string& error) {
-    if (!overrides.is_object()) {
-        error = "settings must be a JSON object of names and values";
-        return false;
-    }
+Result<void> Config::Apply(const nlohmann::json& overrides) {
+    if (!overrides.is_object()) return Error{"settings must be a JSON object of names and values"};
     for (auto it = overrides.begin(); it != overrides.end(); ++it) {
         auto cur = values_.find(it.key());
-        if (cur == values_.end()) {
-            error = "unknown setting '" + it.key() + "'";
-            return false;
-        }
-        if (!SameKind(*cur, it.value())) {
-            error = "setting '" + it.key() + "' expects a value like " + cur->dump();
-            return false;
-        }
+        if (cur == values_.end()) return Error{"unknown setting '" + it.key() + "'"};
+        if (!SameKind(*cur, it.value()))
+            return Error{"setting '" + it.key() + "' expects a value like " + cur->dump()};
         if (auto check = checks_.find(it.key()); check != checks_.end())
-            if (std::string why = check->second(it.value()); !why.empty()) {
-                error = "setting '" + it.key() + "' " + why + ", got " + it.value().dump();
-                return false;
-            }
+            if (Result<void> kept = check->second(it.value()); !kept)
+                return Error{"setting '" + it.key() + "' " + kept.error().message + ", got " +
+                             it.value().dump()};
     }
     for (auto it = overrides.begin(); it != overrides.end(); ++it)
         values_[it.key()] = it.value();
-    return true;
+    return {};
 }
 
-bool Config::LoadFile(const std::filesystem::path& path, std::string& error) {
+Result<void> Config::LoadFile(const std::filesystem::path& path) {
     std::ifstream in(path);
-    if (!in) {
-        error = "cannot read configuration file " + path.string();
-        return false;
-    }
+    if (!in) return Error{"cannot read configuration file " + path.string()};
     // Read no further than the limit: a configuration file is small, a device file never ends.
     const JsonLimits limits{1u << 20, 16, true};
     std::string text(limits.maxBytes + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));
-    if (auto refused = CheckJsonLimits(text, limits)) {
-        error = path.string() + ": not read: " + *refused;
-        return false;
-    }
+    if (Result<void> within = CheckJsonLimits(text, limits); !within)
+        return Error{path.string() + ": not read: " + within.error().message};
     nlohmann::json parsed;
-    try {
+    try { // the parser reports by throwing: caught here, at the library's edge
         parsed = nlohmann::json::parse(text, nullptr, true, true);
     } catch (const nlohmann::json::parse_error& e) {
         const TextPosition at = PositionOf(text, e.byte);
-        error = path.string() + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) +
-                ": not valid JSON: " + Reason(e.what());
-        return false;
+        return Error{path.string() + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) +
+                     ": not valid JSON: " + Reason(e.what())};
     } catch (const nlohmann::json::exception& e) { // a number beyond a double's range (1e400)
-        error = path.string() + ": not valid JSON: " + Reason(e.what());
-        return false;
+        return Error{path.string() + ": not valid JSON: " + Reason(e.what())};
     }
-    if (!Apply(parsed, error)) {
-        error = path.string() + ": " + error;
-        return false;
-    }
-    return true;
+    if (Result<void> applied = Apply(parsed); !applied)
+        return Error{path.string() + ": " + applied.error().message};
+    return {};
 }
 
 void ApplySettings(Component& component, const Config& config) {

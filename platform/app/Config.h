@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include "platform/core/Result.h"
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -16,14 +18,14 @@ public:
     Config() = default;
     explicit Config(nlohmann::json defaults) : values_(std::move(defaults)) {}
 
-    // Merges the file's members; returns false (and says why in `error`) for unreadable files,
-    // malformed JSON, unknown names or values of another type. Nothing is applied then.
-    bool LoadFile(const std::filesystem::path& path, std::string& error);
-    bool Apply(const nlohmann::json& overrides, std::string& error);
-    // A rule a setting's new values must keep (a range, a non-empty text): it answers "" for a good
-    // value, else what the value must be ("must be 0 or more"). Applied by LoadFile and Apply, which
-    // then refuse the whole change with the setting's name.
-    using Check = std::function<std::string(const nlohmann::json&)>;
+    // Merges the file's members; refuses unreadable files, malformed JSON, unknown names or values of
+    // another type, saying why. Nothing is applied then.
+    Result<void> LoadFile(const std::filesystem::path& path);
+    Result<void> Apply(const nlohmann::json& overrides);
+    // A rule a setting's new values must keep (a range, a non-empty text): it refuses a value with what the
+    // value must be ("must be 0 or more"). Applied by LoadFile and Apply, which then refuse the whole change
+    // with the setting's name.
+    using Check = std::function<Result<void>(const nlohmann::json&)>;
     void SetCheck(std::string name, Check check);
     bool Has(std::string_view name) const { return values_.contains(std::string(name)); }
     const nlohmann::json& Value(std::string_view name) const;

@@ -37,13 +37,13 @@ std::unique_ptr<Backend> CreateBackend(const BackendOptions& options, std::strin
         say("headless: this program has no window (joltjar-window has)");
         return std::make_unique<HeadlessBackend>(options);
     }
-    std::string message;
-    if (auto window = windowOpener(options, message)) {
-        say("window: " + message);
-        return window;
+    auto window = windowOpener(options);
+    if (!window) {
+        say("headless: " + window.error().message);
+        return std::make_unique<HeadlessBackend>(options);
     }
-    say("headless: " + message);
-    return std::make_unique<HeadlessBackend>(options);
+    say("window: " + window->description);
+    return std::move(window->backend);
 }
 
 } // namespace eng

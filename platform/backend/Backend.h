@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/backend/WindowTool.h"
+#include "platform/core/Result.h"
 #include "platform/window/Renderer.h"
 
 #include <memory>
@@ -57,8 +58,8 @@ public:
     virtual bool PumpEvents(World& world) = 0;
     // Shows the world as its latest frame left it; with pacing on, waits for the display's next frame.
     virtual void Present(World& world, const FrameStats& stats) = 0;
-    // Draws the world now and writes the picture as a PNG file. Without a window: false and why.
-    virtual bool Screenshot(World& world, const std::string& path, std::string& error) = 0;
+    // Draws the world now and writes the picture as a PNG file. Refused without a window.
+    virtual Result<void> Screenshot(World& world, const std::string& path) = 0;
     // The window's place on the display; false without a window.
     virtual bool Geometry(WindowGeometry&) const { return false; }
 
@@ -72,8 +73,13 @@ public:
 // DISPLAY or WAYLAND_DISPLAY is set (a window can only open then).
 bool DisplayConfigured();
 
-// Opens a window backend. `message` then says what was opened ("software renderer"), or why nothing was.
-using WindowOpener = std::unique_ptr<Backend> (*)(const BackendOptions& options, std::string& message);
+// A window backend just opened, with what was opened ("software renderer").
+struct OpenedWindow {
+    std::unique_ptr<Backend> backend;
+    std::string description;
+};
+// Opens a window backend, or says why none opened.
+using WindowOpener = Result<OpenedWindow> (*)(const BackendOptions& options);
 // The window backend CreateBackend opens. Only programs that link the window library (platform/window)
 // have one: they install SdlBackend's opener before the first CreateBackend. Main thread only.
 void SetWindowOpener(WindowOpener opener);

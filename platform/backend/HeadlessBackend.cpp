@@ -10,10 +10,9 @@ void HeadlessBackend::Attach(World& world) {
     world.Get<InputService>().SetScreenSize(width_, height_);
 }
 
-bool HeadlessBackend::Screenshot(World&, const std::string&, std::string& error) {
-    error = "no window to take a screenshot of: run joltjar drive --window with a display (DISPLAY or "
-            "WAYLAND_DISPLAY)";
-    return false;
+Result<void> HeadlessBackend::Screenshot(World&, const std::string&) {
+    return Error{"no window to take a screenshot of: run joltjar drive --window with a display (DISPLAY or "
+                 "WAYLAND_DISPLAY)"};
 }
 
 } // namespace eng

@@ -15,7 +15,7 @@ public:
     void Attach(World& world) override;
     bool PumpEvents(World&) override { return true; }
     void Present(World&, const FrameStats&) override {}
-    bool Screenshot(World&, const std::string&, std::string& error) override;
+    Result<void> Screenshot(World&, const std::string&) override;
 
 private:
     int width_, height_;

@@ -5,10 +5,10 @@
 
 namespace eng {
 
-std::optional<std::string> CheckJsonLimits(std::string_view text, const JsonLimits& limits) {
+Result<void> CheckJsonLimits(std::string_view text, const JsonLimits& limits) {
     if (text.size() > limits.maxBytes)
-        return "JSON text of " + std::to_string(text.size()) + " bytes is larger than the limit of " +
-               std::to_string(limits.maxBytes) + " bytes";
+        return Error{"JSON text of " + std::to_string(text.size()) + " bytes is larger than the limit of " +
+                     std::to_string(limits.maxBytes) + " bytes"};
     // Brackets count outside strings (and comments, where allowed); whether the text is well-formed is
     // the parser's business.
     int depth = 0;
@@ -19,8 +19,8 @@ std::optional<std::string> CheckJsonLimits(std::string_view text, const JsonLimi
                 if (text[i] == '\\') ++i;
         } else if (c == '[' || c == '{') {
             if (++depth > limits.maxDepth)
-                return "JSON text nested deeper than " + std::to_string(limits.maxDepth) +
-                       " levels at byte " + std::to_string(i);
+                return Error{"JSON text nested deeper than " + std::to_string(limits.maxDepth) +
+                             " levels at byte " + std::to_string(i)};
         } else if (c == ']' || c == '}') {
             if (depth > 0) --depth;
         } else if (c == '/' && limits.comments && i + 1 < text.size()) {
@@ -34,13 +34,7 @@ std::optional<std::string> CheckJsonLimits(std::string_view text, const JsonLimi
             }
         }
     }
-    return std::nullopt;
-}
-
-JsonParseResult ParseJson(std::string_view text, const JsonLimits& limits) {
-    JsonParseResult result;
-    result.value = ParseJsonAs<Json>(text, result.error, limits);
-    return result;
+    return {};
 }
 
 void LogJsonRead(const JsonReadResult& result, std::string_view what) {

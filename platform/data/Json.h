@@ -9,6 +9,7 @@
 // out of the member's range or with a fraction, a float beyond float's range) are errors: the read fails
 // and the record is left untouched.
 
+#include "platform/core/Result.h"
 #include "platform/data/Record.h"
 
 #include <nlohmann/json.hpp>
@@ -36,27 +37,22 @@ struct JsonLimits {
     bool comments = false; // allow // and /* */ comments (configuration files)
 };
 
-// The error text when `text` is beyond `limits`, else nullopt. Looks only at sizes and nesting.
-std::optional<std::string> CheckJsonLimits(std::string_view text, const JsonLimits& limits);
+// Refuses `text` beyond `limits`, saying which limit. Looks only at sizes and nesting.
+Result<void> CheckJsonLimits(std::string_view text, const JsonLimits& limits);
 
 namespace json_detail {
 std::string DescribeParseError(const nlohmann::json::exception& e);
 }
 
 // Parses exactly one JSON value within `limits` as J (nlohmann::json, or Json to keep member order).
-// Never throws: malformed text, a number out of range (1e400) or text beyond the limits gives nullopt and
-// the reason in `error`.
-template <class J>
-std::optional<J> ParseJsonAs(std::string_view text, std::string& error, const JsonLimits& limits = {}) {
-    if (auto refused = CheckJsonLimits(text, limits)) {
-        error = std::move(*refused);
-        return std::nullopt;
-    }
-    try {
+// Never throws: malformed text, a number out of range (1e400) or text beyond the limits is an Error that
+// says what is wrong and at which byte.
+template <class J> Result<J> ParseJsonAs(std::string_view text, const JsonLimits& limits = {}) {
+    JJ_TRY(CheckJsonLimits(text, limits));
+    try { // the parser reports by throwing: caught here, at the library's edge
         return J::parse(text.begin(), text.end(), nullptr, true, limits.comments);
     } catch (const nlohmann::json::exception& e) {
-        error = json_detail::DescribeParseError(e);
-        return std::nullopt;
+        return Error{json_detail::DescribeParseError(e)};
     }
 }
 
@@ -66,14 +62,10 @@ template <class J> std::string DumpJson(const J& j, int indent = -1) {
     return j.dump(indent, ' ', false, J::error_handler_t::replace);
 }
 
-struct JsonParseResult {
-    std::optional<Json> value; // empty when the text is not one JSON value
-    std::string error;         // what is wrong and at which byte; empty on success
-    explicit operator bool() const { return value.has_value(); }
-};
-
-// Parses exactly one JSON value; anything after it but white space is an error.
-JsonParseResult ParseJson(std::string_view text, const JsonLimits& limits = {});
+// Parses exactly one JSON value, member order kept; anything after it but white space is an error.
+inline Result<Json> ParseJson(std::string_view text, const JsonLimits& limits = {}) {
+    return ParseJsonAs<Json>(text, limits);
+}
 
 struct JsonReadResult {
     bool parsed = true;             // false: the read failed (see error) and the record was not touched
@@ -223,10 +215,10 @@ template <Record T> JsonReadResult JsonTextToRecord(std::string_view text, T& re
     if (!parsed) {
         JsonReadResult result;
         result.parsed = false;
-        result.error = std::move(parsed.error);
+        result.error = std::move(parsed).error().message;
         return result;
     }
-    return JsonToRecord(*parsed.value, rec);
+    return JsonToRecord(*parsed, rec);
 }
 
 template <Record T> Json RecordToJson(const T& rec) {

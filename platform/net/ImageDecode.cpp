@@ -24,33 +24,25 @@ bool LooksLikeJpeg(std::span<const uint8_t> b) {
     return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
 }
 
-// The reason a picture of w x h pixels is refused, or empty when it is within the limits.
-std::string CheckSize(const char* format, long long w, long long h) {
+// Refuses a picture of w x h pixels beyond the limits, saying which.
+Result<void> CheckSize(const char* format, long long w, long long h) {
     auto size = std::string(format) + " of " + std::to_string(w) + "x" + std::to_string(h) + " pixels";
-    if (w <= 0 || h <= 0) return std::string("corrupt ") + format + " header: " + size;
+    if (w <= 0 || h <= 0) return Error{std::string("corrupt ") + format + " header: " + size};
     if (w > MaxImageSide || h > MaxImageSide)
-        return size + " is larger than the " + std::to_string(MaxImageSide) + " pixel limit";
+        return Error{size + " is larger than the " + std::to_string(MaxImageSide) + " pixel limit"};
     if (w * h > MaxImagePixels)
-        return size + " holds more than the limit of " + std::to_string(MaxImagePixels) + " pixels";
+        return Error{size + " holds more than the limit of " + std::to_string(MaxImagePixels) + " pixels"};
     return {};
 }
 
-std::optional<ImageRGBA> DecodeJpeg(std::span<const uint8_t> bytes, std::string& error) {
+Result<ImageRGBA> DecodeJpeg(std::span<const uint8_t> bytes) {
     std::unique_ptr<void, int (*)(tjhandle)> handle(tjInitDecompress(), tjDestroy);
-    if (!handle) {
-        error = "the JPEG decoder could not start";
-        return std::nullopt;
-    }
+    if (!handle) return Error{"the JPEG decoder could not start"};
     const auto size = static_cast<unsigned long>(bytes.size());
     int w = 0, h = 0, subsampling = 0, colourspace = 0;
-    if (tjDecompressHeader3(handle.get(), bytes.data(), size, &w, &h, &subsampling, &colourspace) != 0) {
-        error = std::string("corrupt JPEG header: ") + tjGetErrorStr2(handle.get());
-        return std::nullopt;
-    }
-    if (auto refused = CheckSize("JPEG", w, h); !refused.empty()) {
-        error = std::move(refused);
-        return std::nullopt;
-    }
+    if (tjDecompressHeader3(handle.get(), bytes.data(), size, &w, &h, &subsampling, &colourspace) != 0)
+        return Error{std::string("corrupt JPEG header: ") + tjGetErrorStr2(handle.get())};
+    JJ_TRY(CheckSize("JPEG", w, h));
     ImageRGBA image;
     image.width = w;
     image.height = h;
@@ -58,15 +50,12 @@ std::optional<ImageRGBA> DecodeJpeg(std::span<const uint8_t> bytes, std::string&
     // A warning (data cut short, for example) fails the decode too; LIMITSCANS stops progressive files
     // built to take minutes.
     const int flags = TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS;
-    if (tjDecompress2(handle.get(), bytes.data(), size, image.pixels.data(), w, 0, h, TJPF_RGBA, flags) !=
-        0) {
-        error = std::string("corrupt JPEG data: ") + tjGetErrorStr2(handle.get());
-        return std::nullopt;
-    }
+    if (tjDecompress2(handle.get(), bytes.data(), size, image.pixels.data(), w, 0, h, TJPF_RGBA, flags) != 0)
+        return Error{std::string("corrupt JPEG data: ") + tjGetErrorStr2(handle.get())};
     return image;
 }
 
-std::optional<ImageRGBA> DecodePng(std::span<const uint8_t> bytes, std::string& error) {
+Result<ImageRGBA> DecodePng(std::span<const uint8_t> bytes) {
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
@@ -74,41 +63,27 @@ std::optional<ImageRGBA> DecodePng(std::span<const uint8_t> bytes, std::string& 
         png_image* p;
         ~Free() { png_image_free(p); }
     } freeOnExit{&png};
-    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
-        error = std::string("corrupt PNG header: ") + png.message;
-        return std::nullopt;
-    }
-    if (auto refused = CheckSize("PNG", png.width, png.height); !refused.empty()) {
-        error = std::move(refused);
-        return std::nullopt;
-    }
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
+        return Error{std::string("corrupt PNG header: ") + png.message};
+    JJ_TRY(CheckSize("PNG", png.width, png.height));
     png.format = PNG_FORMAT_RGBA;
     ImageRGBA image;
     image.width = static_cast<int>(png.width);
     image.height = static_cast<int>(png.height);
     image.pixels.resize(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr)) {
-        error = std::string("corrupt PNG data: ") + png.message;
-        return std::nullopt;
-    }
+    if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr))
+        return Error{std::string("corrupt PNG data: ") + png.message};
     return image;
 }
 
 } // namespace
 
-std::optional<ImageRGBA> DecodeImage(std::span<const uint8_t> bytes, std::string& error) {
-    if (bytes.empty()) {
-        error = "no image data (empty body)";
-        return std::nullopt;
-    }
-    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
-        error = "image data too large";
-        return std::nullopt;
-    }
-    if (LooksLikePng(bytes)) return DecodePng(bytes, error);
-    if (LooksLikeJpeg(bytes)) return DecodeJpeg(bytes, error);
-    error = "not a JPEG or PNG picture (unrecognised signature)";
-    return std::nullopt;
+Result<ImageRGBA> DecodeImage(std::span<const uint8_t> bytes) {
+    if (bytes.empty()) return Error{"no image data (empty body)"};
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) return Error{"image data too large"};
+    if (LooksLikePng(bytes)) return DecodePng(bytes);
+    if (LooksLikeJpeg(bytes)) return DecodeJpeg(bytes);
+    return Error{"not a JPEG or PNG picture (unrecognised signature)"};
 }
 
 } // namespace eng

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include "platform/core/Result.h"
+
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,7 +22,7 @@ inline constexpr int MaxImageSide = 8192;
 inline constexpr long long MaxImagePixels = 4096LL * 4096LL;
 
 // Decodes JPEG or PNG bytes; pictures without alpha come back opaque. Any other format, truncated or
-// corrupt data give std::nullopt and a readable reason in `error` (left untouched on success).
-std::optional<ImageRGBA> DecodeImage(std::span<const uint8_t> bytes, std::string& error);
+// corrupt data are an Error with a readable reason.
+Result<ImageRGBA> DecodeImage(std::span<const uint8_t> bytes);
 
 } // namespace eng

@@ -113,8 +113,7 @@ Subscription CloudServices::OnFetchCompleted(FetchListener listener) {
 }
 
 std::optional<CloudServices::SignInAnswer> CloudServices::ReadSignInAnswer(std::string_view text) {
-    std::string error;
-    auto answer = ParseJsonAs<json>(text, error);
+    auto answer = ParseJsonAs<json>(text);
     if (!answer || !answer->is_object()) return std::nullopt;
     auto id = answer->find("playerId");
     auto token = answer->find("accessToken");
@@ -124,18 +123,16 @@ std::optional<CloudServices::SignInAnswer> CloudServices::ReadSignInAnswer(std::
     return SignInAnswer{id->get<std::string>(), token->get<std::string>()};
 }
 
-std::optional<json> CloudServices::ReadFetchAnswer(std::string_view text, std::string& error) {
-    auto answer = ParseJsonAs<json>(text, error);
-    if (!answer) return std::nullopt;
-    if (answer->is_object()) {
-        auto configs = answer->find("configs");
-        if (configs != answer->end() && configs->is_object()) {
+Result<json> CloudServices::ReadFetchAnswer(std::string_view text) {
+    JJ_TRY_SET(json answer, ParseJsonAs<json>(text));
+    if (answer.is_object()) {
+        auto configs = answer.find("configs");
+        if (configs != answer.end() && configs->is_object()) {
             auto settings = configs->find("settings");
-            if (settings != configs->end() && settings->is_object()) return std::move(*settings);
+            if (settings != configs->end() && settings->is_object()) return json(std::move(*settings));
         }
     }
-    error = "the answer has no configs.settings object.";
-    return std::nullopt;
+    return Error{"the answer has no configs.settings object."};
 }
 
 void CloudServices::FinishFetch(const CloudTask& task, json&& settings, const char* origin) {
@@ -176,9 +173,8 @@ CloudTask CloudServices::FetchConfigsAsync(const json& userAttributes, const jso
         std::erase_if(inFlight_, [&](const std::shared_ptr<HttpRequest>& p) { return p.get() == &r; });
         if (r.IsNetworkError() || r.IsHttpError())
             return task.Fail("Remote configuration fetch failed: " + r.Error());
-        std::string error;
-        auto settings = ReadFetchAnswer(r.Text(), error);
-        if (!settings) return task.Fail("Remote configuration fetch failed: " + error);
+        auto settings = ReadFetchAnswer(r.Text());
+        if (!settings) return task.Fail("Remote configuration fetch failed: " + settings.error().message);
         FinishFetch(task, std::move(*settings), "Remote");
     });
     return task;

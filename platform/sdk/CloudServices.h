@@ -9,6 +9,7 @@
 // HTTP, and a failing step fails whatever the mode. Every step finishes at a later frame, on the main thread.
 // The access token is never written to the log.
 
+#include "platform/core/Result.h"
 #include "platform/core/Service.h"
 #include "platform/core/World.h"
 #include "platform/sdk/CloudTask.h"
@@ -99,8 +100,8 @@ public:
         std::string playerId, accessToken;
     };
     static std::optional<SignInAnswer> ReadSignInAnswer(std::string_view text);
-    // The configs.settings object, or nullopt with the reason in `error`.
-    static std::optional<nlohmann::json> ReadFetchAnswer(std::string_view text, std::string& error);
+    // The configs.settings object, or why the answer has none.
+    static Result<nlohmann::json> ReadFetchAnswer(std::string_view text);
 
 private:
     std::string Url(const char* path) const;

@@ -45,12 +45,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(AudioMixer& mixer, std::string& error) {
+Result<std::unique_ptr<SdlAudioBackend>> SdlAudioBackend::Open(AudioMixer& mixer) {
     QuietStderr quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = std::string("SDL audio did not start: ") + SDL_GetError();
-        return nullptr;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return Error{std::string("SDL audio did not start: ") + SDL_GetError()};
     std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
     backend->pull_.mixer = &mixer;
     SDL_AudioSpec want{};
@@ -64,9 +62,9 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(AudioMixer& mixer, std::s
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(
         nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (device == 0) {
-        error = std::string("no sound device: ") + SDL_GetError();
+        Error error{std::string("no sound device: ") + SDL_GetError()}; // before the quit clears it
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+        return error;
     }
     // The device is opened paused: the callback cannot run before these are set.
     backend->pull_.channels = got.channels;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/audio/AudioBackend.h"
+#include "platform/core/Result.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,8 +14,8 @@ namespace eng {
 // in the destructor. The mixer must outlive this backend (AudioService sees to that).
 class SdlAudioBackend : public AudioBackend {
 public:
-    // Null with a reason when there is no sound device (a machine without one plays silently).
-    static std::unique_ptr<SdlAudioBackend> Open(AudioMixer& mixer, std::string& error);
+    // Refused with a reason when there is no sound device (a machine without one plays silently).
+    static Result<std::unique_ptr<SdlAudioBackend>> Open(AudioMixer& mixer);
     ~SdlAudioBackend() override;
 
     std::string_view Name() const override { return "sdl"; }

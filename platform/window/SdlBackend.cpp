@@ -190,7 +190,7 @@ void SdlBackend::Impl::FollowOrientation(World& world) {
 SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {}
 SdlBackend::~SdlBackend() = default;
 
-std::unique_ptr<SdlBackend> SdlBackend::Open(const BackendOptions& options, std::string& error) {
+Result<std::unique_ptr<SdlBackend>> SdlBackend::Open(const BackendOptions& options) {
     std::unique_ptr<SdlBackend> b(new SdlBackend());
     Impl& m = *b->impl_;
     m.options = options;
@@ -203,23 +203,20 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const BackendOptions& options, std:
         SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "wayland,x11" : "x11");
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = DisplayUnreachable();
         // A failed start still leaves SDL's process-wide parts (D-Bus) behind; nothing else uses them.
         if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
-        return nullptr;
+        return Error{DisplayUnreachable()};
     }
     m.videoStarted = true;
     const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if ((!chosen || !*chosen) && (driver == "offscreen" || driver == "dummy")) {
-        error = DisplayUnreachable();
-        return nullptr;
+        return Error{DisplayUnreachable()};
     }
     const WindowPlacement place = PlaceWindow(options.width, options.height);
     m.window = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.width, place.height,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!m.window) {
-        error = std::string("no window: ") + SDL_GetError();
-        return nullptr;
+        return Error{std::string("no window: ") + SDL_GetError()};
     }
     FitToUsableArea(m.window, options.width, options.height);
     SDL_ShowWindow(m.window);
@@ -239,8 +236,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const BackendOptions& options, std:
     }
     if (!m.sdl) m.sdl = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
     if (!m.sdl) {
-        error = std::string("no renderer for the window: ") + SDL_GetError();
-        return nullptr;
+        return Error{std::string("no renderer for the window: ") + SDL_GetError()};
     }
     SDL_DisplayMode mode{};
     if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(m.window), &mode) == 0 && mode.refresh_rate > 0)
@@ -255,12 +251,11 @@ void SdlBackend::Attach(World& world) {
     m.ApplySize(world);
     world.Get<UIService>(); // it hit-tests the window's presses from the first frame on
     if (!m.options.sound) return;
-    std::string error;
     auto& audio = world.Get<AudioService>();
-    if (auto device = SdlAudioBackend::Open(audio.mixer(), error))
-        audio.SetBackend(std::move(device));
+    if (auto device = SdlAudioBackend::Open(audio.mixer()))
+        audio.SetBackend(std::move(device).value());
     else
-        Log::Warning("Playing without sound: " + error);
+        Log::Warning("Playing without sound: " + device.error().message);
 }
 
 bool SdlBackend::PumpEvents(World& world) {
@@ -344,14 +339,16 @@ bool SdlBackend::toolOpen() const {
     return impl_->toolOpen;
 }
 
-bool SdlBackend::Screenshot(World& world, const std::string& path, std::string& error) {
+Result<void> SdlBackend::Screenshot(World& world, const std::string& path) {
     Impl& m = *impl_;
     m.renderer->Draw(world);
     if (m.toolOpen) m.toolLayer->Draw();
     ImageRGBA image;
+    std::string error;
     const bool read = m.painter->ReadPixels(image, error);
     SDL_RenderPresent(m.sdl);
-    return read && detail::WritePng(path, image, error);
+    if (!read || !detail::WritePng(path, image, error)) return Error{error};
+    return {};
 }
 
 Renderer& SdlBackend::renderer() {
@@ -387,10 +384,10 @@ int SdlBackend::drawableHeight() const {
 }
 
 void UseSdlWindows() {
-    SetWindowOpener([](const BackendOptions& options, std::string& message) -> std::unique_ptr<Backend> {
-        auto window = SdlBackend::Open(options, message);
-        if (window) message = window->driverName() + " renderer";
-        return window;
+    SetWindowOpener([](const BackendOptions& options) -> Result<OpenedWindow> {
+        JJ_TRY_SET(std::unique_ptr<SdlBackend> window, SdlBackend::Open(options));
+        std::string description = window->driverName() + " renderer";
+        return OpenedWindow{std::move(window), std::move(description)};
     });
 }
 

@@ -17,8 +17,8 @@ namespace eng {
 // then OnPauseChanged(true)); getting it back is the reverse.
 class SdlBackend : public Backend {
 public:
-    // Null with a reason when SDL's video does not start or no window can be made.
-    static std::unique_ptr<SdlBackend> Open(const BackendOptions& options, std::string& error);
+    // Refused with a reason when SDL's video does not start or no window can be made.
+    static Result<std::unique_ptr<SdlBackend>> Open(const BackendOptions& options);
     ~SdlBackend() override;
 
     std::string_view Name() const override { return "sdl"; }
@@ -26,7 +26,7 @@ public:
     void Attach(World& world) override;
     bool PumpEvents(World& world) override;
     void Present(World& world, const FrameStats& stats) override;
-    bool Screenshot(World& world, const std::string& path, std::string& error) override;
+    Result<void> Screenshot(World& world, const std::string& path) override;
     void SetTool(WindowTool* tool) override;
     void SetToolOpen(bool open) override;
     bool toolOpen() const override;

@@ -23,6 +23,7 @@
 #include "platform/sdk/SimulatedAdNetwork.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/storage/StoredSettings.h"
+#include "support/ResultAssert.h"
 
 #include <algorithm>
 #include <functional>
@@ -61,8 +62,7 @@ public: // the cases of a table act on the fixture from lambdas
     }
 
     void Configure(const nlohmann::json& overrides) {
-        std::string error;
-        ASSERT_TRUE(world_->Get<eng::AppService>().config.Apply(overrides, error)) << error;
+        ASSERT_TRUE(testsupport::Succeeded(world_->Get<eng::AppService>().config.Apply(overrides)));
     }
     const eng::Config& config() { return world_->Get<eng::AppService>().config; }
 

@@ -94,8 +94,7 @@ TEST(InstallationSettings, AMalformedFileIsRefusedWithItsLineAndColumn) {
     const auto path = dir.path() / "settings.json";
     std::ofstream(path) << "{\n  \"displayName\": \"Jar\",\n  \"version\" \"2.0\"\n}\n";
     eng::Config config(app::DefaultConfig());
-    std::string error;
-    EXPECT_FALSE(config.LoadFile(path, error));
+    const std::string error = testsupport::ErrorOf(config.LoadFile(path));
     EXPECT_NE(error.find(path.string() + ":3:17:"), std::string::npos) << error;
     EXPECT_EQ(config.GetString("displayName"), "Jolt Jar Dare") << "nothing of a bad file is applied";
 }
@@ -133,21 +132,17 @@ TEST(InstallationSettings, ValuesOutOfRangeAreRefusedWithTheSettingsName) {
         app::AddConfigChecks(config);
         json set = c.set;
         set["displayName"] = "Changed"; // a good value beside the bad one is not applied either
-        std::string error;
-        EXPECT_FALSE(config.Apply(set, error)) << c.set.dump();
+        const std::string error = testsupport::ErrorOf(config.Apply(set));
         EXPECT_NE(error.find(c.says), std::string::npos) << c.set.dump() << " -> " << error;
         EXPECT_EQ(config.GetString("displayName"), "Jolt Jar Dare");
     }
     eng::Config config(app::DefaultConfig());
     app::AddConfigChecks(config);
-    std::string error;
-    EXPECT_TRUE(
+    EXPECT_TRUE(testsupport::Succeeded(
         config.Apply({{"fakeLoadingFillingTime", 0.0},
                       {"fakeLoadingTargetFillValue", 1.0},
                       {"placementRules", {{{"range", {0.5, 0.6}}, {"object", "title"}, {"pos", {1, 2, 3}}}}},
-                      {"sitesData", {{{"siteName", "vexo"}, {"website", ""}}}}},
-                     error))
-        << error;
+                      {"sitesData", {{{"siteName", "vexo"}, {"website", ""}}}}})));
     EXPECT_EQ(config.Value("sitesData")[0]["siteName"], "vexo");
 }
 

@@ -41,8 +41,7 @@ TEST(TempDataFolder, AFolderThatCannotBeMadeIsAClearErrorAndTheTemporaryFolderIs
         app::AppOptions options;
         options.temporaryDataDir = true;
         auto application = std::make_unique<app::App>(options);
-        std::string error;
-        EXPECT_FALSE(application->PrepareStorage(error));
+        const std::string error = testsupport::ErrorOf(application->PrepareStorage());
         EXPECT_NE(error.find("could not make a private data folder"), std::string::npos) << error;
         application.reset();
     }
@@ -53,8 +52,7 @@ TEST(TempDataFolder, TheFolderItMadeGoesWithTheApp) {
     app::AppOptions options;
     options.temporaryDataDir = true;
     auto application = std::make_unique<app::App>(options);
-    std::string error;
-    ASSERT_TRUE(application->PrepareStorage(error)) << error;
+    ASSERT_TRUE(testsupport::Succeeded(application->PrepareStorage()));
     const std::filesystem::path made = application->world().Get<eng::AppService>().dataPath;
     EXPECT_TRUE(std::filesystem::is_directory(made));
     EXPECT_NE(made, std::filesystem::temp_directory_path());

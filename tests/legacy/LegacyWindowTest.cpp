@@ -33,12 +33,11 @@ std::vector<json> RunDrive(const std::vector<std::string>& args, const std::vect
     return answers;
 }
 
-std::optional<eng::ImageRGBA> ReadPng(const std::filesystem::path& path) {
+eng::Result<eng::ImageRGBA> ReadPng(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error;
-    auto image = eng::DecodeImage(bytes, error);
-    EXPECT_TRUE(image) << path << ": " << error;
+    auto image = eng::DecodeImage(bytes);
+    EXPECT_TRUE(testsupport::Succeeded(image)) << path;
     return image;
 }
 

@@ -43,10 +43,9 @@ bool HaveDisplay() {
     GTEST_SKIP() << "needs a display: set JJ_XVFB_TESTS=1 under xvfb-run (scripts/test.sh does)"
 
 eng::ImageRGBA Decode(const std::string& bytes, const std::string& what) {
-    std::string error;
-    auto image = eng::DecodeImage(std::vector<uint8_t>(bytes.begin(), bytes.end()), error);
-    EXPECT_TRUE(image) << what << ": " << error;
-    return image ? *image : eng::ImageRGBA{};
+    auto image = eng::DecodeImage(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    EXPECT_TRUE(testsupport::Succeeded(image)) << what;
+    return std::move(image).value_or(eng::ImageRGBA{});
 }
 
 struct Mean {

@@ -10,6 +10,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/ImageDecode.h"
 #include "server/ServerFixture.h"
+#include "support/ResultAssert.h"
 
 namespace {
 
@@ -63,9 +64,8 @@ TEST_P(ServerDemoSeed, EveryPictureTheDemoSettingsNameExistsAndDecodes) {
         auto picture = http.Get(base + "/mobilegames/datagames/imgads/" + folder + "/" + id + ".jpg");
         Wait(http, picture);
         ASSERT_EQ(picture->Status(), 200) << folder << "/" << id;
-        std::string error;
-        auto image = eng::DecodeImage(picture->Bytes(), error);
-        ASSERT_TRUE(image) << folder << "/" << id << ": " << error;
+        auto image = eng::DecodeImage(picture->Bytes());
+        ASSERT_TRUE(testsupport::Succeeded(image)) << folder << "/" << id;
         if (folder == "bigadlandscape") {
             EXPECT_GT(image->width, image->height);
         }

@@ -4,6 +4,7 @@
 #include "app/Drive.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
+#include "support/ResultAssert.h"
 #include "support/TempDir.h"
 
 #include <filesystem>
@@ -39,14 +40,10 @@ protected:
         app_ = std::make_unique<app::App>(opts);
     }
     void Start(std::optional<std::string> scene = std::nullopt) {
-        std::string error;
-        ASSERT_TRUE(app_->Start(scene, error)) << error;
+        ASSERT_TRUE(testsupport::Succeeded(app_->Start(scene)));
     }
     // Opens the stored settings before start, so a test can prepare them.
-    void PrepareStorage() {
-        std::string error;
-        ASSERT_TRUE(app_->PrepareStorage(error)) << error;
-    }
+    void PrepareStorage() { ASSERT_TRUE(testsupport::Succeeded(app_->PrepareStorage())); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
             app_->Frame();

@@ -12,6 +12,7 @@
 #include "platform/net/ImageDecode.h"
 #include "platform/render/ShapeRenderer.h"
 #include "support/ChildProcess.h"
+#include "support/ResultAssert.h"
 #include "support/TempDir.h"
 
 #include <SDL.h>
@@ -54,8 +55,8 @@ public:
         }
         backend_->Attach(app_.world());
         backend_->SetTool(&dev_);
-        std::string startError;
-        if (!app_.Start(std::string("Game"), startError)) error = startError;
+        if (eng::Result<void> started = app_.Start(std::string("Game")); !started)
+            error = started.error().message;
         drive_ = std::make_unique<app::Drive>(app_);
         int status = 0;
         const std::string ids = testsupport::RunProgram(kXdotool, {"search", "--name", kTitle}, "", status);
@@ -164,13 +165,12 @@ public:
     }
 
     // Writes a screenshot; empty on failure (with the reason in a test failure).
-    std::optional<eng::ImageRGBA> Screenshot(const fs::path& path) {
-        std::string why;
-        EXPECT_TRUE(backend_->Screenshot(app_.world(), path.string(), why)) << why;
+    eng::Result<eng::ImageRGBA> Screenshot(const fs::path& path) {
+        EXPECT_TRUE(testsupport::Succeeded(backend_->Screenshot(app_.world(), path.string())));
         std::ifstream in(path, std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        auto image = eng::DecodeImage(bytes, why);
-        EXPECT_TRUE(image) << path << ": " << why;
+        auto image = eng::DecodeImage(bytes);
+        EXPECT_TRUE(testsupport::Succeeded(image)) << path;
         return image;
     }
 

@@ -2,6 +2,7 @@
 #include "platform/data/Json.h"
 
 #include "platform/core/Log.h"
+#include "support/ResultAssert.h"
 
 #include <gtest/gtest.h>
 
@@ -162,9 +163,8 @@ TEST(JsonRecord, TextBeyondTheDepthOrSizeLimitIsRefusedBeforeParsing) {
 
     eng::JsonLimits small;
     small.maxBytes = 10;
-    auto big = eng::ParseJson(R"({"sno":12345})", small);
-    EXPECT_FALSE(big);
-    EXPECT_NE(big.error.find("larger than the limit of 10 bytes"), std::string::npos) << big.error;
+    const std::string big = testsupport::ErrorOf(eng::ParseJson(R"({"sno":12345})", small));
+    EXPECT_NE(big.find("larger than the limit of 10 bytes"), std::string::npos) << big;
 }
 
 TEST(JsonRecord, WholeNumbersWrittenAsFloatsAreIntegers) {
@@ -190,8 +190,8 @@ TEST(JsonRecord, TextThatIsNotOneJsonValueLeavesTheRecordUntouched) {
         EXPECT_NE(result.error.find("at byte"), std::string::npos) << result.error;
         EXPECT_EQ(row.sno, 77);
     }
-    auto result = eng::ParseJson(R"({"sno":1}{"sno":2})");
-    EXPECT_NE(result.error.find("at byte 10"), std::string::npos) << result.error;
+    const std::string error = testsupport::ErrorOf(eng::ParseJson(R"({"sno":1}{"sno":2})"));
+    EXPECT_NE(error.find("at byte 10"), std::string::npos) << error;
 }
 
 TEST(JsonRecord, TopLevelValueOfAnotherKindIsNoted) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/net/ImageDecode.h"
 #include "platform/net/ImageEncode.h"
+#include "support/ResultAssert.h"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +32,8 @@ TEST(ImageDecode, APngKeepsEveryPixelInRowOrderWithItsAlpha) {
     // 3x2: top row red, green, blue; bottom row half-transparent white, black, clear.
     std::vector<uint8_t> pixels = {255, 0,   0,   255, 0, 255, 0, 255, 0, 0, 255, 255,
                                    255, 255, 255, 128, 0, 0,   0, 255, 0, 0, 0,   0};
-    std::string error;
-    auto image = eng::DecodeImage(Png(3, 2, 4, pixels), error);
-    ASSERT_TRUE(image) << error;
+    auto image = eng::DecodeImage(Png(3, 2, 4, pixels));
+    ASSERT_TRUE(testsupport::Succeeded(image));
     EXPECT_EQ(image->width, 3);
     EXPECT_EQ(image->height, 2);
     EXPECT_EQ(image->pixels, pixels);
@@ -41,16 +41,14 @@ TEST(ImageDecode, APngKeepsEveryPixelInRowOrderWithItsAlpha) {
 
 TEST(ImageDecode, PicturesWithoutAlphaComeBackOpaque) {
     std::vector<uint8_t> rgb = {10, 20, 30, 40, 50, 60};
-    std::string error;
-    auto image = eng::DecodeImage(Png(2, 1, 3, rgb), error);
-    ASSERT_TRUE(image) << error;
+    auto image = eng::DecodeImage(Png(2, 1, 3, rgb));
+    ASSERT_TRUE(testsupport::Succeeded(image));
     EXPECT_EQ(image->pixels, (std::vector<uint8_t>{10, 20, 30, 255, 40, 50, 60, 255}));
 }
 
 TEST(ImageDecode, AJpegDecodesToItsSizeAndColour) {
-    std::string error;
-    auto image = eng::DecodeImage(SolidJpeg(16, 8, 200, 40, 90), error);
-    ASSERT_TRUE(image) << error;
+    auto image = eng::DecodeImage(SolidJpeg(16, 8, 200, 40, 90));
+    ASSERT_TRUE(testsupport::Succeeded(image));
     EXPECT_EQ(image->width, 16);
     EXPECT_EQ(image->height, 8);
     ASSERT_EQ(image->pixels.size(), 16u * 8u * 4u);
@@ -121,9 +119,7 @@ TEST(ImageDecode, BadDataIsRefusedWithAReason) {
         {"oversized huffman table", oversizedHuffman, "corrupt JPEG"},
     };
     for (const auto& c : cases) {
-        std::string error;
-        auto image = eng::DecodeImage(c.bytes, error);
-        EXPECT_FALSE(image) << c.name;
+        const std::string error = testsupport::ErrorOf(eng::DecodeImage(c.bytes));
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
     }
 }

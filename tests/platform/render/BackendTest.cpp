@@ -15,6 +15,7 @@
 #include "platform/window/SdlAudioBackend.h"
 #include "platform/window/SdlBackend.h"
 #include "platform/window/detail/SdlEvents.h"
+#include "support/ResultAssert.h"
 
 #include <SDL.h>
 
@@ -280,8 +281,7 @@ TEST(BackendChoice, NoDisplayOrNoWindowWantedMeansHeadless) {
     EXPECT_EQ(world.Get<InputService>().screenWidth(), 300);
     EXPECT_EQ(world.Get<InputService>().screenHeight(), 500);
     EXPECT_TRUE(backend->PumpEvents(world));
-    std::string error;
-    EXPECT_FALSE(backend->Screenshot(world, "/tmp/never.png", error));
+    const std::string error = testsupport::ErrorOf(backend->Screenshot(world, "/tmp/never.png"));
     EXPECT_NE(error.find("--window"), std::string::npos) << "says how to get one: " << error;
 }
 
@@ -290,12 +290,11 @@ TEST(SdlAudioBackend, TheDevicePullsTheMixerUntilTheVoiceHasPlayed) {
     setenv("SDL_AUDIODRIVER", "dummy", 1); // SDL's null device: real timing, no speakers
     World world;
     AudioService& audio = world.Get<AudioService>();
-    std::string error;
-    auto device = SdlAudioBackend::Open(audio.mixer(), error);
-    ASSERT_TRUE(device) << error;
-    EXPECT_GT(device->rate(), 0);
-    EXPECT_EQ(audio.mixer().outputRate(), device->rate());
-    audio.SetBackend(std::move(device));
+    auto device = SdlAudioBackend::Open(audio.mixer());
+    ASSERT_TRUE(testsupport::Succeeded(device));
+    EXPECT_GT((*device)->rate(), 0);
+    EXPECT_EQ(audio.mixer().outputRate(), (*device)->rate());
+    audio.SetBackend(std::move(device).value());
     EXPECT_EQ(audio.backend().Name(), "sdl");
 
     audio.PlayOneShot(AudioClip("tick", std::vector<float>(2205, 0.5f))); // 50 ms

@@ -18,6 +18,7 @@
 #include "platform/ui/UIFactory.h"
 #include "platform/ui/UIService.h"
 #include "platform/window/OffscreenRenderer.h"
+#include "support/ResultAssert.h"
 
 #include <filesystem>
 #include <fstream>
@@ -302,8 +303,8 @@ TEST_F(RendererTest, APngHoldsWhatWasDrawn) {
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::filesystem::remove(path);
-    auto read = DecodeImage(bytes, error);
-    ASSERT_TRUE(read) << error;
+    auto read = DecodeImage(bytes);
+    ASSERT_TRUE(testsupport::Succeeded(read));
     EXPECT_EQ(read->width, kW);
     EXPECT_EQ(read->height, kH);
     EXPECT_EQ(read->pixels, drawn.pixels);

@@ -4,6 +4,7 @@
 #include "RenderPixels.h"
 #include "platform/net/ImageDecode.h"
 #include "support/ChildProcess.h"
+#include "support/ResultAssert.h"
 #include "support/TempDir.h"
 
 #include <cstdlib>
@@ -40,12 +41,11 @@ std::vector<json> Drive(const std::vector<std::string>& args, const std::vector<
     return answers;
 }
 
-std::optional<eng::ImageRGBA> ReadPng(const fs::path& path) {
+eng::Result<eng::ImageRGBA> ReadPng(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error;
-    auto image = eng::DecodeImage(bytes, error);
-    EXPECT_TRUE(image) << path << ": " << error;
+    auto image = eng::DecodeImage(bytes);
+    EXPECT_TRUE(testsupport::Succeeded(image)) << path;
     return image;
 }
 
