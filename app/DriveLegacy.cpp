@@ -53,7 +53,7 @@ void AddLegacyCommands(Drive& drive, App& app) {
                               "({\"cmd\":\"start\",\"scene\":\"MenuSample\"})"};
         auto document = std::make_shared<eng::XmlDocument>();
         JJ_TRY_SET(const std::string text, Text(Field(cmd, "text"), "text"));
-        if (eng::XmlResult parsed = document->Parse(text); !parsed) return eng::Error{parsed.error};
+        JJ_TRY(document->Parse(text));
         if (target == "MainNode")
             readers.front()->SetMainDocument(std::move(document));
         else

@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     eng::XmlDocument doc;
     auto parsed = doc.Parse(text);
     if (!parsed) {
-        FUZZ_CHECK(!parsed.error.empty() && !doc.Root(), "a failed parse says why and leaves no document");
+        FUZZ_CHECK(!parsed.error().message.empty() && !doc.Root(),
+                   "a failed parse says why and leaves no document");
     } else {
         CheckTexts(doc.Root());
         eng::XmlDocument again;

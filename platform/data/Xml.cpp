@@ -87,7 +87,7 @@ XmlDocument::~XmlDocument() = default;
 XmlDocument::XmlDocument(XmlDocument&&) noexcept = default;
 XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
 
-XmlResult XmlDocument::Parse(std::string_view original, const XmlLimits& limits) {
+Result<void> XmlDocument::Parse(std::string_view original, const XmlLimits& limits) {
     std::string replaced;
     std::string_view text = original;
     if (!IsValidUtf8(text)) {
@@ -96,9 +96,6 @@ XmlResult XmlDocument::Parse(std::string_view original, const XmlLimits& limits)
     }
     auto fail = [&](std::size_t offset, std::string_view what) {
         doc->reset();
-        XmlResult result;
-        result.ok = false;
-        result.offset = offset;
         std::size_t line = 1, column = 1;
         for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
             if (text[i] == '\n') {
@@ -108,9 +105,9 @@ XmlResult XmlDocument::Parse(std::string_view original, const XmlLimits& limits)
                 ++column;
             }
         }
-        result.error = "XML error at byte " + std::to_string(offset) + " (line " + std::to_string(line) +
-                       ", column " + std::to_string(column) + "): " + std::string(what);
-        return result;
+        return Result<void>(Error{"XML error at byte " + std::to_string(offset) + " (line " +
+                                  std::to_string(line) + ", column " + std::to_string(column) +
+                                  "): " + std::string(what)});
     };
     if (text.size() > limits.maxBytes)
         return fail(limits.maxBytes,

@@ -11,6 +11,7 @@
 // that does not fit its member (out of the integer's range, beyond a float's or a double's) is an error: the
 // read fails and the record is left untouched.
 
+#include "platform/core/Result.h"
 #include "platform/data/Record.h"
 
 #include <cmath>
@@ -31,13 +32,6 @@ class xml_document;
 } // namespace pugi
 
 namespace eng {
-
-struct XmlResult {
-    bool ok = true;
-    std::string error;      // e.g. "XML error at byte 31 (line 2, column 12): start-end tags mismatch"
-    std::size_t offset = 0; // byte offset into the parsed text where the error was found
-    explicit operator bool() const { return ok; }
-};
 
 // A handle to an element of an XmlDocument. It stays valid while its document lives and is not parsed or
 // rooted again. A null handle (from a lookup that found nothing) is false and answers every lookup with
@@ -77,10 +71,11 @@ public:
     XmlDocument(XmlDocument&&) noexcept;
     XmlDocument& operator=(XmlDocument&&) noexcept;
 
-    // Replaces the content with the parsed text. On failure the document is empty and the result says what
-    // is wrong and where. White space inside an element that holds nothing else is kept as its text. Bytes
-    // that are not UTF-8 are replaced by U+FFFD first, so every name and text read from it is valid UTF-8.
-    XmlResult Parse(std::string_view text, const XmlLimits& limits = {});
+    // Replaces the content with the parsed text. On failure the document is empty and the Error says what
+    // is wrong and where ("XML error at byte 31 (line 2, column 12): start-end tags mismatch"). White space
+    // inside an element that holds nothing else is kept as its text. Bytes that are not UTF-8 are replaced by
+    // U+FFFD first, so every name and text read from it is valid UTF-8.
+    Result<void> Parse(std::string_view text, const XmlLimits& limits = {});
     XmlNode Root() const;                   // the document element; null when empty
     XmlNode SetRoot(std::string_view name); // empties the document and makes a new document element
     std::string ToText() const;             // with an XML declaration, indented by two spaces
@@ -250,10 +245,10 @@ template <Record T> XmlReadResult XmlToRecord(XmlNode element, T& rec) {
 
 template <Record T> XmlReadResult XmlTextToRecord(std::string_view text, T& rec) {
     XmlDocument doc;
-    if (XmlResult parsed = doc.Parse(text); !parsed) {
+    if (Result<void> parsed = doc.Parse(text); !parsed) {
         XmlReadResult result;
         result.ok = false;
-        result.error = parsed.error;
+        result.error = parsed.error().message;
         return result;
     }
     return XmlToRecord(doc.Root(), rec);

@@ -136,9 +136,9 @@ SettingsOpenResult SettingsDatabase::Open(const std::filesystem::path& file,
                   "CREATE TABLE IF NOT EXISTS prefs("
                   "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL) WITHOUT ROWID");
     if (rc != SQLITE_OK) return fail(rc, IsDamage(rc) ? Status::Damaged : Status::Failed);
-    if (auto err = self->Prepare()) {
+    if (auto prepared = self->Prepare(); !prepared) {
         result.status = Status::Failed;
-        result.error = *err;
+        result.error = prepared.error().message;
         return result;
     }
     // The file is sound and ours: a clean close may fold the log back into it again.
@@ -148,16 +148,16 @@ SettingsOpenResult SettingsDatabase::Open(const std::filesystem::path& file,
     return result;
 }
 
-std::optional<std::string> SettingsDatabase::Prepare() {
+Result<void> SettingsDatabase::Prepare() {
     const char* upsertSql = "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
                             "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
     for (auto [sql, st] :
          {std::pair{upsertSql, &upsert}, std::pair{"DELETE FROM prefs WHERE key = ?1", &erase},
           std::pair{"DELETE FROM prefs", &eraseAll}}) {
         int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr);
-        if (rc != SQLITE_OK) return ErrorText(db, rc);
+        if (rc != SQLITE_OK) return Error{ErrorText(db, rc)};
     }
-    return std::nullopt;
+    return {};
 }
 
 SettingsDatabase::~SettingsDatabase() {
@@ -167,7 +167,7 @@ SettingsDatabase::~SettingsDatabase() {
     sqlite3_close(db);
 }
 
-std::optional<std::string> SettingsDatabase::Commit(bool deleteAllFirst, const SettingsChanges& changes) {
+Result<void> SettingsDatabase::Commit(bool deleteAllFirst, const SettingsChanges& changes) {
     auto stepOnce = [this](sqlite3_stmt* st) {
         int rc = sqlite3_step(st);
         sqlite3_reset(st);
@@ -196,8 +196,8 @@ std::optional<std::string> SettingsDatabase::Commit(bool deleteAllFirst, const S
         rc = stepOnce(upsert);
     }
     if (rc == SQLITE_OK) rc = Exec(db, "COMMIT");
-    if (rc == SQLITE_OK) return std::nullopt;
-    std::string error = ErrorText(db, rc);
+    if (rc == SQLITE_OK) return {};
+    Error error{ErrorText(db, rc)};
     if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
     return error;
 }

@@ -6,6 +6,7 @@
 // SQLite INTEGER, type 1 = text kept as SQLite TEXT. Journal: WAL, so a commit is one append to the log and
 // a killed process leaves either the whole transaction or none of it.
 
+#include "platform/core/Result.h"
 #include "platform/storage/SettingsStore.h"
 
 #include <filesystem>
@@ -48,12 +49,12 @@ public:
     SettingsDatabase& operator=(const SettingsDatabase&) = delete;
 
     // Applies one frame's changes in one transaction: first the delete-all when asked, then the changes.
-    // Returns the error text on failure, after rolling back; the file then holds what it held before.
-    std::optional<std::string> Commit(bool deleteAllFirst, const SettingsChanges& changes);
+    // Refused with SQLite's account after rolling back; the file then holds what it held before.
+    Result<void> Commit(bool deleteAllFirst, const SettingsChanges& changes);
 
 private:
     SettingsDatabase() = default;
-    std::optional<std::string> Prepare();
+    Result<void> Prepare();
 
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;

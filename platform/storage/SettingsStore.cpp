@@ -39,7 +39,7 @@ std::string Quoted(const fs::path& p) {
 // Moves the damaged file and its journal files to <file>.damaged-<n>[-wal|-shm|-journal] with the first n
 // that names no existing file. Returns the new path of the main file, or the reason it failed. The journal
 // files must go with it: a stale log next to a fresh file would be replayed into it.
-std::optional<fs::path> MoveAside(const fs::path& file, std::string& why) {
+Result<fs::path> MoveAside(const fs::path& file) {
     fs::path aside;
     for (int n = 1;; ++n) {
         aside = file;
@@ -52,10 +52,7 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string& why) {
     }
     std::error_code ec;
     fs::rename(file, aside, ec);
-    if (ec) {
-        why = "could not rename it to " + Quoted(aside) + ": " + ec.message();
-        return std::nullopt;
-    }
+    if (ec) return Error{"could not rename it to " + Quoted(aside) + ": " + ec.message()};
     for (const char* suffix : kCompanions) {
         fs::path from = file;
         from += suffix;
@@ -63,11 +60,9 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string& why) {
         fs::path to = aside;
         to += suffix;
         fs::rename(from, to, ec);
-        if (ec) {
-            why =
-                "moved it to " + Quoted(aside) + " but could not move " + Quoted(from) + ": " + ec.message();
-            return std::nullopt;
-        }
+        if (ec)
+            return Error{"moved it to " + Quoted(aside) + " but could not move " + Quoted(from) + ": " +
+                         ec.message()};
     }
     return aside;
 }
@@ -107,11 +102,10 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& dataDir, Dura
     fs::path file = dataDir / kFileName;
     SettingsOpenResult opened = SettingsDatabase::Open(file, durability);
     if (opened.status == Status::Damaged) {
-        std::string why;
-        auto aside = MoveAside(file, why);
+        auto aside = MoveAside(file);
         if (!aside) {
             Log::Error("SettingsStore: the settings file " + Quoted(file) + " is damaged (" + opened.error +
-                       ") and " + why + ". It is left as it is." + inMemory);
+                       ") and " + aside.error().message + ". It is left as it is." + inMemory);
             return InMemory();
         }
         Log::Error(
@@ -194,13 +188,13 @@ void SettingsStore::DeleteAll() {
 void SettingsStore::EndFrame() {
     if (impl->pending.empty() && !impl->pendingDeleteAll) return;
     if (impl->db) {
-        if (auto error = impl->db->Commit(impl->pendingDeleteAll, impl->pending)) {
+        if (auto saved = impl->db->Commit(impl->pendingDeleteAll, impl->pending); !saved) {
             if (!impl->commitFailing)
                 Log::Error("SettingsStore: could not save " + std::to_string(impl->pending.size()) +
-                           " changed settings to " + Quoted(impl->file) + " (" + *error +
+                           " changed settings to " + Quoted(impl->file) + " (" + saved.error().message +
                            "). They are kept in memory and saved at the end of a later frame.");
             impl->commitFailing = true;
-            impl->commitError = *error;
+            impl->commitError = saved.error().message;
             return;
         }
         if (impl->commitFailing)

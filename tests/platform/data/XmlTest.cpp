@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/data/Xml.h"
+#include "support/ResultAssert.h"
 
 #include <gtest/gtest.h>
 
@@ -80,20 +81,17 @@ TEST(XmlDocument, ParseErrorsSayWhatAndWhere) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         eng::XmlDocument doc;
-        eng::XmlResult r = doc.Parse(c.text);
-        EXPECT_FALSE(r);
-        EXPECT_EQ(r.offset, c.offset);
-        EXPECT_NE(r.error.find("XML error at byte " + std::to_string(c.offset) + " " + c.where),
+        const std::string error = testsupport::ErrorOf(doc.Parse(c.text));
+        EXPECT_NE(error.find("XML error at byte " + std::to_string(c.offset) + " " + c.where),
                   std::string::npos)
-            << r.error;
+            << error;
         EXPECT_FALSE(doc.Root()) << "a failed parse leaves the document empty";
     }
     for (const char* empty : {"", "   ", "<?xml version=\"1.0\"?>", "<!-- only a comment -->"}) {
         SCOPED_TRACE(empty);
         eng::XmlDocument doc;
-        eng::XmlResult r = doc.Parse(empty);
-        EXPECT_FALSE(r);
-        EXPECT_NE(r.error.find("XML error at byte"), std::string::npos) << r.error;
+        const std::string error = testsupport::ErrorOf(doc.Parse(empty));
+        EXPECT_NE(error.find("XML error at byte"), std::string::npos) << error;
     }
 }
 
@@ -198,9 +196,8 @@ TEST(XmlDocument, DeepOrLargeTextIsAnErrorAndTextThatIsNotUtf8IsReplaced) {
     for (int i = 0; i < 100000; ++i)
         deep += "</a>";
     eng::XmlDocument doc;
-    auto r = doc.Parse(deep);
-    EXPECT_FALSE(r);
-    EXPECT_NE(r.error.find("nested deeper than 64 levels"), std::string::npos) << r.error;
+    const std::string error = testsupport::ErrorOf(doc.Parse(deep));
+    EXPECT_NE(error.find("nested deeper than 64 levels"), std::string::npos) << error;
     EXPECT_FALSE(doc.Root()) << "a refused text leaves an empty document";
 
     std::string sixtyFour;
@@ -212,9 +209,8 @@ TEST(XmlDocument, DeepOrLargeTextIsAnErrorAndTextThatIsNotUtf8IsReplaced) {
 
     eng::XmlLimits small;
     small.maxBytes = 8;
-    auto big = doc.Parse("<a>123456789</a>", small);
-    EXPECT_FALSE(big);
-    EXPECT_NE(big.error.find("larger than the limit of 8 bytes"), std::string::npos) << big.error;
+    const std::string big = testsupport::ErrorOf(doc.Parse("<a>123456789</a>", small));
+    EXPECT_NE(big.find("larger than the limit of 8 bytes"), std::string::npos) << big;
 
     // A Latin-1 name and a stray byte in an attribute come out as U+FFFD.
     ASSERT_TRUE(doc.Parse("<a n=\"x\xFFy\"><b>Caf\xE9</b></a>"));
