@@ -37,21 +37,16 @@ const char* UsageText() {
            "  --help, -h       this text\n";
 }
 
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+eng::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine cl;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](const char* flag) -> const std::string* {
-            if (i + 1 >= args.size()) {
-                error = std::string(flag) + " needs a value";
-                return nullptr;
-            }
+        auto value = [&](const std::string& flag) -> eng::Result<std::string> {
+            if (i + 1 >= args.size()) return eng::Error{flag + " needs a value"};
             // "--data-dir --seed 3": the value was left out, the next flag is not a folder name.
-            if (args[i + 1].starts_with("--")) {
-                error = std::string(flag) + " needs a value (got the flag '" + args[i + 1] + "')";
-                return nullptr;
-            }
-            return &args[++i];
+            if (args[i + 1].starts_with("--"))
+                return eng::Error{flag + " needs a value (got the flag '" + args[i + 1] + "')"};
+            return args[++i];
         };
         if (a == "drive" && i == 0)
             cl.mode = RunMode::Drive;
@@ -64,39 +59,25 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         else if (a == "--verbose")
             cl.verbose = true;
         else if (a == "--data-dir") {
-            auto* v = value("--data-dir");
-            if (!v) return std::nullopt;
-            cl.app.dataDir = *v;
+            JJ_TRY_SET(cl.app.dataDir, value(a));
         } else if (a == "--scene") {
-            auto* v = value("--scene");
-            if (!v) return std::nullopt;
-            cl.scene = *v;
+            JJ_TRY_SET(cl.scene, value(a));
         } else if (a == "--config") {
-            auto* v = value("--config");
-            if (!v) return std::nullopt;
-            cl.app.configFile = *v;
+            JJ_TRY_SET(cl.app.configFile, value(a));
         } else if (a == "--seed") {
-            auto* v = value("--seed");
-            if (!v) return std::nullopt;
-            if (!ParseNumber(*v, cl.app.seed)) {
-                error = "--seed needs a whole number, got '" + *v + "'";
-                return std::nullopt;
-            }
+            JJ_TRY_SET(const std::string v, value(a));
+            if (!ParseNumber(v, cl.app.seed))
+                return eng::Error{"--seed needs a whole number, got '" + v + "'"};
         } else if (a == "--frames" || a == "--runs") {
-            auto* v = value(a.c_str());
-            if (!v) return std::nullopt;
+            JJ_TRY_SET(const std::string v, value(a));
             int n = 0;
-            if (!ParseNumber(*v, n) || n < 0) {
-                error = a + " needs a whole number, got '" + *v + "'";
-                return std::nullopt;
-            }
+            if (!ParseNumber(v, n) || n < 0) return eng::Error{a + " needs a whole number, got '" + v + "'"};
             (a == "--frames" ? cl.frames : cl.runs) = n;
         } else if (a == "--help" || a == "-h") {
-            error = "";
-            return std::nullopt;
+            cl.help = true;
+            return cl;
         } else {
-            error = "unknown argument '" + a + "'";
-            return std::nullopt;
+            return eng::Error{"unknown argument '" + a + "'"};
         }
     }
     if (cl.mode == RunMode::Drive && !cl.app.dataDir) cl.app.temporaryDataDir = true;

@@ -18,10 +18,11 @@ struct CommandLine {
     std::optional<int> frames;
     std::optional<int> runs;
     std::optional<std::string> scene; // start in this scene instead of the loading screen
+    bool help = false;                // --help: show the usage and do nothing else
 };
 
-// Parses the arguments; on a bad one returns nothing and says why in `error`.
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+// Parses the arguments; refuses a bad one, saying which and why.
+eng::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args);
 const char* UsageText();
 
 } // namespace app

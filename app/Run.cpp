@@ -61,8 +61,12 @@ int RunInteractiveOrDemo(const CommandLine& cl) {
     std::unique_ptr<eng::WindowTool> dev; // F1's developer's window, in the window only; outlives it
     std::unique_ptr<eng::Backend> window;
     std::string why;
-    if (cl.mode != RunMode::Headless) window = OpenWindow(application, why);
-    if (why.starts_with("headless: ")) why.erase(0, 10);
+    if (cl.mode != RunMode::Headless) {
+        if (auto opened = OpenWindow(application))
+            window = std::move(opened).value();
+        else
+            why = opened.error().message;
+    }
     if (!window && cl.window) {
         std::fprintf(stderr, "joltjar: --window: %s\n", why.c_str());
         return 2;
@@ -129,12 +133,15 @@ int HandOverToWindow(char** argv) {
 
 int Main(int argc, char** argv, Program program) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::string error;
-    auto cl = ParseCommandLine(args, error);
+    auto cl = ParseCommandLine(args);
     if (!cl) {
-        if (!error.empty()) std::fprintf(stderr, "joltjar: %s\n", error.c_str());
-        std::fputs(UsageText(), error.empty() ? stdout : stderr);
-        return error.empty() ? 0 : 2;
+        std::fprintf(stderr, "joltjar: %s\n", cl.error().message.c_str());
+        std::fputs(UsageText(), stderr);
+        return 2;
+    }
+    if (cl->help) {
+        std::fputs(UsageText(), stdout);
+        return 0;
     }
     if (program == Program::Headless && WantsWindow(*cl) && eng::DisplayConfigured())
         return HandOverToWindow(argv);

@@ -19,13 +19,14 @@ std::unique_ptr<eng::WindowTool> MakeTool(eng::World& world) {
     return toolMaker ? toolMaker(world) : nullptr;
 }
 
-std::unique_ptr<eng::Backend> OpenWindow(App& app, std::string& why) {
+eng::Result<std::unique_ptr<eng::Backend>> OpenWindow(App& app) {
     eng::BackendOptions options;
     // The settings are loaded by now; the identity is only filled in at start.
     const std::string name = app.world().Get<eng::AppService>().config.GetString("displayName");
     if (!name.empty()) options.title = name;
+    std::string why;
     auto backend = eng::CreateBackend(options, &why);
-    if (!backend->HasWindow()) return nullptr;
+    if (!backend->HasWindow()) return eng::Error{why.starts_with("headless: ") ? why.substr(10) : why};
     backend->Attach(app.world());
     return backend;
 }

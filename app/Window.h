@@ -9,9 +9,9 @@
 
 namespace app {
 
-// The window for the app, attached to its world (screen size, sound), when a display is there; null
-// otherwise, with the reason in `why`. Call before App::Start so the first scene sees the real size.
-std::unique_ptr<eng::Backend> OpenWindow(App& app, std::string& why);
+// The window for the app, attached to its world (screen size, sound), when a display is there; otherwise
+// the reason there is none. Call before App::Start so the first scene sees the real size.
+eng::Result<std::unique_ptr<eng::Backend>> OpenWindow(App& app);
 
 // Runs the started app in the window until the window closes or the app quits (at most `maxFrames`
 // frames when given): each frame takes the real time since the last one (at most kMaxFrameSeconds,

@@ -49,20 +49,15 @@ void OffscreenRenderer::Draw(World& world) {
 }
 
 ImageRGBA OffscreenRenderer::Pixels() const {
-    ImageRGBA out;
-    if (!ok()) return out;
-    std::string error;
-    if (!impl_->painter->ReadPixels(out, error)) Log::Error("Offscreen pixels: " + error);
-    return out;
+    if (!ok()) return {};
+    Result<ImageRGBA> read = impl_->painter->ReadPixels();
+    if (!read) Log::Error("Offscreen pixels: " + read.error().message);
+    return std::move(read).value_or({});
 }
 
-bool OffscreenRenderer::SavePng(const std::string& path, std::string& error) const {
-    if (!ok()) {
-        error = "offscreen drawing is not available";
-        return false;
-    }
-    ImageRGBA image = Pixels();
-    return detail::WritePng(path, image, error);
+Result<void> OffscreenRenderer::SavePng(const std::string& path) const {
+    if (!ok()) return Error{"offscreen drawing is not available"};
+    return detail::WritePng(path, Pixels());
 }
 
 } // namespace eng

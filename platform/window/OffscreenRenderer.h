@@ -25,7 +25,7 @@ public:
     void Draw(World& world);
     // What the latest Draw left; empty when !ok().
     ImageRGBA Pixels() const;
-    bool SavePng(const std::string& path, std::string& error) const;
+    Result<void> SavePng(const std::string& path) const;
 
 private:
     struct Impl;

@@ -343,12 +343,10 @@ Result<void> SdlBackend::Screenshot(World& world, const std::string& path) {
     Impl& m = *impl_;
     m.renderer->Draw(world);
     if (m.toolOpen) m.toolLayer->Draw();
-    ImageRGBA image;
-    std::string error;
-    const bool read = m.painter->ReadPixels(image, error);
+    Result<ImageRGBA> image = m.painter->ReadPixels();
     SDL_RenderPresent(m.sdl);
-    if (!read || !detail::WritePng(path, image, error)) return Error{error};
-    return {};
+    JJ_TRY(image);
+    return detail::WritePng(path, *image);
 }
 
 Renderer& SdlBackend::renderer() {

@@ -14,8 +14,8 @@ using nlohmann::json;
 
 namespace {
 
-std::optional<app::CommandLine> Parse(std::vector<std::string> args, std::string& error) {
-    return app::ParseCommandLine(args, error);
+eng::Result<app::CommandLine> Parse(std::vector<std::string> args) {
+    return app::ParseCommandLine(args);
 }
 
 // Sets an environment variable for the scope of one test (the child processes inherit it).
@@ -64,16 +64,15 @@ TEST(CommandLine, AFlagWithoutItsValueOrWithABadOneSaysWhich) {
         {{"--fast"}, "unknown argument '--fast'"},
     };
     for (const Case& c : cases) {
-        std::string error;
-        EXPECT_FALSE(Parse(c.args, error)) << c.args[0];
+        const std::string error = testsupport::ErrorOf(Parse(c.args));
         EXPECT_NE(error.find(c.says), std::string::npos) << c.args[0] << " -> " << error;
     }
 }
 
 TEST(CommandLine, HelpExplainsEveryFlag) {
-    std::string error = "unset";
-    EXPECT_FALSE(Parse({"--help"}, error));
-    EXPECT_TRUE(error.empty()) << "--help is not an error";
+    auto help = Parse({"--help"});
+    ASSERT_TRUE(testsupport::Succeeded(help)) << "--help is not an error";
+    EXPECT_TRUE(help->help);
     const std::string usage = app::UsageText();
     for (const char* flag : {"drive", "--headless", "--window", "--dev", "--data-dir", "--seed", "--config",
                              "--frames", "--runs", "--verbose", "--help"}) {

@@ -334,20 +334,17 @@ void Painter::EndFrame() {
     ++m.frame;
 }
 
-bool Painter::ReadPixels(ImageRGBA& out, std::string& error) {
+Result<ImageRGBA> Painter::ReadPixels() {
+    ImageRGBA out;
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(impl_->r, &w, &h) != 0 || w <= 0 || h <= 0) {
-        error = std::string("no drawing surface: ") + SDL_GetError();
-        return false;
-    }
+    if (SDL_GetRendererOutputSize(impl_->r, &w, &h) != 0 || w <= 0 || h <= 0)
+        return Error{std::string("no drawing surface: ") + SDL_GetError()};
     out.width = w;
     out.height = h;
     out.pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
-    if (SDL_RenderReadPixels(impl_->r, nullptr, SDL_PIXELFORMAT_RGBA32, out.pixels.data(), w * 4) != 0) {
-        error = std::string("reading the pixels failed: ") + SDL_GetError();
-        return false;
-    }
-    return true;
+    if (SDL_RenderReadPixels(impl_->r, nullptr, SDL_PIXELFORMAT_RGBA32, out.pixels.data(), w * 4) != 0)
+        return Error{std::string("reading the pixels failed: ") + SDL_GetError()};
+    return out;
 }
 
 } // namespace eng::detail

@@ -3,6 +3,7 @@
 // SDL_RenderGeometry, texts through SDL2_ttf, pictures as textures). No guarantees outside it.
 #pragma once
 #include "platform/core/Math.h"
+#include "platform/core/Result.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
@@ -64,15 +65,15 @@ public:
 
     // Drops cached texts and textures not used since the last call; once per drawn frame.
     void EndFrame();
-    // The pixels drawn so far (rows top to bottom, RGBA); false with a reason when SDL refuses.
-    bool ReadPixels(ImageRGBA& out, std::string& error);
+    // The pixels drawn so far (rows top to bottom, RGBA), or why SDL refused them.
+    Result<ImageRGBA> ReadPixels();
 
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 
-// Writes RGBA pixels as a PNG file; false with a reason on failure.
-bool WritePng(const std::string& path, const ImageRGBA& image, std::string& error);
+// Writes RGBA pixels as a PNG file, or says why it could not.
+Result<void> WritePng(const std::string& path, const ImageRGBA& image);
 
 } // namespace eng::detail

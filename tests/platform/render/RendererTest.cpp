@@ -298,8 +298,7 @@ TEST_F(RendererTest, APngHoldsWhatWasDrawn) {
     const ImageRGBA drawn = Draw();
     const auto path =
         std::filesystem::temp_directory_path() / ("jj-render-" + std::to_string(::getpid()) + ".png");
-    std::string error;
-    ASSERT_TRUE(out.SavePng(path.string(), error)) << error;
+    ASSERT_TRUE(testsupport::Succeeded(out.SavePng(path.string())));
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::filesystem::remove(path);
@@ -308,6 +307,6 @@ TEST_F(RendererTest, APngHoldsWhatWasDrawn) {
     EXPECT_EQ(read->width, kW);
     EXPECT_EQ(read->height, kH);
     EXPECT_EQ(read->pixels, drawn.pixels);
-    EXPECT_FALSE(out.SavePng("/no/such/folder/x.png", error));
+    const std::string error = testsupport::ErrorOf(out.SavePng("/no/such/folder/x.png"));
     EXPECT_NE(error.find("/no/such/folder/x.png"), std::string::npos) << error;
 }
