@@ -154,6 +154,7 @@ SceneObject* BuildMoreGamesStrip(World& w, SceneObject* parent, Vector2 position
     moreGames->iconTemplate = eng::Template{"MoreGamesIcon", StripIcon};
     moreGames->scrollPanelParent = row;
     moreGames->spacing = 86;
+    moreGames->hideWhenEmpty = strip;
     return strip;
 }
 

@@ -33,7 +33,10 @@ void VexoMoreGames::OnStarted() {
         }
         icons.push_back(icon);
     }
-    if (icons.empty()) return;
+    if (icons.empty()) {
+        if (hideWhenEmpty) hideWhenEmpty->SetActive(false);
+        return;
+    }
     // Side by side, centred in the container.
     const float first = -spacing * static_cast<float>(icons.size() - 1) / 2;
     for (size_t i = 0; i < icons.size(); ++i)

@@ -19,6 +19,9 @@ public:
     JJ_FIELD(eng::Ref<eng::SceneObject>, scrollPanelParent);
     // Distance between icon centres, canvas units.
     JJ_FIELD(float, spacing) = 104;
+    // An object shown only while the strip has icons (its card), so no empty frame is left on the screen
+    // when no picture has arrived (no network at start).
+    JJ_FIELD(eng::Ref<eng::SceneObject>, hideWhenEmpty);
 
     void OnStarted() override;
     // Makes `length` icons in the container, scale 1 and nothing else set.

@@ -124,10 +124,16 @@ TEST_F(Catalogue, TheReferenceServerFeedsTheStripTheBigAdvertAndTheGamesTable) {
                             "https://play.google.com/store/apps/details?id=com.vexogames.skyhopper"});
 }
 
-TEST_F(Catalogue, AStripOpenedWhileTwoOfFivePicturesHaveArrivedShowsTwoIcons) {
+TEST_F(Catalogue, AStripOpenedWhileTwoOfFivePicturesHaveArrivedShowsTwoIconsAndNoneShowsNoCard) {
     StartAt(sdktest::ClosedAddress(), json::object(), std::string("Loading"));
     ASSERT_TRUE(PumpUntilHeard());
     auto pixels = std::make_shared<eng::ImageRGBA>(eng::ImageRGBA{1, 1, {1, 2, 3, 255}});
+    inHouse().moregamesAdData.clear();
+    for (int i = 0; i < 5; ++i)
+        inHouse().moregamesAdData.push_back(std::make_shared<InHouseAdsData>());
+    world().LoadSceneNow("Menu");
+    Frames(2);
+    EXPECT_FALSE(world().FindAny("MoreGamesStrip")->activeSelf()) << "no picture yet: no empty card";
     inHouse().moregamesAdData.clear();
     for (int i = 0; i < 5; ++i) {
         auto entry = std::make_shared<InHouseAdsData>();
@@ -138,6 +144,7 @@ TEST_F(Catalogue, AStripOpenedWhileTwoOfFivePicturesHaveArrivedShowsTwoIcons) {
     world().LoadSceneNow("LevelComplete");
     Frames(2);
     EXPECT_EQ(Send({{"cmd", "inspect"}, {"component", "VexoMoreGames"}})["fields"]["icons"], 2);
+    EXPECT_TRUE(world().FindAny("MoreGamesStrip")->activeSelf());
     // Pictures arriving later show when the screen is made again.
     inHouse().moregamesAdData[0]->sprite = eng::Sprite("moregames/com.game0", pixels);
     world().LoadSceneNow("Menu");
