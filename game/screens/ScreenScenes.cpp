@@ -136,7 +136,7 @@ SceneObject* BuildCoinsPanel(World& w, SceneObject* parent) {
     eng::Button* subscribe =
         widgets::NamedButton(w, "storesubscribe", card, {0, -160}, {360, 76}, "SUBSCRIBE  +1000", kSubscribe);
     subscribe->AddListenerWithName(*store, "StoreActions");
-    store->subscribeRow = &subscribe->sceneObject();
+    store->subscribeButton = subscribe;
     widgets::NamedButton(w, "storeclose", card, {0, -260}, {200, 80}, "CLOSE", kButton)
         ->AddListenerWithName(*store, "StoreActions");
     panel->transform().SetLocalScale({0, 0, 1});

@@ -7,11 +7,17 @@
 #include "platform/core/SceneObject.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
 
 void Store::ShowCoins() {
     if (cointext) cointext->text = std::to_string(eng::StoredSettings::GetInt(GameData::kCoinsKey));
-    if (subscribeRow && subscribeRow->activeSelf() == game::calls::Subscribed())
-        subscribeRow->SetActive(!game::calls::Subscribed());
+    if (subscribeButton && subscribeButton->interactable && game::calls::Subscribed()) {
+        subscribeButton->interactable = false;
+        if (auto* plate = subscribeButton->sceneObject().GetComponent<eng::Image>())
+            plate->color = {0.45f, 0.47f, 0.52f, 1};
+        if (auto* label = subscribeButton->sceneObject().GetComponentInChildren<eng::Text>(true))
+            label->text = "SUBSCRIBED";
+    }
 }
 
 void Store::StoreActions(std::string name1) {

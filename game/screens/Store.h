@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 // The coins panel: shows the stored coin balance over the menu and the game, with a share and a
@@ -9,7 +10,8 @@ class Store : public eng::Component {
     JJ_COMPONENT(Store)
 public:
     JJ_FIELD(eng::Ref<eng::Text>, cointext);
-    JJ_FIELD(eng::Ref<eng::SceneObject>, subscribeRow); // offered until the subscription was paid for
+    // Offered until the subscription was paid for; then it stays, greyed, saying so.
+    JJ_FIELD(eng::Ref<eng::Button>, subscribeButton);
 
     void OnCreated() override { ShowCoins(); }
     void OnFrame() override { ShowCoins(); }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The toast, the big advert by orientation and on the way back to the menu, the menu's placement rules,
 // and the coins panel's rewarded share and subscription.
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "publisher/PublisherFixture.h"
 #include "publisher/VexoBridge.h"
 #include "publisher/VexoShare.h"
@@ -153,9 +155,10 @@ TEST_F(PromotionUi, TheCoinsPanelOffersTheGroupShareAndTheSubscriptionUntilItIsP
     Send({{"cmd", "focus"}, {"value", true}});
     Frames(2);
     EXPECT_EQ(Send({{"cmd", "prefs"}, {"get", "Coins"}})["value"], coins + 1025);
-    EXPECT_FALSE(world().FindAny("storesubscribe")->activeSelf())
+    EXPECT_FALSE(world().FindAny("storesubscribe")->GetComponent<eng::Button>()->interactable)
         << "a paid subscription is not offered again";
-    EXPECT_TRUE(world().FindAny("storeshare")->activeSelf());
+    EXPECT_EQ(world().FindAny("storesubscribeLabel")->GetComponent<eng::Text>()->text, "SUBSCRIBED");
+    EXPECT_TRUE(world().FindAny("storeshare")->GetComponent<eng::Button>()->interactable);
 }
 
 } // namespace
