@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "platform/sdk/ShareSheet.h"
 
+#include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/net/FormEncoding.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Panel.h"
@@ -16,16 +18,29 @@ namespace {
 // Over the game, the publisher's overlays and adverts' status line: the system's sheet covers the app.
 constexpr int kSheetOrder = 990;
 
+// The address that opens the target app with the shared text, as a phone hands it over; without one the
+// target only closes the sheet.
+using TargetAddress = std::string (*)(const SharedSheet&);
+
+std::string WhatsAppAddress(const SharedSheet& s) {
+    return "https://api.whatsapp.com/send?text=" + FormEscape(s.text);
+}
+std::string MailAddress(const SharedSheet& s) {
+    return "https://mail.google.com/mail/?view=cm&fs=1&su=" + FormEscape(s.subject) +
+           "&body=" + FormEscape(s.text);
+}
+
 struct Target {
     const char* name;
     const char* label;
     Color color;
+    TargetAddress address;
 };
 constexpr Target kTargets[] = {
-    {"shareWhatsApp", "WhatsApp", {0.15f, 0.68f, 0.38f, 1}},
-    {"shareMessages", "Messages", {0.2f, 0.55f, 0.95f, 1}},
-    {"shareMail", "Gmail", {0.86f, 0.27f, 0.22f, 1}},
-    {"shareCopy", "Copy", {0.45f, 0.47f, 0.52f, 1}},
+    {"shareWhatsApp", "WhatsApp", {0.15f, 0.68f, 0.38f, 1}, WhatsAppAddress},
+    {"shareMessages", "Messages", {0.2f, 0.55f, 0.95f, 1}, nullptr},
+    {"shareMail", "Gmail", {0.86f, 0.27f, 0.22f, 1}, MailAddress},
+    {"shareCopy", "Copy", {0.45f, 0.47f, 0.52f, 1}, nullptr},
 };
 
 Text* AddText(World& w, const std::string& name, SceneObject* parent, Vector2 pos, Vector2 size,
@@ -89,8 +104,11 @@ void ShareSheet::Build() {
         auto* img = icon->AddComponent<Image>(Sprite("button"));
         img->color = t.color;
         auto* b = icon->AddComponent<Button>();
-        b->onClick.AddListener([self] {
-            if (self) self->SetActive(false);
+        b->onClick.AddListener([this, self, address = t.address] {
+            if (!self) return;
+            self->SetActive(false);
+            // Picking an app leaves this one for it (the focus goes), as on a phone.
+            if (address && !opened_.empty()) world_.Get<AppService>().OpenURL(address(opened_.back()));
         });
         AddText(w, std::string(t.name) + "Initial", icon, {0, 0}, {84, 84}, std::string(1, t.label[0]), 40,
                 {1, 1, 1, 1}, TextAnchor::MiddleCenter);

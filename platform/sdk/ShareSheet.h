@@ -20,7 +20,8 @@ struct SharedSheet {
 };
 
 // A stand-in of the system share sheet: Open shows a dialog over everything with the subject and the text
-// and a row of target apps; any tap on it closes it. Like the real sheet it reports nothing back to the app.
+// and a row of target apps; any tap on it closes it, and WhatsApp and Gmail then open their web share pages
+// with the text through the app's opener. Like the real sheet it reports nothing back to the app.
 // Every sheet opened is kept, for scripts that check what would have been shared. Main thread only.
 class ShareSheet : public Service {
 public:

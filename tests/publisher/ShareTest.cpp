@@ -124,10 +124,16 @@ TEST_F(Share, ThePlainShareSheetCarriesTheNameTheSentenceAndTheAppsStoreLink) {
     EXPECT_EQ(shares[0]["text"], "Hey! I'm playing this This awesome Game! Try this out \n"
                                  "https://play.google.com/store/apps/details?id=com.vexogames.joltjardare");
     EXPECT_TRUE(Send({{"cmd", "inspect"}, {"object", "ShareSheet"}})["shown"].get<bool>());
-    // Any tap on the sheet closes it; nothing is reported back.
+    // Any tap on the sheet closes it; nothing is reported back. WhatsApp opens its share page with the text.
+    Opened();
     ASSERT_TRUE(Send({{"cmd", "click"}, {"button", "shareWhatsApp"}})["ok"].get<bool>());
     Frames(1);
     EXPECT_FALSE(Send({{"cmd", "inspect"}, {"object", "ShareSheet"}})["shown"].get<bool>());
+    EXPECT_EQ(Opened(),
+              std::vector<std::string>{
+                  "https://api.whatsapp.com/send?text=Hey%21+I%27m+playing+this+This+awesome+Game%21+Try+"
+                  "this+out+%0Ahttps%3A%2F%2Fplay.google.com%2Fstore%2Fapps%2Fdetails%3Fid%3Dcom."
+                  "vexogames.joltjardare"});
 }
 
 TEST_F(Share, TheDriveHandsCountingCallbacksToRewardOperations) {
