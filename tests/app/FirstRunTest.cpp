@@ -204,6 +204,23 @@ TEST(Display, AnUnreachableDisplayIsSaidInOneLineAndTheRunGoesOnHeadless) {
     EXPECT_TRUE(windowOut.empty()) << windowOut;
 }
 
+// The headless program loads the window's libraries and the network's only when a run uses them, so its
+// start does not pay for them (the dynamic loader names every object it loads under LD_DEBUG=files).
+TEST(Display, AHeadlessDriveReachesItsFirstMenuFrameWithoutLoadingSdlOrCurl) {
+    testsupport::TempDir dir;
+    ScopedEnv debug("LD_DEBUG", "files");
+    int status = 0;
+    std::string loaded;
+    const std::string out = testsupport::RunProgram(
+        JJ_APP_BINARY, {"drive", "--data-dir", dir.path().string()},
+        "{\"cmd\":\"start\",\"scene\":\"Menu\"}\n{\"cmd\":\"step\",\"frames\":1}\n", status, &loaded);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(out.find("\"frame\":1"), std::string::npos) << out;
+    EXPECT_NE(loaded.find("libsqlite3"), std::string::npos) << "the loader's account is there: " << loaded;
+    for (const char* library : {"libSDL2", "libcurl", "libpulse", "libX11"})
+        EXPECT_EQ(loaded.find(library), std::string::npos) << library << " loaded at start";
+}
+
 // joltjar hands every windowed run to joltjar-window beside it; without that program it says so.
 TEST(Display, AWindowedRunWithoutTheWindowProgramBesideItSaysWhatIsMissing) {
     ScopedEnv display("DISPLAY", ":97");
