@@ -5,6 +5,7 @@
 #include "app/Drive.h"
 #include "app/DriveWindow.h"
 #include "app/Window.h"
+#include "platform/app/Application.h"
 #include "platform/core/Log.h"
 
 #include <cerrno>
@@ -88,6 +89,8 @@ int RunInteractiveOrDemo(const CommandLine& cl) {
     if (window) {
         dev = MakeTool(application.world());
         window->SetTool(dev.get());
+        // A person at the window: store, channel and share pages open in the desktop's browser.
+        application.world().Get<eng::AppService>().opener = std::make_unique<eng::DesktopUrlOpener>();
     }
     if (eng::Result<void> started = application.Start(cl.scene); !started) {
         std::fprintf(stderr, "joltjar: %s\n", started.error().message.c_str());

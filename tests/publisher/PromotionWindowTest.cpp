@@ -478,3 +478,33 @@ TEST(WindowPromotion, ShareRewardsAreDecidedWhenTheWindowGetsTheFocusBackByTheTi
     EXPECT_EQ(s.Send({{"cmd", "prefs"}, {"get", "IsWhatAppShareN"}})["value"], "true");
     EXPECT_EQ(s.Send({{"cmd", "prefs"}, {"get", "IsSubscribeChannel"}})["value"], "true");
 }
+
+TEST(WindowPromotion, InTheWindowAppAStorePageOpensInTheDesktopsBrowser) {
+    SKIP_WITHOUT_DISPLAY();
+    testsupport::TempDir dir;
+    // A stand-in of the desktop's opener, found first on the PATH: it notes the address it is given.
+    const fs::path opener = dir.path() / "xdg-open", noted = dir.path() / "opened.txt";
+    std::ofstream(opener) << "#!/bin/sh\necho \"$1\" >> '" << noted.string() << "'\n";
+    fs::permissions(opener, fs::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (dir.path().string() + ":" + path).c_str(), 1);
+    testsupport::ChildSession app(
+        JJ_APP_BINARY, {"--scene", "Menu", "--frames", "300", "--data-dir", (dir.path() / "data").string()});
+    setenv("PATH", path.c_str(), 1);
+    int status = 0;
+    const std::string ids =
+        testsupport::RunProgram(kXdotool, {"search", "--sync", "--name", "Jolt Jar Dare"}, "", status);
+    const std::string window = ids.substr(0, ids.find('\n'));
+    ASSERT_FALSE(window.empty());
+    std::string seen;
+    EXPECT_TRUE(WindowSession::Until([&] {
+        // The menu's rate button, pressed with the X server's pointer (again, until the menu is up).
+        testsupport::RunProgram(kXdotool, {"mousemove", "--window", window, "465", "575", "click", "1"}, "",
+                                status);
+        std::ifstream in(noted);
+        std::getline(in, seen);
+        return !seen.empty();
+    }));
+    EXPECT_EQ(seen, "https://play.google.com/store/apps/details?id=com.vexogames.joltjardare");
+    EXPECT_EQ(app.Finish(), 0);
+}
