@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
 #include "platform/ui/UiRect.h"
@@ -64,7 +65,10 @@ MoreGamesContent BuildBigAd(World& w, VexoUI& ui, const char* variant, const Car
     SceneObject* root = eng::CreateUIObject(w, name, nullptr, {0, 0}, {2400, 2400});
     root->GetComponent<eng::UiRect>()->sortingOrder = kBigAdOrder;
     root->AddComponent<eng::Panel>(Color{0, 0, 0, 0.72f}); // catches presses meant for the game below
-    SceneObject* cardObj = eng::CreateUIObject(w, name + "Card", root, {0, 0}, at.card);
+    // The card keeps clear of the banner at the bottom of the screen (adverts draw over everything).
+    SceneObject* safe = eng::CreateUIObject(w, name + "Safe", root, {0, 0}, {540, 960});
+    safe->AddComponent<eng::SafeArea>();
+    SceneObject* cardObj = eng::CreateUIObject(w, name + "Card", safe, {0, 30}, at.card);
     cardObj->AddComponent<eng::Panel>(Color{0.97f, 0.97f, 0.98f, 1})->cornerRadius = 28;
     const float left = -at.card.x / 2, right = at.card.x / 2;
     SceneObject* badge = eng::CreateUIObject(w, "adBadge", cardObj, {left + 52, at.header}, {52, 30});
@@ -125,12 +129,12 @@ void BuildPromotionUi(World& w, VexoUI& ui) {
 
     // Portrait: a tall card on the phone's canvas; landscape: a wide one, as the canvas is wide then.
     ui.bigAdContentP = BuildBigAd(w, ui, "Portrait",
-                                  {.card = {480, 860},
-                                   .picture = {440, 620},
-                                   .picturePos = {0, 40},
+                                  {.card = {480, 840},
+                                   .picture = {440, 600},
+                                   .picturePos = {0, 44},
                                    .download = {360, 84},
-                                   .downloadPos = {0, -368},
-                                   .header = 386,
+                                   .downloadPos = {0, -352},
+                                   .header = 380,
                                    .caption = true});
     ui.bigAdContentL = BuildBigAd(w, ui, "Landscape",
                                   {.card = {1040, 600},
