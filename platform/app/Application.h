@@ -2,6 +2,7 @@
 #pragma once
 #include "platform/app/Config.h"
 #include "platform/core/Service.h"
+#include "platform/net/Reachability.h"
 
 #include <filesystem>
 #include <functional>
@@ -14,7 +15,6 @@ namespace eng {
 
 class World;
 
-enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 enum class ScreenOrientation { Portrait, Landscape };
 
 // Opens addresses in other apps. The desktop one runs the system opener without a shell.
@@ -48,7 +48,10 @@ public:
     std::filesystem::path dataPath;
     bool isEditor = false;   // the authoring environment (--dev)
     bool fullScreen = false; // the app asked for full-screen mode (a desktop window keeps its size)
+    // The one reachability of this World: the HTTP client and the SDK stand-ins fail at once while it is
+    // NotReachable, and the next attempt after it comes back goes through.
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    bool NetworkReachable() const { return IsReachable(reachability); }
     std::unique_ptr<UrlOpener> opener = std::make_unique<RecordingUrlOpener>();
     // Set by a script (the drive's "orientation" and "aspect"): the device's orientation and the camera's
     // width / height, in place of what the screen's size says.

@@ -28,12 +28,13 @@ private:
     std::unique_ptr<SettingsStore> store_;
 };
 
-// The HTTP client of one World, polled at the start of each frame.
+// The HTTP client of one World, polled at the start of each frame. It reads the World's reachability
+// (AppService), so nothing is sent while the network is unreachable.
 class HttpService : public Service {
 public:
     static constexpr ServiceSlot kSlot{FrameStage::Input,
                                        10}; // polled first: answers are in before input and SDK work
-    explicit HttpService(World&) {}
+    explicit HttpService(World& world);
     HttpClient& client() { return client_; }
     void OnStage(World&, FrameStage stage) override {
         if (stage == FrameStage::Input) client_.Poll();

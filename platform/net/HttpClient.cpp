@@ -80,6 +80,7 @@ struct Transfer {
     std::string responseBody;
     std::string statusLine;
     size_t maxBytes = 0;
+    uint64_t order = 0; // when it started, among this client's transfers
     bool tooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
@@ -98,6 +99,7 @@ struct HttpClient::Impl {
     // would first move them, so a request's exchange starts at the same point either way.
     std::vector<std::unique_ptr<Transfer>> waiting;
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> running;
+    uint64_t started = 0;
     // Requests that failed before reaching curl; completed by the next Poll.
     std::vector<std::pair<std::shared_ptr<HttpRequest>, std::string>> failedAtStart;
 
@@ -196,6 +198,11 @@ std::shared_ptr<HttpRequest> HttpClient::Start(std::string url, const char* meth
         impl->failedAtStart.emplace_back(request, std::move(message));
         return request;
     };
+    if (!Reachable()) {
+        // Refused before any connection is made; the caller logs the error text it is handed.
+        impl->failedAtStart.emplace_back(request, kNoNetworkError);
+        return request;
+    }
     for (const auto& [name, value] : headers) {
         if (!ValidHeaderName(name)) return fail("invalid request header name \"" + name + "\"");
         if (!ValidHeaderValue(value)) return fail("request header \"" + name + "\" holds a line break");
@@ -204,6 +211,7 @@ std::shared_ptr<HttpRequest> HttpClient::Start(std::string url, const char* meth
     auto transfer = std::make_unique<Transfer>();
     transfer->request = request;
     transfer->maxBytes = maxResponseBytes;
+    transfer->order = ++impl->started;
     transfer->timeoutMs = static_cast<long>(timeout.count());
     if (std::strcmp(method, "POST") == 0) {
         transfer->post = true;
@@ -280,6 +288,24 @@ void HttpClient::Poll() {
     impl->failedAtStart.clear();
     std::vector<std::unique_ptr<Transfer>> waiting = std::move(impl->waiting);
     impl->waiting.clear();
+    if (!Reachable()) {
+        // The network went away: exchanges under way end now instead of at their time-out, and those not
+        // yet handed to curl never are; all in the order they started.
+        std::vector<std::unique_ptr<Transfer>> cut;
+        for (auto& [easy, transfer] : impl->running) {
+            Curl().multi_remove_handle(impl->multi, easy);
+            cut.push_back(std::move(transfer));
+        }
+        impl->running.clear();
+        std::sort(cut.begin(), cut.end(), [](const auto& a, const auto& b) { return a->order < b->order; });
+        for (auto& transfer : waiting)
+            cut.push_back(std::move(transfer));
+        waiting.clear();
+        for (auto& transfer : cut) {
+            transfer->request->CompleteNetworkError(kNoNetworkError);
+            finished.push_back(transfer->request);
+        }
+    }
     for (auto& transfer : waiting) {
         std::shared_ptr<HttpRequest> request = transfer->request;
         if (std::string why = impl->Launch(std::move(transfer)); !why.empty()) {

@@ -2,6 +2,7 @@
 #pragma once
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -9,6 +10,7 @@
 
 #include "platform/net/FormEncoding.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/net/Reachability.h"
 
 namespace eng {
 
@@ -25,6 +27,10 @@ using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 //
 // A request that cannot be started (bad header, transport set-up failure) is still returned; it completes
 // as a network error on the next Poll, so callers handle one failure path.
+//
+// While the reachability source reports no network, nothing is sent: a new request completes at the next
+// Poll as a network error (kNoNetworkError) without opening a connection, and requests in flight when the
+// network goes away fail the same way at the next Poll. A client without a source counts as reachable.
 //
 // Destroying the client completes every request still in flight as a network error ("Request aborted")
 // without running their callbacks. Main thread only.
@@ -51,6 +57,8 @@ public:
     std::chrono::milliseconds Timeout() const { return timeout; }
     // A larger answer is cut off and reported as a network error.
     void SetMaxResponseBytes(size_t limit) { maxResponseBytes = limit; }
+    // Where the client reads whether the network can be reached (the World's one value, in the app).
+    void SetReachability(std::function<NetworkReachability()> source) { reachability = std::move(source); }
 
     // Moves every transfer forward without waiting, then completes the finished ones and runs their
     // callbacks in the order they finished.
@@ -63,7 +71,10 @@ private:
     std::shared_ptr<HttpRequest> Start(std::string url, const char* method, std::string body,
                                        const char* contentType, const HttpHeaders& headers);
 
+    bool Reachable() const { return !reachability || IsReachable(reachability()); }
+
     std::unique_ptr<Impl> impl;
+    std::function<NetworkReachability()> reachability;
     std::chrono::milliseconds timeout = DefaultTimeout;
     size_t maxResponseBytes = DefaultMaxResponseBytes;
 };

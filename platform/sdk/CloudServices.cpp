@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/sdk/CloudServices.h"
 
+#include "platform/app/Application.h"
 #include "platform/app/Services.h"
 #include "platform/data/Json.h"
 #include "platform/net/HttpRequest.h"
@@ -27,6 +28,11 @@ void CloudServices::Configure(std::string address, std::string packageId) {
 
 std::string CloudServices::Url(const char* path) const {
     return address_ + path;
+}
+
+// Read for the scripted answers; over HTTP the client reads the same value and refuses to send.
+bool CloudServices::Online() const {
+    return world_.Get<AppService>().NetworkReachable();
 }
 
 // ---------------------------------------------------------------- core
@@ -87,6 +93,10 @@ void CloudServices::StartSignIn(CloudTask task) {
         return;
     }
     if (script.servedConfig) {
+        if (!Online()) {
+            Later([finish] { finish(kNoNetworkError, "", ""); });
+            return;
+        }
         Later([finish] { finish("", "scripted-player", "scripted-token"); });
         return;
     }
@@ -153,6 +163,10 @@ CloudTask CloudServices::FetchConfigsAsync(const json& userAttributes, const jso
     CloudTask task;
     if (script.failStep == CloudStep::Fetch) {
         Later([task] { task.Fail("Remote configuration fetch failed: the fetch step was made to fail."); });
+        return task;
+    }
+    if (script.servedConfig && !Online()) {
+        Later([task] { task.Fail(std::string("Remote configuration fetch failed: ") + kNoNetworkError); });
         return task;
     }
     if (script.servedConfig) {

@@ -7,6 +7,8 @@
 //                                                        -> {"configs":{"settings":{KEY: VALUE, ...}}}
 // The drive interface may script it instead: a served configuration answers sign-in and fetch without
 // HTTP, and a failing step fails whatever the mode. Every step finishes at a later frame, on the main thread.
+// No network (the World's AppService reachability): sign-in and fetch fail with the HTTP client's network
+// error in either mode, sending nothing; core initialisation needs no network.
 // The access token is never written to the log.
 
 #include "platform/core/Result.h"
@@ -105,6 +107,7 @@ public:
 
 private:
     std::string Url(const char* path) const;
+    bool Online() const;
     void StartSignIn(CloudTask task);
     void FinishFetch(const CloudTask& task, nlohmann::json&& settings, const char* origin);
     // Finishes `task` at the next frame.

@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "platform/sdk/ConsentPlatform.h"
 
+#include "platform/app/Application.h"
 #include "platform/core/World.h"
 
 namespace eng {
 namespace {
 constexpr int kInternalError = 1;
+constexpr int kInternetError = 2;
 constexpr int kInvalidOperation = 3;
+
+bool Online(World& world) {
+    return world.Get<AppService>().NetworkReachable();
+}
 } // namespace
 
 void ConsentPlatform::RequestConsentInfoUpdate(const ConsentRequestParameters& parameters,
@@ -14,7 +20,10 @@ void ConsentPlatform::RequestConsentInfoUpdate(const ConsentRequestParameters& p
     ++updateRequests;
     lastParameters = parameters;
     std::optional<FormError> error;
-    if (!script.updateError.empty())
+    if (!Online(world_))
+        error = FormError{kInternetError,
+                          "No internet connection: the consent information could not be updated."};
+    else if (!script.updateError.empty())
         error = FormError{kInternalError, script.updateError};
     else
         infoUpdated = true;
@@ -26,6 +35,8 @@ void ConsentPlatform::LoadAndShowConsentFormIfRequired(ConsentCallback done) {
     std::optional<FormError> error;
     if (!infoUpdated)
         error = FormError{kInvalidOperation, "Consent information is not up to date: update it first."};
+    else if (script.required && !Online(world_))
+        error = FormError{kInternetError, "No internet connection: the consent form could not be loaded."};
     else if (!script.formError.empty())
         error = FormError{kInternalError, script.formError};
     else if (form_)

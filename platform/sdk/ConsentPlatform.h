@@ -4,6 +4,8 @@
 // information update and the consent form shown if required. The form is answered by the person in the
 // desktop app (FormOnScreen / AnswerForm) or by the script in tests and the drive interface.
 // Completions run on the main thread at a later frame than the call. Main thread only.
+// No network (the World's AppService reachability): the information update, and loading a form that is
+// required, fail with the internet error (code 2); the next call once the network is back goes through.
 
 #include "platform/core/Service.h"
 

@@ -14,6 +14,7 @@ namespace {
 // The SDK's error codes, as far as this network reports them.
 constexpr int kInternalError = 0;
 constexpr int kInvalidRequest = 1;
+constexpr int kNetworkError = 2;
 constexpr int kNoFill = 3;
 
 size_t Slot(AdFormat format) {
@@ -30,6 +31,10 @@ SimulatedAdNetwork::~SimulatedAdNetwork() = default;
 
 double SimulatedAdNetwork::Now() const {
     return world_.clock().unscaledTime();
+}
+
+bool SimulatedAdNetwork::Online() const {
+    return world_.Get<AppService>().NetworkReachable();
 }
 
 void SimulatedAdNetwork::Raise(std::function<void()> event) {
@@ -80,17 +85,35 @@ std::optional<LoadAdError> SimulatedAdNetwork::CheckAdUnit(const std::string& ad
                            "': expected ca-app-pub- followed by 16 digits, a slash and 10 digits."};
 }
 
+SimulatedAdNetwork::PendingLoad SimulatedAdNetwork::Pending(const AdLoadScript& script) const {
+    PendingLoad load;
+    load.script = script;
+    load.offline = !Online();
+    // A request that cannot leave the device fails at once, not after the network's latency.
+    load.due = load.offline ? Now() : Now() + std::max(0.0, script.latency);
+    return load;
+}
+
+std::optional<LoadAdError> SimulatedAdNetwork::LoadError(const PendingLoad& load,
+                                                         const std::string& adUnitId) const {
+    if (auto invalid = CheckAdUnit(adUnitId)) return invalid;
+    if (load.offline || !Online())
+        return LoadAdError{kNetworkError, "Network error: the device has no network connection."};
+    if (!load.script.error.empty()) return LoadAdError{kInternalError, load.script.error};
+    return std::nullopt;
+}
+
 void SimulatedAdNetwork::LoadFullScreen(std::shared_ptr<FullScreenAd> ad, FullScreenLoaded done) {
-    const AdLoadScript& script = Script(ad->format());
     ++loadsRequested_[Slot(ad->format())];
-    pending_.push_back(
-        {Now() + std::max(0.0, script.latency), script, std::move(ad), std::move(done), {}, 0});
+    PendingLoad load = Pending(Script(ad->format()));
+    load.ad = std::move(ad);
+    load.done = std::move(done);
+    pending_.push_back(std::move(load));
 }
 
 void SimulatedAdNetwork::CompleteLoad(PendingLoad& load) {
     auto ad = load.ad;
-    std::optional<LoadAdError> error = CheckAdUnit(ad->adUnitId());
-    if (!error && !load.script.error.empty()) error = LoadAdError{kInternalError, load.script.error};
+    std::optional<LoadAdError> error = LoadError(load, ad->adUnitId());
     auto done = std::move(load.done);
     if (error) {
         Raise([done, error] { done(nullptr, error); });
@@ -256,18 +279,18 @@ void SimulatedAdNetwork::Track(const std::shared_ptr<BannerView>& view) {
 
 void SimulatedAdNetwork::LoadBanner(BannerView& view) {
     if (view.destroyed_) return;
-    const AdLoadScript& script = Script(view.format());
     ++loadsRequested_[Slot(view.format())];
-    pending_.push_back(
-        {Now() + std::max(0.0, script.latency), script, nullptr, {}, view.weak_from_this(), ++view.loadSeq_});
+    PendingLoad load = Pending(Script(view.format()));
+    load.view = view.weak_from_this();
+    load.viewSeq = ++view.loadSeq_;
+    pending_.push_back(std::move(load));
 }
 
 void SimulatedAdNetwork::CompleteBannerLoad(PendingLoad& load) {
     auto view = load.view.lock();
     if (!view || view->destroyed_ || view->loadSeq_ != load.viewSeq)
         return; // replaced or destroyed meanwhile
-    std::optional<LoadAdError> error = CheckAdUnit(view->adUnitId());
-    if (!error && !load.script.error.empty()) error = LoadAdError{kInternalError, load.script.error};
+    std::optional<LoadAdError> error = LoadError(load, view->adUnitId());
     if (!error && !load.script.fill) error = LoadAdError{kNoFill, "No fill."};
     if (error) {
         RaiseOn(view, [error = *error](BannerView& v) {

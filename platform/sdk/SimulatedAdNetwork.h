@@ -8,6 +8,9 @@
 // (time scale 0) does not stop adverts.
 // Events: every callback to the app (load completions, advert events, initialisation, rewards) goes
 // through Raise: at once with the main-thread option on, else at the start of the next frame.
+// No network (the World's AppService reachability): a load requested then fails at the next frame with
+// the network error (code 2), and one in flight when the network goes away fails at its completion;
+// adverts already loaded still show, as the real SDK's cached ones do.
 
 #include "platform/core/Service.h"
 #include "platform/sdk/AdTypes.h"
@@ -117,6 +120,7 @@ private:
         FullScreenLoaded done;
         std::weak_ptr<BannerView> view; // banner
         uint64_t viewSeq = 0;
+        bool offline = false; // requested while the network was unreachable
     };
     struct Showing {
         std::shared_ptr<FullScreenAd> ad;
@@ -128,6 +132,9 @@ private:
     };
 
     double Now() const;
+    bool Online() const;
+    PendingLoad Pending(const AdLoadScript& script) const;
+    std::optional<LoadAdError> LoadError(const PendingLoad& load, const std::string& adUnitId) const;
     void CompleteLoad(PendingLoad& load);
     void CompleteBannerLoad(PendingLoad& load);
     void GrantReward();

@@ -35,6 +35,8 @@ TEST_F(AdsFacade, GatedInterstitialsAreCountedAndLoggedAndRefusedOnesLeaveNoTrac
     facade->ShowInterstitial();
     CloseOnScreen();
     facade->ShowInterstitial();
+    // The reloads these started end first: a load in flight when the network goes away fails with its line.
+    ASSERT_TRUE(RunUntil([&] { return network().LoadsInFlight(eng::AdFormat::Interstitial) == 0; }));
 
     struct Refusal {
         const char* name;
