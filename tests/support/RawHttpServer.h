@@ -48,6 +48,8 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         answer_ = std::move(bytes);
     }
+    // Connections accepted so far: a client that sends nothing never adds one.
+    int Connections() const { return connections_; }
     std::string Url(const std::string& path = "/") const {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
@@ -59,6 +61,7 @@ private:
             if (::poll(&p, 1, 50) <= 0) continue;
             int fd = ::accept(listener_, nullptr, nullptr);
             if (fd < 0) continue;
+            ++connections_;
             ReadRequest(fd);
             std::string bytes;
             {
@@ -107,6 +110,7 @@ private:
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
+    std::atomic<int> connections_{0};
     std::mutex mutex_;
     std::string answer_;
     std::thread thread_;

@@ -314,6 +314,33 @@ TEST_F(HttpClientTest, AnAnswerOverTheSizeLimitIsCutOffAsANetworkError) {
     EXPECT_NE(request->Error().find("larger than 5 bytes"), std::string::npos) << request->Error();
 }
 
+TEST_F(HttpClientTest,
+       ARequestInFlightWhenTheNetworkGoesAwayFailsAtTheNextPollAndTheNextOneOnlineGoesThrough) {
+    auto reachability = eng::NetworkReachability::ReachableViaCarrierDataNetwork;
+    client.SetReachability([&] { return reachability; });
+    auto slow = client.Get(server.Url("/slow"));
+    int calls = 0;
+    slow->OnDone([&](eng::HttpRequest&) { ++calls; });
+    for (int i = 0; i < 20; ++i) {
+        client.Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(slow->IsDone());
+
+    reachability = eng::NetworkReachability::NotReachable;
+    client.Poll();
+    EXPECT_TRUE(slow->IsDone());
+    EXPECT_TRUE(slow->IsNetworkError());
+    EXPECT_EQ(slow->Error(), eng::kNoNetworkError);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(client.InFlight(), 0u);
+
+    reachability = eng::NetworkReachability::ReachableViaLocalAreaNetwork;
+    auto next = client.Get(server.Url("/hello"));
+    ASSERT_TRUE(PollUntil(client, [&] { return next->IsDone(); }));
+    EXPECT_EQ(next->Text(), "hello world");
+}
+
 TEST_F(HttpClientTest, DestroyingTheClientAbortsRequestsInFlightWithoutCallbacks) {
     auto owned = std::make_unique<eng::HttpClient>();
     auto request = owned->Get(server.Url("/slow"));
