@@ -50,7 +50,9 @@ const std::map<std::string, Help, std::less<>>& Table() {
          {"set {NAME: VALUE, ...} (before start); none: every setting with its value",
           R"({"ok":true,"settings":{"packageId":"com.vexogames.joltjardare"}})"}},
         {"net",
-         {"reachable (optional): \"none\", \"carrier\" or \"lan\"; answers the reachability now",
+         {"reachable (optional): \"none\", \"carrier\" or \"lan\" (none: HTTP requests, ad loads, the "
+          "consent update, sign-in and the remote configuration fetch fail with their network errors); "
+          "answers the reachability now",
           R"({"ok":true,"reachable":"none"})"}},
         {"focus", {"value: true or false (the app gains or loses focus)", R"({"ok":true})"}},
         {"opened", {"", R"({"ok":true,"opened":["https://play.google.com/store/apps/details?id=..."]})"}},

@@ -2,6 +2,7 @@
 // The app started on a phone without network, through the drive interface: it runs on its installation
 // defaults, says in its log what could not be reached, sends nothing, and its adverts load once the network
 // is back.
+#include "platform/net/Reachability.h"
 #include "platform/storage/StoredSettings.h"
 #include "support/AppFixture.h"
 #include "support/RawHttpServer.h"

@@ -13,6 +13,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/net/LoopbackServer.h"
+#include "platform/net/Reachability.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Services.h"
 #include "platform/core/World.h"
+#include "platform/net/Reachability.h"
 #include "platform/sdk/BannerView.h"
 #include "platform/sdk/CloudServices.h"
 #include "platform/sdk/ConsentPlatform.h"
@@ -230,12 +231,18 @@ TEST_F(NoNetwork, EachServiceFailsAtOnceWithItsNetworkErrorAndItsNextAttemptOnce
         Outcome offline = c.attempt(*this);
         for (int frame = 0; frame < 3 && !offline(); ++frame) // at once: no latency, no time-out
             world->Frame();
-        ASSERT_TRUE(offline()) << c.service;
+        if (!offline()) {
+            ADD_FAILURE() << c.service << ": still running while offline";
+            continue;
+        }
         EXPECT_NE(offline()->find(c.offlineError), std::string::npos) << c.service << ": " << *offline();
 
         SetReachable(true);
         Outcome online = c.attempt(*this);
-        ASSERT_TRUE(sdktest::PumpUntil(*world, [&] { return online().has_value(); })) << c.service;
+        if (!sdktest::PumpUntil(*world, [&] { return online().has_value(); })) {
+            ADD_FAILURE() << c.service << ": no answer online";
+            continue;
+        }
         EXPECT_EQ(*online(), "") << c.service;
         // The server saw only the attempt made online: the one made offline never connected.
         EXPECT_EQ(server.Connections() - before, c.connectionsWhenOnline) << c.service;
