@@ -120,9 +120,8 @@ int main() {
     options.seedDemo = true;
     options.logRequests = false;
     jjserver::PublisherServer server(options);
-    std::string error;
-    if (!server.Start(error)) {
-        std::fprintf(stderr, "publisher-server: %s\n", error.c_str());
+    if (auto started = server.Start(); !started) {
+        std::fprintf(stderr, "publisher-server: %s\n", started.error().message.c_str());
         return 1;
     }
     std::vector<double> appMs, bareMs;

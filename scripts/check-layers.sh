@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails on an include that points up or sideways against docs/architecture.md: platform includes no
 # subsystem and no app; the subsystems (game, ads, publisher, legacy) include no app; ads never includes
-# game; game never includes legacy; the server includes only itself. Nor may a layer above platform include
+# game; game never includes legacy; the server includes only itself and platform/core/Result.h (header-only). Nor may a layer above platform include
 # the outside libraries that platform keeps behind its own headers (Bullet, SQLite, curl, SDL, pugixml, stb).
 # Tests, benchmarks and the app may include anything.
 set -euo pipefail
@@ -22,7 +22,9 @@ status=0
 for layer in platform game ads publisher legacy server; do
   [ -d "$layer" ] || continue
   for folder in $(forbidden "$layer"); do
-    if hits=$(grep -rnE --include="*.h" --include="*.hpp" --include="*.cpp" "^\s*#\s*include\s+\"$folder/" "$layer"); then
+    hits=$(grep -rnE --include="*.h" --include="*.hpp" --include="*.cpp" "^\s*#\s*include\s+\"$folder/" "$layer" || true)
+    [ "$layer" = server ] && hits=$(printf '%s\n' "$hits" | grep -v '"platform/core/Result.h"' || true)
+    if [ -n "$hits" ]; then
       echo "$layer/ must not include $folder/:" >&2
       echo "$hits" | sed 's/^/  /' >&2
       status=1

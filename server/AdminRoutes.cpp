@@ -10,29 +10,26 @@ namespace {
 void PutSettings(ServerContext& context, const HttpRequest& req, HttpResponse& res) {
     auto body = ParseJsonBody(req, res);
     if (!body) return;
-    SettingsRecord record;
-    std::string error;
-    if (!SettingsFromJson(*body, record, error)) return SendError(res, 400, error);
-    if (!context.db.UpsertSettings(record, error))
-        return SendError(res, 500, "settings not stored: " + error);
-    SendJson(res, 200, SettingsToJson(record));
+    eng::Result<SettingsRecord> record = SettingsFromJson(*body);
+    if (!record) return SendError(res, 400, record.error().message);
+    if (auto stored = context.db.UpsertSettings(*record); !stored)
+        return SendError(res, 500, "settings not stored: " + stored.error().message);
+    SendJson(res, 200, SettingsToJson(*record));
 }
 
 void DeleteSettings(ServerContext& context, const HttpRequest& req, HttpResponse& res) {
-    bool deleted = false;
-    std::string error;
-    if (!context.db.DeleteSettings(req.captures[0], deleted, error))
-        return SendError(res, 500, "settings not deleted: " + error);
-    SendJson(res, 200, {{"deleted", deleted}});
+    eng::Result<bool> deleted = context.db.DeleteSettings(req.captures[0]);
+    if (!deleted) return SendError(res, 500, "settings not deleted: " + deleted.error().message);
+    SendJson(res, 200, {{"deleted", *deleted}});
 }
 
 void PutMoreGames(ServerContext& context, const HttpRequest& req, HttpResponse& res) {
     auto body = ParseJsonBody(req, res);
     if (!body) return;
-    std::vector<GameRow> rows;
-    std::string error;
-    if (!GamesFromJson(*body, rows, error)) return SendError(res, 400, error);
-    if (!context.db.ReplaceGames(rows, error)) return SendError(res, 500, "games table not stored: " + error);
+    eng::Result<std::vector<GameRow>> rows = GamesFromJson(*body);
+    if (!rows) return SendError(res, 400, rows.error().message);
+    if (auto stored = context.db.ReplaceGames(*rows); !stored)
+        return SendError(res, 500, "games table not stored: " + stored.error().message);
     nlohmann::ordered_json stored = nlohmann::ordered_json::array();
     for (const auto& row : context.db.Games())
         stored.push_back(GameToJson(row));
@@ -56,9 +53,8 @@ void PutRemoteConfig(ServerContext& context, const HttpRequest& req, HttpRespons
             return SendError(res, 400, "configuration key \"" + key + "\" must be true or false");
         values.emplace_back(key, value.get<bool>());
     }
-    std::string error;
-    if (!context.db.ReplaceRemoteConfig(package->get<std::string>(), values, error))
-        return SendError(res, 500, "remote configuration not stored: " + error);
+    if (auto stored = context.db.ReplaceRemoteConfig(package->get<std::string>(), values); !stored)
+        return SendError(res, 500, "remote configuration not stored: " + stored.error().message);
     nlohmann::ordered_json stored = nlohmann::ordered_json::object();
     for (const auto& [key, value] : values)
         stored[key] = value;
@@ -82,20 +78,17 @@ void PutImage(ServerContext& context, const HttpRequest& req, HttpResponse& res)
     if (!CheckPictureNames(folder, packageId, res)) return;
     if (!LooksLikeJpeg(req.body)) return SendError(res, 400, "the body is not a JPEG picture");
     if (req.body.size() > MaxImageBytes) return SendError(res, 400, "the picture is too large");
-    std::string error;
-    if (!context.db.PutImage(folder, packageId, req.body, error))
-        return SendError(res, 500, "picture not stored: " + error);
+    if (auto stored = context.db.PutImage(folder, packageId, req.body); !stored)
+        return SendError(res, 500, "picture not stored: " + stored.error().message);
     SendJson(res, 200, {{"folder", folder}, {"packageId", packageId}, {"bytes", req.body.size()}});
 }
 
 void DeleteImage(ServerContext& context, const HttpRequest& req, HttpResponse& res) {
     std::string folder = req.captures[0], packageId = req.captures[1];
     if (!CheckPictureNames(folder, packageId, res)) return;
-    bool deleted = false;
-    std::string error;
-    if (!context.db.DeleteImage(folder, packageId, deleted, error))
-        return SendError(res, 500, "picture not deleted: " + error);
-    SendJson(res, 200, {{"deleted", deleted}});
+    eng::Result<bool> deleted = context.db.DeleteImage(folder, packageId);
+    if (!deleted) return SendError(res, 500, "picture not deleted: " + deleted.error().message);
+    SendJson(res, 200, {{"deleted", *deleted}});
 }
 
 } // namespace

@@ -20,12 +20,16 @@ void AddCloudRoutes(Router& router, ServerContext& context) {
             if (!body) return;
             if (!body->is_object()) return SendError(res, 400, "the sign-in body must be a JSON object");
         }
-        std::string playerId = RandomHex(16);
-        std::string accessToken = RandomHex(32);
-        std::string error;
-        if (!context.db.AddPlayer(playerId, accessToken, static_cast<long long>(std::time(nullptr)), error))
-            return SendError(res, 500, "sign-in could not be stored: " + error);
-        SendJson(res, 200, {{"playerId", playerId}, {"accessToken", accessToken}});
+        eng::Result<std::string> playerId = RandomHex(16), accessToken = RandomHex(32);
+        if (!playerId || !accessToken)
+            return SendError(res, 500,
+                             "sign-in could not be made: " +
+                                 (playerId ? accessToken : playerId).error().message);
+        if (auto stored =
+                context.db.AddPlayer(*playerId, *accessToken, static_cast<long long>(std::time(nullptr)));
+            !stored)
+            return SendError(res, 500, "sign-in could not be stored: " + stored.error().message);
+        SendJson(res, 200, {{"playerId", *playerId}, {"accessToken", *accessToken}});
     });
 
     router.Add("POST", CloudRemoteConfigPath, [&context](const HttpRequest& req, HttpResponse& res) {

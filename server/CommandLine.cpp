@@ -33,77 +33,70 @@ const char* UsageText() {
 
 namespace {
 
-bool ParseNumber(const std::string& arg, const std::string& text, long long low, long long high,
-                 long long& out, std::string& error) {
+eng::Result<long long> ParseNumber(const std::string& arg, const std::string& text, long long low,
+                                   long long high) {
     long long value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) {
-        error = arg + " needs a number from " + std::to_string(low) + " to " + std::to_string(high) +
-                ", not \"" + text + "\"";
-        return false;
-    }
-    out = value;
-    return true;
+    if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
+        return eng::Error{arg + " needs a number from " + std::to_string(low) + " to " +
+                          std::to_string(high) + ", not \"" + text + "\""};
+    return value;
 }
 
 } // namespace
 
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
-                                            const char* environmentToken, std::string& error) {
+eng::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
+                                          const char* environmentToken) {
     CommandLine line;
     if (environmentToken) line.options.adminToken = environmentToken;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size() || args[i + 1].empty()) {
-                error = arg + " needs a value";
-                return false;
-            }
+        auto value = [&](std::string& out) -> eng::Result<void> {
+            if (i + 1 >= args.size() || args[i + 1].empty()) return eng::Error{arg + " needs a value"};
             out = args[++i];
-            return true;
+            return {};
         };
-        auto number = [&](long long low, long long high, auto& out) {
+        auto number = [&](long long low, long long high, auto& out) -> eng::Result<void> {
             std::string text;
-            long long parsed = 0;
-            if (!value(text) || !ParseNumber(arg, text, low, high, parsed, error)) return false;
+            JJ_TRY(value(text));
+            JJ_TRY_SET(const long long parsed, ParseNumber(arg, text, low, high));
             out = static_cast<std::remove_reference_t<decltype(out)>>(parsed);
-            return true;
+            return {};
         };
         if (arg == "--help" || arg == "-h") {
             line.help = true;
         } else if (arg == "--host") {
-            if (!value(line.options.host)) return std::nullopt;
+            JJ_TRY(value(line.options.host));
         } else if (arg == "--port") {
-            if (!number(0, 65535, line.options.port)) return std::nullopt;
+            JJ_TRY(number(0, 65535, line.options.port));
         } else if (arg == "--db") {
-            if (!value(line.options.dbPath)) return std::nullopt;
+            JJ_TRY(value(line.options.dbPath));
         } else if (arg == "--images") {
-            if (!value(line.options.imagesDir)) return std::nullopt;
+            JJ_TRY(value(line.options.imagesDir));
         } else if (arg == "--admin-token") {
-            if (!value(line.options.adminToken)) return std::nullopt;
+            JJ_TRY(value(line.options.adminToken));
         } else if (arg == "--seed-demo") {
             line.options.seedDemo = true;
         } else if (arg == "--demo-package") {
-            if (!value(line.options.demoPackage)) return std::nullopt;
+            JJ_TRY(value(line.options.demoPackage));
         } else if (arg == "--quiet") {
             line.options.logRequests = false;
         } else if (arg == "--db-pool") {
-            if (!number(1, 1000, line.options.dbPool)) return std::nullopt;
+            JJ_TRY(number(1, 1000, line.options.dbPool));
         } else if (arg == "--threads") {
-            if (!number(1, 256, line.options.threads)) return std::nullopt;
+            JJ_TRY(number(1, 256, line.options.threads));
         } else if (arg == "--max-connections") {
-            if (!number(1, 1000000, line.options.limits.maxConnections)) return std::nullopt;
+            JJ_TRY(number(1, 1000000, line.options.limits.maxConnections));
         } else if (arg == "--sign-in-per-minute") {
-            if (!number(0, 1000000, line.options.signInPerMinute)) return std::nullopt;
+            JJ_TRY(number(0, 1000000, line.options.signInPerMinute));
         } else if (arg == "--sign-in-burst") {
-            if (!number(1, 1000000, line.options.signInBurst)) return std::nullopt;
+            JJ_TRY(number(1, 1000000, line.options.signInBurst));
         } else if (arg == "--purge-after") {
-            if (!number(0, 100LL * 365 * 24 * 3600, line.options.purgeAfterSeconds)) return std::nullopt;
+            JJ_TRY(number(0, 100LL * 365 * 24 * 3600, line.options.purgeAfterSeconds));
         } else if (arg == "--trust-proxy") {
             line.options.trustProxy = true;
         } else {
-            error = "unknown argument \"" + arg + "\"";
-            return std::nullopt;
+            return eng::Error{"unknown argument \"" + arg + "\""};
         }
     }
     return line;

@@ -14,9 +14,8 @@ struct CommandLine {
 };
 
 // Reads the arguments after the program name. The admin token comes from --admin-token, else from
-// `environmentToken` (JJ_ADMIN_TOKEN; null when unset). nullopt with a reason on a bad argument.
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
-                                            const char* environmentToken, std::string& error);
+// `environmentToken` (JJ_ADMIN_TOKEN; null when unset). Refuses a bad argument with the reason.
+eng::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args, const char* environmentToken);
 
 const char* UsageText();
 

@@ -10,9 +10,9 @@ bool Database::IsPostgresAddress(const std::string& address) {
     return address.rfind("postgresql://", 0) == 0 || address.rfind("postgres://", 0) == 0;
 }
 
-std::unique_ptr<Database> Database::Open(const std::string& address, int poolSize, std::string& error) {
-    if (IsPostgresAddress(address)) return PostgresDatabase::Open(address, poolSize, error);
-    return SqliteDatabase::Open(address, error);
+eng::Result<std::unique_ptr<Database>> Database::Open(const std::string& address, int poolSize) {
+    if (IsPostgresAddress(address)) return PostgresDatabase::Open(address, poolSize);
+    return SqliteDatabase::Open(address);
 }
 
 } // namespace jjserver

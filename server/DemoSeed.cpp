@@ -14,18 +14,15 @@ const std::vector<GameRow> DemoGames = {
     {0, "com.vexogames.bubblepop", "1600000103"},
 };
 
-bool StorePicture(Database& db, const char* folder, const std::string& id, int w, int h, std::string& error) {
+eng::Result<void> StorePicture(Database& db, const char* folder, const std::string& id, int w, int h) {
     std::string jpeg = MakeDemoJpeg(w, h, std::string(folder) + "/" + id);
-    if (jpeg.empty()) {
-        error = "the demo picture encoder failed";
-        return false;
-    }
-    return db.PutImage(folder, id, jpeg, error);
+    if (jpeg.empty()) return eng::Error{"the demo picture encoder failed"};
+    return db.PutImage(folder, id, jpeg);
 }
 
 } // namespace
 
-bool SeedDemo(Database& db, const std::string& appPackage, std::string& error) {
+eng::Result<void> SeedDemo(Database& db, const std::string& appPackage) {
     SettingsRecord settings;
     settings.packageName = appPackage;
     settings.adsVisibility = 1;
@@ -36,22 +33,22 @@ bool SeedDemo(Database& db, const std::string& appPackage, std::string& error) {
         strip += (strip.empty() ? "" : "|") + game.packageName;
     settings.moregamesAd = strip;
     settings.delayInAds = 30;
-    if (!db.UpsertSettings(settings, error)) return false;
+    JJ_TRY(db.UpsertSettings(settings));
 
     for (const auto& game : DemoGames)
-        if (!db.UpsertGame(game, error)) return false;
+        JJ_TRY(db.UpsertGame(game));
 
     RemoteConfigValues allOn = {{"BannerAd", true},   {"InterstitialAd", true},
                                 {"RewardedAd", true}, {"RewardedInterstitialAd", true},
                                 {"AppOpenAd", true},  {"MrecAd", true}};
-    if (!db.ReplaceRemoteConfig(DefaultConfigPackage, allOn, error)) return false;
+    JJ_TRY(db.ReplaceRemoteConfig(DefaultConfigPackage, allOn));
 
-    if (!StorePicture(db, "bigadlandscape", settings.bigAd, 640, 360, error)) return false;
-    if (!StorePicture(db, "bigadportrait", settings.bigAd, 360, 640, error)) return false;
-    if (!StorePicture(db, "icons", settings.smallAd, 128, 128, error)) return false;
+    JJ_TRY(StorePicture(db, "bigadlandscape", settings.bigAd, 640, 360));
+    JJ_TRY(StorePicture(db, "bigadportrait", settings.bigAd, 360, 640));
+    JJ_TRY(StorePicture(db, "icons", settings.smallAd, 128, 128));
     for (const auto& game : DemoGames)
-        if (!StorePicture(db, "moregames", game.packageName, 128, 128, error)) return false;
-    return true;
+        JJ_TRY(StorePicture(db, "moregames", game.packageName, 128, 128));
+    return {};
 }
 
 } // namespace jjserver

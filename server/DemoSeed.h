@@ -12,6 +12,6 @@ inline constexpr const char* DefaultDemoPackage = "com.vexogames.joltjardare";
 // Writes the demo data: a settings row for `appPackage` promoting three other demo games, those games in
 // the games table, a default remote configuration with every advert format on, and a generated picture
 // for every advert the settings row names. Rows are inserted or replaced by key; other rows stay.
-bool SeedDemo(Database& db, const std::string& appPackage, std::string& error);
+eng::Result<void> SeedDemo(Database& db, const std::string& appPackage);
 
 } // namespace jjserver

@@ -286,11 +286,8 @@ HttpServer::~HttpServer() {
     Stop();
 }
 
-bool HttpServer::Start(std::string& error) {
-    if (impl->running) {
-        error = "the server is already started";
-        return false;
-    }
+eng::Result<void> HttpServer::Start() {
+    if (impl->running) return eng::Error{"the server is already started"};
     int threads = impl->config.threads;
     if (threads <= 0) threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
     impl->contexts.clear();
@@ -319,10 +316,9 @@ bool HttpServer::Start(std::string& error) {
         }
     }
     if (!bound) {
-        error = "cannot listen on " + config.host + ":" + std::to_string(config.port) +
-                " (address in use, or not an address of this machine)";
         impl->contexts.clear();
-        return false;
+        return eng::Error{"cannot listen on " + config.host + ":" + std::to_string(config.port) +
+                          " (address in use, or not an address of this machine)"};
     }
     impl->port = acceptor->local_endpoint().port();
     impl->acceptor = std::move(acceptor);
@@ -333,7 +329,7 @@ bool HttpServer::Start(std::string& error) {
     asio::co_spawn(*impl->contexts[0], impl->Accept(), asio::detached);
     for (auto& context : impl->contexts)
         impl->threads.emplace_back([ctx = context.get()] { ctx->run(); });
-    return true;
+    return {};
 }
 
 void HttpServer::Stop() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Result.h"
 #include "server/HttpTypes.h"
 
 namespace jjserver {
@@ -54,8 +55,8 @@ public:
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
 
-    // Binds and starts serving on background threads; false with a reason when the address cannot be bound.
-    bool Start(std::string& error);
+    // Binds and starts serving on background threads; refused with a reason when the address cannot be bound.
+    eng::Result<void> Start();
     // Stops accepting, drops open connections and joins the threads. Safe to call twice.
     void Stop();
     bool Running() const;

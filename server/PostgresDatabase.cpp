@@ -57,18 +57,18 @@ CREATE INDEX IF NOT EXISTS players_unfetched ON players (createdAt) WHERE fetche
 constexpr auto PoolWait = std::chrono::seconds(10);
 
 // Owns a PGresult.
-class Result {
+class PgResult {
 public:
-    Result() = default;
-    explicit Result(PGresult* r) : result(r) {}
-    ~Result() { PQclear(result); }
-    Result(Result&& other) noexcept : result(other.result) { other.result = nullptr; }
-    Result& operator=(Result&& other) noexcept {
+    PgResult() = default;
+    explicit PgResult(PGresult* r) : result(r) {}
+    ~PgResult() { PQclear(result); }
+    PgResult(PgResult&& other) noexcept : result(other.result) { other.result = nullptr; }
+    PgResult& operator=(PgResult&& other) noexcept {
         std::swap(result, other.result);
         return *this;
     }
-    Result(const Result&) = delete;
-    Result& operator=(const Result&) = delete;
+    PgResult(const PgResult&) = delete;
+    PgResult& operator=(const PgResult&) = delete;
 
     bool Ok() const {
         auto status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
@@ -152,15 +152,15 @@ struct PostgresDatabase::Impl {
 
     // Runs a statement prepared under `name` on this connection (prepared on first use). A broken
     // connection is reset and, outside a transaction, the statement tried once more.
-    static Result Run(Connection& c, const char* name, const char* sql, const std::vector<Param>& params,
-                      bool binaryResult = false) {
+    static PgResult Run(Connection& c, const char* name, const char* sql, const std::vector<Param>& params,
+                        bool binaryResult = false) {
         for (int attempt = 0; attempt < 2; ++attempt) {
             if (PQstatus(c.conn) != CONNECTION_OK) {
                 PQreset(c.conn);
                 c.prepared.clear();
             }
             if (!c.prepared.count(name)) {
-                Result prepared(PQprepare(c.conn, name, sql, static_cast<int>(params.size()), nullptr));
+                PgResult prepared(PQprepare(c.conn, name, sql, static_cast<int>(params.size()), nullptr));
                 if (prepared.Ok()) {
                     c.prepared.insert(name);
                 } else if (PQstatus(c.conn) == CONNECTION_OK || attempt == 1) {
@@ -176,58 +176,55 @@ struct PostgresDatabase::Impl {
                 lengths.push_back(static_cast<int>(p.value.size()));
                 formats.push_back(p.binary ? 1 : 0);
             }
-            Result result(PQexecPrepared(c.conn, name, static_cast<int>(params.size()), values.data(),
-                                         lengths.data(), formats.data(), binaryResult ? 1 : 0));
+            PgResult result(PQexecPrepared(c.conn, name, static_cast<int>(params.size()), values.data(),
+                                           lengths.data(), formats.data(), binaryResult ? 1 : 0));
             bool retry = !result.Ok() && PQstatus(c.conn) != CONNECTION_OK &&
                          PQtransactionStatus(c.conn) != PQTRANS_INTRANS && attempt == 0;
             if (!retry) return result;
         }
-        return Result();
+        return PgResult();
     }
 
-    static bool Plain(Connection& c, const char* sql, std::string& error) {
-        Result result(PQexec(c.conn, sql));
-        if (result.Ok()) return true;
-        error = result.Error(c.conn);
-        return false;
+    // The statement's result, or the database's account of why it failed.
+    static eng::Result<PgResult> Checked(PgResult result, Connection& c) {
+        if (!result.Ok()) return eng::Error{result.Error(c.conn)};
+        return result;
     }
 
-    // Runs `body` in a transaction on one connection, committing when it returns true.
-    template <typename Body> bool InTransaction(std::string& error, Body&& body) {
+    static eng::Result<void> Plain(Connection& c, const char* sql) {
+        JJ_TRY(Checked(PgResult(PQexec(c.conn, sql)), c));
+        return {};
+    }
+
+    // Runs `body` in a transaction on one connection, committing when it succeeds.
+    template <typename Body> eng::Result<void> InTransaction(Body&& body) {
         Lease c(*this);
-        if (!c) {
-            error = "no database connection came free in time";
-            return false;
-        }
+        if (!c) return eng::Error{"no database connection came free in time"};
         if (PQstatus(c->conn) != CONNECTION_OK) {
             PQreset(c->conn);
             c->prepared.clear();
         }
-        if (!Plain(*c.operator->(), "BEGIN", error)) return false;
-        if (body(*c.operator->())) return Plain(*c.operator->(), "COMMIT", error);
-        std::string ignored;
-        Plain(*c.operator->(), "ROLLBACK", ignored);
-        return false;
+        JJ_TRY(Plain(*c.operator->(), "BEGIN"));
+        if (eng::Result<void> done = body(*c.operator->()); !done) {
+            (void)Plain(*c.operator->(), "ROLLBACK"); // the body's failure is the one to report
+            return done;
+        }
+        return Plain(*c.operator->(), "COMMIT");
     }
 
-    // One statement on any free connection; sets `error` on failure.
-    Result Query(const char* name, const char* sql, const std::vector<Param>& params, std::string& error,
-                 bool binaryResult = false) {
+    // One statement on any free connection.
+    eng::Result<PgResult> Query(const char* name, const char* sql, const std::vector<Param>& params,
+                                bool binaryResult = false) {
         Lease c(*this);
-        if (!c) {
-            error = "no database connection came free in time";
-            return Result();
-        }
-        Result result = Run(*c.operator->(), name, sql, params, binaryResult);
-        if (!result.Ok()) error = result.Error(c->conn);
-        return result;
+        if (!c) return eng::Error{"no database connection came free in time"};
+        return Checked(Run(*c.operator->(), name, sql, params, binaryResult), *c.operator->());
     }
 };
 
 PostgresDatabase::PostgresDatabase(std::unique_ptr<Impl> state) : impl(std::move(state)) {}
 PostgresDatabase::~PostgresDatabase() = default;
 
-std::unique_ptr<Database> PostgresDatabase::Open(const std::string& uri, int poolSize, std::string& error) {
+eng::Result<std::unique_ptr<Database>> PostgresDatabase::Open(const std::string& uri, int poolSize) {
     auto state = std::make_unique<Impl>();
     for (int i = 0; i < std::max(1, poolSize); ++i) {
         auto c = std::make_unique<Connection>();
@@ -237,51 +234,47 @@ std::unique_ptr<Database> PostgresDatabase::Open(const std::string& uri, int poo
             while (!reason.empty() && reason.back() == '\n')
                 reason.pop_back();
             // The URI may hold a password; the message names only the failure.
-            error = "cannot connect to PostgreSQL: " + reason;
-            return nullptr;
+            return eng::Error{"cannot connect to PostgreSQL: " + reason};
         }
         state->idle.push_back(c.get());
         state->all.push_back(std::move(c));
     }
     Connection& first = *state->all.front();
-    Result quiet(PQexec(first.conn, "SET client_min_messages = warning"));
-    std::string step;
-    if (!Impl::Plain(first, "BEGIN", step) || !Impl::Plain(first, Schema, step) ||
-        !Impl::Plain(first, "COMMIT", step)) {
-        error = "cannot create tables in PostgreSQL: " + step;
-        return nullptr;
-    }
+    PgResult quiet(PQexec(first.conn, "SET client_min_messages = warning"));
+    eng::Result<void> created = Impl::Plain(first, "BEGIN");
+    if (created) created = Impl::Plain(first, Schema);
+    if (created) created = Impl::Plain(first, "COMMIT");
+    if (!created) return eng::Error{"cannot create tables in PostgreSQL: " + created.error().message};
     return std::unique_ptr<Database>(new PostgresDatabase(std::move(state)));
 }
 
 std::optional<SettingsRecord> PostgresDatabase::FindSettings(const std::string& packageName) {
-    std::string error;
-    Result q =
+    auto q =
         impl->Query("find_settings",
                     "SELECT sno, adsVisibility, packageName, bigAd, smallAd, featureAd, exitAd, moregamesAd, "
                     "disableAdsVersions, delayInAds, adsNetworkPriority FROM basicsettings "
                     "WHERE packageName = $1",
-                    {packageName}, error);
-    if (!q.Ok() || q.Rows() == 0) return std::nullopt;
+                    {packageName});
+    if (!q || q->Rows() == 0) return std::nullopt;
     SettingsRecord r;
-    r.sno = q.Int(0, 0);
-    r.adsVisibility = q.Int(0, 1);
-    r.packageName = q.Text(0, 2);
-    r.bigAd = q.Text(0, 3);
-    r.smallAd = q.Text(0, 4);
-    r.featureAd = q.Text(0, 5);
-    r.exitAd = q.Text(0, 6);
-    r.moregamesAd = q.Text(0, 7);
-    r.disableAdsVersions = q.Text(0, 8);
-    r.delayInAds = q.Int(0, 9);
-    r.adsNetworkPriority = q.Int(0, 10);
+    r.sno = q->Int(0, 0);
+    r.adsVisibility = q->Int(0, 1);
+    r.packageName = q->Text(0, 2);
+    r.bigAd = q->Text(0, 3);
+    r.smallAd = q->Text(0, 4);
+    r.featureAd = q->Text(0, 5);
+    r.exitAd = q->Text(0, 6);
+    r.moregamesAd = q->Text(0, 7);
+    r.disableAdsVersions = q->Text(0, 8);
+    r.delayInAds = q->Int(0, 9);
+    r.adsNetworkPriority = q->Int(0, 10);
     return r;
 }
 
-bool PostgresDatabase::UpsertSettings(SettingsRecord& record, std::string& error) {
-    return impl->InTransaction(error, [&](Connection& c) {
-        if (!Impl::Plain(c, "LOCK TABLE basicsettings IN SHARE ROW EXCLUSIVE MODE", error)) return false;
-        Result q = Impl::Run(
+eng::Result<void> PostgresDatabase::UpsertSettings(SettingsRecord& record) {
+    return impl->InTransaction([&](Connection& c) -> eng::Result<void> {
+        JJ_TRY(Impl::Plain(c, "LOCK TABLE basicsettings IN SHARE ROW EXCLUSIVE MODE"));
+        PgResult q = Impl::Run(
             c, "upsert_settings",
             "INSERT INTO basicsettings (sno, packageName, adsVisibility, bigAd, smallAd, featureAd, exitAd, "
             "moregamesAd, disableAdsVersions, delayInAds, adsNetworkPriority) "
@@ -295,168 +288,149 @@ bool PostgresDatabase::UpsertSettings(SettingsRecord& record, std::string& error
             {record.packageName, record.adsVisibility, record.bigAd, record.smallAd, record.featureAd,
              record.exitAd, record.moregamesAd, record.disableAdsVersions, record.delayInAds,
              record.adsNetworkPriority});
-        if (!q.Ok() || q.Rows() != 1) {
-            error = q.Error(c.conn);
-            return false;
-        }
+        if (!q.Ok() || q.Rows() != 1) return eng::Error{q.Error(c.conn)};
         record.sno = q.Int(0, 0);
-        return true;
+        return {};
     });
 }
 
-bool PostgresDatabase::DeleteSettings(const std::string& packageName, bool& deleted, std::string& error) {
-    Result q = impl->Query("delete_settings", "DELETE FROM basicsettings WHERE packageName = $1",
-                           {packageName}, error);
-    if (!q.Ok()) return false;
-    deleted = q.Affected() > 0;
-    return true;
+eng::Result<bool> PostgresDatabase::DeleteSettings(const std::string& packageName) {
+    JJ_TRY_SET(PgResult q, impl->Query("delete_settings", "DELETE FROM basicsettings WHERE packageName = $1",
+                                       {packageName}));
+    return q.Affected() > 0;
 }
 
 std::vector<GameRow> PostgresDatabase::Games() {
-    std::string error;
-    Result q =
-        impl->Query("games", "SELECT sno, packageName, appStoreId FROM gamesdata ORDER BY sno", {}, error);
+    auto q = impl->Query("games", "SELECT sno, packageName, appStoreId FROM gamesdata ORDER BY sno", {});
     std::vector<GameRow> rows;
-    if (!q.Ok()) return rows;
-    for (int i = 0; i < q.Rows(); ++i)
-        rows.push_back({q.Int(i, 0), q.Text(i, 1), q.Text(i, 2)});
+    if (!q) return rows;
+    for (int i = 0; i < q->Rows(); ++i)
+        rows.push_back({q->Int(i, 0), q->Text(i, 1), q->Text(i, 2)});
     return rows;
 }
 
-bool PostgresDatabase::ReplaceGames(const std::vector<GameRow>& rows, std::string& error) {
-    return impl->InTransaction(error, [&](Connection& c) {
-        if (!Impl::Plain(c, "LOCK TABLE gamesdata IN SHARE ROW EXCLUSIVE MODE", error)) return false;
-        if (!Impl::Plain(c, "DELETE FROM gamesdata", error)) return false;
+eng::Result<void> PostgresDatabase::ReplaceGames(const std::vector<GameRow>& rows) {
+    return impl->InTransaction([&](Connection& c) -> eng::Result<void> {
+        JJ_TRY(Impl::Plain(c, "LOCK TABLE gamesdata IN SHARE ROW EXCLUSIVE MODE"));
+        JJ_TRY(Impl::Plain(c, "DELETE FROM gamesdata"));
         // Rows with a given number first, so the automatic numbers of the others do not take them.
         for (bool numbered : {true, false}) {
             for (const auto& row : rows) {
                 if ((row.sno > 0) != numbered) continue;
-                Result q = numbered ? Impl::Run(c, "insert_game_numbered",
-                                                "INSERT INTO gamesdata (sno, packageName, appStoreId) "
-                                                "VALUES ($1, $2, $3)",
-                                                {row.sno, row.packageName, row.appStoreId})
-                                    : Impl::Run(c, "insert_game",
-                                                "INSERT INTO gamesdata (sno, packageName, appStoreId) VALUES "
-                                                "((SELECT COALESCE(MAX(sno), 0) + 1 FROM gamesdata), $1, $2)",
-                                                {row.packageName, row.appStoreId});
-                if (!q.Ok()) {
-                    error = q.Error(c.conn);
-                    return false;
-                }
+                PgResult q = numbered
+                                 ? Impl::Run(c, "insert_game_numbered",
+                                             "INSERT INTO gamesdata (sno, packageName, appStoreId) "
+                                             "VALUES ($1, $2, $3)",
+                                             {row.sno, row.packageName, row.appStoreId})
+                                 : Impl::Run(c, "insert_game",
+                                             "INSERT INTO gamesdata (sno, packageName, appStoreId) VALUES "
+                                             "((SELECT COALESCE(MAX(sno), 0) + 1 FROM gamesdata), $1, $2)",
+                                             {row.packageName, row.appStoreId});
+                JJ_TRY(Impl::Checked(std::move(q), c));
             }
         }
-        return true;
+        return {};
     });
 }
 
-bool PostgresDatabase::UpsertGame(const GameRow& row, std::string& error) {
-    return impl->InTransaction(error, [&](Connection& c) {
-        if (!Impl::Plain(c, "LOCK TABLE gamesdata IN SHARE ROW EXCLUSIVE MODE", error)) return false;
-        Result q = Impl::Run(c, "upsert_game",
-                             "INSERT INTO gamesdata (sno, packageName, appStoreId) VALUES "
-                             "((SELECT COALESCE(MAX(sno), 0) + 1 FROM gamesdata), $1, $2) "
-                             "ON CONFLICT (packageName) DO UPDATE SET appStoreId = EXCLUDED.appStoreId",
-                             {row.packageName, row.appStoreId});
-        if (!q.Ok()) error = q.Error(c.conn);
-        return q.Ok();
+eng::Result<void> PostgresDatabase::UpsertGame(const GameRow& row) {
+    return impl->InTransaction([&](Connection& c) -> eng::Result<void> {
+        JJ_TRY(Impl::Plain(c, "LOCK TABLE gamesdata IN SHARE ROW EXCLUSIVE MODE"));
+        JJ_TRY(Impl::Checked(
+            Impl::Run(c, "upsert_game",
+                      "INSERT INTO gamesdata (sno, packageName, appStoreId) VALUES "
+                      "((SELECT COALESCE(MAX(sno), 0) + 1 FROM gamesdata), $1, $2) "
+                      "ON CONFLICT (packageName) DO UPDATE SET appStoreId = EXCLUDED.appStoreId",
+                      {row.packageName, row.appStoreId}),
+            c));
+        return {};
     });
 }
 
 std::optional<std::string> PostgresDatabase::FindImage(const std::string& folder,
                                                        const std::string& packageId) {
-    std::string error;
-    Result q = impl->Query("find_image", "SELECT data FROM images WHERE folder = $1 AND packageId = $2",
-                           {folder, packageId}, error, true);
-    if (!q.Ok() || q.Rows() == 0) return std::nullopt;
-    return q.Text(0, 0);
+    auto q = impl->Query("find_image", "SELECT data FROM images WHERE folder = $1 AND packageId = $2",
+                         {folder, packageId}, true);
+    if (!q || q->Rows() == 0) return std::nullopt;
+    return q->Text(0, 0);
 }
 
-bool PostgresDatabase::PutImage(const std::string& folder, const std::string& packageId,
-                                const std::string& bytes, std::string& error) {
-    Result q = impl->Query("put_image",
-                           "INSERT INTO images (folder, packageId, data) VALUES ($1, $2, $3) "
-                           "ON CONFLICT (folder, packageId) DO UPDATE SET data = EXCLUDED.data",
-                           {folder, packageId, Param::Bytes(bytes)}, error);
-    return q.Ok();
+eng::Result<void> PostgresDatabase::PutImage(const std::string& folder, const std::string& packageId,
+                                             const std::string& bytes) {
+    JJ_TRY(impl->Query("put_image",
+                       "INSERT INTO images (folder, packageId, data) VALUES ($1, $2, $3) "
+                       "ON CONFLICT (folder, packageId) DO UPDATE SET data = EXCLUDED.data",
+                       {folder, packageId, Param::Bytes(bytes)}));
+    return {};
 }
 
-bool PostgresDatabase::DeleteImage(const std::string& folder, const std::string& packageId, bool& deleted,
-                                   std::string& error) {
-    Result q = impl->Query("delete_image", "DELETE FROM images WHERE folder = $1 AND packageId = $2",
-                           {folder, packageId}, error);
-    if (!q.Ok()) return false;
-    deleted = q.Affected() > 0;
-    return true;
+eng::Result<bool> PostgresDatabase::DeleteImage(const std::string& folder, const std::string& packageId) {
+    JJ_TRY_SET(PgResult q,
+               impl->Query("delete_image", "DELETE FROM images WHERE folder = $1 AND packageId = $2",
+                           {folder, packageId}));
+    return q.Affected() > 0;
 }
 
 RemoteConfigValues PostgresDatabase::RemoteConfig(const std::string& packageId) {
-    std::string error;
     // The package's own rows sort before the default's; only the first owner's rows are used.
-    Result q =
+    auto q =
         impl->Query("remote_config",
                     "SELECT packageId, key, value FROM remote_config WHERE packageId = $1 OR packageId = $2 "
                     "ORDER BY packageId <> $1, position, key",
-                    {packageId, DefaultConfigPackage}, error);
+                    {packageId, DefaultConfigPackage});
     RemoteConfigValues values;
-    if (!q.Ok() || q.Rows() == 0) return values;
-    std::string owner = q.Text(0, 0);
-    for (int i = 0; i < q.Rows() && q.Text(i, 0) == owner; ++i)
-        values.emplace_back(q.Text(i, 1), q.Int(i, 2) != 0);
+    if (!q || q->Rows() == 0) return values;
+    std::string owner = q->Text(0, 0);
+    for (int i = 0; i < q->Rows() && q->Text(i, 0) == owner; ++i)
+        values.emplace_back(q->Text(i, 1), q->Int(i, 2) != 0);
     return values;
 }
 
-bool PostgresDatabase::ReplaceRemoteConfig(const std::string& packageId, const RemoteConfigValues& values,
-                                           std::string& error) {
-    return impl->InTransaction(error, [&](Connection& c) {
-        Result clear = Impl::Run(c, "clear_remote_config", "DELETE FROM remote_config WHERE packageId = $1",
-                                 {packageId});
-        if (!clear.Ok()) {
-            error = clear.Error(c.conn);
-            return false;
-        }
+eng::Result<void> PostgresDatabase::ReplaceRemoteConfig(const std::string& packageId,
+                                                        const RemoteConfigValues& values) {
+    return impl->InTransaction([&](Connection& c) -> eng::Result<void> {
+        JJ_TRY(Impl::Checked(Impl::Run(c, "clear_remote_config",
+                                       "DELETE FROM remote_config WHERE packageId = $1", {packageId}),
+                             c));
         int position = 0;
         for (const auto& [key, value] : values) {
-            Result q = Impl::Run(
-                c, "insert_remote_config",
-                "INSERT INTO remote_config (packageId, key, value, position) VALUES ($1, $2, $3, $4)",
-                {packageId, key, value ? 1 : 0, position++});
-            if (!q.Ok()) {
-                error = q.Error(c.conn);
-                return false;
-            }
+            JJ_TRY(Impl::Checked(
+                Impl::Run(
+                    c, "insert_remote_config",
+                    "INSERT INTO remote_config (packageId, key, value, position) VALUES ($1, $2, $3, $4)",
+                    {packageId, key, value ? 1 : 0, position++}),
+                c));
         }
-        return true;
+        return {};
     });
 }
 
-bool PostgresDatabase::AddPlayer(const std::string& playerId, const std::string& accessToken, long long now,
-                                 std::string& error) {
-    Result q = impl->Query("add_player",
-                           "INSERT INTO players (playerId, accessToken, createdAt) VALUES ($1, $2, $3)",
-                           {playerId, accessToken, now}, error);
-    return q.Ok();
+eng::Result<void> PostgresDatabase::AddPlayer(const std::string& playerId, const std::string& accessToken,
+                                              long long now) {
+    JJ_TRY(impl->Query("add_player",
+                       "INSERT INTO players (playerId, accessToken, createdAt) VALUES ($1, $2, $3)",
+                       {playerId, accessToken, now}));
+    return {};
 }
 
 std::optional<std::string> PostgresDatabase::PlayerForToken(const std::string& accessToken, long long now) {
-    std::string error;
-    Result q =
-        impl->Query("player_for_token", "SELECT playerId, fetchedAt FROM players WHERE accessToken = $1",
-                    {accessToken}, error);
-    if (!q.Ok() || q.Rows() == 0) return std::nullopt;
-    std::string playerId = q.Text(0, 0);
-    if (q.IsNull(0, 1)) {
+    auto q = impl->Query("player_for_token", "SELECT playerId, fetchedAt FROM players WHERE accessToken = $1",
+                         {accessToken});
+    if (!q || q->Rows() == 0) return std::nullopt;
+    std::string playerId = q->Text(0, 0);
+    if (q->IsNull(0, 1)) {
         // A player that cannot be marked is still signed in; the purge may take it later.
-        impl->Query("mark_fetched",
-                    "UPDATE players SET fetchedAt = $1 WHERE playerId = $2 AND fetchedAt IS NULL",
-                    {now, playerId}, error);
+        (void)impl->Query("mark_fetched",
+                          "UPDATE players SET fetchedAt = $1 WHERE playerId = $2 AND fetchedAt IS NULL",
+                          {now, playerId});
     }
     return playerId;
 }
 
-long long PostgresDatabase::PurgeUnfetchedPlayers(long long cutoff, std::string& error) {
-    Result q = impl->Query("purge_players", "DELETE FROM players WHERE fetchedAt IS NULL AND createdAt < $1",
-                           {cutoff}, error);
-    if (!q.Ok()) return -1;
+eng::Result<long long> PostgresDatabase::PurgeUnfetchedPlayers(long long cutoff) {
+    JJ_TRY_SET(PgResult q,
+               impl->Query("purge_players", "DELETE FROM players WHERE fetchedAt IS NULL AND createdAt < $1",
+                           {cutoff}));
     return q.Affected();
 }
 

@@ -16,27 +16,26 @@ public:
     // `uri` is a libpq connection URI (postgresql://user@host:port/db?...). Opens `poolSize` connections,
     // then creates the tables when missing (under an advisory lock, so processes starting together do
     // not collide).
-    static std::unique_ptr<Database> Open(const std::string& uri, int poolSize, std::string& error);
+    static eng::Result<std::unique_ptr<Database>> Open(const std::string& uri, int poolSize);
     ~PostgresDatabase() override;
 
     std::optional<SettingsRecord> FindSettings(const std::string& packageName) override;
-    bool UpsertSettings(SettingsRecord& record, std::string& error) override;
-    bool DeleteSettings(const std::string& packageName, bool& deleted, std::string& error) override;
+    eng::Result<void> UpsertSettings(SettingsRecord& record) override;
+    eng::Result<bool> DeleteSettings(const std::string& packageName) override;
     std::vector<GameRow> Games() override;
-    bool ReplaceGames(const std::vector<GameRow>& rows, std::string& error) override;
-    bool UpsertGame(const GameRow& row, std::string& error) override;
+    eng::Result<void> ReplaceGames(const std::vector<GameRow>& rows) override;
+    eng::Result<void> UpsertGame(const GameRow& row) override;
     std::optional<std::string> FindImage(const std::string& folder, const std::string& packageId) override;
-    bool PutImage(const std::string& folder, const std::string& packageId, const std::string& bytes,
-                  std::string& error) override;
-    bool DeleteImage(const std::string& folder, const std::string& packageId, bool& deleted,
-                     std::string& error) override;
+    eng::Result<void> PutImage(const std::string& folder, const std::string& packageId,
+                               const std::string& bytes) override;
+    eng::Result<bool> DeleteImage(const std::string& folder, const std::string& packageId) override;
     RemoteConfigValues RemoteConfig(const std::string& packageId) override;
-    bool ReplaceRemoteConfig(const std::string& packageId, const RemoteConfigValues& values,
-                             std::string& error) override;
-    bool AddPlayer(const std::string& playerId, const std::string& accessToken, long long now,
-                   std::string& error) override;
+    eng::Result<void> ReplaceRemoteConfig(const std::string& packageId,
+                                          const RemoteConfigValues& values) override;
+    eng::Result<void> AddPlayer(const std::string& playerId, const std::string& accessToken,
+                                long long now) override;
     std::optional<std::string> PlayerForToken(const std::string& accessToken, long long now) override;
-    long long PurgeUnfetchedPlayers(long long cutoff, std::string& error) override;
+    eng::Result<long long> PurgeUnfetchedPlayers(long long cutoff) override;
 
 private:
     struct Impl;

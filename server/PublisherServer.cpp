@@ -68,27 +68,20 @@ bool PublisherServer::Running() const {
     return impl && impl->http->Running();
 }
 
-bool PublisherServer::Start(std::string& error) {
-    if (impl) {
-        error = "the server is already started";
-        return false;
-    }
-    if (options.port < 0 || options.port > 65535) {
-        error = "port " + std::to_string(options.port) + " is outside 0-65535";
-        return false;
-    }
+eng::Result<void> PublisherServer::Start() {
+    if (impl) return eng::Error{"the server is already started"};
+    if (options.port < 0 || options.port > 65535)
+        return eng::Error{"port " + std::to_string(options.port) + " is outside 0-65535"};
     auto next = std::make_unique<Impl>();
-    next->db = Database::Open(options.dbPath, options.dbPool, error);
-    if (!next->db) return false;
-    if (options.seedDemo && !SeedDemo(*next->db, options.demoPackage, error)) {
-        error = "demo data not written: " + error;
-        return false;
-    }
+    JJ_TRY_SET(next->db, Database::Open(options.dbPath, options.dbPool));
+    if (options.seedDemo)
+        if (auto seeded = SeedDemo(*next->db, options.demoPackage); !seeded)
+            return eng::Error{"demo data not written: " + seeded.error().message};
     if (options.purgeAfterSeconds > 0) {
-        // Once before serving, so a restart never answers for players that are already past their age.
-        std::string ignored;
-        next->db->PurgeUnfetchedPlayers(
-            static_cast<long long>(std::time(nullptr)) - options.purgeAfterSeconds, ignored);
+        // Once before serving, so a restart never answers for players that are already past their age; a
+        // purge that fails is tried again on the next round.
+        (void)next->db->PurgeUnfetchedPlayers(static_cast<long long>(std::time(nullptr)) -
+                                              options.purgeAfterSeconds);
     }
     next->signInLimit =
         std::make_unique<RateLimiter>(options.signInPerMinute, options.signInBurst, options.clock);
@@ -126,7 +119,7 @@ bool PublisherServer::Start(std::string& error) {
         };
     }
     next->http = std::make_unique<HttpServer>(std::move(config));
-    if (!next->http->Start(error)) return false;
+    JJ_TRY(next->http->Start());
     port = next->http->Port();
 
     if (options.purgeAfterSeconds > 0) {
@@ -138,14 +131,13 @@ bool PublisherServer::Start(std::string& error) {
             std::unique_lock guard(state->purgeLock);
             while (!state->purgeWake.wait_for(guard, interval, [state] { return state->stopping; })) {
                 guard.unlock();
-                std::string ignored;
-                state->db->PurgeUnfetchedPlayers(static_cast<long long>(std::time(nullptr)) - age, ignored);
+                (void)state->db->PurgeUnfetchedPlayers(static_cast<long long>(std::time(nullptr)) - age);
                 guard.lock();
             }
         });
     }
     impl = std::move(next);
-    return true;
+    return {};
 }
 
 void PublisherServer::Stop() {

@@ -44,8 +44,8 @@ public:
     PublisherServer(const PublisherServer&) = delete;
     PublisherServer& operator=(const PublisherServer&) = delete;
 
-    // False with a reason when the database cannot be opened or seeded or the address cannot be bound.
-    bool Start(std::string& error);
+    // Refused with a reason when the database cannot be opened or seeded or the address cannot be bound.
+    eng::Result<void> Start();
     // Stops accepting, drops open connections and joins the serving threads. Safe to call twice.
     void Stop();
 

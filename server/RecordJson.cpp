@@ -8,30 +8,25 @@
 namespace jjserver {
 namespace {
 
-bool ReadInt(const nlohmann::json& in, const char* name, int& out, std::string& error) {
+// Reads member `name` into `out` when present; a member of another type is refused.
+eng::Result<void> ReadInt(const nlohmann::json& in, const char* name, int& out) {
     auto it = in.find(name);
-    if (it == in.end()) return true;
+    if (it == in.end()) return {};
     bool fits = it->is_number_integer() &&
                 (it->is_number_unsigned() ? it->get<uint64_t>() <= std::numeric_limits<int32_t>::max()
                                           : it->get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
                                                 it->get<int64_t>() <= std::numeric_limits<int32_t>::max());
-    if (!fits) {
-        error = std::string("\"") + name + "\" must be a 32-bit integer";
-        return false;
-    }
+    if (!fits) return eng::Error{std::string("\"") + name + "\" must be a 32-bit integer"};
     out = static_cast<int>(it->get<int64_t>());
-    return true;
+    return {};
 }
 
-bool ReadText(const nlohmann::json& in, const char* name, std::string& out, std::string& error) {
+eng::Result<void> ReadText(const nlohmann::json& in, const char* name, std::string& out) {
     auto it = in.find(name);
-    if (it == in.end()) return true;
-    if (!it->is_string()) {
-        error = std::string("\"") + name + "\" must be a string";
-        return false;
-    }
+    if (it == in.end()) return {};
+    if (!it->is_string()) return eng::Error{std::string("\"") + name + "\" must be a string"};
     out = it->get<std::string>();
-    return true;
+    return {};
 }
 
 } // namespace
@@ -60,11 +55,8 @@ nlohmann::ordered_json GameToJson(const GameRow& row) {
     return j;
 }
 
-bool SettingsFromJson(const nlohmann::json& in, SettingsRecord& out, std::string& error) {
-    if (!in.is_object()) {
-        error = "the settings record must be a JSON object";
-        return false;
-    }
+eng::Result<SettingsRecord> SettingsFromJson(const nlohmann::json& in) {
+    if (!in.is_object()) return eng::Error{"the settings record must be a JSON object"};
     static const std::set<std::string> known = {"sno",
                                                 "adsVisibility",
                                                 "packageName",
@@ -77,74 +69,51 @@ bool SettingsFromJson(const nlohmann::json& in, SettingsRecord& out, std::string
                                                 "adsNetworkPriority",
                                                 "disableAdsVersions"};
     for (const auto& [name, value] : in.items()) {
-        if (!known.count(name)) {
-            error = "unknown member \"" + name + "\" in the settings record";
-            return false;
-        }
+        if (!known.count(name)) return eng::Error{"unknown member \"" + name + "\" in the settings record"};
     }
     SettingsRecord r;
-    bool ok = ReadText(in, "packageName", r.packageName, error) &&
-              ReadInt(in, "adsVisibility", r.adsVisibility, error) && ReadText(in, "bigAd", r.bigAd, error) &&
-              ReadText(in, "smallAd", r.smallAd, error) && ReadText(in, "featureAd", r.featureAd, error) &&
-              ReadText(in, "exitAd", r.exitAd, error) && ReadText(in, "moregamesAd", r.moregamesAd, error) &&
-              ReadText(in, "disableAdsVersions", r.disableAdsVersions, error) &&
-              ReadInt(in, "delayInAds", r.delayInAds, error) &&
-              ReadInt(in, "adsNetworkPriority", r.adsNetworkPriority, error);
-    if (!ok) return false;
-    if (r.packageName.empty()) {
-        error = "\"packageName\" is required";
-        return false;
-    }
-    out = std::move(r);
-    return true;
+    JJ_TRY(ReadText(in, "packageName", r.packageName));
+    JJ_TRY(ReadInt(in, "adsVisibility", r.adsVisibility));
+    JJ_TRY(ReadText(in, "bigAd", r.bigAd));
+    JJ_TRY(ReadText(in, "smallAd", r.smallAd));
+    JJ_TRY(ReadText(in, "featureAd", r.featureAd));
+    JJ_TRY(ReadText(in, "exitAd", r.exitAd));
+    JJ_TRY(ReadText(in, "moregamesAd", r.moregamesAd));
+    JJ_TRY(ReadText(in, "disableAdsVersions", r.disableAdsVersions));
+    JJ_TRY(ReadInt(in, "delayInAds", r.delayInAds));
+    JJ_TRY(ReadInt(in, "adsNetworkPriority", r.adsNetworkPriority));
+    if (r.packageName.empty()) return eng::Error{"\"packageName\" is required"};
+    return r;
 }
 
-bool GamesFromJson(const nlohmann::json& in, std::vector<GameRow>& out, std::string& error) {
-    if (!in.is_array()) {
-        error = "the games table must be a JSON array of rows";
-        return false;
-    }
+eng::Result<std::vector<GameRow>> GamesFromJson(const nlohmann::json& in) {
+    if (!in.is_array()) return eng::Error{"the games table must be a JSON array of rows"};
     std::vector<GameRow> rows;
     std::set<std::string> packages;
     std::set<int> numbers;
     for (const auto& item : in) {
         std::string where = "row " + std::to_string(rows.size() + 1) + ": ";
-        if (!item.is_object()) {
-            error = where + "must be a JSON object";
-            return false;
-        }
+        if (!item.is_object()) return eng::Error{where + "must be a JSON object"};
         for (const auto& [name, value] : item.items()) {
-            if (name != "sno" && name != "packageName" && name != "appStoreId") {
-                error = where + "unknown member \"" + name + "\"";
-                return false;
-            }
+            if (name != "sno" && name != "packageName" && name != "appStoreId")
+                return eng::Error{where + "unknown member \"" + name + "\""};
         }
         GameRow row;
-        if (!ReadText(item, "packageName", row.packageName, error) ||
-            !ReadText(item, "appStoreId", row.appStoreId, error) || !ReadInt(item, "sno", row.sno, error)) {
-            error = where + error;
-            return false;
-        }
-        if (row.packageName.empty()) {
-            error = where + "\"packageName\" is required";
-            return false;
-        }
-        if (row.sno < 0) {
-            error = where + "\"sno\" must be positive (or left out)";
-            return false;
-        }
-        if (!packages.insert(row.packageName).second) {
-            error = where + "package \"" + row.packageName + "\" is listed twice";
-            return false;
-        }
-        if (row.sno > 0 && !numbers.insert(row.sno).second) {
-            error = where + "row number " + std::to_string(row.sno) + " is used twice";
-            return false;
-        }
+        auto readRow = [&]() -> eng::Result<void> {
+            JJ_TRY(ReadText(item, "packageName", row.packageName));
+            JJ_TRY(ReadText(item, "appStoreId", row.appStoreId));
+            return ReadInt(item, "sno", row.sno);
+        };
+        if (eng::Result<void> read = readRow(); !read) return eng::Error{where + read.error().message};
+        if (row.packageName.empty()) return eng::Error{where + "\"packageName\" is required"};
+        if (row.sno < 0) return eng::Error{where + "\"sno\" must be positive (or left out)"};
+        if (!packages.insert(row.packageName).second)
+            return eng::Error{where + "package \"" + row.packageName + "\" is listed twice"};
+        if (row.sno > 0 && !numbers.insert(row.sno).second)
+            return eng::Error{where + "row number " + std::to_string(row.sno) + " is used twice"};
         rows.push_back(std::move(row));
     }
-    out = std::move(rows);
-    return true;
+    return rows;
 }
 
 } // namespace jjserver

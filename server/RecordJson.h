@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include "platform/core/Result.h"
+
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -15,12 +17,11 @@ nlohmann::ordered_json GameToJson(const GameRow& row);
 
 // Reads an admin upload. Integers must be JSON integers in 32-bit range, texts JSON strings; missing members
 // keep 0 / empty; "packageName" is required and non-empty; "sno" is ignored (the database numbers rows);
-// any other member is refused so that a misspelt name does not pass silently. False with a reason on
-// bad input.
-bool SettingsFromJson(const nlohmann::json& in, SettingsRecord& out, std::string& error);
+// any other member is refused so that a misspelt name does not pass silently, with the reason.
+eng::Result<SettingsRecord> SettingsFromJson(const nlohmann::json& in);
 
 // Reads an admin upload of the whole games table: an array of {"packageName", "appStoreId", "sno"?}.
 // Package ids and given row numbers must be unique.
-bool GamesFromJson(const nlohmann::json& in, std::vector<GameRow>& out, std::string& error);
+eng::Result<std::vector<GameRow>> GamesFromJson(const nlohmann::json& in);
 
 } // namespace jjserver

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <stdexcept>
 #include <vector>
 
 namespace jjserver {
@@ -156,14 +155,14 @@ bool ConstantTimeEquals(std::string_view a, std::string_view b) {
     return diff == 0;
 }
 
-std::string RandomHex(size_t bytes) {
+eng::Result<std::string> RandomHex(size_t bytes) {
     std::vector<unsigned char> raw(bytes);
     size_t filled = 0;
     while (filled < bytes) {
         ssize_t got = getrandom(raw.data() + filled, bytes - filled, 0);
         if (got < 0) {
             if (errno == EINTR) continue;
-            throw std::runtime_error("the kernel's random source failed");
+            return eng::Error{"the kernel's random source failed"};
         }
         filled += static_cast<size_t>(got);
     }

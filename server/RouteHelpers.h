@@ -41,8 +41,8 @@ std::optional<std::string> BearerToken(const HttpRequest& req);
 // Compares without an early exit, so the time taken does not tell how much of a secret matched.
 bool ConstantTimeEquals(std::string_view a, std::string_view b);
 
-// `bytes` random bytes from the kernel, as lower-case hex.
-std::string RandomHex(size_t bytes);
+// `bytes` random bytes from the kernel, as lower-case hex; refused when the kernel gives none.
+eng::Result<std::string> RandomHex(size_t bytes);
 
 // Folder names on the image host: 1-64 of [A-Za-z0-9_-].
 bool IsSafeFolderName(std::string_view name);

@@ -64,12 +64,12 @@ constexpr AddedColumn AddedColumns[] = {
 constexpr const char* Indexes =
     "CREATE INDEX IF NOT EXISTS players_unfetched ON players (createdAt) WHERE fetchedAt IS NULL;";
 
-bool Exec(sqlite3* db, const char* sql, std::string& error) {
+eng::Result<void> Exec(sqlite3* db, const char* sql) {
     char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-    error = message ? message : sqlite3_errmsg(db);
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return {};
+    eng::Error error{message ? message : sqlite3_errmsg(db)};
     sqlite3_free(message);
-    return false;
+    return error;
 }
 
 // A statement kept by its owner (prepared once), reset and unbound when the scope ends. Used under the
@@ -108,11 +108,10 @@ public:
     }
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int Step() { return stmt ? sqlite3_step(stmt) : SQLITE_ERROR; }
-    bool Run(std::string& error) {
+    eng::Result<void> Run() {
         int rc = Step();
-        if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
-        error = sqlite3_errmsg(db);
-        return false;
+        if (rc == SQLITE_DONE || rc == SQLITE_ROW) return {};
+        return eng::Error{sqlite3_errmsg(db)};
     }
     int Int(int column) { return sqlite3_column_int(stmt, column); }
     long long Int64(int column) { return sqlite3_column_int64(stmt, column); }
@@ -144,13 +143,14 @@ struct SqliteDatabase::Impl {
         sqlite3_close(db);
     }
 
-    // Runs `body` inside a transaction, committing when it returns true and rolling back otherwise.
-    template <typename Body> bool InTransaction(std::string& error, Body&& body) {
-        if (!Exec(db, "BEGIN IMMEDIATE", error)) return false;
-        if (body()) return Exec(db, "COMMIT", error);
-        std::string ignored;
-        Exec(db, "ROLLBACK", ignored);
-        return false;
+    // Runs `body` inside a transaction, committing when it succeeds and rolling back otherwise.
+    template <typename Body> eng::Result<void> InTransaction(Body&& body) {
+        JJ_TRY(Exec(db, "BEGIN IMMEDIATE"));
+        if (eng::Result<void> done = body(); !done) {
+            (void)Exec(db, "ROLLBACK"); // the body's failure is the one to report
+            return done;
+        }
+        return Exec(db, "COMMIT");
     }
 
     bool HasColumn(const char* table, const char* column) {
@@ -163,33 +163,25 @@ struct SqliteDatabase::Impl {
 SqliteDatabase::SqliteDatabase(std::unique_ptr<Impl> state) : impl(std::move(state)) {}
 SqliteDatabase::~SqliteDatabase() = default;
 
-std::unique_ptr<Database> SqliteDatabase::Open(const std::string& path, std::string& error) {
+eng::Result<std::unique_ptr<Database>> SqliteDatabase::Open(const std::string& path) {
     auto state = std::make_unique<Impl>();
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &state->db, flags, nullptr) != SQLITE_OK) {
-        error = "cannot open database \"" + path +
-                "\": " + (state->db ? sqlite3_errmsg(state->db) : "out of memory");
-        return nullptr;
-    }
+    if (sqlite3_open_v2(path.c_str(), &state->db, flags, nullptr) != SQLITE_OK)
+        return eng::Error{"cannot open database \"" + path +
+                          "\": " + (state->db ? sqlite3_errmsg(state->db) : "out of memory")};
     sqlite3_busy_timeout(state->db, 5000);
-    std::string ignored;
-    Exec(state->db, "PRAGMA journal_mode = WAL", ignored); // refused for ":memory:", which is fine
-    if (!Exec(state->db, Schema, error)) {
-        error = "cannot create tables in \"" + path + "\": " + error;
-        return nullptr;
-    }
+    (void)Exec(state->db, "PRAGMA journal_mode = WAL"); // refused for ":memory:", which is fine
+    if (auto created = Exec(state->db, Schema); !created)
+        return eng::Error{"cannot create tables in \"" + path + "\": " + created.error().message};
     for (const auto& added : AddedColumns) {
         if (state->HasColumn(added.table, added.column)) continue;
         std::string sql = std::string("ALTER TABLE ") + added.table + " ADD COLUMN " + added.definition;
-        if (!Exec(state->db, sql.c_str(), error)) {
-            error = "cannot add column " + std::string(added.column) + " in \"" + path + "\": " + error;
-            return nullptr;
-        }
+        if (auto altered = Exec(state->db, sql.c_str()); !altered)
+            return eng::Error{"cannot add column " + std::string(added.column) + " in \"" + path +
+                              "\": " + altered.error().message};
     }
-    if (!Exec(state->db, Indexes, error)) {
-        error = "cannot create indexes in \"" + path + "\": " + error;
-        return nullptr;
-    }
+    if (auto indexed = Exec(state->db, Indexes); !indexed)
+        return eng::Error{"cannot create indexes in \"" + path + "\": " + indexed.error().message};
     return std::unique_ptr<Database>(new SqliteDatabase(std::move(state)));
 }
 
@@ -215,7 +207,7 @@ std::optional<SettingsRecord> SqliteDatabase::FindSettings(const std::string& pa
     return r;
 }
 
-bool SqliteDatabase::UpsertSettings(SettingsRecord& record, std::string& error) {
+eng::Result<void> SqliteDatabase::UpsertSettings(SettingsRecord& record) {
     std::lock_guard guard(impl->lock);
     {
         Statement q(
@@ -234,21 +226,20 @@ bool SqliteDatabase::UpsertSettings(SettingsRecord& record, std::string& error) 
             .Bind(4, record.smallAd);
         q.Bind(5, record.featureAd).Bind(6, record.exitAd).Bind(7, record.moregamesAd);
         q.Bind(8, record.disableAdsVersions).Bind(9, record.delayInAds).Bind(10, record.adsNetworkPriority);
-        if (!q.Run(error)) return false;
+        JJ_TRY(q.Run());
     }
     Statement id(*impl, "SELECT sno FROM basicsettings WHERE packageName = ?");
     id.Bind(1, record.packageName);
     if (id.Step() == SQLITE_ROW) record.sno = id.Int(0);
-    return true;
+    return {};
 }
 
-bool SqliteDatabase::DeleteSettings(const std::string& packageName, bool& deleted, std::string& error) {
+eng::Result<bool> SqliteDatabase::DeleteSettings(const std::string& packageName) {
     std::lock_guard guard(impl->lock);
     Statement q(*impl, "DELETE FROM basicsettings WHERE packageName = ?");
     q.Bind(1, packageName);
-    if (!q.Run(error)) return false;
-    deleted = sqlite3_changes(impl->db) > 0;
-    return true;
+    JJ_TRY(q.Run());
+    return sqlite3_changes(impl->db) > 0;
 }
 
 std::vector<GameRow> SqliteDatabase::Games() {
@@ -260,10 +251,10 @@ std::vector<GameRow> SqliteDatabase::Games() {
     return rows;
 }
 
-bool SqliteDatabase::ReplaceGames(const std::vector<GameRow>& rows, std::string& error) {
+eng::Result<void> SqliteDatabase::ReplaceGames(const std::vector<GameRow>& rows) {
     std::lock_guard guard(impl->lock);
-    return impl->InTransaction(error, [&] {
-        if (!Exec(impl->db, "DELETE FROM gamesdata", error)) return false;
+    return impl->InTransaction([&]() -> eng::Result<void> {
+        JJ_TRY(Exec(impl->db, "DELETE FROM gamesdata"));
         // Rows with a given number first, so the automatic numbers of the others do not take them.
         for (bool numbered : {true, false}) {
             for (const auto& row : rows) {
@@ -271,19 +262,19 @@ bool SqliteDatabase::ReplaceGames(const std::vector<GameRow>& rows, std::string&
                 Statement q(*impl, "INSERT INTO gamesdata (sno, packageName, appStoreId) VALUES (?, ?, ?)");
                 if (row.sno > 0) q.Bind(1, row.sno);
                 q.Bind(2, row.packageName).Bind(3, row.appStoreId);
-                if (!q.Run(error)) return false;
+                JJ_TRY(q.Run());
             }
         }
-        return true;
+        return {};
     });
 }
 
-bool SqliteDatabase::UpsertGame(const GameRow& row, std::string& error) {
+eng::Result<void> SqliteDatabase::UpsertGame(const GameRow& row) {
     std::lock_guard guard(impl->lock);
     Statement q(*impl, "INSERT INTO gamesdata (packageName, appStoreId) VALUES (?, ?) "
                        "ON CONFLICT(packageName) DO UPDATE SET appStoreId = excluded.appStoreId");
     q.Bind(1, row.packageName).Bind(2, row.appStoreId);
-    return q.Run(error);
+    return q.Run();
 }
 
 std::optional<std::string> SqliteDatabase::FindImage(const std::string& folder,
@@ -295,23 +286,21 @@ std::optional<std::string> SqliteDatabase::FindImage(const std::string& folder,
     return q.Blob(0);
 }
 
-bool SqliteDatabase::PutImage(const std::string& folder, const std::string& packageId,
-                              const std::string& bytes, std::string& error) {
+eng::Result<void> SqliteDatabase::PutImage(const std::string& folder, const std::string& packageId,
+                                           const std::string& bytes) {
     std::lock_guard guard(impl->lock);
     Statement q(*impl, "INSERT INTO images (folder, packageId, data) VALUES (?, ?, ?) "
                        "ON CONFLICT(folder, packageId) DO UPDATE SET data = excluded.data");
     q.Bind(1, folder).Bind(2, packageId).BindBlob(3, bytes);
-    return q.Run(error);
+    return q.Run();
 }
 
-bool SqliteDatabase::DeleteImage(const std::string& folder, const std::string& packageId, bool& deleted,
-                                 std::string& error) {
+eng::Result<bool> SqliteDatabase::DeleteImage(const std::string& folder, const std::string& packageId) {
     std::lock_guard guard(impl->lock);
     Statement q(*impl, "DELETE FROM images WHERE folder = ? AND packageId = ?");
     q.Bind(1, folder).Bind(2, packageId);
-    if (!q.Run(error)) return false;
-    deleted = sqlite3_changes(impl->db) > 0;
-    return true;
+    JJ_TRY(q.Run());
+    return sqlite3_changes(impl->db) > 0;
 }
 
 RemoteConfigValues SqliteDatabase::RemoteConfig(const std::string& packageId) {
@@ -328,32 +317,32 @@ RemoteConfigValues SqliteDatabase::RemoteConfig(const std::string& packageId) {
     return {};
 }
 
-bool SqliteDatabase::ReplaceRemoteConfig(const std::string& packageId, const RemoteConfigValues& values,
-                                         std::string& error) {
+eng::Result<void> SqliteDatabase::ReplaceRemoteConfig(const std::string& packageId,
+                                                      const RemoteConfigValues& values) {
     std::lock_guard guard(impl->lock);
-    return impl->InTransaction(error, [&] {
+    return impl->InTransaction([&]() -> eng::Result<void> {
         {
             Statement clear(*impl, "DELETE FROM remote_config WHERE packageId = ?");
             clear.Bind(1, packageId);
-            if (!clear.Run(error)) return false;
+            JJ_TRY(clear.Run());
         }
         long long position = 0;
         for (const auto& [key, value] : values) {
             Statement q(*impl,
                         "INSERT INTO remote_config (packageId, key, value, position) VALUES (?, ?, ?, ?)");
             q.Bind(1, packageId).Bind(2, key).Bind(3, value ? 1 : 0).Bind(4, position++);
-            if (!q.Run(error)) return false;
+            JJ_TRY(q.Run());
         }
-        return true;
+        return {};
     });
 }
 
-bool SqliteDatabase::AddPlayer(const std::string& playerId, const std::string& accessToken, long long now,
-                               std::string& error) {
+eng::Result<void> SqliteDatabase::AddPlayer(const std::string& playerId, const std::string& accessToken,
+                                            long long now) {
     std::lock_guard guard(impl->lock);
     Statement q(*impl, "INSERT INTO players (playerId, accessToken, createdAt) VALUES (?, ?, ?)");
     q.Bind(1, playerId).Bind(2, accessToken).Bind(3, now);
-    return q.Run(error);
+    return q.Run();
 }
 
 std::optional<std::string> SqliteDatabase::PlayerForToken(const std::string& accessToken, long long now) {
@@ -368,17 +357,16 @@ std::optional<std::string> SqliteDatabase::PlayerForToken(const std::string& acc
     }
     Statement mark(*impl, "UPDATE players SET fetchedAt = ? WHERE playerId = ? AND fetchedAt IS NULL");
     mark.Bind(1, now).Bind(2, playerId);
-    std::string ignored;
-    mark.Run(ignored); // a player that cannot be marked is still signed in; the purge may take it later
+    (void)mark.Run(); // a player that cannot be marked is still signed in; the purge may take it later
     return playerId;
 }
 
-long long SqliteDatabase::PurgeUnfetchedPlayers(long long cutoff, std::string& error) {
+eng::Result<long long> SqliteDatabase::PurgeUnfetchedPlayers(long long cutoff) {
     std::lock_guard guard(impl->lock);
     Statement q(*impl, "DELETE FROM players WHERE fetchedAt IS NULL AND createdAt < ?");
     q.Bind(1, cutoff);
-    if (!q.Run(error)) return -1;
-    return sqlite3_changes(impl->db);
+    JJ_TRY(q.Run());
+    return static_cast<long long>(sqlite3_changes(impl->db));
 }
 
 } // namespace jjserver

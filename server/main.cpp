@@ -11,10 +11,9 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::string error;
-    auto line = jjserver::ParseCommandLine(args, std::getenv("JJ_ADMIN_TOKEN"), error);
+    auto line = jjserver::ParseCommandLine(args, std::getenv("JJ_ADMIN_TOKEN"));
     if (!line) {
-        std::fprintf(stderr, "publisher-server: %s\n%s", error.c_str(), jjserver::UsageText());
+        std::fprintf(stderr, "publisher-server: %s\n%s", line.error().message.c_str(), jjserver::UsageText());
         return 2;
     }
     if (line->help) {
@@ -33,8 +32,8 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
 
     jjserver::PublisherServer server(line->options);
-    if (!server.Start(error)) {
-        std::fprintf(stderr, "publisher-server: %s\n", error.c_str());
+    if (auto started = server.Start(); !started) {
+        std::fprintf(stderr, "publisher-server: %s\n", started.error().message.c_str());
         return 1;
     }
     if (line->options.adminToken.empty())

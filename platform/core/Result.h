@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-#include "platform/core/Log.h"
+// Header-only and free of the rest of the engine: the reference server (which includes nothing else of
+// platform/) fails the same way.
 
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -9,6 +12,14 @@
 #include <variant>
 
 namespace eng {
+
+namespace result_detail {
+// Reading a failed Result's value, or a good one's error: programmer misuse, like a failed JJ_ASSERT.
+[[noreturn]] inline void Misuse(const char* what) {
+    std::fprintf(stderr, "assertion failed: %s: test ok() first\n", what);
+    std::abort();
+}
+} // namespace result_detail
 
 // Why a request was refused or could not be done, in words for whoever asked (a script, a player, an
 // operator), saying how to put it right where it can.
@@ -29,15 +40,15 @@ public:
     explicit operator bool() const { return ok(); }
 
     T& value() & {
-        JJ_ASSERT(ok(), "value() of a failed Result: test ok() first");
+        if (!ok()) result_detail::Misuse("value() of a failed Result");
         return std::get<0>(state_);
     }
     const T& value() const& {
-        JJ_ASSERT(ok(), "value() of a failed Result: test ok() first");
+        if (!ok()) result_detail::Misuse("value() of a failed Result");
         return std::get<0>(state_);
     }
     T&& value() && {
-        JJ_ASSERT(ok(), "value() of a failed Result: test ok() first");
+        if (!ok()) result_detail::Misuse("value() of a failed Result");
         return std::get<0>(std::move(state_));
     }
     T& operator*() & { return value(); }
@@ -51,11 +62,11 @@ public:
     T value_or(T fallback) && { return ok() ? std::get<0>(std::move(state_)) : std::move(fallback); }
 
     const Error& error() const& {
-        JJ_ASSERT(!ok(), "error() of a good Result: test ok() first");
+        if (ok()) result_detail::Misuse("error() of a good Result");
         return std::get<1>(state_);
     }
     Error&& error() && {
-        JJ_ASSERT(!ok(), "error() of a good Result: test ok() first");
+        if (ok()) result_detail::Misuse("error() of a good Result");
         return std::get<1>(std::move(state_));
     }
 
@@ -73,11 +84,11 @@ public:
     explicit operator bool() const { return ok(); }
 
     const Error& error() const& {
-        JJ_ASSERT(!ok(), "error() of a good Result: test ok() first");
+        if (ok()) result_detail::Misuse("error() of a good Result");
         return *error_;
     }
     Error&& error() && {
-        JJ_ASSERT(!ok(), "error() of a good Result: test ok() first");
+        if (ok()) result_detail::Misuse("error() of a good Result");
         return std::move(*error_);
     }
 

@@ -80,9 +80,9 @@ public:
         options.adminToken = kAdminToken;
         options.logRequests = false;
         server = std::make_unique<jjserver::PublisherServer>(options);
-        std::string error;
-        started = server->Start(error);
-        EXPECT_TRUE(started) << error;
+        auto start = server->Start();
+        started = start.ok();
+        EXPECT_TRUE(testsupport::Succeeded(start));
     }
     std::string BaseUrl() const { return server->BaseUrl(); }
     void PutSettings(const nlohmann::json& row) {

@@ -166,12 +166,11 @@ TEST(ServerBinary, ABadArgumentExitsWithUsage) {
 }
 
 TEST(ServerCommandLine, ReadsEveryOptionAndTheFlagTokenBeatsTheEnvironment) {
-    std::string error;
     auto line = jjserver::ParseCommandLine({"--host", "::1", "--port", "0", "--db", "x.db", "--images",
                                             "pics", "--admin-token", "flag", "--seed-demo", "--demo-package",
                                             "com.p", "--quiet"},
-                                           "env", error);
-    ASSERT_TRUE(line) << error;
+                                           "env");
+    ASSERT_TRUE(testsupport::Succeeded(line));
     EXPECT_EQ(line->options.host, "::1");
     EXPECT_EQ(line->options.port, 0);
     EXPECT_EQ(line->options.dbPath, "x.db");
@@ -181,14 +180,14 @@ TEST(ServerCommandLine, ReadsEveryOptionAndTheFlagTokenBeatsTheEnvironment) {
     EXPECT_EQ(line->options.demoPackage, "com.p");
     EXPECT_FALSE(line->options.logRequests);
 
-    auto defaults = jjserver::ParseCommandLine({}, nullptr, error);
+    auto defaults = jjserver::ParseCommandLine({}, nullptr);
     ASSERT_TRUE(defaults);
     EXPECT_EQ(defaults->options.host, "127.0.0.1");
     // The app's installation default looks for the server there, so both started with defaults meet.
     const std::string appUrl = app::DefaultConfig()["remoteConfigUrl"].get<std::string>();
     EXPECT_EQ(appUrl, "http://127.0.0.1:" + std::to_string(defaults->options.port));
     EXPECT_TRUE(defaults->options.adminToken.empty());
-    EXPECT_EQ(jjserver::ParseCommandLine({}, "env", error)->options.adminToken, "env");
+    EXPECT_EQ(jjserver::ParseCommandLine({}, "env")->options.adminToken, "env");
 }
 
 TEST(ServerCommandLine, RefusesBadArguments) {
@@ -201,9 +200,7 @@ TEST(ServerCommandLine, RefusesBadArguments) {
                                                                                       {"--admin-token", ""},
                                                                                       {"--verbose"},
                                                                                       {"--host"}}) {
-        std::string error;
-        EXPECT_FALSE(jjserver::ParseCommandLine(args, nullptr, error)) << args[0];
-        EXPECT_FALSE(error.empty());
+        EXPECT_FALSE(testsupport::ErrorOf(jjserver::ParseCommandLine(args, nullptr)).empty()) << args[0];
     }
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "server/PublisherServer.h"
+#include "support/ResultAssert.h"
 
 namespace jjtest {
 
@@ -131,8 +132,7 @@ protected:
         client.reset();
         server.reset();
         server = std::make_unique<jjserver::PublisherServer>(std::move(options));
-        std::string error;
-        ASSERT_TRUE(server->Start(error)) << error;
+        ASSERT_TRUE(testsupport::Succeeded(server->Start()));
         client = std::make_unique<httplib::Client>("127.0.0.1", server->Port());
         client->set_read_timeout(10, 0);
     }

@@ -14,24 +14,22 @@ using jjtest::ServerTest;
 class ServerStore : public ServerTest {
 protected:
     std::unique_ptr<jjserver::Database> OpenDirectly() {
-        std::string error;
-        auto db = jjserver::Database::Open(PersistentDatabase(), 2, error);
-        EXPECT_TRUE(db) << error;
-        return db;
+        auto db = jjserver::Database::Open(PersistentDatabase(), 2);
+        EXPECT_TRUE(testsupport::Succeeded(db));
+        return std::move(db).value_or(nullptr);
     }
 };
 
 TEST_P(ServerStore, PlayersThatNeverFetchedArePurgedOnceOlderThanTheCutoff) {
     auto db = OpenDirectly();
     ASSERT_TRUE(db);
-    std::string error;
-    ASSERT_TRUE(db->AddPlayer("p-old", "t-old", 1000, error)) << error;
-    ASSERT_TRUE(db->AddPlayer("p-fetched", "t-fetched", 1000, error)) << error;
-    ASSERT_TRUE(db->AddPlayer("p-new", "t-new", 5000, error)) << error;
+    ASSERT_TRUE(testsupport::Succeeded(db->AddPlayer("p-old", "t-old", 1000)));
+    ASSERT_TRUE(testsupport::Succeeded(db->AddPlayer("p-fetched", "t-fetched", 1000)));
+    ASSERT_TRUE(testsupport::Succeeded(db->AddPlayer("p-new", "t-new", 5000)));
     EXPECT_EQ(db->PlayerForToken("t-fetched", 1200), "p-fetched");
 
-    EXPECT_EQ(db->PurgeUnfetchedPlayers(2000, error), 1) << error;
-    EXPECT_EQ(db->PurgeUnfetchedPlayers(2000, error), 0) << error;
+    EXPECT_EQ(db->PurgeUnfetchedPlayers(2000).value_or(-1), 1);
+    EXPECT_EQ(db->PurgeUnfetchedPlayers(2000).value_or(-1), 0);
     EXPECT_FALSE(db->PlayerForToken("t-old", 3000));
     EXPECT_EQ(db->PlayerForToken("t-fetched", 3000), "p-fetched");
     EXPECT_EQ(db->PlayerForToken("t-new", 3000), "p-new");
@@ -41,10 +39,9 @@ TEST_P(ServerStore, AServerStartingUpPurgesPlayersPastTheirAge) {
     {
         auto db = OpenDirectly();
         ASSERT_TRUE(db);
-        std::string error;
         long long twoDaysAgo = static_cast<long long>(std::time(nullptr)) - 2 * 24 * 3600;
-        ASSERT_TRUE(db->AddPlayer("p-stale", "t-stale", twoDaysAgo, error)) << error;
-        ASSERT_TRUE(db->AddPlayer("p-kept", "t-kept", twoDaysAgo, error)) << error;
+        ASSERT_TRUE(testsupport::Succeeded(db->AddPlayer("p-stale", "t-stale", twoDaysAgo)));
+        ASSERT_TRUE(testsupport::Succeeded(db->AddPlayer("p-kept", "t-kept", twoDaysAgo)));
         ASSERT_TRUE(db->PlayerForToken("t-kept", twoDaysAgo + 5));
     }
     auto options = Options();
@@ -63,8 +60,7 @@ TEST_P(ServerStore, AWriteThroughOneServerIsReadBackThroughAnotherAtOnce) {
     options.dbPath = PersistentDatabase();
     StartServer(options);
     jjserver::PublisherServer other(options);
-    std::string error;
-    ASSERT_TRUE(other.Start(error)) << error;
+    ASSERT_TRUE(testsupport::Succeeded(other.Start()));
     httplib::Client second("127.0.0.1", other.Port());
 
     auto form = httplib::Params{{"tablename", "basicsettings"}, {"packageName", "com.fleet.app"}};
@@ -121,13 +117,13 @@ TEST_P(ServerSqliteFile, AFileFromTheFirstVersionGetsTheNewColumnsAndKeepsItsRow
     ASSERT_EQ(sqlite3_exec(old, firstSchema, nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(old);
 
-    std::string error;
-    auto db = jjserver::Database::Open(path, 1, error);
-    ASSERT_TRUE(db) << error;
+    auto opened = jjserver::Database::Open(path, 1);
+    ASSERT_TRUE(testsupport::Succeeded(opened));
+    std::unique_ptr<jjserver::Database> db = std::move(opened).value();
     jjserver::RemoteConfigValues expected = {{"MrecAd", false}, {"BannerAd", true}};
     EXPECT_EQ(db->RemoteConfig("com.any"), expected);
     EXPECT_EQ(db->PlayerForToken("token-1", 200), "p1");
-    EXPECT_EQ(db->PurgeUnfetchedPlayers(1000, error), 0) << error; // it has fetched now
+    EXPECT_EQ(db->PurgeUnfetchedPlayers(1000).value_or(-1), 0); // it has fetched now
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, ServerSqliteFile, ::testing::Values(jjtest::Store::Sqlite),

@@ -5,6 +5,7 @@
 
 #include "platform/core/World.h"
 #include "server/PublisherServer.h"
+#include "support/ResultAssert.h"
 
 #include <chrono>
 #include <functional>
@@ -32,9 +33,9 @@ public:
         options.adminToken = kAdminToken;
         options.logRequests = false;
         server_ = std::make_unique<jjserver::PublisherServer>(options);
-        std::string error;
-        started_ = server_->Start(error);
-        EXPECT_TRUE(started_) << error;
+        auto started = server_->Start();
+        started_ = started.ok();
+        EXPECT_TRUE(testsupport::Succeeded(started));
     }
 
     bool started() const { return started_; }
