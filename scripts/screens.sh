@@ -60,4 +60,40 @@ session adverts \
   '{"cmd":"advance","seconds":1}' "$(shot advert-interstitial)" \
   '{"cmd":"advance","seconds":6}' '{"cmd":"ads","user":"close"}' '{"cmd":"advance","seconds":1}' "$(shot advert-banner)"
 
+# The publisher's pieces fed by the reference server: the more-games strip, a toast, the big advert in
+# both orientations and the share sheet. The pictures download while the frames run, so the loading screen
+# is stepped a frame at a time until they are in.
+server_bin=build/publisher-server
+[ -x "$server_bin" ] || { echo "build first: cmake --build build --target publisher-server" >&2; exit 1; }
+"$server_bin" --port 0 --seed-demo --quiet >"$data/server.out" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true; rm -rf "$data"' EXIT
+for _ in $(seq 50); do grep -q "listening on" "$data/server.out" && break; sleep 0.1; done
+base=$(sed -n 's/^listening on //p' "$data/server.out")
+[ -n "$base" ] || { echo "screens: publisher-server did not start" >&2; exit 1; }
+promo=$(
+  {
+    printf '%s\n' "{\"cmd\":\"config\",\"set\":{\"gameSettingsLink\":\"$base/vexo/mobile/\",\"imglink\":\"$base/mobilegames/datagames/imgads/\",\"remoteConfigUrl\":\"$base\"}}" \
+      '{"cmd":"ads","format":"app_open","fill":false}' '{"cmd":"ads","format":"banner","fill":false}' \
+      '{"cmd":"start"}'
+    for _ in $(seq 40); do
+      echo '{"cmd":"step"}'
+      sleep 0.05
+    done
+    printf '%s\n' '{"cmd":"advance","seconds":11}' "$(shot promo-strip)" \
+      '{"cmd":"call","component":"VexoBridge","method":"ToastMessage","args":["Successfully Rewarded 25 Coins"]}' \
+      '{"cmd":"step"}' "$(shot promo-toast)" '{"cmd":"advance","seconds":2.5}' \
+      '{"cmd":"call","component":"VexoBridge","method":"ShowBigAd"}' '{"cmd":"step"}' "$(shot promo-bigad-portrait)" \
+      '{"cmd":"click","button":"btnCloseBigAdPortrait"}' '{"cmd":"click","button":"share"}' \
+      '{"cmd":"step","frames":2}' "$(shot promo-share-sheet)" '{"cmd":"click","button":"shareMessages"}' \
+      '{"cmd":"orientation","value":"landscape"}' '{"cmd":"call","component":"VexoBridge","method":"ShowBigAd"}' \
+      '{"cmd":"step"}' "$(shot promo-bigad-landscape)"
+  } | xvfb-run -a -s "-screen 0 1080x1920x24" "$bin" drive --window --seed 3 --data-dir "$data/promo"
+)
+if grep -q '"ok":false' <<<"$promo"; then
+  echo "screens: a command failed in the publisher session:" >&2
+  grep -n '"ok":false' <<<"$promo" >&2
+  exit 1
+fi
+
 ls "$out"/*.png | sed 's/^/screens: /'
