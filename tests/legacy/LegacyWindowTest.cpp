@@ -4,67 +4,37 @@
 // xvfb-run with JJ_XVFB_TESTS=1); skipped elsewhere.
 #include "platform/net/ImageDecode.h"
 #include "platform/render/RenderPixels.h"
-#include "support/AppFixture.h"
-#include "support/ChildProcess.h"
+#include "support/TempDir.h"
+#include "support/WindowRun.h"
 
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 using nlohmann::json;
 using namespace rendertest;
 
-namespace {
-std::vector<json> RunDrive(const std::vector<std::string>& args, const std::vector<json>& commands) {
-    std::string input;
-    for (const json& c : commands)
-        input += c.dump() + "\n";
-    int status = 0;
-    const std::string out = testsupport::RunProgram(JJ_APP_BINARY, args, input, status);
-    EXPECT_EQ(status, 0);
-    std::vector<json> answers;
-    std::istringstream lines(out);
-    std::string line;
-    while (std::getline(lines, line))
-        answers.push_back(json::parse(line, nullptr, false));
-    return answers;
-}
-
-eng::Result<eng::ImageRGBA> ReadPng(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto image = eng::DecodeImage(bytes);
-    EXPECT_TRUE(testsupport::Succeeded(image)) << path;
-    return image;
-}
-
-bool HaveDisplay() {
-    const char* v = std::getenv("JJ_XVFB_TESTS");
-    return v && std::string(v) == "1";
-}
-} // namespace
-
 TEST(WindowLegacy, TheSampleMenuShowsItsAdvertCloseButtonStripAndPages) {
-    if (!HaveDisplay())
-        GTEST_SKIP() << "needs a display: set JJ_XVFB_TESTS=1 under xvfb-run (scripts/test.sh does)";
+    JJ_SKIP_WITHOUT_DISPLAY();
     testsupport::TempDir dir;
     const auto menuShot = dir.path() / "sample-menu.png";
     const auto pageShot = dir.path() / "sample-rate.png";
-    const auto answers =
-        RunDrive({"drive", "--window", "--data-dir", dir.path().string()},
-                 {{{"cmd", "prefs"}, {"set", "IsGotWelcomeGift"}, {"string", "true"}},
-                  {{"cmd", "start"}, {"scene", "MenuSample"}},
-                  {{"cmd", "advance"}, {"seconds", 0.5}},
-                  {{"cmd", "gui"}},
-                  {{"cmd", "ui"}},
-                  {{"cmd", "screenshot"}, {"path", menuShot.string()}},
-                  {{"cmd", "call"}, {"component", "RatePage"}, {"method", "Open"}},
-                  {{"cmd", "call"}, {"component", "RatePage"}, {"method", "StarClick"}, {"args", {4}}},
-                  {{"cmd", "advance"}, {"seconds", 1}},
-                  {{"cmd", "screenshot"}, {"path", pageShot.string()}}});
+    int status = 0;
+    const auto answers = testsupport::RunDrive(
+        {"drive", "--window", "--data-dir", dir.path().string()},
+        {{{"cmd", "prefs"}, {"set", "IsGotWelcomeGift"}, {"string", "true"}},
+         {{"cmd", "start"}, {"scene", "MenuSample"}},
+         {{"cmd", "advance"}, {"seconds", 0.5}},
+         {{"cmd", "gui"}},
+         {{"cmd", "ui"}},
+         {{"cmd", "screenshot"}, {"path", menuShot.string()}},
+         {{"cmd", "call"}, {"component", "RatePage"}, {"method", "Open"}},
+         {{"cmd", "call"}, {"component", "RatePage"}, {"method", "StarClick"}, {"args", {4}}},
+         {{"cmd", "advance"}, {"seconds", 1}},
+         {{"cmd", "screenshot"}, {"path", pageShot.string()}}},
+        status);
+    EXPECT_EQ(status, 0);
     ASSERT_EQ(answers.size(), 10u);
     if (const char* keep = std::getenv("JJ_KEEP_SHOTS")) {
         std::filesystem::copy_file(menuShot, std::filesystem::path(keep) / "sample-menu.png",
@@ -77,7 +47,7 @@ TEST(WindowLegacy, TheSampleMenuShowsItsAdvertCloseButtonStripAndPages) {
 
     const json& gui = answers[3]["elements"];
     ASSERT_EQ(gui.size(), 1u) << gui;
-    const auto image = ReadPng(menuShot);
+    const auto image = testsupport::ReadPng(menuShot);
     ASSERT_TRUE(image);
     const int x = gui[0]["rect"][0], y = gui[0]["rect"][1], side = gui[0]["rect"][2];
     EXPECT_EQ(side, image->width / 15);
@@ -101,7 +71,7 @@ TEST(WindowLegacy, TheSampleMenuShowsItsAdvertCloseButtonStripAndPages) {
     EXPECT_TRUE(progress) << answers[4];
 
     // The rate page with four stars lit lies over the menu: its card covers the middle of the screen.
-    const auto page = ReadPng(pageShot);
+    const auto page = testsupport::ReadPng(pageShot);
     ASSERT_TRUE(page);
     const Rgb card = Byte({0.18f, 0.21f, 0.34f, 1});
     const int cx = page->width / 2, cy = page->height / 2;

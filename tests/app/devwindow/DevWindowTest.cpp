@@ -14,6 +14,7 @@
 #include "support/ChildProcess.h"
 #include "support/ResultAssert.h"
 #include "support/TempDir.h"
+#include "support/WindowRun.h"
 
 #include <SDL.h>
 #include <chrono>
@@ -33,11 +34,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kTitle = "jj developer window test";
 constexpr const char* kXdotool = "/usr/bin/xdotool";
-
-bool NeedDisplay() {
-    const char* v = std::getenv("JJ_XVFB_TESTS");
-    return v && std::string(v) == "1";
-}
 
 class DevWindowSession {
 public:
@@ -167,11 +163,7 @@ public:
     // Writes a screenshot; empty on failure (with the reason in a test failure).
     eng::Result<eng::ImageRGBA> Screenshot(const fs::path& path) {
         EXPECT_TRUE(testsupport::Succeeded(backend_->Screenshot(app_.world(), path.string())));
-        std::ifstream in(path, std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        auto image = eng::DecodeImage(bytes);
-        EXPECT_TRUE(testsupport::Succeeded(image)) << path;
-        return image;
+        return testsupport::ReadPng(path);
     }
 
 private:
@@ -206,8 +198,7 @@ int DifferentPixels(const eng::ImageRGBA& a, const eng::ImageRGBA& b) {
 } // namespace
 
 TEST(WindowDevTools, TheInspectorFindsAComponentAndEditsAFieldThatInspectThenAnswers) {
-    if (!NeedDisplay())
-        GTEST_SKIP() << "needs a display: set JJ_XVFB_TESTS=1 under xvfb-run (scripts/test.sh does)";
+    JJ_SKIP_WITHOUT_DISPLAY();
     DevWindowSession s;
     ASSERT_EQ(s.error, "");
     s.Frames(5);
@@ -241,8 +232,7 @@ TEST(WindowDevTools, TheInspectorFindsAComponentAndEditsAFieldThatInspectThenAns
 }
 
 TEST(WindowDevTools, TheServicesPanelSwitchesTheNetworkTheDriveReportsAndEachPanelHasAScreenshot) {
-    if (!NeedDisplay())
-        GTEST_SKIP() << "needs a display: set JJ_XVFB_TESTS=1 under xvfb-run (scripts/test.sh does)";
+    JJ_SKIP_WITHOUT_DISPLAY();
     DevWindowSession s;
     ASSERT_EQ(s.error, "");
     s.Frames(30);

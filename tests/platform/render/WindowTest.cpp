@@ -3,9 +3,8 @@
 // runs them under xvfb-run with JJ_XVFB_TESTS=1; elsewhere they are skipped.
 #include "RenderPixels.h"
 #include "platform/net/ImageDecode.h"
-#include "support/ChildProcess.h"
-#include "support/ResultAssert.h"
 #include "support/TempDir.h"
+#include "support/WindowRun.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -25,37 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kW = 540, kH = 960;
-
-// Runs a drive session (the commands, one per line) and returns its answers.
-std::vector<json> Drive(const std::vector<std::string>& args, const std::vector<json>& commands,
-                        int& status) {
-    std::string input;
-    for (const json& c : commands)
-        input += c.dump() + "\n";
-    const std::string out = testsupport::RunProgram(JJ_APP_BINARY, args, input, status);
-    std::vector<json> answers;
-    std::istringstream lines(out);
-    std::string line;
-    while (std::getline(lines, line))
-        answers.push_back(json::parse(line, nullptr, false));
-    return answers;
-}
-
-eng::Result<eng::ImageRGBA> ReadPng(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto image = eng::DecodeImage(bytes);
-    EXPECT_TRUE(testsupport::Succeeded(image)) << path;
-    return image;
-}
-
-bool NeedDisplay() {
-    return std::getenv("JJ_XVFB_TESTS") && std::string(std::getenv("JJ_XVFB_TESTS")) == "1";
-}
-
-#define SKIP_WITHOUT_DISPLAY()                                                                               \
-    if (!NeedDisplay())                                                                                      \
-    GTEST_SKIP() << "needs a display: set JJ_XVFB_TESTS=1 under xvfb-run (scripts/test.sh does)"
 
 // Pixels inside the shown texts' rectangles that have the text's colour: glyphs, not flat plates.
 int TextPixels(const eng::ImageRGBA& img, const json& uiAnswer) {
@@ -94,12 +62,13 @@ int ShapePixels(const eng::ImageRGBA& img, const json& shapes, int y0, int y1) {
 TEST(DriveScreenshotCommand, WithoutAWindowItAnswersHowToGetOne) {
     int status = 0;
     testsupport::TempDir dir{"window"};
-    const auto answers = Drive({"drive", "--data-dir", dir.path().string()},
-                               {{{"cmd", "start"}},
-                                {{"cmd", "screenshot"}, {"path", (dir.path() / "a.png").string()}},
-                                {{"cmd", "screenshot"}, {"path", (dir.path() / "a.jpg").string()}},
-                                {{"cmd", "screenshot"}}},
-                               status);
+    const auto answers =
+        testsupport::RunDrive({"drive", "--data-dir", dir.path().string()},
+                              {{{"cmd", "start"}},
+                               {{"cmd", "screenshot"}, {"path", (dir.path() / "a.png").string()}},
+                               {{"cmd", "screenshot"}, {"path", (dir.path() / "a.jpg").string()}},
+                               {{"cmd", "screenshot"}}},
+                              status);
     EXPECT_EQ(status, 0);
     ASSERT_EQ(answers.size(), 4u);
     EXPECT_TRUE(answers[0]["ok"].get<bool>());
@@ -118,7 +87,7 @@ TEST(DriveScreenshotCommand, AskingForAWindowWithoutADisplayFailsAtOnce) {
     const std::string savedWayland = wayland ? wayland : "";
     unsetenv("WAYLAND_DISPLAY");
     int status = 0;
-    const auto answers = Drive({"drive", "--window"}, {{{"cmd", "start"}}}, status);
+    const auto answers = testsupport::RunDrive({"drive", "--window"}, {{{"cmd", "start"}}}, status);
     if (display) setenv("DISPLAY", saved.c_str(), 1);
     if (wayland) setenv("WAYLAND_DISPLAY", savedWayland.c_str(), 1);
     EXPECT_EQ(status, 2);
@@ -126,21 +95,22 @@ TEST(DriveScreenshotCommand, AskingForAWindowWithoutADisplayFailsAtOnce) {
 }
 
 TEST(WindowScreenshots, TheLoadingScreenAndTheMenuShowTheirTexts) {
-    SKIP_WITHOUT_DISPLAY();
+    JJ_SKIP_WITHOUT_DISPLAY();
     testsupport::TempDir dir{"window"};
     int status = 0;
     // No app-open advert after the loading screen: the menu itself is what this test looks at.
-    const auto answers = Drive({"drive", "--window", "--data-dir", dir.path().string()},
-                               {{{"cmd", "ads"}, {"format", "app_open"}, {"fill", false}},
-                                {{"cmd", "start"}},
-                                {{"cmd", "step"}, {"frames", 5}},
-                                {{"cmd", "ui"}},
-                                {{"cmd", "screenshot"}, {"path", (dir.path() / "loading.png").string()}},
-                                {{"cmd", "advance"}, {"seconds", 11}},
-                                {{"cmd", "scene"}},
-                                {{"cmd", "ui"}},
-                                {{"cmd", "screenshot"}, {"path", (dir.path() / "menu.png").string()}}},
-                               status);
+    const auto answers =
+        testsupport::RunDrive({"drive", "--window", "--data-dir", dir.path().string()},
+                              {{{"cmd", "ads"}, {"format", "app_open"}, {"fill", false}},
+                               {{"cmd", "start"}},
+                               {{"cmd", "step"}, {"frames", 5}},
+                               {{"cmd", "ui"}},
+                               {{"cmd", "screenshot"}, {"path", (dir.path() / "loading.png").string()}},
+                               {{"cmd", "advance"}, {"seconds", 11}},
+                               {{"cmd", "scene"}},
+                               {{"cmd", "ui"}},
+                               {{"cmd", "screenshot"}, {"path", (dir.path() / "menu.png").string()}}},
+                              status);
     EXPECT_EQ(status, 0);
     ASSERT_EQ(answers.size(), 9u);
     for (const json& a : answers)
@@ -150,7 +120,7 @@ TEST(WindowScreenshots, TheLoadingScreenAndTheMenuShowTheirTexts) {
     EXPECT_EQ(answers[6]["name"], "Menu");
     for (auto [file, ui] : {std::pair{"loading.png", 3}, std::pair{"menu.png", 7}}) {
         SCOPED_TRACE(file);
-        auto img = ReadPng(dir.path() / file);
+        auto img = testsupport::ReadPng(dir.path() / file);
         ASSERT_TRUE(img);
         ASSERT_EQ(img->width, kW);
         ASSERT_EQ(img->height, kH);
@@ -160,26 +130,26 @@ TEST(WindowScreenshots, TheLoadingScreenAndTheMenuShowTheirTexts) {
 }
 
 TEST(WindowScreenshots, TheGameShowsItsStageAndUiAndASwipeMovesIt) {
-    SKIP_WITHOUT_DISPLAY();
+    JJ_SKIP_WITHOUT_DISPLAY();
     testsupport::TempDir dir{"window"};
     int status = 0;
-    const auto answers =
-        Drive({"drive", "--window", "--data-dir", dir.path().string()},
-              {{{"cmd", "start"}, {"scene", "Game"}},
-               {{"cmd", "step"}, {"frames", 30}},
-               {{"cmd", "ui"}},
-               {{"cmd", "inspect"}, {"component", "ShapeRenderer"}, {"all", true}},
-               {{"cmd", "screenshot"}, {"path", (dir.path() / "before.png").string()}},
-               {{"cmd", "swipe"}, {"from", {0.5, 0.2}}, {"to", {0.5, 0.62}}, {"seconds", 0.12}},
-               {{"cmd", "step"}, {"frames", 30}},
-               {{"cmd", "screenshot"}, {"path", (dir.path() / "flight.png").string()}}},
-              status);
+    const auto answers = testsupport::RunDrive(
+        {"drive", "--window", "--data-dir", dir.path().string()},
+        {{{"cmd", "start"}, {"scene", "Game"}},
+         {{"cmd", "step"}, {"frames", 30}},
+         {{"cmd", "ui"}},
+         {{"cmd", "inspect"}, {"component", "ShapeRenderer"}, {"all", true}},
+         {{"cmd", "screenshot"}, {"path", (dir.path() / "before.png").string()}},
+         {{"cmd", "swipe"}, {"from", {0.5, 0.2}}, {"to", {0.5, 0.62}}, {"seconds", 0.12}},
+         {{"cmd", "step"}, {"frames", 30}},
+         {{"cmd", "screenshot"}, {"path", (dir.path() / "flight.png").string()}}},
+        status);
     EXPECT_EQ(status, 0);
     ASSERT_EQ(answers.size(), 8u);
     for (const json& a : answers)
         EXPECT_TRUE(a["ok"].get<bool>()) << a;
-    auto before = ReadPng(dir.path() / "before.png");
-    auto flight = ReadPng(dir.path() / "flight.png");
+    auto before = testsupport::ReadPng(dir.path() / "before.png");
+    auto flight = testsupport::ReadPng(dir.path() / "flight.png");
     ASSERT_TRUE(before && flight);
     EXPECT_GT(DistinctColours(*before, 0, 0, kW, kH), 16u);
     EXPECT_GT(TextPixels(*before, answers[2]), 100) << "the score and hint texts";
@@ -195,7 +165,7 @@ TEST(WindowScreenshots, TheGameShowsItsStageAndUiAndASwipeMovesIt) {
 }
 
 TEST(WindowApp, RunsItsFramesInAWindowAndExits) {
-    SKIP_WITHOUT_DISPLAY();
+    JJ_SKIP_WITHOUT_DISPLAY();
     testsupport::TempDir dir{"window"};
     int status = 0;
     const std::string out = testsupport::RunProgram(
@@ -327,17 +297,17 @@ void CheckTheWalk(const std::vector<json>& answers) {
 } // namespace
 
 TEST(WindowLayout, EveryScreenKeepsItsTextsInsideAndItsButtonsClearAt540x960) {
-    SKIP_WITHOUT_DISPLAY();
+    JJ_SKIP_WITHOUT_DISPLAY();
     testsupport::TempDir dir{"window"};
     int status = 0;
-    const auto answers =
-        Drive({"drive", "--window", "--data-dir", dir.path().string()}, WalkTheScreens(dir.path()), status);
+    const auto answers = testsupport::RunDrive({"drive", "--window", "--data-dir", dir.path().string()},
+                                               WalkTheScreens(dir.path()), status);
     EXPECT_EQ(status, 0);
     CheckTheWalk(answers);
 }
 
 TEST(WindowLayout, OnAShortDisplayTheWindowFitsItsUsableAreaAndTheLayoutHolds) {
-    SKIP_WITHOUT_DISPLAY();
+    JJ_SKIP_WITHOUT_DISPLAY();
     testsupport::TempDir dir{"window"};
     int status = 0;
     // A display of its own, 768 pixels high, as a laptop's.
