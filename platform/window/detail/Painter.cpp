@@ -93,6 +93,30 @@ struct Painter::Impl {
         return it->second.lines;
     }
 
+    // A block of `blockHeight` pixels placed in the box by the anchor's row, one line every `skip` pixels,
+    // each line placed across by the anchor's column.
+    void DrawLines(const std::vector<std::string>& text, FontFace face, int size, const Rect& box,
+                   TextAnchor anchor, float blockHeight, float skip, Color c) {
+        const int row = static_cast<int>(anchor) / 3, column = static_cast<int>(anchor) % 3;
+        float y = row == 0   ? box.y
+                  : row == 1 ? box.y + (box.height - blockHeight) / 2
+                             : box.yMax() - blockHeight;
+        const SDL_Color s = ToSdl(c);
+        for (const std::string& l : text) {
+            if (auto* line = Line(face, size, l)) {
+                const float w = static_cast<float>(line->w);
+                const float x = column == 0   ? box.x
+                                : column == 1 ? box.x + (box.width - w) / 2
+                                              : box.xMax() - w;
+                SDL_SetTextureColorMod(line->texture, s.r, s.g, s.b);
+                SDL_SetTextureAlphaMod(line->texture, s.a);
+                const SDL_FRect dst{std::round(x), std::round(y), w, static_cast<float>(line->h)};
+                SDL_RenderCopyF(r, line->texture, nullptr, &dst);
+            }
+            y += skip;
+        }
+    }
+
     // Opaque drawing skips blending: the software rasteriser then copies instead of mixing pixels.
     void Blend(bool on) {
         if (on == blending) return;
@@ -253,39 +277,12 @@ void Painter::DrawText(std::string_view text, int pixelSize, const Rect& box, Te
     if (!font) return;
     const auto& lines = impl_->Wrap(face, pixelSize, text, wrap ? static_cast<int>(box.width + 0.5f) : 0);
     const float skip = static_cast<float>(TTF_FontLineSkip(font));
-    const float total = skip * static_cast<float>(lines.size());
-    const int row = static_cast<int>(anchor) / 3, column = static_cast<int>(anchor) % 3;
-    float y = row == 0 ? box.y : row == 1 ? box.y + (box.height - total) / 2 : box.yMax() - total;
-    const SDL_Color s = ToSdl(c);
-    for (const std::string& l : lines) {
-        if (auto* line = impl_->Line(face, pixelSize, l)) {
-            const float w = static_cast<float>(line->w);
-            const float x = column == 0 ? box.x : column == 1 ? box.x + (box.width - w) / 2 : box.xMax() - w;
-            SDL_SetTextureColorMod(line->texture, s.r, s.g, s.b);
-            SDL_SetTextureAlphaMod(line->texture, s.a);
-            const SDL_FRect dst{std::round(x), std::round(y), w, static_cast<float>(line->h)};
-            SDL_RenderCopyF(impl_->r, line->texture, nullptr, &dst);
-        }
-        y += skip;
-    }
+    impl_->DrawLines(lines, face, pixelSize, box, anchor, skip * static_cast<float>(lines.size()), skip, c);
 }
 
 void Painter::DrawFitted(const TextFit& fit, const Rect& box, TextAnchor anchor, Color c, FontFace face) {
     if (fit.lines.empty() || c.a <= 0) return;
-    const int row = static_cast<int>(anchor) / 3, column = static_cast<int>(anchor) % 3;
-    float y = row == 0 ? box.y : row == 1 ? box.y + (box.height - fit.height) / 2 : box.yMax() - fit.height;
-    const SDL_Color s = ToSdl(c);
-    for (const std::string& l : fit.lines) {
-        if (auto* line = impl_->Line(face, fit.pixelSize, l)) {
-            const float w = static_cast<float>(line->w);
-            const float x = column == 0 ? box.x : column == 1 ? box.x + (box.width - w) / 2 : box.xMax() - w;
-            SDL_SetTextureColorMod(line->texture, s.r, s.g, s.b);
-            SDL_SetTextureAlphaMod(line->texture, s.a);
-            const SDL_FRect dst{std::round(x), std::round(y), w, static_cast<float>(line->h)};
-            SDL_RenderCopyF(impl_->r, line->texture, nullptr, &dst);
-        }
-        y += fit.lineSkip;
-    }
+    impl_->DrawLines(fit.lines, face, fit.pixelSize, box, anchor, fit.height, fit.lineSkip, c);
 }
 
 void Painter::DrawImage(const std::shared_ptr<const ImageRGBA>& picture, const Rect& dst, const Rect& src,
