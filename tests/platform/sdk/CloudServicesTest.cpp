@@ -3,6 +3,7 @@
 // sign-in, the remote configuration fetch and its notification.
 #include "platform/sdk/CloudServices.h"
 #include "platform/core/Log.h"
+#include "support/CapturedLog.h"
 #include "tests/platform/sdk/CloudServer.h"
 
 #include <gtest/gtest.h>
@@ -13,20 +14,12 @@ using sdktest::PumpUntil;
 
 class CloudTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        eng::Log::SetCapture(true);
-        eng::Log::TakeCaptured();
-    }
-    void TearDown() override {
-        eng::Log::TakeCaptured();
-        eng::Log::SetCapture(false);
-    }
-
     // Waits for a task; true when it finished (successfully or not).
     bool Wait(const eng::CloudTask& task) {
         return PumpUntil(world, [&] { return task.IsDone(); });
     }
 
+    testsupport::CapturedLog log_;
     eng::World world;
     eng::CloudServices& cloud = world.Get<eng::CloudServices>();
 };

@@ -3,6 +3,7 @@
 // not UTF-8 end the step with one error; nothing crashes and the configuration keeps its value.
 #include "platform/core/Log.h"
 #include "platform/sdk/CloudServices.h"
+#include "support/CapturedLog.h"
 #include "support/RawHttpServer.h"
 #include "tests/platform/sdk/CloudServer.h"
 
@@ -19,8 +20,6 @@ std::string Answer(const std::string& status, const std::string& body) {
 class HostileCloudTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::Log::SetCapture(true);
-        eng::Log::TakeCaptured();
         cloud.Configure(server.Url(""), "com.test.jar");
         server.Answer(Answer("200 OK", R"({"playerId":"p1","accessToken":"t1"})"));
         auto init = cloud.InitializeAsync();
@@ -29,14 +28,11 @@ protected:
         ASSERT_TRUE(Wait(signIn));
         ASSERT_FALSE(signIn.IsFaulted()) << signIn.error();
     }
-    void TearDown() override {
-        eng::Log::TakeCaptured();
-        eng::Log::SetCapture(false);
-    }
     bool Wait(const eng::CloudTask& task) {
         return sdktest::PumpUntil(world, [&] { return task.IsDone(); });
     }
 
+    testsupport::CapturedLog log_;
     testsupport::RawHttpServer server;
     eng::World world;
     eng::CloudServices& cloud = world.Get<eng::CloudServices>();

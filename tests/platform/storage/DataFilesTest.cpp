@@ -2,6 +2,7 @@
 #include "platform/storage/DataFiles.h"
 
 #include "platform/core/Log.h"
+#include "support/CapturedLog.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -16,15 +17,7 @@ namespace {
 
 class DataFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        eng::Log::SetCapture(true);
-        eng::Log::TakeCaptured();
-        fs::create_directories(dataDir);
-    }
-    void TearDown() override {
-        eng::Log::TakeCaptured();
-        eng::Log::SetCapture(false);
-    }
+    void SetUp() override { fs::create_directories(dataDir); }
     std::vector<std::string> FilesBelow(const fs::path& p) const {
         std::vector<std::string> out;
         for (const auto& e : fs::recursive_directory_iterator(p))
@@ -33,6 +26,7 @@ protected:
         return out;
     }
 
+    testsupport::CapturedLog log_;
     testsupport::TempDir top{"datafiles"};
     fs::path dataDir = top.path() / "data";
     eng::DataFiles files{dataDir};

@@ -3,6 +3,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/storage/StoredSettings.h"
+#include "support/CapturedLog.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -31,20 +32,13 @@ void WriteBytes(const fs::path& p, const std::string& bytes) {
 
 class SettingsStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        eng::Log::SetCapture(true);
-        eng::Log::TakeCaptured();
-    }
-    void TearDown() override {
-        eng::Log::TakeCaptured();
-        eng::Log::SetCapture(false);
-    }
     bool AnyError() const {
         for (const auto& line : eng::Log::Captured())
             if (line.level == LogLevel::Error) return true;
         return false;
     }
 
+    testsupport::CapturedLog log_;
     testsupport::TempDir dir{"prefs"};
     fs::path file = dir.path() / "prefs.sqlite";
 };
