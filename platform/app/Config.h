@@ -33,7 +33,6 @@ public:
 
     bool GetBool(std::string_view name) const { return Value(name).get<bool>(); }
     int GetInt(std::string_view name) const { return Value(name).get<int>(); }
-    float GetFloat(std::string_view name) const { return Value(name).get<float>(); }
     std::string GetString(std::string_view name) const { return Value(name).get<std::string>(); }
 
 private:

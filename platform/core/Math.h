@@ -72,9 +72,6 @@ namespace Mathf {
 inline float Clamp01(float v) {
     return v < 0 ? 0 : (v > 1 ? 1 : v);
 }
-inline float Clamp(float v, float lo, float hi) {
-    return v < lo ? lo : (v > hi ? hi : v);
-}
 inline float Lerp(float a, float b, float t) {
     return a + (b - a) * t;
 }

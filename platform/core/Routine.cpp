@@ -45,9 +45,6 @@ void NextFrame::await_suspend(Routine::Handle h) const {
 void WaitSeconds::await_suspend(Routine::Handle h) const {
     Suspend(h, WaitKind::ScaledSeconds, World::Current().clock().time() + seconds);
 }
-void WaitUnscaledSeconds::await_suspend(Routine::Handle h) const {
-    Suspend(h, WaitKind::UnscaledSeconds, World::Current().clock().unscaledTime() + seconds);
-}
 void WaitEndOfFrame::await_suspend(Routine::Handle h) const {
     Suspend(h, WaitKind::EndOfFrame);
 }
@@ -102,8 +99,6 @@ bool RoutineRunner::Ready(const RoutineState& s) const {
         return true;
     case WaitKind::ScaledSeconds:
         return Clock::Reached(c.time(), s.until);
-    case WaitKind::UnscaledSeconds:
-        return Clock::Reached(c.unscaledTime(), s.until);
     case WaitKind::Condition:
         return !s.condition || s.condition();
     case WaitKind::EndOfFrame:

@@ -15,7 +15,7 @@ namespace eng {
 class Component;
 class World;
 
-enum class WaitKind { None, NextFrame, ScaledSeconds, UnscaledSeconds, EndOfFrame, Condition };
+enum class WaitKind { None, NextFrame, ScaledSeconds, EndOfFrame, Condition };
 
 // Shared by a routine and every routine it awaits: what the innermost one waits for.
 struct RoutineState {
@@ -101,14 +101,6 @@ struct NextFrame {
 
 struct WaitSeconds { // scaled game seconds
     explicit WaitSeconds(double s) : seconds(s) {}
-    double seconds;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const;
-    void await_resume() const noexcept {}
-};
-
-struct WaitUnscaledSeconds { // unscaled seconds
-    explicit WaitUnscaledSeconds(double s) : seconds(s) {}
     double seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;

@@ -46,7 +46,6 @@ public:
         return nullptr;
     }
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
     Component* GetComponentByName(std::string_view className) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
@@ -85,12 +84,6 @@ template <class T> T* SceneObject::GetComponentInChildren(bool includeInactive) 
     if (auto* t = GetComponent<T>()) return t;
     for (Transform* child : transform_.children())
         if (auto* t = child->sceneObject().GetComponentInChildren<T>(includeInactive)) return t;
-    return nullptr;
-}
-
-template <class T> T* SceneObject::GetComponentInParent() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (auto* c = t->sceneObject().GetComponent<T>()) return c;
     return nullptr;
 }
 

@@ -59,14 +59,6 @@ void Transform::Translate(Vector3 delta, Space relativeTo) {
         SetPosition(position() + delta);
 }
 
-void Transform::Rotate(Vector3 eulerDegrees, Space relativeTo) {
-    Quaternion r = Quaternion::Euler(eulerDegrees);
-    if (relativeTo == Space::Self)
-        SetLocalRotation(localRotation_ * r);
-    else
-        SetRotation(r * rotation());
-}
-
 bool Transform::IsChildOf(const Transform& other) const {
     for (const Transform* t = this; t; t = t->parent_)
         if (t == &other) return true;

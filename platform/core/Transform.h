@@ -29,8 +29,6 @@ public:
     void SetLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); }
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(Vector3 s) { localScale_ = s; }
-    Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
 
     Vector3 position() const;
     void SetPosition(Vector3 p);
@@ -42,9 +40,7 @@ public:
 
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
-    Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
     void Translate(Vector3 delta, Space relativeTo = Space::Self);
-    void Rotate(Vector3 eulerDegrees, Space relativeTo = Space::Self);
 
     // With worldPositionStays the world pose is kept; otherwise the local values are kept.
     void SetParent(Transform* newParent, bool worldPositionStays = true);

@@ -300,19 +300,6 @@ SceneObject* World::Find(std::string_view name) const {
     return nullptr;
 }
 
-SceneObject* World::FindWithTag(std::string_view tag) const {
-    for (auto& o : objects_)
-        if (o && o->tag == tag && !o->destroying_ && o->IsShown()) return o.get();
-    return nullptr;
-}
-
-std::vector<SceneObject*> World::FindObjectsWithTag(std::string_view tag) const {
-    std::vector<SceneObject*> out;
-    for (auto& o : objects_)
-        if (o && o->tag == tag && !o->destroying_ && o->IsShown()) out.push_back(o.get());
-    return out;
-}
-
 SceneObject* World::FindAny(std::string_view name) const {
     for (int pass = 0; pass < 2; ++pass)
         for (auto& o : objects_) {

@@ -70,8 +70,6 @@ public:
     void KeepAcrossScenes(SceneObject* object);
     // Active objects only, like the game code expects.
     SceneObject* Find(std::string_view name) const;
-    SceneObject* FindWithTag(std::string_view tag) const;
-    std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
     // Any object, shown or not, by name: active scene first, then the surviving ones.
     SceneObject* FindAny(std::string_view name) const;
     // Every object in creation order (destroyed ones are gone from it at the end of their frame).

@@ -25,12 +25,6 @@ bool Input::PointerUp(int button) {
     return button == 0 && TheInput().pointerUp();
 }
 
-Vector3 Input::PointerPosition() {
-    const InputService& s = TheInput();
-    Vector2 n = s.pointerPosition();
-    return {n.x * static_cast<float>(s.screenWidth()), n.y * static_cast<float>(s.screenHeight()), 0};
-}
-
 Vector3 Input::PointerViewport() {
     Vector2 n = TheInput().pointerPosition();
     return {n.x, n.y, 0};
@@ -38,12 +32,6 @@ Vector3 Input::PointerViewport() {
 
 bool Input::KeyDown(KeyCode key) {
     return TheInput().keyDown(ToKey(key));
-}
-bool Input::KeyHeld(KeyCode key) {
-    return TheInput().keyHeld(ToKey(key));
-}
-bool Input::KeyUp(KeyCode key) {
-    return TheInput().keyUp(ToKey(key));
 }
 
 } // namespace eng

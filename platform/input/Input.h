@@ -14,12 +14,9 @@ struct Input {
     static bool PointerHeld(int button); // held this frame (the press frame included)
     static bool PointerUp(int button);   // went up this frame
     // Pixels from the bottom-left corner (y up), z 0.
-    static Vector3 PointerPosition();
     // Normalised viewport: x 0 left .. 1 right, y 0 bottom .. 1 top, z 0.
     static Vector3 PointerViewport();
     static bool KeyDown(KeyCode key);
-    static bool KeyHeld(KeyCode key);
-    static bool KeyUp(KeyCode key);
 };
 
 } // namespace eng

@@ -70,8 +70,6 @@ public:
     uint64_t pressCount() const { return pressCount_; }
 
     bool keyDown(Key key) const { return keys_[Index(key)].down; }
-    bool keyHeld(Key key) const { return keys_[Index(key)].held; }
-    bool keyUp(Key key) const { return keys_[Index(key)].up; }
 
 private:
     struct KeyState {

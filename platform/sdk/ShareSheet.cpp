@@ -64,10 +64,6 @@ void ShareSheet::Open(std::string subject, std::string text) {
     dialog->SetActive(true);
 }
 
-bool ShareSheet::IsOpen() const {
-    return dialog_ && dialog_->IsShown();
-}
-
 void ShareSheet::Close() {
     if (dialog_) dialog_->SetActive(false);
 }

@@ -29,7 +29,6 @@ public:
     explicit ShareSheet(World& world) : world_(world) {}
 
     void Open(std::string subject, std::string text);
-    bool IsOpen() const;
     void Close();
 
     // Every sheet opened in this world, oldest first.

@@ -96,7 +96,6 @@ void UIService::OnStage(World&, FrameStage stage) {
     const Vector2 at = metrics().NormalisedToUnits(input_.pointerPosition());
     SceneObject* hit = HitTest(at);
     if (input_.pointerDown()) {
-        pressOverUI_ = hit != nullptr;
         armed_ = ButtonFor(hit);
         armedPress_ = input_.pressCount();
     }
@@ -109,10 +108,6 @@ void UIService::OnStage(World&, FrameStage stage) {
 
 void UIService::OnSceneUnload(World&) {
     armed_ = nullptr;
-}
-
-bool UIService::PointerOverUI() const {
-    return HitTest(metrics().NormalisedToUnits(input_.pointerPosition())) != nullptr;
 }
 
 Button* UIService::pressedButton() const {

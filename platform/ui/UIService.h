@@ -74,8 +74,8 @@ const TextFit& FitTextInRect(const Text& text, const Rect& units, const CanvasMe
 // button), passed up to the nearest enabled Button on it or its parents; the release clicks it if
 // the topmost such button under the pointer is still that one, shown and interactable. A click
 // calls the button's handlers at once, before any component's OnFrame of that frame. UI presses do
-// not hide the pointer from the game: Input reads the raw pointer either way, and PointerOverUI
-// tells game code that wants to ignore presses on buttons.
+// not hide the pointer from the game: Input reads the raw pointer either way, and pressedButton tells
+// game code that wants to ignore presses on buttons.
 class UIService : public Service {
 public:
     static constexpr ServiceSlot kSlot{FrameStage::Input, 30}; // hit tests after the input events are applied
@@ -94,10 +94,6 @@ public:
     // handlers now. False (and nothing runs) when there is none.
     bool ClickByName(std::string_view name);
 
-    // The pointer is over an element that catches presses (this frame's position).
-    bool PointerOverUI() const;
-    // The latest press began over such an element (kept until the next press).
-    bool PressBeganOverUI() const { return pressOverUI_; }
     // The button the held pointer armed, for a pressed look; null when none.
     Button* pressedButton() const;
 
@@ -108,7 +104,6 @@ private:
     InputService& input_;
     Ref<Button> armed_;
     uint64_t armedPress_ = 0;
-    bool pressOverUI_ = false;
 };
 
 } // namespace eng

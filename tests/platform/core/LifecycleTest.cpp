@@ -117,7 +117,6 @@ TEST_F(LifecycleTest, FindsObjectsByNameAndTagButOnlyShownOnes) {
     SceneObject* a = world.CreateObject("bottle");
     a->tag = "Player";
     EXPECT_EQ(world.Find("bottle"), a);
-    EXPECT_EQ(world.FindWithTag("Player"), a);
     a->SetActive(false);
     EXPECT_EQ(world.Find("bottle"), nullptr);
     EXPECT_EQ(world.FindAny("bottle"), a);

@@ -132,17 +132,6 @@ TEST_F(TimedCallsTest, TimeScaleZeroStopsDelayedCallsAndScaledWaits) {
     EXPECT_TRUE(resumed);
 }
 
-TEST_F(TimedCallsTest, UnscaledWaitsRunWhilePaused) {
-    bool resumed = false;
-    timed->RunRoutine([](bool& flag) -> Routine {
-        co_await WaitUnscaledSeconds(0.2);
-        flag = true;
-    }(resumed));
-    Time::SetTimeScale(0);
-    RunSeconds(world, 0.3);
-    EXPECT_TRUE(resumed);
-}
-
 TEST_F(TimedCallsTest, CancelByNameAndCallsToDestroyedObjectsDoNothing) {
     timed->CallLater("Ping", 0.1f);
     timed->CallLater("Pong", 0.1f);

@@ -93,8 +93,6 @@ TEST_F(UITest, TheClickRunsAtTheInputStageBeforeUpdatesAndTheGameStillSeesThePoi
     world.Frame();
     input.QueuePointer(PointerAction::Down, 0.5f, 0.5f);
     world.Frame();
-    EXPECT_TRUE(ui.PressBeganOverUI());
-    EXPECT_TRUE(ui.PointerOverUI());
     EXPECT_NE(ui.pressedButton(), nullptr);
     input.QueuePointer(PointerAction::Up, 0.5f, 0.5f);
     world.Frame();
@@ -300,16 +298,15 @@ TEST_F(UITest, ShownElementsReportWhatIsOnScreenInDrawingOrder) {
     EXPECT_EQ(j["rect"][2], 400);
 }
 
-TEST_F(UITest, PointerOverUIIsTrueOnlyOverElementsThatCatchPresses) {
+TEST_F(UITest, OnlyElementsThatCatchPressesAreHit) {
     SceneObject* bg = MakePanel("bg", nullptr, {0, 0}, {540, 960});
     bg->GetComponent<Panel>()->raycastTarget = false;
-    MakeButton("pause", nullptr, {220, 430}, {80, 80});
-    input.QueuePointer(PointerAction::Move, 0.5f, 0.5f);
+    Button* pause = MakeButton("pause", nullptr, {220, 430}, {80, 80});
     world.Frame();
-    EXPECT_FALSE(ui.PointerOverUI());
+    EXPECT_EQ(ui.HitTest({0, 0}), nullptr) << "the background does not catch presses";
+    EXPECT_EQ(ui.HitTest({220, 430}), &pause->sceneObject());
     input.QueuePointer(PointerAction::Down, (220.0f / 540) + 0.5f, (430.0f / 960) + 0.5f);
     world.Frame();
-    EXPECT_TRUE(ui.PointerOverUI());
-    EXPECT_TRUE(ui.PressBeganOverUI());
+    EXPECT_EQ(ui.pressedButton(), pause);
     EXPECT_TRUE(Input::PointerDown(0));
 }
