@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include "platform/core/Result.h"
 #include "platform/core/Routine.h"
 #include "platform/net/HttpRequest.h"
 
@@ -23,14 +24,15 @@ inline eng::WaitUntil Finished(std::shared_ptr<eng::HttpRequest> request) {
     return eng::WaitUntil([request] { return request->IsDone(); });
 }
 
-// Why a finished request is of no use: the network or HTTP error text, or a body larger than `maxBytes`.
-// Empty when it succeeded.
-inline std::string FailureText(const eng::HttpRequest& request, std::size_t maxBytes) {
+// Refuses a finished request that is of no use, saying why: the network or HTTP error text, or a body
+// larger than `maxBytes`.
+inline eng::Result<void> CheckAnswer(const eng::HttpRequest& request, std::size_t maxBytes) {
     if (request.IsNetworkError() || request.IsHttpError())
-        return request.Error().empty() ? "HTTP status " + std::to_string(request.Status()) : request.Error();
+        return eng::Error{request.Error().empty() ? "HTTP status " + std::to_string(request.Status())
+                                                  : request.Error()};
     if (request.Bytes().size() > maxBytes || request.Text().size() > maxBytes)
-        return "The answer of " + request.Url() + " is " + std::to_string(request.Text().size()) +
-               " bytes, more than the " + std::to_string(maxBytes) + " this request accepts";
+        return eng::Error{"The answer of " + request.Url() + " is " + std::to_string(request.Text().size()) +
+                          " bytes, more than the " + std::to_string(maxBytes) + " this request accepts"};
     return {};
 }
 

@@ -40,14 +40,14 @@ eng::Routine VexoGames::CallGetGameSettings(std::string tableName) {
                                                                  eng::FormFields{{"tablename", tableName}});
     co_await publisher::Finished(request);
 
-    const std::string failure = publisher::FailureText(*request, publisher::kMaxAnswerBytes);
+    const eng::Result<void> answer = publisher::CheckAnswer(*request, publisher::kMaxAnswerBytes);
     const std::string& body = request->Text();
-    if (failure.empty()) EditorLog("Response:" + body);
-    if (!failure.empty()) {
-        eng::Log::Error(failure);
-        MoreGamesFetchNotifies(world()).Notify(failure);
+    if (!answer) {
+        eng::Log::Error(answer.error().message);
+        MoreGamesFetchNotifies(world()).Notify(answer.error().message);
         co_return;
     }
+    EditorLog("Response:" + body);
     if (body.find("Not Found") == std::string::npos) {
         // Brackets stay: the body is the array of rows.
         if (!JsonXmlHelper::LoadFromString(gamesListData, jsonPrefix + body + "}", true)) co_return;

@@ -100,9 +100,11 @@ eng::Routine VexoInHouseAds::LoadPic(InHouseAdsEntry data, std::string folder, s
     auto request = world().Get<eng::HttpService>().client().Get(imglink + folder + "/" + id + ".jpg");
     co_await publisher::Finished(request);
 
-    std::string failure = publisher::FailureText(*request, publisher::kMaxPictureBytes);
     eng::Result<eng::ImageRGBA> picture = eng::Error{"not downloaded"};
-    if (failure.empty()) {
+    std::string failure;
+    if (eng::Result<void> answer = publisher::CheckAnswer(*request, publisher::kMaxPictureBytes); !answer) {
+        failure = answer.error().message;
+    } else {
         picture = eng::DecodeImage(request->Bytes());
         if (!picture)
             failure = "The picture " + request->Url() + " cannot be decoded: " + picture.error().message;

@@ -27,13 +27,13 @@ eng::Routine VexoSettings::CallGetGameSettings(std::string packageName) {
         gameSettingsLink + dbFolder + "/" + gameSettingsFileName, form);
     co_await publisher::Finished(request);
 
-    const std::string failure = publisher::FailureText(*request, publisher::kMaxAnswerBytes);
+    const eng::Result<void> answer = publisher::CheckAnswer(*request, publisher::kMaxAnswerBytes);
     const std::string& body = request->Text();
     eng::Log::Info("Response:" +
                    (body.size() <= publisher::kMaxAnswerBytes ? body : body.substr(0, 200) + "..."));
-    if (!failure.empty()) {
-        eng::Log::Error(failure);
-        GameSettingsFetchNotifies(world()).Notify(failure);
+    if (!answer) {
+        eng::Log::Error(answer.error().message);
+        GameSettingsFetchNotifies(world()).Notify(answer.error().message);
         co_return;
     }
     if (body.find("Not Found") == std::string::npos) {
