@@ -19,7 +19,8 @@ public:
     void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
     void AddListener(eng::Component& target, std::string method) {
         listeners_.push_back([ref = eng::Ref<eng::Component>(&target), method = std::move(method)] {
-            if (eng::Component* c = ref.Get(); c && !c->IsDestroying()) c->CallMethod(method);
+            if (eng::Component* c = ref.Get(); c && !c->IsDestroying())
+                (void)c->CallMethod(method); // a refused call has logged its line
         });
     }
     void RemoveAllListeners() { listeners_.clear(); }

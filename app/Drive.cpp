@@ -316,11 +316,10 @@ void Drive::AddBuiltins() {
                         }));
             callbackIds.push_back(id);
         }
-        json result;
-        if (!c->CallMethod(method, args, result))
-            return eng::Error{cls + "." + method + " does not take these arguments"};
+        eng::Result<json> result = c->CallMethod(method, args);
+        if (!result) return eng::Error{cls + "." + method + " does not take these arguments"};
         json answer = Ok();
-        if (info->returnsValue) answer["result"] = result;
+        if (info->returnsValue) answer["result"] = std::move(result).value();
         if (callbackIds.size() == 1)
             answer["callback"] = callbackIds[0];
         else if (!callbackIds.empty())

@@ -53,25 +53,21 @@ bool Component::IsCallPending(std::string_view method) const {
     return world().IsCallPending(*this, method);
 }
 
-bool Component::CallMethod(std::string_view method, std::span<const Arg> args) {
-    nlohmann::json ignored;
-    return CallMethod(method, args, ignored);
-}
-
-bool Component::CallMethod(std::string_view method, std::span<const Arg> args, nlohmann::json& result) {
+Result<nlohmann::json> Component::CallMethod(std::string_view method, std::span<const Arg> args) {
+    auto refuse = [](std::string text) -> Result<nlohmann::json> {
+        Log::Error(text);
+        return Error{std::move(text)};
+    };
     const MethodInfo* entry = Description().FindMethod(method);
-    if (!entry) {
-        Log::Error("Trying to Invoke method: " + std::string(ClassName()) + "." + std::string(method) +
-                   " couldn't be called.");
-        return false;
-    }
-    if (!entry->call(this, args, result)) {
-        Log::Error(std::string(ClassName()) + "." + std::string(method) + " takes " +
-                   std::to_string(entry->args.size()) +
-                   " argument(s) of another type; the call was skipped.");
-        return false;
-    }
-    return true;
+    if (!entry)
+        return refuse("Trying to Invoke method: " + std::string(ClassName()) + "." + std::string(method) +
+                      " couldn't be called.");
+    nlohmann::json result;
+    if (!entry->call(this, args, result))
+        return refuse(std::string(ClassName()) + "." + std::string(method) + " takes " +
+                      std::to_string(entry->args.size()) +
+                      " argument(s) of another type; the call was skipped.");
+    return result;
 }
 
 void Component::RunRoutine(Routine routine) {

@@ -2,6 +2,7 @@
 #pragma once
 #include "platform/core/ClassDesc.h"
 #include "platform/core/Object.h"
+#include "platform/core/Result.h"
 
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
@@ -66,10 +67,10 @@ public:
     void CancelCalls(std::string_view method);
     void CancelCalls();
     bool IsCallPending(std::string_view method) const;
-    // Calls a described method now; an unknown name or unfit arguments log an error. A method's result,
-    // if it has one, goes to `result`.
-    bool CallMethod(std::string_view method, std::span<const Arg> args = {});
-    bool CallMethod(std::string_view method, std::span<const Arg> args, nlohmann::json& result);
+    // Calls a described method now and answers its result (null for a method without one). An unknown name
+    // or unfit arguments log an error line and are refused with the same words; callers that only fire a
+    // call (buttons, delayed calls) leave it at that line.
+    Result<nlohmann::json> CallMethod(std::string_view method, std::span<const Arg> args = {});
 
     // Step-wise routines owned by this component; they stop when it is destroyed or its object hidden.
     void RunRoutine(Routine routine);

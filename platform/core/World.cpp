@@ -439,7 +439,7 @@ void World::RunInvokes() {
             invokes_.push_back({inv.target, inv.method, inv.due + inv.repeat, inv.repeat, ++invokeSeq_});
             std::push_heap(invokes_.begin(), invokes_.end(), InvocationLater{});
         }
-        c->CallMethod(inv.method);
+        (void)c->CallMethod(inv.method); // a refused call has logged its line
     }
     for (auto& inv : later) {
         invokes_.push_back(std::move(inv));

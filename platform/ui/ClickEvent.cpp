@@ -17,10 +17,10 @@ void ClickEvent::AddListener(Component& target, std::string method, Arg arg) {
         Component* c = ref.Get();
         if (!c || c->IsDestroying()) return;
         if (std::holds_alternative<std::monostate>(arg)) {
-            c->CallMethod(method);
+            (void)c->CallMethod(method); // a refused call has logged its line
         } else {
             std::array<Arg, 1> args{arg};
-            c->CallMethod(method, args);
+            (void)c->CallMethod(method, args);
         }
     });
 }

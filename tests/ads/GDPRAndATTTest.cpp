@@ -109,7 +109,7 @@ TEST_F(ConsentFlow, TheAdStackStartsOnceHoweverManyDelayedStartsArePending) {
     eng::StoredSettings::SetInt("GDPRConsent", 1);
     Create();
     Frames(1);
-    flow->CallMethod("OnGDPRConsentGiven");
+    EXPECT_TRUE(flow->CallMethod("OnGDPRConsentGiven"));
     flow->OnGDPRConsentGiven();
     size_t mark = Mark();
     Seconds(5);

@@ -96,9 +96,9 @@ TEST(ClassDesc, MethodsAreCalledByNameWithTheirArgumentTypesChecked) {
     Log::TakeCaptured();
     auto* lamp = world.CreateObject("Lamp")->AddComponent<Lamp>();
     const Arg three[] = {3.0};
-    nlohmann::json result;
-    ASSERT_TRUE(lamp->CallMethod("Add", three, result));
-    EXPECT_EQ(result, 3);
+    auto result = lamp->CallMethod("Add", three);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, 3);
     EXPECT_EQ(lamp->Description().FindMethod("Add")->args, (std::vector<std::string>{"number"}));
     EXPECT_TRUE(lamp->Description().FindMethod("Add")->returnsValue);
 
@@ -112,8 +112,12 @@ TEST(ClassDesc, MethodsAreCalledByNameWithTheirArgumentTypesChecked) {
     };
     for (const Refused& r : {Refused{"Add", {}}, Refused{"Add", {std::string("x")}},
                              Refused{"Name", {true, true}}, Refused{"Any", {1.0, 2.0}}}) {
-        EXPECT_FALSE(lamp->CallMethod(r.method, r.args)) << r.method;
-        EXPECT_TRUE(Log::Contains(std::string("Lamp.") + r.method + " takes", LogLevel::Error)) << r.method;
+        auto refused = lamp->CallMethod(r.method, r.args);
+        ASSERT_FALSE(refused) << r.method;
+        EXPECT_TRUE(refused.error().message.starts_with(std::string("Lamp.") + r.method + " takes"))
+            << r.method;
+        EXPECT_TRUE(Log::Contains(refused.error().message, LogLevel::Error))
+            << "the refusal is also the log line";
         Log::TakeCaptured();
     }
     EXPECT_EQ(lamp->lit, 3) << "a refused call changes nothing";

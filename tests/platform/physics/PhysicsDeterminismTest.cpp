@@ -29,7 +29,7 @@ struct PoseHash {
 
 // A pile of bodies thrown at each other on a platform a script moves, with a trigger counting
 // visits and a callback that kicks bodies: contacts feed back into the motion.
-struct Result {
+struct SceneRun {
     uint64_t hash;
     int triggerEvents;
     float spread;
@@ -43,7 +43,7 @@ public:
     }
 };
 
-Result RunScene() {
+SceneRun RunScene() {
     World world;
     SceneObject* platform = StaticBox(world, "platform", {0, 0, 0}, {8, 0.5f, 8});
     auto* trigger = StaticBox(world, "zone", {0, 1, 0}, {2, 2, 2});
@@ -81,8 +81,8 @@ Result RunScene() {
 } // namespace
 
 TEST(PhysicsDeterminismTest, TheSameSceneRunTwiceGivesBitIdenticalPoses) {
-    Result a = RunScene();
-    Result b = RunScene();
+    SceneRun a = RunScene();
+    SceneRun b = RunScene();
     EXPECT_EQ(a.hash, b.hash);
     EXPECT_EQ(a.triggerEvents, b.triggerEvents);
     EXPECT_GT(a.triggerEvents, 0) << "the scene exercises the trigger";
