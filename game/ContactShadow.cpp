@@ -32,12 +32,19 @@ void ContactShadow::OnFrame() {
 
     // The highest landing face under the character, among the platforms in play.
     std::optional<game::LandingSurface> under;
-    for (const auto& ref : {p->sceneobjs.size() > 0 ? p->sceneobjs[0] : eng::Ref<eng::SceneObject>{},
-                            p->sceneobjs.size() > 1 ? p->sceneobjs[1] : eng::Ref<eng::SceneObject>{},
-                            p->createdobject, p->startobj}) {
-        eng::SceneObject* platform = ref.Get();
+    const eng::Ref<eng::SceneObject> candidates[] = {
+        p->sceneobjs.size() > 0 ? p->sceneobjs[0] : eng::Ref<eng::SceneObject>{},
+        p->sceneobjs.size() > 1 ? p->sceneobjs[1] : eng::Ref<eng::SceneObject>{}, p->createdobject,
+        p->startobj};
+    for (size_t i = 0; i < platforms_.size(); ++i) {
+        eng::SceneObject* platform = candidates[i].Get();
         if (!platform) continue;
-        auto surface = game::FindLandingSurface(*platform);
+        Platform& known = platforms_[i];
+        if (!(known.id == platform->Id())) {
+            known.id = platform->Id();
+            known.boxes = game::LandingBoxes(*platform);
+        }
+        auto surface = game::SurfaceOf(known.boxes);
         if (!surface || surface->centre.y > base + 0.05f ||
             std::abs(surface->centre.x - at.x) > surface->halfWidth)
             continue;

@@ -27,22 +27,16 @@ constexpr float kSwipeSeconds = 0.1f;
 constexpr float kSwipeStartY = 0.3f;
 constexpr float kSlideLimit = 0.5f;
 
-void Collect(eng::SceneObject& o, std::optional<LandingSurface>& best) {
-    if (!o.IsShown()) return;
-    // The landing block is the box of the object with the landing contact (one-way blocks are still
-    // triggers until the character has passed them).
+// The box colliders of the objects with the landing contact, in visiting order (one-way blocks are still
+// triggers until the character has passed them).
+void CollectBoxes(eng::SceneObject& o, std::vector<eng::Ref<eng::BoxCollider>>& out) {
     if (o.GetComponent<NewBehaviourScript>()) {
-        for (auto& c : o.components()) {
-            auto* box = dynamic_cast<eng::BoxCollider*>(c.get());
-            if (!box || !box->enabled()) continue;
-            eng::Vector3 scale = o.transform().lossyScale();
-            eng::Vector3 top =
-                o.transform().TransformPoint(box->center() + eng::Vector3{0, box->size().y / 2, 0});
-            if (!best || top.y > best->centre.y) best = LandingSurface{top, box->size().x * scale.x / 2};
-        }
+        for (auto& c : o.components())
+            if (auto* box = dynamic_cast<eng::BoxCollider*>(c.get()); box && !box->IsDestroying())
+                out.push_back(box);
     }
     for (eng::Transform* child : o.transform().children())
-        Collect(child->sceneObject(), best);
+        CollectBoxes(child->sceneObject(), out);
 }
 
 eng::SceneObject* CharacterOf(const Player& p) {
@@ -65,10 +59,27 @@ float PredictSlide(const IceCube& cube, float seconds) {
 }
 } // namespace
 
-std::optional<LandingSurface> FindLandingSurface(eng::SceneObject& platform) {
+std::vector<eng::Ref<eng::BoxCollider>> LandingBoxes(eng::SceneObject& platform) {
+    std::vector<eng::Ref<eng::BoxCollider>> boxes;
+    CollectBoxes(platform, boxes);
+    return boxes;
+}
+
+std::optional<LandingSurface> SurfaceOf(const std::vector<eng::Ref<eng::BoxCollider>>& boxes) {
     std::optional<LandingSurface> best;
-    Collect(platform, best);
+    for (const auto& ref : boxes) {
+        eng::BoxCollider* box = ref.Get();
+        if (!box || !box->enabled() || box->IsDestroying() || !box->sceneObject().IsShown()) continue;
+        const eng::Transform& t = box->transform();
+        eng::Vector3 scale = t.lossyScale();
+        eng::Vector3 top = t.TransformPoint(box->center() + eng::Vector3{0, box->size().y / 2, 0});
+        if (!best || top.y > best->centre.y) best = LandingSurface{top, box->size().x * scale.x / 2};
+    }
     return best;
+}
+
+std::optional<LandingSurface> FindLandingSurface(eng::SceneObject& platform) {
+    return SurfaceOf(LandingBoxes(platform));
 }
 
 GameBot::GameBot(eng::World& world) : GameBot(world, Options{}) {}

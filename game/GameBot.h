@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <optional>
 #include <random>
+#include <vector>
 
 namespace eng {
+class BoxCollider;
 class SceneObject;
 class World;
 } // namespace eng
@@ -88,5 +90,9 @@ struct LandingSurface {
     float halfWidth = 0;
 };
 std::optional<LandingSurface> FindLandingSurface(eng::SceneObject& platform);
+// The same in two halves, for a caller that asks every frame: the boxes a platform can land on (its
+// make-up is fixed once built), then the surface they give now (they move, shrink and turn solid).
+std::vector<eng::Ref<eng::BoxCollider>> LandingBoxes(eng::SceneObject& platform);
+std::optional<LandingSurface> SurfaceOf(const std::vector<eng::Ref<eng::BoxCollider>>& boxes);
 
 } // namespace game

@@ -73,6 +73,7 @@ void RoutineRunner::Start(Routine routine, Component* owner) {
 }
 
 void RoutineRunner::StopOwnedBy(const Component& owner) {
+    if (entries_.empty()) return;
     for (auto& e : entries_)
         if (e.state->hasOwner && e.state->owner.Get() == &owner) e.state->stopRequested = true;
     Sweep();
@@ -117,6 +118,7 @@ void RoutineRunner::Resume(Entry& e) {
 }
 
 void RoutineRunner::Step() {
+    if (entries_.empty()) return;
     // Routines started while stepping run their first part at once and wait for a later frame.
     const size_t count = entries_.size();
     for (size_t i = 0; i < count && i < entries_.size(); ++i) {
@@ -132,6 +134,7 @@ void RoutineRunner::Step() {
 }
 
 void RoutineRunner::StepEndOfFrame() {
+    if (entries_.empty()) return;
     const size_t count = entries_.size();
     for (size_t i = 0; i < count && i < entries_.size(); ++i) {
         RoutineState* s = entries_[i].state.get();

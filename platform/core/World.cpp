@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace eng {
 namespace {
@@ -36,9 +37,14 @@ World::~World() {
         }
     FinishDestroys();
     objects_.clear();
-    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it)
-        services_.erase(typeid(**it));
-    services_.clear();
+    // Each one is unreachable while it goes, as the others' destructors may still look for services.
+    while (!services_.empty()) {
+        OwnedService last = std::move(services_.back());
+        services_.pop_back();
+        servicesByType_[last.typeIndex] = nullptr;
+        last.service.reset();
+    }
+    serviceOrder_.clear();
     for (auto& list : stageServices_)
         list.clear();
     classFields_.Clear();
@@ -287,7 +293,7 @@ void World::Compact(CallbackList which) {
 }
 
 World::ListWalk::~ListWalk() {
-    if (--world.walkingLists_ > 0) return;
+    if (--world.walkingLists_ > 0 || world.pendingList_.empty()) return;
     auto pending = std::move(world.pendingList_);
     world.pendingList_.clear();
     for (Component* c : pending)
@@ -423,6 +429,7 @@ bool World::IsCallPending(const Component& target, std::string_view method) cons
 
 void World::RunInvokes() {
     const double now = clock_.time();
+    if ((invokes_.empty() || !Clock::Reached(now, invokes_.front().due)) && delayedDestroys_.empty()) return;
     const uint64_t lastSeq = invokeSeq_; // calls made from here on wait for the next frame
     std::vector<Invocation> later;
     while (!invokes_.empty() && Clock::Reached(now, invokes_.front().due)) {
@@ -481,9 +488,16 @@ void World::RunUpdates() {
     }
 }
 
-void World::AddService(std::type_index type, std::unique_ptr<Service> service, ServiceSlot slot) {
+size_t World::NextServiceIndex() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+void World::AddService(size_t typeIndex, std::unique_ptr<Service> service, ServiceSlot slot) {
     Service* s = service.get();
-    services_.emplace(type, std::move(service));
+    if (servicesByType_.size() <= typeIndex) servicesByType_.resize(typeIndex + 1, nullptr);
+    servicesByType_[typeIndex] = s;
+    services_.push_back({typeIndex, std::move(service)});
     serviceOrder_.push_back(s);
     if (slot.stage == FrameStage::None) return;
     auto& list = stageServices_[static_cast<int>(slot.stage)];

@@ -162,7 +162,7 @@ public:
         JJ_ASSERT(!Find<T>(), "This service exists already: use World::Get to reach it.");
         auto s = std::make_unique<T>(*this);
         T& ref = *s;
-        AddService(typeid(T), std::move(s), T::kSlot);
+        AddService(ServiceIndex<T>(), std::move(s), T::kSlot);
         return ref;
     }
     // The service; one nobody created yet is made now (the engine modules' facades rely on it). Its place
@@ -172,8 +172,8 @@ public:
         return Create<T>();
     }
     template <class T> T* Find() const {
-        auto it = services_.find(typeid(T));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const size_t i = ServiceIndex<T>();
+        return i < servicesByType_.size() ? static_cast<T*>(servicesByType_[i]) : nullptr;
     }
 
     // --- the frame ---
@@ -235,7 +235,14 @@ private:
     void RunImmediateGui();
     void RunInvokes();
     void RunStage(FrameStage stage);
-    void AddService(std::type_index type, std::unique_ptr<Service> service, ServiceSlot slot);
+    // Each service class gets a small number on first use, process-wide, so that finding a service is an
+    // index into servicesByType_ (game code asks for services many times a frame).
+    static size_t NextServiceIndex();
+    template <class T> static size_t ServiceIndex() {
+        static const size_t index = NextServiceIndex();
+        return index;
+    }
+    void AddService(size_t typeIndex, std::unique_ptr<Service> service, ServiceSlot slot);
     void FinishDestroys();
     void DoSceneLoad(const std::string& name);
     void MarkDestroy(SceneObject& o);
@@ -276,8 +283,13 @@ private:
 
     ClassRegistry classes_;
     ClassFieldStore classFields_;
-    std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
-    std::vector<Service*> serviceOrder_; // creation order, for destruction in reverse
+    struct OwnedService {
+        size_t typeIndex;
+        std::unique_ptr<Service> service;
+    };
+    std::vector<OwnedService> services_;   // creation order, for destruction in reverse
+    std::vector<Service*> servicesByType_; // by ServiceIndex; null for a class not made in this world
+    std::vector<Service*> serviceOrder_;   // creation order
     struct StageEntry {
         int rank;
         Service* service;

@@ -67,6 +67,9 @@ struct BodyRecord {
     bool inWorld = false;
     bool dirty = false;  // waiting for Rebuild before the next step
     bool moving = false; // a Static record that has been moved
+    // Its Bullet pose was set since the last step (or it just joined): the pairs it is in need a new
+    // contact test even when it is not dynamic.
+    bool moved = true;
 };
 
 // The Bullet shape of a collider, unscaled.

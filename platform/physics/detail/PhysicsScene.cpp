@@ -69,6 +69,23 @@ btDefaultCollisionConstructionInfo PoolSizes() {
     return info;
 }
 
+// Contacts between two objects that Bullet does not move (static, kinematic, triggers) change only when
+// the engine moves one of them; for a pair that neither side's pose changed since its last test the
+// manifold Bullet kept is still exact, so the test is skipped. A platform standing inside its own pass
+// band would otherwise pay a full box-box test every step.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    if (pair.m_algorithm) {
+        auto* r0 = static_cast<const BodyRecord*>(
+            static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject)->getUserPointer());
+        auto* r1 = static_cast<const BodyRecord*>(
+            static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject)->getUserPointer());
+        if (r0 && r1 && r0->kind != BodyKind::Dynamic && r1->kind != BodyKind::Dynamic && !r0->moved &&
+            !r1->moved)
+            return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 } // namespace
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
@@ -90,6 +107,7 @@ PhysicsScene::PhysicsScene()
                                                           config_.get())) {
     dynamics_->setGravity(btVector3(0, -9.81f, 0));
     dynamics_->getPairCache()->setOverlapFilterCallback(&filter_);
+    dispatcher_->setNearCallback(&NearCallback);
 }
 
 PhysicsScene::~PhysicsScene() {
@@ -294,6 +312,7 @@ void PhysicsScene::Rebuild(BodyRecord& r) {
     r.body->setInterpolationWorldTransform(pose);
     dynamics_->addRigidBody(r.body.get(), r.group, r.mask);
     r.inWorld = true;
+    r.moved = true;
 }
 
 void PhysicsScene::ApplyKind(BodyRecord& r) {
@@ -389,6 +408,7 @@ void PhysicsScene::MakeMoving(BodyRecord& r) {
     dynamics_->removeRigidBody(r.body.get());
     ApplyKind(r);
     dynamics_->addRigidBody(r.body.get(), r.group, r.mask);
+    r.moved = true;
 }
 
 // ---------------------------------------------------------------- components
@@ -512,6 +532,7 @@ void PhysicsScene::SyncIn() {
         if (p == r.lastPos && q == r.lastRot) continue;
         r.lastPos = p;
         r.lastRot = q;
+        r.moved = true;
         btTransform t = ToBt(p, q);
         if (r.hasOffset) t = t * r.offset;
         if (r.kind == BodyKind::Dynamic) {
@@ -552,6 +573,8 @@ void PhysicsScene::SyncOut() {
 void PhysicsScene::Step(float dt) {
     SyncIn();
     dynamics_->stepSimulation(dt, 1, dt);
+    for (auto& r : records_)
+        r->moved = false;
     SyncOut();
     contacts_.Collect(*dispatcher_);
     contacts_.Flush();
