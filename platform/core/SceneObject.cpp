@@ -9,7 +9,7 @@
 namespace eng {
 
 SceneObject::SceneObject(World& world, std::string n)
-    : name(std::move(n)), world_(world), transform_(*this) {}
+    : name(std::move(n)), world_(world), transform_(*this, world.transformStamps_) {}
 
 SceneObject::~SceneObject() {
     // Components go first: their destructors may still look at the object.

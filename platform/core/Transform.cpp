@@ -28,6 +28,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(Vector3 p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Touch();
 }
 
 Quaternion Transform::rotation() const {
@@ -36,6 +37,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(Quaternion q) {
     localRotation_ = parent_ ? (parent_->rotation().Inverse() * q).Normalized() : q.Normalized();
+    Touch();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -77,11 +79,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    Touch();
     owner_.RefreshShown();
     if (worldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);
         localScale_ = parent_ ? SafeDiv(scale, parent_->lossyScale()) : scale;
+        Touch();
     }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 #include "platform/core/Math.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace eng {
@@ -14,7 +15,8 @@ enum class Space { World, Self };
 // demand from the parent chain (translation, rotation, per-axis scale; no shear).
 class Transform {
 public:
-    explicit Transform(SceneObject& owner) : owner_(owner) {}
+    // `stamps` is the counter of the world the object lives in: every change takes its next value.
+    Transform(SceneObject& owner, uint64_t& stamps) : owner_(owner), stamps_(stamps), stamp_(++stamps) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -24,11 +26,20 @@ public:
     Transform* root();
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        Touch();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q.Normalized();
+        Touch();
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        Touch();
+    }
 
     Vector3 position() const;
     void SetPosition(Vector3 p);
@@ -46,15 +57,31 @@ public:
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     bool IsChildOf(const Transform& other) const;
 
+    // The world's counter value at this object's latest change of its local values or its parent. A
+    // world pose is unchanged since the counter read `since` unless this or a parent changed after it:
+    // the physics step reads only the poses that did.
+    uint64_t stamp() const { return stamp_; }
+    bool ChangedSince(uint64_t since) const {
+        for (const Transform* t = this; t; t = t->parent_)
+            if (t->stamp_ > since) return true;
+        return false;
+    }
+    uint64_t stampNow() const { return stamps_; }
+
 private:
     friend class World;
     // Destruction of this object and everything related to it: no links left to follow.
     void ForgetFamily() {
         parent_ = nullptr;
         children_.clear();
+        Touch();
     }
 
+    void Touch() { stamp_ = ++stamps_; }
+
     SceneObject& owner_;
+    uint64_t& stamps_;
+    uint64_t stamp_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_;

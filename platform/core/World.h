@@ -247,6 +247,7 @@ private:
     void DoSceneLoad(const std::string& name);
     void MarkDestroy(SceneObject& o);
 
+    uint64_t transformStamps_ = 0; // the counter the objects' Transforms stamp their changes with
     Clock clock_;
     RandomSource random_;
     RoutineRunner routines_;

@@ -40,7 +40,8 @@ struct ColliderSlot {
     Vector3 relPos;                 // pose in the record owner's frame, world units
     Quaternion relRot;
     btTransform relative = btTransform::getIdentity();
-    uint32_t seq = 0; // registration order in this scene: the order contacts are reported in
+    uint32_t seq = 0;  // registration order in this scene: the order contacts are reported in
+    uint64_t seen = 0; // transform stamp when its scale and relative pose were last compared
 };
 
 // One Bullet object: a body (dynamic or kinematic Body), a static collider object, or a trigger.
@@ -59,6 +60,7 @@ struct BodyRecord {
     btVector3 unitInertia{1.f / 6, 1.f / 6, 1.f / 6}; // principal inertia per kilogram
     Vector3 lastPos;                                  // owner's world pose when last synced
     Quaternion lastRot;
+    uint64_t seen = 0; // transform stamp when lastPos and lastRot were read
     btVector3 preStepVelocity{0, 0, 0};
     const void* filterKey =
         nullptr; // objects with the same non-null key never pair (a body and its triggers)

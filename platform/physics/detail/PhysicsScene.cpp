@@ -509,6 +509,9 @@ void PhysicsScene::SyncIn() {
         }
         BodyRecord& r = *s.record;
         if (r.dirty) continue;
+        // The record's owner is at or above the collider's object, so its changes show here too.
+        if (!s.transform->ChangedSince(s.seen)) continue;
+        s.seen = s.transform->stampNow();
         if (WorldScale(*s.transform) != s.scale || (s.transform != r.transform && RelativeMoved(s, r)))
             Invalidate(r);
     }
@@ -526,6 +529,8 @@ void PhysicsScene::SyncIn() {
         BodyRecord& r = *rp;
         btRigidBody& b = *r.body;
         if (r.kind == BodyKind::Dynamic) r.preStepVelocity = b.getLinearVelocity();
+        if (!r.transform->ChangedSince(r.seen)) continue;
+        r.seen = r.transform->stampNow();
         Vector3 p;
         Quaternion q;
         WorldPose(*r.transform, p, q);
@@ -567,6 +572,7 @@ void PhysicsScene::SyncOut() {
         }
         // What the Transform reads back, so that only a script's change looks like a teleport.
         WorldPose(tr, r.lastPos, r.lastRot);
+        r.seen = tr.stampNow();
     }
 }
 

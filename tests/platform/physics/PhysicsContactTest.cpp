@@ -161,6 +161,36 @@ TEST_F(PhysicsContactTest, TriggersFindRestingSleepingBodiesAndStaticCollidersAl
     EXPECT_EQ(Rec(player).Count("TriggerEnter"), 1);
 }
 
+// Neither side is dynamic here, so only the scripts' moves can change whether they touch; between moves
+// both stand still for frames. The sphere's corner of its bounds always overlaps the block's, touching or
+// not.
+TEST_F(PhysicsContactTest, TwoObjectsThatOnlyScriptsMoveReportEachChangeOnce) {
+    SceneObject* block = StaticBox(world, "block", {0, 0, 0}, {2, 2, 2});
+    SceneObject* ball = world.CreateObject("ball");
+    ball->transform().SetPosition({1.45f, 1.45f, 0});
+    ball->AddComponent<SphereCollider>(0.5f)->SetTrigger(true);
+    auto& rec = *ball->AddComponent<ContactRecorder>();
+    struct Step {
+        SceneObject* moved;
+        Vector3 to;
+        int enters, exits; // totals after it
+    };
+    const Step steps[] = {
+        {nullptr, {}, 0, 0},              // apart from the start
+        {ball, {1.2f, 1.2f, 0}, 1, 0},    // the trigger moves onto the corner
+        {ball, {1.45f, 1.45f, 0}, 1, 1},  // and off it
+        {block, {0.25f, 0.25f, 0}, 2, 1}, // the block comes to it
+        {block, {0, 0, 0}, 2, 2},         // and goes back
+        {ball, {1.0f, 1.0f, 0}, 3, 2},    // a teleport onto it (half a metre in one step)
+    };
+    for (const Step& step : steps) {
+        if (step.moved) step.moved->transform().SetPosition(step.to);
+        Frames(world, 10);
+        EXPECT_EQ(rec.Count("TriggerEnter"), step.enters) << "after moving to " << step.to.x;
+        EXPECT_EQ(rec.Count("TriggerExit"), step.exits) << "after moving to " << step.to.x;
+    }
+}
+
 TEST_F(PhysicsContactTest, DestroyingOrHidingObjectsInsideACallbackIsSafe) {
     enum class Act { DestroyOther, DestroySelf, HideOther, HideSelf, DestroyBoth };
     for (Act act : {Act::DestroyOther, Act::DestroySelf, Act::HideOther, Act::HideSelf, Act::DestroyBoth}) {
