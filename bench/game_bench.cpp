@@ -2,7 +2,7 @@
 // The game scene played by the bot, headless: the cost of one whole frame (input, scripts, delayed
 // calls, tweens, physics, contacts, UI) and the simulated game seconds per wall second, beside a bare
 // Bullet world stepping the same bodies (the platforms, the bottle, the death plane and the pass
-// bands) through the same kind of jump, measured in the same run. Median of 5 runs each.
+// bands) through the same kind of jump, measured in the same run. Median of 5 runs each, interleaved.
 #include "game/GameBot.h"
 #include "game/GameData.h"
 #include "game/GameManager.h"
@@ -26,7 +26,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 5;
 constexpr int kWarmupFrames = 120;
-constexpr int kFrames = 60 * 60; // one minute of game time per run
+constexpr int kFrames = 60 * 60 * 3; // three minutes of game time per run: long enough to time on a busy machine
 
 struct GameRun {
     double usPerFrame = 0;
@@ -247,6 +247,6 @@ int main() {
                 f, Median(speed), jumps);
     std::printf("  bare Bullet step       %8.2f us   (same bodies: %.1f objects on average; the game %.1f)\n",
                 b, bareObjects, Median(objects));
-    std::printf("  frame / bare step      %8.2f x    (aim: at most 2)\n", f / b);
+    std::printf("  frame / bare step      %8.2f x    (aim: at most 1.15)\n", f / b);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 
 namespace eng {
@@ -117,5 +118,25 @@ template <class C> constexpr uint32_t Overrides(void (C::*)(bool)) {
     return 1;
 }
 } // namespace detail
+
+// dynamic_cast for components. A class that describes itself (JJ_COMPONENT) is found by walking the
+// described classes from the object's own upward, a few pointer compares where the run-time type search
+// costs a hundred instructions for every component it passes over; any other type goes to dynamic_cast.
+template <class T> constexpr bool DescribesItself() {
+    if constexpr (std::is_base_of_v<Component, T>)
+        return std::is_same_v<typename T::JjSelf, std::remove_cv_t<T>>;
+    else
+        return false;
+}
+template <class T> T* ComponentCast(Component* c) {
+    if constexpr (DescribesItself<T>()) {
+        const ClassDesc* want = &T::JjDesc();
+        for (const ClassDesc* d = &c->Description(); d; d = d->base)
+            if (d == want) return static_cast<T*>(c);
+        return nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
 
 } // namespace eng

@@ -42,7 +42,7 @@ public:
     }
     template <class T> T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->IsDestroying()) return t;
+            if (auto* t = ComponentCast<T>(c.get()); t && !t->IsDestroying()) return t;
         return nullptr;
     }
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;

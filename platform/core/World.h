@@ -113,7 +113,7 @@ public:
         for (auto& o : objects_)
             if (o && !o->IsDestroying() && (includeInactive || o->IsShown()))
                 for (auto& c : o->components())
-                    if (auto* t = dynamic_cast<T*>(c.get()); t && !t->IsDestroying()) out.push_back(t);
+                    if (auto* t = ComponentCast<T>(c.get()); t && !t->IsDestroying()) out.push_back(t);
         return out;
     }
 

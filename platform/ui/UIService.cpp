@@ -21,7 +21,7 @@ constexpr float kClosedScale = 1e-5f;
 
 template <class T> T* FirstEnabled(const SceneObject& o) {
     for (auto& c : o.components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled() && !t->IsDestroying()) return t;
+        if (auto* t = ComponentCast<T>(c.get()); t && t->enabled() && !t->IsDestroying()) return t;
     return nullptr;
 }
 

@@ -73,6 +73,11 @@ btDefaultCollisionConstructionInfo PoolSizes() {
 // the engine moves one of them; for a pair that neither side's pose changed since its last test the
 // manifold Bullet kept is still exact, so the test is skipped. A platform standing inside its own pass
 // band would otherwise pay a full box-box test every step.
+// Wakes an object that only scripts move as it is moved (see Step).
+void Wake(btRigidBody& b) {
+    if (b.getActivationState() != DISABLE_DEACTIVATION) b.forceActivationState(DISABLE_DEACTIVATION);
+}
+
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     if (pair.m_algorithm) {
         auto* r0 = static_cast<const BodyRecord*>(
@@ -108,6 +113,8 @@ PhysicsScene::PhysicsScene()
     dynamics_->setGravity(btVector3(0, -9.81f, 0));
     dynamics_->getPairCache()->setOverlapFilterCallback(&filter_);
     dispatcher_->setNearCallback(&NearCallback);
+    // Bounds are updated for awake objects only; what scripts move is awake while it moves (Step).
+    dynamics_->setForceUpdateAllAabbs(false);
 }
 
 PhysicsScene::~PhysicsScene() {
@@ -158,7 +165,7 @@ BodyRecord* PhysicsScene::StaticRecordFor(SceneObject& owner) {
 Body* PhysicsScene::NearestBody(Transform& t) const {
     for (Transform* x = &t; x; x = x->parent())
         for (auto& c : x->sceneObject().components())
-            if (auto* rb = dynamic_cast<Body*>(c.get()); rb && rb->record_) return rb;
+            if (auto* rb = ComponentCast<Body>(c.get()); rb && rb->record_) return rb;
     return nullptr;
 }
 
@@ -547,10 +554,12 @@ void PhysicsScene::SyncIn() {
             b.activate(true);
         } else if (r.kind == BodyKind::Static) {
             if (!r.moving) MakeMoving(r);
+            Wake(b);
             b.setWorldTransform(t);
             // The interpolation pose is still last step's: Bullet derives the moving speed from it.
             if (IsJump(b.getInterpolationWorldTransform(), t)) b.setInterpolationWorldTransform(t);
         } else {
+            Wake(b);
             b.setWorldTransform(t);
         }
     }
@@ -579,8 +588,15 @@ void PhysicsScene::SyncOut() {
 void PhysicsScene::Step(float dt) {
     SyncIn();
     dynamics_->stepSimulation(dt, 1, dt);
-    for (auto& r : records_)
+    for (auto& r : records_) {
+        // An object that only scripts move and that stood still through a whole step (so Bullet has just
+        // measured its speed as zero) sleeps until it is moved again: Bullet then leaves its bounds and
+        // its speed alone, and its pairs with other sleepers untested.
+        if (!r->moved && r->inWorld && r->kind != BodyKind::Dynamic &&
+            (r->kind != BodyKind::Static || r->moving))
+            r->body->forceActivationState(ISLAND_SLEEPING);
         r->moved = false;
+    }
     SyncOut();
     contacts_.Collect(*dispatcher_);
     contacts_.Flush();
