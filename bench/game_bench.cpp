@@ -26,7 +26,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 5;
 constexpr int kWarmupFrames = 120;
-constexpr int kFrames = 60 * 60 * 3; // three minutes of game time per run: long enough to time on a busy machine
+constexpr int kFrames =
+    60 * 60 * 3; // three minutes of game time per run: long enough to time on a busy machine
 
 struct GameRun {
     double usPerFrame = 0;

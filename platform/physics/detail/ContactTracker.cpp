@@ -44,8 +44,15 @@ template <class Fn> void SendTo(SceneObject* primary, Body* body, Fn&& fn) {
 
 } // namespace
 
-void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
+void ContactTracker::Collect(btCollisionDispatcher& dispatcher, const std::vector<TriggerTouch>& triggers) {
     current_.clear();
+    for (const TriggerTouch& t : triggers) {
+        bool flipped = t.slot0->seq > t.slot1->seq;
+        ColliderSlot* a = flipped ? t.slot1 : t.slot0;
+        ColliderSlot* b = flipped ? t.slot0 : t.slot1;
+        current_.push_back(
+            {(uint64_t{a->seq} << 32) | b->seq, a, b, true, nullptr, flipped, a->body, b->body});
+    }
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -108,6 +115,7 @@ ContactTracker::Event ContactTracker::Enter(const Pair& p) const {
     e.bodyB = p.bodyB;
     e.velocityA = VelocityOf(*p.a->record, true);
     e.velocityB = VelocityOf(*p.b->record, true);
+    if (!p.manifold) return e; // a trigger: no contact points
     const btPersistentManifold& m = *p.manifold;
     e.contacts = m.getNumContacts();
     int deepest = 0;

@@ -14,10 +14,20 @@ namespace eng::detail {
 // on which a pair touches, exit after the first on which it no longer does, or when either collider
 // leaves the simulation. Pairs are kept sorted by the colliders' registration order, so callbacks come
 // in the same order on every run.
+// A collider touching a trigger, as the physics scene's own overlap test found it (trigger pairs get no
+// Bullet contact points: only whether they touch matters).
+struct TriggerTouch {
+    const BodyRecord* record0;
+    const BodyRecord* record1;
+    ColliderSlot* slot0; // of record0
+    ColliderSlot* slot1;
+};
+
 class ContactTracker {
 public:
-    // Compares this step's manifolds with the last step's pairs and queues enter and exit events.
-    void Collect(btCollisionDispatcher& dispatcher);
+    // Compares this step's manifolds and trigger touches with the last step's pairs and queues enter and
+    // exit events.
+    void Collect(btCollisionDispatcher& dispatcher, const std::vector<TriggerTouch>& triggers);
     // Ends every pair of a collider that leaves the simulation; with quiet, no exit events are queued.
     void Forget(const ColliderSlot& slot, bool quiet);
     // Delivers the queued events. Callbacks may disable or destroy anything: events they cause are
@@ -31,7 +41,7 @@ private:
         ColliderSlot* a; // the lower registration order
         ColliderSlot* b;
         bool trigger;
-        const btPersistentManifold* manifold; // during Collect only
+        const btPersistentManifold* manifold; // during Collect only; null for a trigger pair
         bool flipped;                         // a is the manifold's body 1
         // Each side's body when the pair began: its exit reads and goes the way its enter did, even if
         // a collider has changed bodies since.

@@ -5,6 +5,8 @@
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Body.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -69,29 +71,118 @@ btDefaultCollisionConstructionInfo PoolSizes() {
     return info;
 }
 
-// Contacts between two objects that Bullet does not move (static, kinematic, triggers) change only when
-// the engine moves one of them; for a pair that neither side's pose changed since its last test the
-// manifold Bullet kept is still exact, so the test is skipped. A platform standing inside its own pass
-// band would otherwise pay a full box-box test every step.
 // Wakes an object that only scripts move as it is moved (see Step).
 void Wake(btRigidBody& b) {
     if (b.getActivationState() != DISABLE_DEACTIVATION) b.forceActivationState(DISABLE_DEACTIVATION);
 }
 
+// The dispatcher that knows its scene, for the near callback.
+struct SceneDispatcher final : btCollisionDispatcher {
+    SceneDispatcher(btCollisionConfiguration* config, PhysicsScene& owner)
+        : btCollisionDispatcher(config), scene(owner) {}
+    PhysicsScene& scene;
+};
+
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-    if (pair.m_algorithm) {
-        auto* r0 = static_cast<const BodyRecord*>(
-            static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject)->getUserPointer());
-        auto* r1 = static_cast<const BodyRecord*>(
-            static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject)->getUserPointer());
-        if (r0 && r1 && r0->kind != BodyKind::Dynamic && r1->kind != BodyKind::Dynamic && !r0->moved &&
-            !r1->moved)
-            return;
+    static_cast<SceneDispatcher&>(dispatcher).scene.TestPair(pair, dispatcher, info);
+}
+
+const BodyRecord* RecordOf(const btBroadphaseProxy* p) {
+    return static_cast<const BodyRecord*>(
+        static_cast<btCollisionObject*>(p->m_clientObject)->getUserPointer());
+}
+
+// Whether the pose Bullet holds for it may have changed since the last step.
+bool MayHaveMoved(const BodyRecord& r) {
+    return r.kind == BodyKind::Dynamic ? r.body->isActive() : r.moved;
+}
+
+// The convex pieces of a Bullet object with their world poses: a compound's children (in slot order) or
+// its one shape.
+template <class Fn> void ForEachPiece(const BodyRecord& r, Fn&& fn) {
+    const btTransform& pose = r.body->getWorldTransform();
+    if (r.compound) {
+        for (int i = 0; i < r.compound->getNumChildShapes() && i < static_cast<int>(r.slots.size()); ++i)
+            if (!fn(r.slots[static_cast<size_t>(i)],
+                    static_cast<const btConvexShape*>(r.compound->getChildShape(i)),
+                    pose * r.compound->getChildTransform(i)))
+                return;
+    } else if (!r.slots.empty() && r.body->getCollisionShape()->isConvex()) {
+        fn(r.slots[0], static_cast<const btConvexShape*>(r.body->getCollisionShape()), pose);
     }
-    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+// The gap between two convex pieces (negative: they overlap), margins included.
+float Gap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
+    btGjkEpaSolver2::sResults res;
+    btVector3 guess = tb.getOrigin() - ta.getOrigin();
+    if (guess.length2() < 1e-12f) guess = btVector3(1, 0, 0);
+    if (!btGjkEpaSolver2::Distance(a, ta, b, tb, guess, res)) return -1; // the cores overlap
+    return res.distance - a->getMargin() - b->getMargin();
 }
 
 } // namespace
+
+// Contacts between two objects that Bullet does not move (static, kinematic, triggers) change only when
+// the engine moves one of them; for a pair that neither side's pose changed since its last test the
+// manifold Bullet kept is still exact, so the test is skipped. A platform standing inside its own pass
+// band would otherwise pay a full box-box test every step.
+void PhysicsScene::TestPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                            const btDispatcherInfo& info) {
+    const BodyRecord* r0 = RecordOf(pair.m_pProxy0);
+    const BodyRecord* r1 = RecordOf(pair.m_pProxy1);
+    if (r0 && r1 && (r0->kind == BodyKind::Trigger || r1->kind == BodyKind::Trigger)) {
+        TestTriggerPair(*r0, *r1);
+        return;
+    }
+    if (pair.m_algorithm && r0 && r1 && r0->kind != BodyKind::Dynamic && r1->kind != BodyKind::Dynamic &&
+        !r0->moved && !r1->moved)
+        return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+// A trigger only needs to know whether something is in it, not where and how deep, so its pairs get a
+// plain overlap test (GJK distance) instead of Bullet's contact generation, which for a bottle standing
+// inside a pass band meant deep box-box clipping and an EPA penetration search every step. As with
+// Bullet's contact points, a pair starts touching when the shapes overlap and keeps touching until they
+// are further apart than Bullet's contact breaking threshold.
+void PhysicsScene::TestTriggerPair(const BodyRecord& r0, const BodyRecord& r1) {
+    const TriggerTouch* last = nullptr;
+    for (const TriggerTouch& t : lastTriggerTouches_)
+        if ((t.record0 == &r0 && t.record1 == &r1) || (t.record0 == &r1 && t.record1 == &r0)) {
+            last = &t;
+            break;
+        }
+    if (!MayHaveMoved(r0) && !MayHaveMoved(r1)) {
+        if (last) triggerTouches_.push_back(*last);
+        return;
+    }
+    const float keep =
+        (dispatcher_->getDispatcherFlags() &
+         btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD)
+            ? std::min(r0.body->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold),
+                       r1.body->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold))
+            : gContactBreakingThreshold;
+    // A touching pair goes on, under the colliders it began with, while any piece of each side still
+    // touches: a body of several colliders crossing a trigger enters and leaves it once.
+    const float limit = last ? keep : 0;
+    ColliderSlot* hit0 = nullptr;
+    ColliderSlot* hit1 = nullptr;
+    ForEachPiece(r0, [&](ColliderSlot* s0, const btConvexShape* a, const btTransform& ta) {
+        ForEachPiece(r1, [&](ColliderSlot* s1, const btConvexShape* b, const btTransform& tb) {
+            if (Gap(a, ta, b, tb) >= limit) return true;
+            hit0 = s0;
+            hit1 = s1;
+            return false;
+        });
+        return !hit0;
+    });
+    if (!hit0) return;
+    if (last)
+        triggerTouches_.push_back(*last);
+    else
+        triggerTouches_.push_back({&r0, &r1, hit0, hit1});
+}
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
@@ -105,7 +196,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 
 PhysicsScene::PhysicsScene()
     : config_(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
-      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      dispatcher_(std::make_unique<SceneDispatcher>(config_.get(), *this)),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
@@ -148,6 +239,7 @@ BodyRecord* PhysicsScene::NewRecord(BodyKind kind, SceneObject& owner) {
 }
 
 void PhysicsScene::DeleteRecord(BodyRecord* r) {
+    ForgetTriggerTouches(*r);
     if (r->inWorld) {
         WakeTouching(*r);
         dynamics_->removeRigidBody(r->body.get());
@@ -215,7 +307,14 @@ void PhysicsScene::Reresolve(ColliderSlot& s) {
     Attach(s);
 }
 
+void PhysicsScene::ForgetTriggerTouches(const BodyRecord& r) {
+    auto of = [&r](const TriggerTouch& t) { return t.record0 == &r || t.record1 == &r; };
+    std::erase_if(triggerTouches_, of);
+    std::erase_if(lastTriggerTouches_, of);
+}
+
 void PhysicsScene::Invalidate(BodyRecord& r) {
+    ForgetTriggerTouches(r);
     if (r.inWorld) {
         WakeTouching(r);
         dynamics_->removeRigidBody(r.body.get());
@@ -587,6 +686,8 @@ void PhysicsScene::SyncOut() {
 
 void PhysicsScene::Step(float dt) {
     SyncIn();
+    lastTriggerTouches_.swap(triggerTouches_);
+    triggerTouches_.clear();
     dynamics_->stepSimulation(dt, 1, dt);
     for (auto& r : records_) {
         // An object that only scripts move and that stood still through a whole step (so Bullet has just
@@ -598,7 +699,7 @@ void PhysicsScene::Step(float dt) {
         r->moved = false;
     }
     SyncOut();
-    contacts_.Collect(*dispatcher_);
+    contacts_.Collect(*dispatcher_, triggerTouches_);
     contacts_.Flush();
 }
 

@@ -45,7 +45,13 @@ public:
     void SetGravity(Vector3 g);
     size_t objectCount() const { return static_cast<size_t>(dynamics_->getNumCollisionObjects()); }
 
+    // The narrow phase of one broadphase pair (Bullet's near callback): pairs with a trigger get an
+    // overlap test of their own, pairs that cannot have changed none.
+    void TestPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+
 private:
+    void TestTriggerPair(const BodyRecord& r0, const BodyRecord& r1);
+    void ForgetTriggerTouches(const BodyRecord& r);
     BodyRecord* NewRecord(BodyKind kind, SceneObject& owner);
     void DeleteRecord(BodyRecord* r);
     BodyRecord* StaticRecordFor(SceneObject& owner);
@@ -79,6 +85,8 @@ private:
     std::vector<BodyRecord*> dirty_;
     std::vector<ColliderSlot*> reattach_;
     ContactTracker contacts_;
+    std::vector<TriggerTouch> triggerTouches_;     // found by this step's narrow phase
+    std::vector<TriggerTouch> lastTriggerTouches_; // by the last step's
     uint32_t seq_ = 0;
 };
 

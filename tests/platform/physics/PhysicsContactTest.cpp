@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "PhysicsFixture.h"
+#include "platform/physics/CapsuleCollider.h"
 
 #include <cmath>
 
@@ -122,6 +123,29 @@ TEST_F(PhysicsContactTest, AStaticTriggerReportsEnterAndExitAndLetsTheBodyThroug
     EXPECT_LT(Y(player), -1.0f) << "a trigger never stops anything";
     // Free fall for 1.5 s: the trigger took nothing from the speed.
     EXPECT_NEAR(BodyOf(player).velocity().y, -9.81f * 1.5f, 0.05f);
+}
+
+// A body of two colliders (a bottle: a box and a neck above it) thrown up through a thin trigger and
+// falling back: the neck goes in first and the box leaves last, yet each crossing is one pair entering
+// and leaving once.
+TEST_F(PhysicsContactTest, ABodyOfTwoCollidersCrossingATriggerEntersAndLeavesOncePerCrossing) {
+    SceneObject* band = StaticBox(world, "band", {0, 2, 0}, {10, 0.3f, 10});
+    band->GetComponent<BoxCollider>()->SetTrigger(true);
+    auto& rec = *band->AddComponent<ContactRecorder>();
+    SceneObject* bottle = world.CreateObject("bottle");
+    bottle->AddComponent<BoxCollider>(Vector3{0.4f, 0.6f, 0.4f});
+    bottle->AddComponent<CapsuleCollider>(0.1f, 0.4f, 1, Vector3{0, 0.5f, 0});
+    bottle->AddComponent<Body>()->SetVelocity({0, 9, 0}); // up to about 4 m, back down past 0
+    for (int i = 0; i < 130; ++i) {
+        world.Frame();
+        if (i == 60) {
+            EXPECT_EQ(rec.Count("TriggerEnter"), 1) << "on the way up";
+            EXPECT_EQ(rec.Count("TriggerExit"), 1) << "on the way up";
+        }
+    }
+    EXPECT_LT(Y(bottle), 0.0f);
+    EXPECT_EQ(rec.Count("TriggerEnter"), 2);
+    EXPECT_EQ(rec.Count("TriggerExit"), 2);
 }
 
 TEST_F(PhysicsContactTest, ATriggerTurnedSolidStopsTheNextBody) {
