@@ -22,7 +22,8 @@ public:
 
     bool IsDone() const { return done; }
     // The exchange did not produce an HTTP answer: refused connection, failed name lookup, time-out,
-    // broken transfer, or a request that could not be started. Status() is 0 then.
+    // broken transfer, no network (kNoNetworkError), or a request that could not be started. Status() is 0
+    // then.
     bool IsNetworkError() const { return networkError; }
     // An answer arrived with a status of 400 or more. Text() still holds the body the server sent.
     bool IsHttpError() const { return status >= 400; }
