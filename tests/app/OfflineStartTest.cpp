@@ -78,3 +78,22 @@ TEST_F(OfflineStartTest, AReturningPlayerOfflineGetsTheDefaultsAndNoAdvertsThenA
     Ok({{"cmd", "advance"}, {"seconds", 1}});
     EXPECT_EQ(eng::StoredSettings::GetInt("Coins"), coins + 10);
 }
+
+TEST_F(OfflineStartTest, ANewPlayerOfflineGetsTheConsentErrorAndNoAdvertsAndTheNextLaunchOnlineAsksAgain) {
+    Ok({{"cmd", "net"}, {"reachable", "none"}});
+    Ok({{"cmd", "start"}});
+    Ok({{"cmd", "advance"}, {"seconds", 10.5}});
+    ASSERT_EQ(world().activeScene().name, "Menu");
+    EXPECT_TRUE(Logged("Consent error 2: No internet connection", eng::LogLevel::Error));
+    EXPECT_FALSE(Logged("GDPR Consent Provided"));
+    EXPECT_FALSE(Logged("Initializing Advertiser..."));
+    EXPECT_EQ(eng::StoredSettings::GetInt("GDPRConsent", 0), 0);
+
+    MakeApp(); // the next launch, with the network
+    eng::Log::TakeCaptured();
+    Ok({{"cmd", "start"}});
+    Ok({{"cmd", "advance"}, {"seconds", 2}});
+    EXPECT_TRUE(Logged("GDPR Consent Provided"));
+    EXPECT_TRUE(Logged("Initializing Advertiser..."));
+    EXPECT_EQ(eng::StoredSettings::GetInt("GDPRConsent", 0), 1);
+}
