@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/ui/UIService.h"
+#include "publisher/VexoBridge.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,7 +58,16 @@ int RunHeadlessDemo(App& application, int runs) {
             bot.Tick();
         } else if (scene == "Menu" && sceneFrames == 60) {
             if (finished >= runs) break;
-            w.Get<eng::UIService>().ClickByName("Play");
+            auto& ui = w.Get<eng::UIService>();
+            // The publisher's big advert covers the menu and stays over the game once it begins: close it
+            // first, as a player must, then play a moment later.
+            if (VexoBridge::IsBigAdVisible() &&
+                (ui.ClickByName("btnCloseBigAdPortrait") || ui.ClickByName("btnCloseBigAdLandscape"))) {
+                std::printf("[%7.2f s] closed the big advert\n", w.clock().time());
+                sceneFrames = 30;
+                continue;
+            }
+            ui.ClickByName("Play");
         } else if (scene == "LevelComplete" && sceneFrames == 90) {
             w.Get<eng::UIService>().ClickByName("home");
         }

@@ -20,6 +20,7 @@
 #include "platform/core/Log.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/window/SdlBackend.h"
+#include "tests/support/ClosedPort.h"
 
 #include <algorithm>
 #include <chrono>
@@ -88,6 +89,12 @@ int main(int argc, char** argv) {
     app::AppOptions options;
     options.temporaryDataDir = true;
     app::App application(options);
+    // The services refuse at once, whatever answers on their default port: the figures are the app's own.
+    if (eng::Result<void> aimed = application.SetConfig(testsupport::ProcessClosedPort().ServiceSettings());
+        !aimed) {
+        std::fprintf(stderr, "window_fps: %s\n", aimed.error().message.c_str());
+        return 1;
+    }
 
     std::unique_ptr<app::DevWindow> dev; // outlives the window that draws it
     std::unique_ptr<eng::Backend> backend;

@@ -10,6 +10,7 @@
 #include "fuzz/FuzzTarget.h"
 #include "platform/core/Log.h"
 #include "platform/core/Utf8.h"
+#include "support/ClosedPort.h"
 
 #include <nlohmann/json.hpp>
 
@@ -42,9 +43,9 @@ std::filesystem::path& DataRoot() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // curl reads these: every address goes through a closed port on loopback.
+    // curl reads these: every address goes through a loopback port held closed for the whole run.
     for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"})
-        ::setenv(name, "http://127.0.0.1:9", 1);
+        ::setenv(name, testsupport::ProcessClosedPort().BaseUrl().c_str(), 1);
     ::unsetenv("no_proxy");
     ::unsetenv("NO_PROXY");
     DataRoot() = std::filesystem::temp_directory_path() / ("jj-fuzz-drive-" + std::to_string(::getpid()));

@@ -23,6 +23,7 @@
 #include "platform/sdk/SimulatedAdNetwork.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/storage/StoredSettings.h"
+#include "support/ClosedPort.h"
 #include "support/ResultAssert.h"
 
 #include <algorithm>
@@ -54,7 +55,7 @@ public: // the cases of a table act on the fixture from lambdas
     void Launch() {
         world_.reset();
         world_ = std::make_unique<eng::World>();
-        world_->Get<eng::AppService>().config = eng::Config(app::DefaultConfig());
+        world_->Get<eng::AppService>().config = eng::Config(testsupport::DefaultsWithClosedServices());
         ads::Register(*world_);
         cloud().script.servedConfig = nlohmann::json::object();
         for (eng::AdFormat f : eng::kAllAdFormats)

@@ -1,16 +1,25 @@
 // SPDX-License-Identifier: MIT
+#include "server/PublisherServer.h"
 #include "support/AppFixture.h"
 #include "support/ChildProcess.h"
+#include "support/ClosedPort.h"
 
 #include <filesystem>
 #include <regex>
 
-TEST(HeadlessDemo, TheBotPlaysSeveralRunsThroughMenuGameAndResults) {
-    testsupport::TempDir dir;
+namespace {
+
+// Runs the headless demo with its services aimed at `base` and checks that the bot finished three runs
+// through the menu, the game and the results screen; its output.
+std::string PlayThreeRuns(const std::string& base) {
+    testsupport::TempDir dir, settings{"settings"};
+    const std::filesystem::path config =
+        testsupport::WriteConfigFile(settings.path(), testsupport::ServiceSettingsAt(base));
     int status = 0;
-    std::string out = testsupport::RunProgram(
-        JJ_APP_BINARY, {"--headless", "--runs", "3", "--seed", "5", "--data-dir", dir.path().string()}, "",
-        status);
+    std::string out = testsupport::RunProgram(JJ_APP_BINARY,
+                                              {"--headless", "--runs", "3", "--seed", "5", "--data-dir",
+                                               dir.path().string(), "--config", config.string()},
+                                              "", status);
     EXPECT_EQ(status, 0) << out;
     std::regex ended(R"(run (\d) ended: score (\d+), best (\d+), coins (\d+))");
     int runs = 0;
@@ -27,11 +36,34 @@ TEST(HeadlessDemo, TheBotPlaysSeveralRunsThroughMenuGameAndResults) {
 
     // The bot played in a folder of its own, printed and kept; the player's save was not touched.
     std::smatch folder;
-    ASSERT_TRUE(std::regex_search(out, folder, std::regex(R"(demo data folder: (\S+))"))) << out;
+    EXPECT_TRUE(std::regex_search(out, folder, std::regex(R"(demo data folder: (\S+))"))) << out;
+    if (folder.empty()) return out;
     const std::filesystem::path demoDir = folder[1].str();
     EXPECT_NE(demoDir, dir.path());
     EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "the player's data folder was written";
     EXPECT_FALSE(std::filesystem::is_empty(demoDir)) << demoDir;
     std::error_code ec;
     std::filesystem::remove_all(demoDir, ec);
+    return out;
+}
+
+} // namespace
+
+TEST(HeadlessDemo, TheBotPlaysSeveralRunsThroughMenuGameAndResults) {
+    const std::string out = PlayThreeRuns(testsupport::ProcessClosedPort().BaseUrl());
+    EXPECT_EQ(out.find("closed the big advert"), std::string::npos) << "no pictures, no big advert";
+}
+
+// With the services up the menu greets the bot back with the publisher's big advert, over the Play button;
+// the bot closes it as a player must, and plays on.
+TEST(HeadlessDemo, WithTheReferenceServerAnsweringTheBotClosesTheBigAdvertAndPlaysOn) {
+    jjserver::ServerOptions options;
+    options.port = 0;
+    options.seedDemo = true;
+    options.logRequests = false;
+    jjserver::PublisherServer server(options);
+    std::string error;
+    ASSERT_TRUE(server.Start(error)) << error;
+    const std::string out = PlayThreeRuns(server.BaseUrl());
+    EXPECT_NE(out.find("closed the big advert"), std::string::npos) << out;
 }

@@ -22,6 +22,7 @@ protected:
         app::AppOptions opts;
         opts.dataDir = dataDir;
         app_ = std::make_unique<app::App>(opts);
+        AimServicesAtClosedPort();
     }
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "support/AppFixture.h"
 #include "support/ChildProcess.h"
+#include "support/ClosedPort.h"
 
 #include <sstream>
 
@@ -94,14 +95,15 @@ TEST_F(DriveTest, AddressesAreOpenedOnlyForWebAndStoreSchemes) {
 
 TEST(DriveProcess, TheBinaryAnswersOneLinePerCommandIncludingBadOnes) {
     int status = 0;
-    std::string out = testsupport::RunProgram(JJ_APP_BINARY, {"drive", "--seed", "7"},
-                                              "{\"cmd\":\"start\"}\n"
-                                              "oops\n"
-                                              "{\"cmd\":\"step\",\"frames\":5}\n"
-                                              "{\"cmd\":\"scene\"}\n"
-                                              "{\"cmd\":\"quit\"}\n"
-                                              "{\"cmd\":\"scene\"}\n",
-                                              status);
+    std::string out =
+        testsupport::RunProgram(JJ_APP_BINARY, testsupport::WithClosedServices({"drive", "--seed", "7"}),
+                                "{\"cmd\":\"start\"}\n"
+                                "oops\n"
+                                "{\"cmd\":\"step\",\"frames\":5}\n"
+                                "{\"cmd\":\"scene\"}\n"
+                                "{\"cmd\":\"quit\"}\n"
+                                "{\"cmd\":\"scene\"}\n",
+                                status);
     EXPECT_EQ(status, 0);
     auto lines = Lines(out);
     ASSERT_EQ(lines.size(), 5u) << out; // nothing after quit

@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "support/AppFixture.h"
 #include "support/ChildProcess.h"
+#include "support/ClosedPort.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -182,7 +183,8 @@ TEST(Display, AnUnreachableDisplayIsSaidInOneLineAndTheRunGoesOnHeadless) {
     int status = 0;
     std::string errors;
     const std::string out = testsupport::RunProgram(
-        JJ_APP_BINARY, {"--frames", "3", "--data-dir", dir.path().string()}, "", status, &errors);
+        JJ_APP_BINARY, testsupport::WithClosedServices({"--frames", "3", "--data-dir", dir.path().string()}),
+        "", status, &errors);
     EXPECT_EQ(status, 0) << errors;
     EXPECT_NE(out.find("headless run: 3 frames"), std::string::npos) << out;
     int said = 0;
@@ -198,7 +200,9 @@ TEST(Display, AnUnreachableDisplayIsSaidInOneLineAndTheRunGoesOnHeadless) {
 
     // --window outside drive is honoured: a window or an error, never a silent headless run.
     const std::string windowOut = testsupport::RunProgram(
-        JJ_APP_BINARY, {"--window", "--frames", "3", "--data-dir", dir.path().string()}, "", status, &errors);
+        JJ_APP_BINARY,
+        testsupport::WithClosedServices({"--window", "--frames", "3", "--data-dir", dir.path().string()}), "",
+        status, &errors);
     EXPECT_EQ(status, 2);
     EXPECT_NE(errors.find("--window"), std::string::npos) << errors;
     EXPECT_TRUE(windowOut.empty()) << windowOut;
@@ -212,7 +216,7 @@ TEST(Display, AHeadlessDriveReachesItsFirstMenuFrameWithoutLoadingSdlOrCurl) {
     int status = 0;
     std::string loaded;
     const std::string out = testsupport::RunProgram(
-        JJ_APP_BINARY, {"drive", "--data-dir", dir.path().string()},
+        JJ_APP_BINARY, testsupport::WithClosedServices({"drive", "--data-dir", dir.path().string()}),
         "{\"cmd\":\"start\",\"scene\":\"Menu\"}\n{\"cmd\":\"step\",\"frames\":1}\n", status, &loaded);
     EXPECT_EQ(status, 0);
     EXPECT_NE(out.find("\"frame\":1"), std::string::npos) << out;

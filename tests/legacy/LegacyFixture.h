@@ -12,6 +12,7 @@
 #include "platform/core/World.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/storage/StoredSettings.h"
+#include "support/ClosedPort.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -38,7 +39,7 @@ public:
     void Launch() {
         world_.reset();
         world_ = std::make_unique<eng::World>();
-        world_->Get<eng::AppService>().config = eng::Config(app::DefaultConfig());
+        world_->Get<eng::AppService>().config = eng::Config(testsupport::DefaultsWithClosedServices());
         legacy::Register(*world_);
     }
     eng::World& world() { return *world_; }

@@ -10,6 +10,7 @@
 #include "publisher/PublisherFixture.h"
 #include "support/AppFixture.h"
 #include "support/ChildProcess.h"
+#include "support/ClosedPort.h"
 
 #include <chrono>
 #include <csignal>
@@ -131,7 +132,8 @@ double Area(PixelRect r) {
 class WindowSession {
 public:
     WindowSession()
-        : app_(JJ_APP_BINARY, {"drive", "--window", "--data-dir", (dir_.path() / "data").string()}) {}
+        : app_(JJ_APP_BINARY, testsupport::WithClosedServices(
+                                  {"drive", "--window", "--data-dir", (dir_.path() / "data").string()})) {}
     ~WindowSession() { EXPECT_EQ(app_.Finish(), 0); }
 
     json Send(const json& command) {
@@ -489,7 +491,8 @@ TEST(WindowPromotion, InTheWindowAppAStorePageOpensInTheDesktopsBrowser) {
     const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", (dir.path().string() + ":" + path).c_str(), 1);
     testsupport::ChildSession app(
-        JJ_APP_BINARY, {"--scene", "Menu", "--frames", "300", "--data-dir", (dir.path() / "data").string()});
+        JJ_APP_BINARY, testsupport::WithClosedServices({"--scene", "Menu", "--frames", "300", "--data-dir",
+                                                        (dir.path() / "data").string()}));
     setenv("PATH", path.c_str(), 1);
     int status = 0;
     const std::string ids =

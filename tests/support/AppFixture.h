@@ -4,6 +4,7 @@
 #include "app/Drive.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
+#include "support/ClosedPort.h"
 #include "support/ResultAssert.h"
 #include "support/TempDir.h"
 
@@ -16,7 +17,8 @@
 namespace testsupport {
 
 // The whole app, headless, on the fixed step: a temporary data folder, the log captured, a recording
-// address opener. Tests boot scenes with Start("Game") and advance with Frames/Seconds.
+// address opener, the services aimed at a closed port. Tests boot scenes with Start("Game") and advance with
+// Frames/Seconds.
 class AppFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -38,6 +40,12 @@ protected:
         opts.dataDir = dir_.path();
         opts.seed = seed;
         app_ = std::make_unique<app::App>(opts);
+        AimServicesAtClosedPort();
+    }
+    // The publisher's services refuse at once, whatever listens on their default port; a test with a
+    // server of its own sets the addresses again.
+    void AimServicesAtClosedPort() {
+        EXPECT_TRUE(testsupport::Succeeded(app_->SetConfig(ProcessClosedPort().ServiceSettings())));
     }
     void Start(std::optional<std::string> scene = std::nullopt) {
         ASSERT_TRUE(testsupport::Succeeded(app_->Start(scene)));

@@ -5,6 +5,7 @@
 // screenshots it wrote.
 #include "platform/net/ImageDecode.h"
 #include "support/ChildProcess.h"
+#include "support/ClosedPort.h"
 #include "support/ResultAssert.h"
 
 #include <cstdlib>
@@ -28,14 +29,14 @@ inline bool HaveDisplay() {
     if (!testsupport::HaveDisplay())                                                                         \
     GTEST_SKIP() << "needs a display: set JJ_XVFB_TESTS=1 under xvfb-run (scripts/test.sh does)"
 
-// Runs the app with `args`, one command a line on stdin, and returns its answers (a line that is not JSON
-// reads as a discarded value); the exit status goes to `status`.
+// Runs the app with `args` (its services aimed at a closed port), one command a line on stdin, and returns
+// its answers (a line that is not JSON reads as a discarded value); the exit status goes to `status`.
 inline std::vector<nlohmann::json> RunDrive(const std::vector<std::string>& args,
                                             const std::vector<nlohmann::json>& commands, int& status) {
     std::string input;
     for (const nlohmann::json& c : commands)
         input += c.dump() + "\n";
-    const std::string out = RunProgram(JJ_APP_BINARY, args, input, status);
+    const std::string out = RunProgram(JJ_APP_BINARY, WithClosedServices(args), input, status);
     std::vector<nlohmann::json> answers;
     std::istringstream lines(out);
     std::string line;

@@ -12,6 +12,7 @@
 #include "platform/net/ImageDecode.h"
 #include "platform/render/ShapeRenderer.h"
 #include "support/ChildProcess.h"
+#include "support/ClosedPort.h"
 #include "support/ResultAssert.h"
 #include "support/TempDir.h"
 #include "support/WindowRun.h"
@@ -51,6 +52,8 @@ public:
         }
         backend_->Attach(app_.world());
         backend_->SetTool(&dev_);
+        EXPECT_TRUE(
+            testsupport::Succeeded(app_.SetConfig(testsupport::ProcessClosedPort().ServiceSettings())));
         if (eng::Result<void> started = app_.Start(std::string("Game")); !started)
             error = started.error().message;
         drive_ = std::make_unique<app::Drive>(app_);

@@ -3,6 +3,7 @@
 // runs them under xvfb-run with JJ_XVFB_TESTS=1; elsewhere they are skipped.
 #include "RenderPixels.h"
 #include "platform/net/ImageDecode.h"
+#include "support/ClosedPort.h"
 #include "support/TempDir.h"
 #include "support/WindowRun.h"
 
@@ -169,7 +170,8 @@ TEST(WindowApp, RunsItsFramesInAWindowAndExits) {
     testsupport::TempDir dir{"window"};
     int status = 0;
     const std::string out = testsupport::RunProgram(
-        JJ_APP_BINARY, {"--frames", "90", "--data-dir", dir.path().string()}, "", status);
+        JJ_APP_BINARY, testsupport::WithClosedServices({"--frames", "90", "--data-dir", dir.path().string()}),
+        "", status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(out.find("headless run"), std::string::npos)
         << "the window ran, not the headless demo: " << out;
@@ -314,10 +316,11 @@ TEST(WindowLayout, OnAShortDisplayTheWindowFitsItsUsableAreaAndTheLayoutHolds) {
     std::string input;
     for (const json& c : WalkTheScreens(dir.path()))
         input += c.dump() + "\n";
-    const std::string out = testsupport::RunProgram("/usr/bin/xvfb-run",
-                                                    {"-a", "-s", "-screen 0 1366x768x24", JJ_APP_BINARY,
-                                                     "drive", "--window", "--data-dir", dir.path().string()},
-                                                    input, status);
+    const std::string out = testsupport::RunProgram(
+        "/usr/bin/xvfb-run",
+        testsupport::WithClosedServices({"-a", "-s", "-screen 0 1366x768x24", JJ_APP_BINARY, "drive",
+                                         "--window", "--data-dir", dir.path().string()}),
+        input, status);
     EXPECT_EQ(status, 0);
     std::vector<json> answers;
     std::istringstream lines(out);

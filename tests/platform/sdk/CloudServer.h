@@ -5,6 +5,7 @@
 
 #include "platform/core/World.h"
 #include "server/PublisherServer.h"
+#include "support/ClosedPort.h"
 #include "support/ResultAssert.h"
 
 #include <chrono>
@@ -15,11 +16,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace sdktest {
 
@@ -70,22 +66,9 @@ inline bool PumpUntil(eng::World& world, const std::function<bool()>& done) {
     return true;
 }
 
-// An address on loopback where nothing listens: a port the system handed out and that was closed again, so
-// connections are refused at once.
+// An address on loopback where nothing listens and nothing else can: connections are refused at once.
 inline std::string ClosedAddress() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    socklen_t len = sizeof addr;
-    int port = 0;
-    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-        port = ntohs(addr.sin_port);
-    if (fd >= 0) ::close(fd);
-    EXPECT_NE(port, 0);
-    return "http://127.0.0.1:" + std::to_string(port);
+    return testsupport::ProcessClosedPort().BaseUrl();
 }
 
 } // namespace sdktest
