@@ -3,6 +3,7 @@
 #include "support/AppFixture.h"
 #include "support/ChildProcess.h"
 #include "support/ClosedPort.h"
+#include "support/ResultAssert.h"
 
 #include <filesystem>
 #include <regex>
@@ -62,8 +63,7 @@ TEST(HeadlessDemo, WithTheReferenceServerAnsweringTheBotClosesTheBigAdvertAndPla
     options.seedDemo = true;
     options.logRequests = false;
     jjserver::PublisherServer server(options);
-    std::string error;
-    ASSERT_TRUE(server.Start(error)) << error;
+    ASSERT_TRUE(testsupport::Succeeded(server.Start()));
     const std::string out = PlayThreeRuns(server.BaseUrl());
     EXPECT_NE(out.find("closed the big advert"), std::string::npos) << out;
 }
