@@ -248,7 +248,8 @@ TEST(Display, AWindowedRunWithoutTheWindowProgramBesideItSaysWhatIsMissing) {
         EXPECT_TRUE(out.empty()) << out;
     }
     const std::string out = testsupport::RunProgram(
-        alone.string(), {"--headless", "--frames", "3", "--data-dir", data}, "", status, &errors);
+        alone.string(), testsupport::WithClosedServices({"--headless", "--frames", "3", "--data-dir", data}),
+        "", status, &errors);
     EXPECT_EQ(status, 0) << errors;
     EXPECT_NE(out.find("headless run: 3 frames"), std::string::npos) << out;
 }
