@@ -466,6 +466,7 @@ void World::RunInvokes() {
 // ---------------------------------------------------------------- the frame
 
 void World::RunStarts() {
+    if (pendingStart_.empty()) return;
     auto pending = std::move(pendingStart_);
     pendingStart_.clear();
     for (auto& r : pending) {
@@ -535,6 +536,7 @@ void World::SendPause(bool paused) {
 }
 
 void World::RunImmediateGui() {
+    if (lists_[kGuiList].items.empty()) return;
     ListWalk walk(*this);
     const auto& items = lists_[kGuiList].items;
     for (size_t i = 0; i < items.size(); ++i) {

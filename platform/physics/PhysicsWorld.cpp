@@ -50,6 +50,11 @@ void PhysicsWorld::OnStage(World& world, FrameStage stage) {
     uint64_t n = due - stepsAccounted_;
     stepsAccounted_ = due;
     if (n > static_cast<uint64_t>(maxStepsPerFrame_)) n = static_cast<uint64_t>(maxStepsPerFrame_);
+    if (!timed_) {
+        for (uint64_t i = 0; i < n; ++i)
+            Step();
+        return;
+    }
     const auto start = std::chrono::steady_clock::now();
     for (uint64_t i = 0; i < n; ++i)
         Step();

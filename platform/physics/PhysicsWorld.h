@@ -41,8 +41,10 @@ public:
     // Bullet objects in the simulation (one per body or static collider object, one per trigger).
     size_t simulatedObjectCount() const;
 
-    // Real time the latest frame's physics stage took (its steps and contact callbacks), in seconds.
+    // Real time the latest frame's physics stage took (its steps and contact callbacks), in seconds; 0
+    // unless timing is on (reading the clock twice a frame is a few percent of a small scene's step).
     double lastStageSeconds() const { return lastStageSeconds_; }
+    void SetTimed(bool on) { timed_ = on; }
 
     // One fixed step now, callbacks included (the frame does this; tools and tests may too).
     void Step();
@@ -60,6 +62,7 @@ private:
     uint64_t steps_ = 0;
     int maxStepsPerFrame_ = 8;
     double lastStageSeconds_ = 0;
+    bool timed_ = false;
 };
 
 // Game-code facade over the current World's physics.

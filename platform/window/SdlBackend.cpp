@@ -301,6 +301,8 @@ bool SdlBackend::PumpEvents(World& world) {
 
 void SdlBackend::Present(World& world, const FrameStats& stats) {
     Impl& m = *impl_;
+    // The physics stage is timed only while the tool that plots it is open.
+    if (auto* physicsWorld = world.Find<PhysicsWorld>()) physicsWorld->SetTimed(m.toolOpen);
     if (!m.toolOpen) {
         m.renderer->Draw(world);
         SDL_RenderPresent(m.sdl);
