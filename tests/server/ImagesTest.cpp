@@ -6,6 +6,7 @@
 
 #include "server/DemoPictures.h"
 #include "server/ServerFixture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ TEST_P(ServerImages, AnUploadedPictureIsServedByFolderAndPackageAsJpeg) {
 }
 
 TEST_P(ServerImages, PicturesComeFromTheImagesFolderWhenTheDatabaseHasNone) {
-    auto dir = std::filesystem::temp_directory_path() / ("jj_images_" + std::to_string(::getpid()));
+    testsupport::TempDir tmp{"images"};
+    const std::filesystem::path& dir = tmp.path();
     std::filesystem::create_directories(dir / "icons");
     std::string icon = jjserver::MakeDemoJpeg(16, 16, "icon");
     std::ofstream(dir / "icons" / "com.demo.icon.jpg", std::ios::binary) << icon;
@@ -77,7 +79,6 @@ TEST_P(ServerImages, PicturesComeFromTheImagesFolderWhenTheDatabaseHasNone) {
         EXPECT_NE(escaped->status, 200) << path;
         EXPECT_EQ(escaped->body.find("not for the host"), std::string::npos) << path;
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST_P(ServerImages, MissingPicturesAre404AndUnsafeNamesAre400) {
@@ -115,8 +116,8 @@ TEST_P(ServerImages, UploadsThatAreNotJpegPicturesAreRefused) {
 }
 
 TEST_P(ServerImages, LinksInTheImagesFolderAreNeverFollowed) {
-    auto base = std::filesystem::temp_directory_path() / ("jj_links_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(base);
+    testsupport::TempDir tmp{"links"};
+    const std::filesystem::path& base = tmp.path();
     auto dir = base / "images", outside = base / "outside";
     std::filesystem::create_directories(dir / "icons");
     std::filesystem::create_directories(outside);
@@ -141,7 +142,6 @@ TEST_P(ServerImages, LinksInTheImagesFolderAreNeverFollowed) {
         EXPECT_EQ(res->body.find("not for the host"), std::string::npos);
         EXPECT_EQ(res->body.find("root:"), std::string::npos);
     }
-    std::filesystem::remove_all(base);
 }
 
 JJ_ON_EVERY_STORE(ServerImages);

@@ -16,6 +16,7 @@
 #include "app/AppConfig.h"
 #include "server/CommandLine.h"
 #include "server/ServerFixture.h"
+#include "support/TempDir.h"
 
 extern char** environ;
 
@@ -139,7 +140,8 @@ TEST(ServerBinary, StartsOnAFreePortServesTheSeededAppAndStopsCleanlyOnSigterm) 
 }
 
 TEST(ServerBinary, ListeningBeyondLoopbackWarnsThatTheAdminTokenTravelsInTheClear) {
-    auto log = std::filesystem::temp_directory_path() / ("jj_server_stderr_" + std::to_string(::getpid()));
+    testsupport::TempDir tmp{"server-stderr"};
+    const std::filesystem::path log = tmp.path() / "stderr.txt";
     for (const char* host : {"0.0.0.0", "127.0.0.1"}) {
         ChildServer child;
         child.stderrFile = log.string();
@@ -154,7 +156,6 @@ TEST(ServerBinary, ListeningBeyondLoopbackWarnsThatTheAdminTokenTravelsInTheClea
             text.find("admin token travels in the clear unless TLS is terminated") != std::string::npos;
         EXPECT_EQ(warned, std::string(host) == "0.0.0.0") << host << ": " << text;
     }
-    std::filesystem::remove(log);
 }
 
 TEST(ServerBinary, ABadArgumentExitsWithUsage) {
