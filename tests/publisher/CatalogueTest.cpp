@@ -79,9 +79,10 @@ TEST_F(Catalogue, TheReferenceServerFeedsTheStripTheBigAdvertAndTheGamesTable) {
          {"moregamesAd", "com.vexogames.tilerush|com.vexogames.missing|com.vexogames.skyhopper"},
          {"delayInAds", 12}});
     StartAt(server.BaseUrl(), json::object(), std::string("Loading"));
+    // Every picture read below, each its own download: they arrive in any order.
     ASSERT_TRUE(Pump([&] {
         const auto& list = inHouse().moregamesAdData;
-        return list.size() == 3 && list[0]->sprite && list[2]->sprite &&
+        return list.size() == 3 && list[0]->sprite && list[2]->sprite && inHouse().bigAdData->sprite &&
                inHouse().bigAdDataPortrait->sprite && VexoGames::gamesList(world());
     }));
     Frames(10);
