@@ -15,8 +15,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Quoted in place: GCC 12 at -O3 gives a false -Wrestrict warning for "'" + string.
 std::string Quoted(const fs::path& p) {
-    return "'" + p.string() + "'";
+    std::string quoted = p.string();
+    quoted.insert(quoted.begin(), '\'');
+    quoted.push_back('\'');
+    return quoted;
 }
 
 std::string Errno() {
