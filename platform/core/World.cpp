@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <iterator>
 
 namespace eng {
 namespace {
@@ -386,8 +388,10 @@ void World::DoSceneLoad(const std::string& name) {
             destroyQueue_.push_back(o.get());
         }
     FinishDestroys();
-    std::erase_if(invokes_, [](const Invocation& i) { return !i.target; });
-    std::make_heap(invokes_.begin(), invokes_.end(), InvocationLater{});
+    for (auto it = callSlots_.begin(); it != callSlots_.end();) {
+        pendingCalls_ -= std::erase_if(it->second, [](const Invocation& i) { return !i.target; });
+        it = it->second.empty() ? callSlots_.erase(it) : std::next(it);
+    }
     for (Service* s : serviceOrder_)
         s->OnSceneUnload(*this);
 
@@ -408,50 +412,74 @@ Subscription World::OnSceneLoaded(SceneLoadedFn fn) {
 
 // ---------------------------------------------------------------- delayed calls
 
+namespace {
+constexpr double kCallSlotsPerSecond = 64;
+
+// The slot a moment falls in; monotonic in the moment, so earlier slots hold only earlier calls.
+int64_t CallSlot(double t) {
+    constexpr double kLatest = 1e15; // a delay longer than this waits in the last slot
+    return static_cast<int64_t>(std::floor(std::min(t, kLatest) * kCallSlotsPerSecond));
+}
+} // namespace
+
+void World::Schedule(Invocation inv) {
+    callSlots_[CallSlot(inv.due)].push_back(std::move(inv));
+    ++pendingCalls_;
+}
+
 void World::CallLater(Component& target, std::string_view method, double delay, double repeat) {
-    invokes_.push_back(
-        {&target, std::string(method), clock_.time() + std::max(0.0, delay), repeat, ++invokeSeq_});
-    std::push_heap(invokes_.begin(), invokes_.end(), InvocationLater{});
+    Schedule({&target, std::string(method), clock_.time() + std::max(0.0, delay), repeat, ++invokeSeq_});
 }
 
 void World::CancelCalls(const Component& target, std::optional<std::string_view> method) {
-    auto before = invokes_.size();
-    std::erase_if(invokes_, [&](const Invocation& i) {
+    auto matches = [&](const Invocation& i) {
         return i.target.Get() == &target && (!method || i.method == *method);
-    });
-    if (invokes_.size() != before) std::make_heap(invokes_.begin(), invokes_.end(), InvocationLater{});
+    };
+    for (auto it = callSlots_.begin(); it != callSlots_.end();) {
+        pendingCalls_ -= std::erase_if(it->second, matches);
+        it = it->second.empty() ? callSlots_.erase(it) : std::next(it);
+    }
+    // Calls of this frame not fired yet are cancelled too.
+    dueCalls_.erase(std::remove_if(dueCalls_.begin() + static_cast<long>(dueNext_), dueCalls_.end(), matches),
+                    dueCalls_.end());
 }
 
 bool World::IsCallPending(const Component& target, std::string_view method) const {
-    return std::any_of(invokes_.begin(), invokes_.end(),
-                       [&](const Invocation& i) { return i.target.Get() == &target && i.method == method; });
+    auto matches = [&](const Invocation& i) { return i.target.Get() == &target && i.method == method; };
+    for (const auto& [slot, calls] : callSlots_)
+        if (std::any_of(calls.begin(), calls.end(), matches)) return true;
+    return std::any_of(dueCalls_.begin() + static_cast<long>(dueNext_), dueCalls_.end(), matches);
 }
 
 void World::RunInvokes() {
     const double now = clock_.time();
-    if ((invokes_.empty() || !Clock::Reached(now, invokes_.front().due)) && delayedDestroys_.empty()) return;
-    const uint64_t lastSeq = invokeSeq_; // calls made from here on wait for the next frame
-    std::vector<Invocation> later;
-    while (!invokes_.empty() && Clock::Reached(now, invokes_.front().due)) {
-        std::pop_heap(invokes_.begin(), invokes_.end(), InvocationLater{});
-        Invocation inv = std::move(invokes_.back());
-        invokes_.pop_back();
-        if (inv.seq > lastSeq) {
-            later.push_back(std::move(inv));
-            continue;
-        }
+    const int64_t lastSlot = CallSlot(now + Clock::kDueSlack);
+    const bool callsDue = !callSlots_.empty() && callSlots_.begin()->first <= lastSlot;
+    if (!callsDue && delayedDestroys_.empty()) return;
+    JJ_ASSERT(dueCalls_.empty(), "delayed calls do not nest; do not run a frame from a delayed call");
+    // Take out every call due now, earliest first. Slots come in order; within one the calls were
+    // appended in scheduling order, so most need no sort. Calls made from here on wait for the next frame.
+    for (auto it = callSlots_.begin(); it != callSlots_.end() && it->first <= lastSlot;) {
+        auto& calls = it->second;
+        if (!std::is_sorted(calls.begin(), calls.end(), InvocationEarlier{}))
+            std::sort(calls.begin(), calls.end(), InvocationEarlier{});
+        auto reached = std::partition_point(calls.begin(), calls.end(),
+                                            [&](const Invocation& i) { return Clock::Reached(now, i.due); });
+        std::move(calls.begin(), reached, std::back_inserter(dueCalls_));
+        pendingCalls_ -= static_cast<size_t>(reached - calls.begin());
+        calls.erase(calls.begin(), reached);
+        it = calls.empty() ? callSlots_.erase(it) : std::next(it);
+    }
+    for (dueNext_ = 0; dueNext_ < dueCalls_.size();) {
+        Invocation inv = std::move(dueCalls_[dueNext_++]);
         Component* c = inv.target.Get();
         if (!c || c->destroying_) continue;
-        if (inv.repeat > 0) {
-            invokes_.push_back({inv.target, inv.method, inv.due + inv.repeat, inv.repeat, ++invokeSeq_});
-            std::push_heap(invokes_.begin(), invokes_.end(), InvocationLater{});
-        }
+        if (inv.repeat > 0)
+            Schedule({inv.target, inv.method, inv.due + inv.repeat, inv.repeat, ++invokeSeq_});
         (void)c->CallMethod(inv.method); // a refused call has logged its line
     }
-    for (auto& inv : later) {
-        invokes_.push_back(std::move(inv));
-        std::push_heap(invokes_.begin(), invokes_.end(), InvocationLater{});
-    }
+    dueCalls_.clear();
+    dueNext_ = 0;
     for (size_t i = 0; i < delayedDestroys_.size();) {
         if (Clock::Reached(now, delayedDestroys_[i].due)) {
             SceneObject* g = delayedDestroys_[i].object.Get();

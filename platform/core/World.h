@@ -143,7 +143,7 @@ public:
     void CallLater(Component& target, std::string_view method, double delay, double repeat = -1);
     void CancelCalls(const Component& target, std::optional<std::string_view> method);
     bool IsCallPending(const Component& target, std::string_view method) const;
-    size_t PendingCalls() const { return invokes_.size(); }
+    size_t PendingCalls() const { return pendingCalls_ + (dueCalls_.size() - dueNext_); }
 
     RoutineRunner& routines() { return routines_; }
 
@@ -199,11 +199,13 @@ private:
         double repeat;
         uint64_t seq;
     };
-    struct InvocationLater {
+    // The order calls due on one frame fire in.
+    struct InvocationEarlier {
         bool operator()(const Invocation& a, const Invocation& b) const {
-            return a.due != b.due ? a.due > b.due : a.seq > b.seq;
+            return a.due != b.due ? a.due < b.due : a.seq < b.seq;
         }
     };
+    void Schedule(Invocation inv);
 
     void GoLive(SceneObject& o);
     // The per-callback lists: the components whose class overrides the callback, in the order the frame
@@ -262,7 +264,12 @@ private:
     std::vector<Ref<Component>> pendingStart_;
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
-    std::vector<Invocation> invokes_; // a heap ordered by InvocationLater
+    // Pending delayed calls by the slot of game time they fall due in (kCallSlotsPerSecond to a second),
+    // each slot in scheduling order, so a call costs the same to schedule and run however many wait.
+    std::map<int64_t, std::vector<Invocation>> callSlots_;
+    size_t pendingCalls_ = 0;          // calls in callSlots_
+    std::vector<Invocation> dueCalls_; // the calls this frame fires, in order; cleared when done
+    size_t dueNext_ = 0;               // the next of them to fire
     struct DelayedDestroy {
         Ref<SceneObject> object;
         double due;

@@ -6,6 +6,7 @@
 #include "platform/tween/TweenTrack.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace eng {
@@ -26,12 +27,12 @@ bool Usable(const char* op, const SceneObject* target, const TweenArgs& args) {
     return false;
 }
 
-std::unique_ptr<TweenTrack> AxisTrack(TweenKind kind, TweenArgs args) {
-    auto t = std::make_unique<TweenTrack>();
-    t->kind = kind;
-    t->axes = (args.x ? 1 : 0) | (args.y ? 2 : 0) | (args.z ? 4 : 0);
-    t->to = {args.x.value_or(0), args.y.value_or(0), args.z.value_or(0)};
-    t->args = std::move(args);
+TweenTrack AxisTrack(TweenKind kind, TweenArgs args) {
+    TweenTrack t;
+    t.kind = kind;
+    t.axes = static_cast<uint8_t>((args.x ? 1 : 0) | (args.y ? 2 : 0) | (args.z ? 4 : 0));
+    t.to = {args.x.value_or(0), args.y.value_or(0), args.z.value_or(0)};
+    t.args = std::move(args);
     return t;
 }
 
@@ -47,41 +48,45 @@ void CheckNoAxes(const TweenArgs& args) {
 TweenService::TweenService(World& world) : world_(world) {}
 TweenService::~TweenService() = default;
 
-TweenId TweenService::Add(SceneObject& target, std::unique_ptr<TweenTrack> track) {
-    track->id = TweenId{nextId_++};
-    track->target = target.Id();
-    track->madeInFrame = world_.clock().frameCount();
-    TweenId id = track->id;
-    tracks_.push_back(std::move(track));
+TweenId TweenService::Add(SceneObject& target, TweenTrack track) {
+    track.id = TweenId{nextId_++};
+    track.target = target.Id();
+    track.madeInFrame = world_.clock().frameCount();
+    TweenId id = track.id;
+    (stepping_ ? incoming_ : tracks_).push_back(std::move(track));
     return id;
 }
 
 void TweenService::Stop(const SceneObject& target) {
-    for (auto& t : tracks_)
-        if (t->target == target.Id()) t->stopped = true;
+    for (auto* list : {&tracks_, &incoming_})
+        for (auto& t : *list)
+            if (t.target == target.Id()) t.stopped = true;
     if (!stepping_) DropStopped();
 }
 
 void TweenService::Stop(TweenId id) {
-    for (auto& t : tracks_)
-        if (t->id == id) t->stopped = true;
+    for (auto* list : {&tracks_, &incoming_})
+        for (auto& t : *list)
+            if (t.id == id) t.stopped = true;
     if (!stepping_) DropStopped();
 }
 
 int TweenService::Count(const SceneObject& target) const {
-    return static_cast<int>(std::count_if(tracks_.begin(), tracks_.end(), [&](const auto& t) {
-        return !t->stopped && t->target == target.Id();
-    }));
+    auto mine = [&](const TweenTrack& t) { return !t.stopped && t.target == target.Id(); };
+    return static_cast<int>(std::count_if(tracks_.begin(), tracks_.end(), mine) +
+                            std::count_if(incoming_.begin(), incoming_.end(), mine));
 }
 
 bool TweenService::IsRunning(TweenId id) const {
-    return !id.IsNull() && std::any_of(tracks_.begin(), tracks_.end(),
-                                       [&](const auto& t) { return !t->stopped && t->id == id; });
+    auto running = [&](const TweenTrack& t) { return !t.stopped && t.id == id; };
+    return !id.IsNull() && (std::any_of(tracks_.begin(), tracks_.end(), running) ||
+                            std::any_of(incoming_.begin(), incoming_.end(), running));
 }
 
 size_t TweenService::RunningCount() const {
-    return static_cast<size_t>(
-        std::count_if(tracks_.begin(), tracks_.end(), [](const auto& t) { return !t->stopped; }));
+    auto running = [](const TweenTrack& t) { return !t.stopped; };
+    return static_cast<size_t>(std::count_if(tracks_.begin(), tracks_.end(), running) +
+                               std::count_if(incoming_.begin(), incoming_.end(), running));
 }
 
 void TweenService::OnStage(World& world, FrameStage stage) {
@@ -90,17 +95,19 @@ void TweenService::OnStage(World& world, FrameStage stage) {
     stepping_ = true;
     Step(world);
     stepping_ = false;
+    std::move(incoming_.begin(), incoming_.end(), std::back_inserter(tracks_));
+    incoming_.clear();
     DropStopped();
 }
 
 void TweenService::Step(World& world) {
     const Clock& clock = world.clock();
     const uint64_t frame = clock.frameCount();
-    // Callbacks may add tracks (they wait for the next frame) or stop any; tracks are reached by index and
-    // live on the heap, so neither moves the one being run. Nothing is erased until the step is over.
+    // Callbacks may add tracks (they go to incoming_ and wait for the next frame) or stop any; nothing is
+    // erased until the step is over, so the track being run stays where it is.
     const size_t count = tracks_.size();
     for (size_t i = 0; i < count; ++i) {
-        TweenTrack* t = tracks_[i].get();
+        TweenTrack* t = &tracks_[i];
         if (t->stopped || t->madeInFrame == frame) continue;
         auto* object = static_cast<SceneObject*>(Object::Lookup(t->target));
         if (!object || object->IsDestroying()) {
@@ -113,7 +120,7 @@ void TweenService::Step(World& world) {
             const TweenTrack* earlierPunch = nullptr;
             if (t->kind == TweenKind::Punch)
                 for (size_t k = 0; k < i && !earlierPunch; ++k) {
-                    const TweenTrack* o = tracks_[k].get();
+                    const TweenTrack* o = &tracks_[k];
                     if (!o->stopped && o->begun && o->kind == TweenKind::Punch && o->target == t->target)
                         earlierPunch = o;
                 }
@@ -134,7 +141,7 @@ void TweenService::Step(World& world) {
 }
 
 void TweenService::DropStopped() {
-    std::erase_if(tracks_, [](const auto& t) { return t->stopped; });
+    std::erase_if(tracks_, [](const TweenTrack& t) { return t.stopped; });
 }
 
 // ---------------------------------------------------------------- facade
@@ -149,31 +156,31 @@ TweenId Tween::MoveFrom(SceneObject* target, TweenArgs args) {
     if (!Usable("MoveFrom", target, args)) return {};
     TweenKind kind = args.islocal ? TweenKind::LocalPosition : TweenKind::Position;
     auto t = AxisTrack(kind, std::move(args));
-    t->SetFromNow(*target);
+    t.SetFromNow(*target);
     return Tweens().Add(*target, std::move(t));
 }
 
 TweenId Tween::MoveBy(SceneObject* target, TweenArgs args) {
     if (!Usable("MoveBy", target, args)) return {};
     auto t = AxisTrack(TweenKind::Position, std::move(args));
-    t->moveBy = true;
+    t.moveBy = true;
     return Tweens().Add(*target, std::move(t));
 }
 
 TweenId Tween::RotateTo(SceneObject* target, TweenArgs args) {
     if (!Usable("RotateTo", target, args)) return {};
-    auto t = std::make_unique<TweenTrack>();
-    t->kind = TweenKind::Rotation;
-    t->args = std::move(args);
+    TweenTrack t;
+    t.kind = TweenKind::Rotation;
+    t.args = std::move(args);
     return Tweens().Add(*target, std::move(t));
 }
 
 TweenId Tween::RotateBy(SceneObject* target, TweenArgs args) {
     if (!Usable("RotateBy", target, args)) return {};
-    auto t = std::make_unique<TweenTrack>();
-    t->kind = TweenKind::Spin;
-    t->spinDegrees = {args.x.value_or(0), args.y.value_or(0), args.z.value_or(0)};
-    t->args = std::move(args);
+    TweenTrack t;
+    t.kind = TweenKind::Spin;
+    t.spinDegrees = {args.x.value_or(0), args.y.value_or(0), args.z.value_or(0)};
+    t.args = std::move(args);
     return Tweens().Add(*target, std::move(t));
 }
 
@@ -185,7 +192,7 @@ TweenId Tween::ScaleTo(SceneObject* target, TweenArgs args) {
 TweenId Tween::ScaleFrom(SceneObject* target, TweenArgs args) {
     if (!Usable("ScaleFrom", target, args)) return {};
     auto t = AxisTrack(TweenKind::Scale, std::move(args));
-    t->SetFromNow(*target);
+    t.SetFromNow(*target);
     return Tweens().Add(*target, std::move(t));
 }
 
@@ -197,10 +204,10 @@ TweenId Tween::PunchScale(SceneObject* target, TweenArgs args) {
 TweenId Tween::FadeTo(SceneObject* target, float alpha, TweenArgs args) {
     CheckNoAxes(args);
     if (!Usable("FadeTo", target, args)) return {};
-    auto t = std::make_unique<TweenTrack>();
-    t->kind = TweenKind::Fade;
-    t->alpha = alpha;
-    t->args = std::move(args);
+    TweenTrack t;
+    t.kind = TweenKind::Fade;
+    t.alpha = alpha;
+    t.args = std::move(args);
     return Tweens().Add(*target, std::move(t));
 }
 
@@ -209,12 +216,12 @@ TweenId Tween::ValueTo(SceneObject* target, float from, float to, std::function<
     CheckNoAxes(args);
     JJ_ASSERT(onupdate != nullptr, "ValueTo needs an onupdate callback to hand its value to");
     if (!Usable("ValueTo", target, args)) return {};
-    auto t = std::make_unique<TweenTrack>();
-    t->kind = TweenKind::Value;
-    t->valueFrom = from;
-    t->valueTo = to;
-    t->onupdate = std::move(onupdate);
-    t->args = std::move(args);
+    TweenTrack t;
+    t.kind = TweenKind::Value;
+    t.valueFrom = from;
+    t.valueTo = to;
+    t.onupdate = std::move(onupdate);
+    t.args = std::move(args);
     return Tweens().Add(*target, std::move(t));
 }
 

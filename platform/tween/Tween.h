@@ -62,7 +62,7 @@ public:
     ~TweenService() override;
 
     // Takes a track made by the Tween facade; returns its id.
-    TweenId Add(SceneObject& target, std::unique_ptr<TweenTrack> track);
+    TweenId Add(SceneObject& target, TweenTrack track);
     // Stopped tweens leave their object as it is and do not call oncomplete.
     void Stop(const SceneObject& target);
     void Stop(TweenId id);
@@ -78,7 +78,10 @@ private:
     void DropStopped();
 
     World& world_;
-    std::vector<std::unique_ptr<TweenTrack>> tracks_; // in start order
+    // In start order, held by value and walked in order each frame. Tracks started during the step wait
+    // in incoming_ so that the one being run does not move.
+    std::vector<TweenTrack> tracks_;
+    std::vector<TweenTrack> incoming_;
     uint64_t nextId_ = 1;
     bool stepping_ = false;
 };
