@@ -465,9 +465,14 @@ void World::RunInvokes() {
             std::sort(calls.begin(), calls.end(), InvocationEarlier{});
         auto reached = std::partition_point(calls.begin(), calls.end(),
                                             [&](const Invocation& i) { return Clock::Reached(now, i.due); });
-        std::move(calls.begin(), reached, std::back_inserter(dueCalls_));
         pendingCalls_ -= static_cast<size_t>(reached - calls.begin());
-        calls.erase(calls.begin(), reached);
+        if (reached == calls.end() && dueCalls_.empty()) {
+            dueCalls_ = std::move(calls); // a whole slot due: take its calls without copying them
+            calls.clear();
+        } else {
+            std::move(calls.begin(), reached, std::back_inserter(dueCalls_));
+            calls.erase(calls.begin(), reached);
+        }
         it = calls.empty() ? callSlots_.erase(it) : std::next(it);
     }
     for (dueNext_ = 0; dueNext_ < dueCalls_.size();) {
