@@ -18,6 +18,11 @@ public:
     JJ_METHOD(void, Ping)() { calls.push_back("Ping@" + std::to_string(world().clock().frameCount())); }
     JJ_METHOD(void, Pong)() { calls.push_back("Pong"); }
     JJ_METHOD(void, Say)(std::string s) { calls.push_back(s); }
+    JJ_METHOD(void, DropPong)() {
+        calls.push_back("DropPong");
+        CancelCalls("Pong");
+        CallLater("Ping", 0); // made while calls fire: waits for the next frame
+    }
 };
 
 // Three delayed calls, each scheduling the next: 0.4 s, then 0.9 s, then 0.3 s.
@@ -155,6 +160,23 @@ TEST_F(TimedCallsTest, AnUnknownMethodNameIsALoggedErrorNotACrash) {
     EXPECT_EQ(timed->calls.back(), "hi");
     std::vector<Arg> wrong{1.0};
     EXPECT_FALSE(timed->CallMethod("Say", wrong));
+}
+
+// One long frame reaches calls scheduled out of order over several seconds: they fire by due time, calls
+// due at the same moment in the order they were made, and a call cancelled by an earlier one does not fire.
+TEST_F(TimedCallsTest, CallsDueOnOneFrameFireByDueTimeThenSchedulingOrder) {
+    timed->CallLater("Say", 3.0f); // refused (no argument): logged, and the rest still fire
+    timed->CallLater("Pong", 2.5f);
+    timed->CallLater("DropPong", 0.75f);
+    timed->CallLater("Ping", 0.75f);
+    timed->CallLater("Pong", 0.5f);
+    timed->CallLater("Ping", 9.0f);
+    world.Frame(4.0);
+    EXPECT_EQ(timed->calls, (std::vector<std::string>{"Pong", "DropPong", "Ping@1"}));
+    EXPECT_EQ(world.PendingCalls(), 2u);
+    world.Frame();
+    EXPECT_EQ(timed->calls.back(), "Ping@2");
+    EXPECT_EQ(world.PendingCalls(), 1u);
 }
 
 TEST_F(TimedCallsTest, RepeatingCallsKeepComing) {
