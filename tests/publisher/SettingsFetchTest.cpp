@@ -4,6 +4,9 @@
 #include "publisher/PublisherFixture.h"
 #include "publisher/VexoBridge.h"
 
+#include <atomic>
+#include <mutex>
+
 using nlohmann::json;
 
 namespace {
@@ -70,9 +73,15 @@ class SettingsFetch : public pubtest::PublisherTest, public ::testing::WithParam
 TEST_P(SettingsFetch, TheRecordAndTheListenersFollowTheAnswer) {
     const Answer& a = GetParam();
     jjtest::LoopbackServer server;
+    std::mutex formLock; // written on the server's thread, read on the test's
     std::string form;
+    auto sent = [&] {
+        std::lock_guard guard(formLock);
+        return form;
+    };
     server.http.Post("/vexo/mobile/db/getgamesettings.php",
                      [&](const httplib::Request& req, httplib::Response& res) {
+                         std::lock_guard guard(formLock);
                          form = req.body;
                          res.status = a.status;
                          res.set_content(a.body, "application/json");
@@ -80,7 +89,7 @@ TEST_P(SettingsFetch, TheRecordAndTheListenersFollowTheAnswer) {
     server.Start();
     StartAt(server.Url(""));
     // Long enough for any answer to have been read and told.
-    ASSERT_TRUE(Pump([&] { return !form.empty(); }));
+    ASSERT_TRUE(Pump([&] { return !sent().empty(); }));
     // The answer has been handled once a listener heard it or, for text that is not one row, once the
     // parse error is logged; then a few frames more for anything that would wrongly follow.
     ASSERT_TRUE(Pump([&] {
@@ -88,7 +97,7 @@ TEST_P(SettingsFetch, TheRecordAndTheListenersFollowTheAnswer) {
     }));
     Frames(30);
 
-    EXPECT_EQ(form, "tablename=basicsettings&packageName=com.vexogames.joltjardare");
+    EXPECT_EQ(sent(), "tablename=basicsettings&packageName=com.vexogames.joltjardare");
     EXPECT_EQ(ear->heard, a.heard);
     const VexoBasicGameSettingsData& record = VexoSettings::basicSettings(world());
     EXPECT_EQ(record.sno, a.sno);
@@ -138,7 +147,7 @@ TEST_F(SettingsFetchFailures, AnAnswerTooLargeToBeARowIsAnErrorAndKeepsTheRecord
 
 TEST_F(SettingsFetchFailures, ARowWithANumberThatDoesNotFitItsFieldIsRefusedWhole) {
     jjtest::LoopbackServer server;
-    bool asked = false;
+    std::atomic<bool> asked = false; // set on the server's thread
     server.http.Post(
         "/vexo/mobile/db/getgamesettings.php", [&](const httplib::Request&, httplib::Response& res) {
             asked = true;
