@@ -6,6 +6,7 @@
 #include "game/GameManager.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
+#include "platform/sdk/SimulatedAdNetwork.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/ui/UIService.h"
 #include "publisher/VexoBridge.h"
@@ -52,6 +53,18 @@ int RunHeadlessDemo(App& application, int runs) {
     for (long frame = 0; frame < maxFrames && !w.quitRequested; ++frame) {
         application.Frame();
         if (eng::Log::Capturing()) eng::Log::TakeCaptured(); // nobody reads them here
+        // A full-screen advert stays until someone closes it and covers the screen meanwhile: the viewer
+        // watches it to the end, closes it, and only then plays on.
+        auto& network = w.Get<eng::SimulatedAdNetwork>();
+        if (std::optional<eng::FullScreenAdView> ad = network.OnScreen()) {
+            if (ad->countdownRemaining <= 0 && ad->closeAllowed) {
+                const bool earned = ad->rewardPending && network.UserEarnReward();
+                if (earned || network.UserClose())
+                    std::printf("[%7.2f s] watched and closed the %s advert%s\n", w.clock().time(),
+                                eng::AdFormatName(ad->format), earned ? " (reward earned)" : "");
+            }
+            continue;
+        }
         ++sceneFrames;
         const std::string& scene = w.activeScene().name;
         if (scene == "Game") {

@@ -53,6 +53,13 @@ std::string PlayThreeRuns(const std::string& base) {
 TEST(HeadlessDemo, TheBotPlaysSeveralRunsThroughMenuGameAndResults) {
     const std::string out = PlayThreeRuns(testsupport::ProcessClosedPort().BaseUrl());
     EXPECT_EQ(out.find("closed the big advert"), std::string::npos) << "no pictures, no big advert";
+    // The start's app-open advert is closed once watched, so each results screen's interstitial shows.
+    EXPECT_NE(out.find("watched and closed the app_open advert"), std::string::npos) << out;
+    size_t interstitials = 0;
+    for (size_t at = out.find("watched and closed the interstitial advert"); at != std::string::npos;
+         at = out.find("watched and closed the interstitial advert", at + 1))
+        ++interstitials;
+    EXPECT_EQ(interstitials, 3u) << out;
 }
 
 // With the services up the menu greets the bot back with the publisher's big advert, over the Play button;
