@@ -8,6 +8,20 @@
 
 namespace testsupport {
 
+namespace {
+
+// In the forked child: becomes `program`, or ends with 127 as a shell would.
+[[noreturn]] void ExecOrExit(const std::string& program, const std::vector<std::string>& args) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+}
+
+} // namespace
+
 std::string RunProgram(const std::string& program, const std::vector<std::string>& args,
                        const std::string& input, int& status, std::string* errors) {
     status = -1;
@@ -25,12 +39,7 @@ std::string RunProgram(const std::string& program, const std::vector<std::string
         }
         close(in[1]);
         close(out[0]);
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (auto& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
+        ExecOrExit(program, args);
     }
     close(in[0]);
     close(out[1]);
@@ -84,12 +93,7 @@ ChildSession::ChildSession(const std::string& program, const std::vector<std::st
         dup2(out[1], 1);
         close(in[1]);
         close(out[0]);
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (auto& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
+        ExecOrExit(program, args);
     }
     close(in[0]);
     close(out[1]);
