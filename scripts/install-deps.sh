@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libcpp-httplib-dev libstb-dev libssl-dev
   libturbojpeg0-dev libpng-dev clang libclang-rt-dev
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libimgui-dev xdotool x11-utils
-  xdg-utils
+  xdg-utils ccache
   libboost1.81-dev libpq-dev postgresql nginx wrk
 )
 sudo_cmd=""
