@@ -5,6 +5,7 @@
 #include "game/GameData.h"
 #include "game/GameManager.h"
 #include "platform/app/Application.h"
+#include "platform/app/Services.h"
 #include "platform/core/Log.h"
 #include "platform/sdk/SimulatedAdNetwork.h"
 #include "platform/storage/StoredSettings.h"
@@ -48,6 +49,7 @@ int RunHeadlessDemo(App& application, int runs) {
     });
     std::printf("[%7.2f s] scene \"%s\"\n", w.clock().time(), w.activeScene().name.c_str());
 
+    w.Get<eng::HttpService>().KeepInStepWithNetwork(true); // the bot's runs give the server real time
     game::GameBot bot(w);
     const long maxFrames = 60L * 60 * 20; // twenty minutes of game time at most
     for (long frame = 0; frame < maxFrames && !w.quitRequested; ++frame) {

@@ -69,6 +69,8 @@ void AddAdsCommands(Drive& drive, App& app);       // app/DriveAds.cpp
 void AddLegacyCommands(Drive& drive, App& app);    // app/DriveLegacy.cpp
 
 Drive::Drive(App& app) : app_(app) {
+    // `step` and `advance` mean as much time for the network as for the game.
+    app_.world().Get<eng::HttpService>().KeepInStepWithNetwork(true);
     AddBuiltins();
     AddInputCommands();
     AddAdsCommands(*this, app_);

@@ -23,9 +23,13 @@ const std::map<std::string, Help, std::less<>>& Table() {
         {"start",
          {"scene (optional text: a scene to start in place of the loading screen)",
           R"({"ok":true,"scene":"Loading"})"}},
-        {"step", {"frames (whole number, default 1): frames of 1/60 s to run", R"({"ok":true,"frame":61})"}},
+        {"step",
+         {"frames (whole number, default 1): frames of 1/60 s to run; a frame with requests under way lasts "
+          "its 1/60 s of wall time for them, one with none runs at once",
+          R"({"ok":true,"frame":61})"}},
         {"advance",
-         {"seconds (number): run frames until this much unscaled time has passed",
+         {"seconds (number): run frames until this much unscaled time has passed; the network is given as "
+          "much wall time while requests are under way, so a server's answer within it is heard",
           R"({"ok":true,"frame":661})"}},
         {"prefs",
          {"get KEY | set KEY with int N or string S | delete KEY", R"({"ok":true,"type":"int","value":20})"}},

@@ -6,6 +6,7 @@
 #include "app/DriveWindow.h"
 #include "app/Window.h"
 #include "platform/app/Application.h"
+#include "platform/app/Services.h"
 #include "platform/core/Log.h"
 
 #include <cerrno>
@@ -103,6 +104,7 @@ int RunInteractiveOrDemo(const CommandLine& cl) {
         return RunHeadlessDemo(application, cl.runs.value_or(3));
     }
     int frames = cl.frames.value_or(600); // a headless start in a named scene: ten seconds of it
+    application.world().Get<eng::HttpService>().KeepInStepWithNetwork(true);
     for (int i = 0; i < frames && !application.world().quitRequested; ++i)
         application.Frame();
     std::printf("headless run: %d frames, scene \"%s\", game time %.2f s\n", frames,

@@ -16,6 +16,7 @@
 #include "app/devwindow/DevWindow.h"
 #include "game/GameBot.h"
 #include "game/GameData.h"
+#include "platform/app/Services.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/Log.h"
 #include "platform/storage/StoredSettings.h"
@@ -128,6 +129,8 @@ int main(int argc, char** argv) {
         }
 
     eng::World& world = application.world();
+    // As the headless app runs: a frame with requests under way gives them its step of wall time.
+    if (args.mode == "headless") world.Get<eng::HttpService>().KeepInStepWithNetwork(true);
     // Enough coins that every death is revived: the frames measured are play, not the results screen.
     if (args.mode != "empty") eng::StoredSettings::SetInt(GameData::kCoinsKey, 1'000'000'000);
     game::GameBot::Options botOptions;

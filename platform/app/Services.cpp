@@ -26,4 +26,19 @@ HttpService::HttpService(World& world) {
     });
 }
 
+void HttpService::OnStage(World& world, FrameStage stage) {
+    if (stage != FrameStage::Input) return;
+    if (!inStep_) {
+        client_.Poll();
+        return;
+    }
+    // This frame's step of game time has passed since the previous poll: so much wall time is given to
+    // the requests under way (less when the frame's own work took some of it, none after a pause between
+    // drive commands).
+    const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(world.clock().unscaledDeltaTime()));
+    client_.Poll(lastPoll_ + step);
+    lastPoll_ = std::chrono::steady_clock::now();
+}
+
 } // namespace eng

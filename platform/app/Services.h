@@ -4,6 +4,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/storage/SettingsStore.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -36,12 +37,20 @@ public:
                                        10}; // polled first: answers are in before input and SDK work
     explicit HttpService(World& world);
     HttpClient& client() { return client_; }
-    void OnStage(World&, FrameStage stage) override {
-        if (stage == FrameStage::Input) client_.Poll();
-    }
+    void OnStage(World& world, FrameStage stage) override;
+
+    // Frames on the fixed step run far faster than wall time when nothing holds them back. Kept in step,
+    // a frame that begins with requests under way lasts at least its step of wall time, spent waiting on
+    // their sockets, so a server is given as much time as the game lets pass; a frame with none under way
+    // runs at once. Headless runs (the drive, the demo, --frames) keep in step; a window's frames are
+    // paced by the display already.
+    void KeepInStepWithNetwork(bool on) { inStep_ = on; }
+    bool keepsInStepWithNetwork() const { return inStep_; }
 
 private:
     HttpClient client_;
+    bool inStep_ = false;
+    std::chrono::steady_clock::time_point lastPoll_{}; // when the previous frame's poll returned
 };
 
 } // namespace eng

@@ -31,6 +31,7 @@ struct CurlLibrary {
     decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
     decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
     decltype(&curl_multi_perform) multi_perform = nullptr;
+    decltype(&curl_multi_poll) multi_poll = nullptr;
     decltype(&curl_multi_info_read) multi_info_read = nullptr;
     decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
     decltype(&curl_multi_strerror) multi_strerror = nullptr;
@@ -50,6 +51,7 @@ struct CurlLibrary {
         library.Bind(multi_add_handle, "curl_multi_add_handle");
         library.Bind(multi_remove_handle, "curl_multi_remove_handle");
         library.Bind(multi_perform, "curl_multi_perform");
+        library.Bind(multi_poll, "curl_multi_poll");
         library.Bind(multi_info_read, "curl_multi_info_read");
         library.Bind(multi_cleanup, "curl_multi_cleanup");
         library.Bind(multi_strerror, "curl_multi_strerror");
@@ -105,6 +107,9 @@ struct HttpClient::Impl {
 
     // Hands the transfer to curl (loading it first when needed); the reason when it cannot.
     std::string Launch(std::unique_ptr<Transfer> transfer);
+    // Moves every running transfer on as far as it can go without waiting; completes the finished ones
+    // and adds them to `finished` in the order they finished.
+    void Perform(std::vector<std::shared_ptr<HttpRequest>>& finished);
 };
 
 namespace {
@@ -280,6 +285,10 @@ std::string HttpClient::Impl::Launch(std::unique_ptr<Transfer> transfer) {
 }
 
 void HttpClient::Poll() {
+    Poll(std::chrono::steady_clock::time_point::min());
+}
+
+void HttpClient::Poll(std::chrono::steady_clock::time_point waitUntil) {
     std::vector<std::shared_ptr<HttpRequest>> finished;
     for (auto& [request, message] : impl->failedAtStart) {
         request->CompleteNetworkError(std::move(message));
@@ -315,42 +324,59 @@ void HttpClient::Poll() {
         }
     }
 
-    if (impl->multi && !impl->running.empty()) {
-        const CurlLibrary& curl = Curl();
-        int stillRunning = 0;
-        CURLMcode performed = curl.multi_perform(impl->multi, &stillRunning);
-        if (performed != CURLM_OK) Log::Error(std::string("HttpClient: ") + curl.multi_strerror(performed));
-
-        int queued = 0;
-        while (CURLMsg* msg = curl.multi_info_read(impl->multi, &queued)) {
-            if (msg->msg != CURLMSG_DONE) continue;
-            CURL* easy = msg->easy_handle;
-            CURLcode result = msg->data.result;
-            auto it = impl->running.find(easy);
-            if (it == impl->running.end()) continue;
-            std::unique_ptr<Transfer> transfer = std::move(it->second);
-            impl->running.erase(it);
-            curl.multi_remove_handle(impl->multi, easy);
-
-            auto& request = *transfer->request;
-            if (result == CURLE_OK) {
-                long status = 0;
-                curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-                request.CompleteResponse(status, std::move(transfer->responseBody),
-                                         std::move(transfer->statusLine));
-            } else if (transfer->tooLarge) {
-                request.CompleteNetworkError("Response larger than " + std::to_string(transfer->maxBytes) +
-                                             " bytes; transfer stopped");
-            } else {
-                request.CompleteNetworkError(TransportError(result, transfer->errorBuffer));
-            }
-            finished.push_back(transfer->request);
+    impl->Perform(finished);
+    // Waiting on the sockets until the moment given: curl's poll returns early when one of them stirs or
+    // one of its own timers (a time-out, a retry) falls due.
+    while (impl->multi && !impl->running.empty()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= waitUntil) break;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(waitUntil - now).count();
+        const int timeoutMs = static_cast<int>(std::min<long long>(left, 1000));
+        CURLMcode polled = Curl().multi_poll(impl->multi, nullptr, 0, timeoutMs, nullptr);
+        if (polled != CURLM_OK) {
+            Log::Error(std::string("HttpClient: ") + Curl().multi_strerror(polled));
+            break;
         }
+        impl->Perform(finished);
     }
 
     // Callbacks run after the bookkeeping so they may start new requests on this client.
     for (auto& request : finished)
         request->RunCallback();
+}
+
+void HttpClient::Impl::Perform(std::vector<std::shared_ptr<HttpRequest>>& finished) {
+    if (!multi || running.empty()) return;
+    const CurlLibrary& curl = Curl();
+    int stillRunning = 0;
+    CURLMcode performed = curl.multi_perform(multi, &stillRunning);
+    if (performed != CURLM_OK) Log::Error(std::string("HttpClient: ") + curl.multi_strerror(performed));
+
+    int queued = 0;
+    while (CURLMsg* msg = curl.multi_info_read(multi, &queued)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        CURL* easy = msg->easy_handle;
+        CURLcode result = msg->data.result;
+        auto it = running.find(easy);
+        if (it == running.end()) continue;
+        std::unique_ptr<Transfer> transfer = std::move(it->second);
+        running.erase(it);
+        curl.multi_remove_handle(multi, easy);
+
+        auto& request = *transfer->request;
+        if (result == CURLE_OK) {
+            long status = 0;
+            curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            request.CompleteResponse(status, std::move(transfer->responseBody),
+                                     std::move(transfer->statusLine));
+        } else if (transfer->tooLarge) {
+            request.CompleteNetworkError("Response larger than " + std::to_string(transfer->maxBytes) +
+                                         " bytes; transfer stopped");
+        } else {
+            request.CompleteNetworkError(TransportError(result, transfer->errorBuffer));
+        }
+        finished.push_back(transfer->request);
+    }
 }
 
 size_t HttpClient::InFlight() const {

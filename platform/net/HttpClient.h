@@ -17,11 +17,12 @@ namespace eng {
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
 // HTTP over libcurl's multi interface without threads: requests are returned at once and make progress only
-// inside Poll, which the frame loop calls once per frame on the main thread. Poll never blocks waiting for
-// the network. Redirects are followed (at most 8), only http and https are allowed, compressed answers are
-// decoded, and connections are kept alive for reuse, at most MaxConnectionsPerHost to one host (further
-// requests wait in line; they still count as in flight).
-// A request is handed to curl by the next Poll, where its exchange begins. libcurl itself is loaded by the
+// inside Poll, which the frame loop calls once per frame on the main thread. Poll() never blocks waiting for
+// the network; Poll(waitUntil) may, up to the moment given (headless frames, which are not paced by a
+// display, use it so that game time does not outrun the network). Redirects are followed (at most 8), only
+// http and https are allowed, compressed answers are decoded, and connections are kept alive for reuse, at
+// most MaxConnectionsPerHost to one host (further requests wait in line; they still count as in flight). A
+// request is handed to curl by the next Poll, where its exchange begins. libcurl itself is loaded by the
 // first Poll with a request to hand over (a run that never goes online never loads it); when it cannot
 // be, that request and every later one complete as network errors that say why.
 //
@@ -63,6 +64,10 @@ public:
     // Moves every transfer forward without waiting, then completes the finished ones and runs their
     // callbacks in the order they finished.
     void Poll();
+    // The same, but while exchanges are under way it waits on their sockets until `waitUntil` (curl's
+    // multi poll), moving each on as its socket stirs, and completes all that finished meanwhile. It
+    // returns at once when no exchange is under way, and as soon as the last one finishes.
+    void Poll(std::chrono::steady_clock::time_point waitUntil);
     // Requests started and not yet completed by Poll.
     size_t InFlight() const;
 

@@ -57,6 +57,10 @@ protected:
             slowRelease.wait_for(guard, std::chrono::seconds(5), [this] { return released; });
             res.set_content("late", "text/plain");
         });
+        http.Get("/after5ms", [](const httplib::Request&, httplib::Response& res) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            res.set_content("in time", "text/plain");
+        });
         http.Post("/form", [this](const httplib::Request& req, httplib::Response& res) {
             Record(req);
             res.set_content("ok", "text/plain");
@@ -108,6 +112,23 @@ TEST_F(HttpClientTest, GetDeliversStatusTextAndBytesOnlyThroughPoll) {
     EXPECT_FALSE(request->IsHttpError());
     EXPECT_TRUE(request->Error().empty());
     EXPECT_EQ(client.InFlight(), 0u);
+}
+
+TEST_F(HttpClientTest, APollThatMayWaitWaitsOnTheSocketsUntilTheAnswersAreInOrTheMomentHasCome) {
+    const auto far = std::chrono::steady_clock::now() + std::chrono::hours(1);
+    // Nothing under way: nothing to wait for, the poll returns at once.
+    client.Poll(far);
+    auto late = client.Get(server.Url("/after5ms"));
+    client.Poll(far); // one poll: it returns as soon as the last exchange under way has finished
+    ASSERT_TRUE(late->IsDone());
+    EXPECT_EQ(late->Text(), "in time");
+    EXPECT_EQ(client.InFlight(), 0u);
+
+    // An answer that does not come within the moment given is left under way.
+    auto held = client.Get(server.Url("/slow"));
+    client.Poll(std::chrono::steady_clock::now() + std::chrono::milliseconds(30));
+    EXPECT_FALSE(held->IsDone());
+    EXPECT_EQ(client.InFlight(), 1u);
 }
 
 TEST_F(HttpClientTest, BinaryBodiesKeepEveryByte) {
