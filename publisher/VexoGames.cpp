@@ -36,8 +36,8 @@ void VexoGames::InitializeBasicSitesData() {
 eng::Routine VexoGames::CallGetGameSettings(std::string tableName) {
     // The settings component sets the address when it is created, before any component starts.
     const std::string base = VexoSettings::dbLink(world()).value_or("");
-    auto request = world().Get<eng::HttpService>().client().Post(base + moreGamesListFileName,
-                                                                 eng::FormFields{{"tablename", tableName}});
+    auto request = world().Get<eng::HttpService>().client().Post(
+        base + moreGamesListFileName, eng::FormFields{{"tablename", tableName}}, {}, eng::HttpLane::Control);
     co_await publisher::Finished(request);
 
     const eng::Result<void> answer = publisher::CheckAnswer(*request, publisher::kMaxAnswerBytes);

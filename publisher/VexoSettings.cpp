@@ -24,7 +24,7 @@ void VexoSettings::FetchGameData(std::string packageName) {
 eng::Routine VexoSettings::CallGetGameSettings(std::string packageName) {
     const eng::FormFields form{{"tablename", tableName}, {"packageName", packageName}};
     auto request = world().Get<eng::HttpService>().client().Post(
-        gameSettingsLink + dbFolder + "/" + gameSettingsFileName, form);
+        gameSettingsLink + dbFolder + "/" + gameSettingsFileName, form, {}, eng::HttpLane::Control);
     co_await publisher::Finished(request);
 
     const eng::Result<void> answer = publisher::CheckAnswer(*request, publisher::kMaxAnswerBytes);

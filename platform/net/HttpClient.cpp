@@ -4,7 +4,9 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <map>
 #include <unordered_map>
 
 #include "platform/core/Log.h"
@@ -83,6 +85,8 @@ struct Transfer {
     std::string statusLine;
     size_t maxBytes = 0;
     uint64_t order = 0; // when it started, among this client's transfers
+    HttpLane lane = HttpLane::Bulk;
+    std::string host; // the address's scheme and authority: its connections are counted per host
     bool tooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
@@ -97,8 +101,10 @@ struct Transfer {
 struct HttpClient::Impl {
     CURLM* multi = nullptr;  // made by the first Poll with a request to start
     std::string unavailable; // why no request can start, once that is known
-    // Requests made since the last Poll: handed to curl by the next one, which is also where curl
-    // would first move them, so a request's exchange starts at the same point either way.
+    // Requests not yet in curl's hands, in the order they were made: each is handed over by the first
+    // Poll at which its lane has a connection to its host free (one made since the last Poll, by the
+    // next), which is also where curl would first move it. Kept here rather than in curl's own queue,
+    // where a time-out would count the waiting.
     std::vector<std::unique_ptr<Transfer>> waiting;
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> running;
     uint64_t started = 0;
@@ -107,8 +113,12 @@ struct HttpClient::Impl {
 
     // Hands the transfer to curl (loading it first when needed); the reason when it cannot.
     std::string Launch(std::unique_ptr<Transfer> transfer);
+    // Hands over every waiting transfer whose lane has a connection to its host free, in order; those
+    // that cannot start complete as network errors into `finished`.
+    void LaunchWaiting(std::vector<std::shared_ptr<HttpRequest>>& finished);
     // Moves every running transfer on as far as it can go without waiting; completes the finished ones
-    // and adds them to `finished` in the order they finished.
+    // and adds them to `finished` in the order they finished, then hands over what waited for their
+    // connections.
     void Perform(std::vector<std::shared_ptr<HttpRequest>>& finished);
 };
 
@@ -136,6 +146,26 @@ size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
         transfer->statusLine.assign(line);
     }
     return n;
+}
+
+// "http://Host:8080" of "http://user@Host:8080/path?q": what connections are counted by. An address that
+// does not parse counts as its own host; curl refuses it when it starts.
+std::string HostOf(const std::string& url) {
+    const size_t scheme = url.find("://");
+    if (scheme == std::string::npos) return url;
+    size_t end = url.find_first_of("/?#", scheme + 3);
+    if (end == std::string::npos) end = url.size();
+    std::string authority = url.substr(scheme + 3, end - scheme - 3);
+    if (size_t at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
+    std::string host = url.substr(0, scheme + 3) + authority;
+    std::transform(host.begin(), host.end(), host.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return host;
+}
+
+int ConnectionsOf(HttpLane lane) {
+    return lane == HttpLane::Control ? HttpClient::MaxControlConnectionsPerHost
+                                     : HttpClient::MaxConnectionsPerHost;
 }
 
 bool ValidHeaderName(const std::string& name) {
@@ -180,23 +210,24 @@ HttpClient::~HttpClient() {
     if (impl->multi) Curl().multi_cleanup(impl->multi);
 }
 
-std::shared_ptr<HttpRequest> HttpClient::Get(std::string url, const HttpHeaders& headers) {
-    return Start(std::move(url), "GET", {}, nullptr, headers);
+std::shared_ptr<HttpRequest> HttpClient::Get(std::string url, const HttpHeaders& headers, HttpLane lane) {
+    return Start(std::move(url), "GET", {}, nullptr, headers, lane);
 }
 
 std::shared_ptr<HttpRequest> HttpClient::Post(std::string url, const FormFields& formFields,
-                                              const HttpHeaders& headers) {
-    return Start(std::move(url), "POST", FormEncode(formFields), "application/x-www-form-urlencoded",
-                 headers);
+                                              const HttpHeaders& headers, HttpLane lane) {
+    return Start(std::move(url), "POST", FormEncode(formFields), "application/x-www-form-urlencoded", headers,
+                 lane);
 }
 
 std::shared_ptr<HttpRequest> HttpClient::PostJson(std::string url, std::string body,
-                                                  const HttpHeaders& headers) {
-    return Start(std::move(url), "POST", std::move(body), "application/json", headers);
+                                                  const HttpHeaders& headers, HttpLane lane) {
+    return Start(std::move(url), "POST", std::move(body), "application/json", headers, lane);
 }
 
 std::shared_ptr<HttpRequest> HttpClient::Start(std::string url, const char* method, std::string body,
-                                               const char* contentType, const HttpHeaders& headers) {
+                                               const char* contentType, const HttpHeaders& headers,
+                                               HttpLane lane) {
     std::shared_ptr<HttpRequest> request(new HttpRequest(std::move(url)));
     auto fail = [&](std::string message) {
         Log::Warning("HttpClient: " + message + " (" + request->Url() + ")");
@@ -217,6 +248,8 @@ std::shared_ptr<HttpRequest> HttpClient::Start(std::string url, const char* meth
     transfer->request = request;
     transfer->maxBytes = maxResponseBytes;
     transfer->order = ++impl->started;
+    transfer->lane = lane;
+    transfer->host = HostOf(request->Url());
     transfer->timeoutMs = static_cast<long>(timeout.count());
     if (std::strcmp(method, "POST") == 0) {
         transfer->post = true;
@@ -242,9 +275,6 @@ std::string HttpClient::Impl::Launch(std::unique_ptr<Transfer> transfer) {
         } else if (!(multi = curl.multi_init())) {
             unavailable = "the transfer engine is unavailable";
             Log::Error("HttpClient: the transfer engine could not be created; every request will fail");
-        } else {
-            // As browsers do: more requests to one host wait for a free connection instead of flooding it.
-            curl.multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(MaxConnectionsPerHost));
         }
     }
     if (!multi) return unavailable;
@@ -295,34 +325,23 @@ void HttpClient::Poll(std::chrono::steady_clock::time_point waitUntil) {
         finished.push_back(request);
     }
     impl->failedAtStart.clear();
-    std::vector<std::unique_ptr<Transfer>> waiting = std::move(impl->waiting);
-    impl->waiting.clear();
     if (!Reachable()) {
         // The network went away: exchanges under way end now instead of at their time-out, and those not
         // yet handed to curl never are; all in the order they started.
-        std::vector<std::unique_ptr<Transfer>> cut;
+        std::vector<std::unique_ptr<Transfer>> cut = std::move(impl->waiting);
+        impl->waiting.clear();
         for (auto& [easy, transfer] : impl->running) {
             Curl().multi_remove_handle(impl->multi, easy);
             cut.push_back(std::move(transfer));
         }
         impl->running.clear();
         std::sort(cut.begin(), cut.end(), [](const auto& a, const auto& b) { return a->order < b->order; });
-        for (auto& transfer : waiting)
-            cut.push_back(std::move(transfer));
-        waiting.clear();
         for (auto& transfer : cut) {
             transfer->request->CompleteNetworkError(kNoNetworkError);
             finished.push_back(transfer->request);
         }
     }
-    for (auto& transfer : waiting) {
-        std::shared_ptr<HttpRequest> request = transfer->request;
-        if (std::string why = impl->Launch(std::move(transfer)); !why.empty()) {
-            Log::Warning("HttpClient: " + why + " (" + request->Url() + ")");
-            request->CompleteNetworkError(std::move(why));
-            finished.push_back(std::move(request));
-        }
-    }
+    impl->LaunchWaiting(finished);
 
     impl->Perform(finished);
     // Waiting on the sockets until the moment given: curl's poll returns early when one of them stirs or
@@ -345,8 +364,33 @@ void HttpClient::Poll(std::chrono::steady_clock::time_point waitUntil) {
         request->RunCallback();
 }
 
+void HttpClient::Impl::LaunchWaiting(std::vector<std::shared_ptr<HttpRequest>>& finished) {
+    if (waiting.empty()) return;
+    std::map<std::pair<std::string, HttpLane>, int> busy;
+    for (const auto& [easy, transfer] : running)
+        ++busy[{transfer->host, transfer->lane}];
+    std::vector<std::unique_ptr<Transfer>> still;
+    for (auto& transfer : waiting) {
+        int& used = busy[{transfer->host, transfer->lane}];
+        if (used >= ConnectionsOf(transfer->lane)) {
+            still.push_back(std::move(transfer));
+            continue;
+        }
+        std::shared_ptr<HttpRequest> request = transfer->request;
+        if (std::string why = Launch(std::move(transfer)); !why.empty()) {
+            Log::Warning("HttpClient: " + why + " (" + request->Url() + ")");
+            request->CompleteNetworkError(std::move(why));
+            finished.push_back(std::move(request));
+            continue;
+        }
+        ++used;
+    }
+    waiting = std::move(still);
+}
+
 void HttpClient::Impl::Perform(std::vector<std::shared_ptr<HttpRequest>>& finished) {
     if (!multi || running.empty()) return;
+    const size_t before = finished.size();
     const CurlLibrary& curl = Curl();
     int stillRunning = 0;
     CURLMcode performed = curl.multi_perform(multi, &stillRunning);
@@ -377,6 +421,7 @@ void HttpClient::Impl::Perform(std::vector<std::shared_ptr<HttpRequest>>& finish
         }
         finished.push_back(transfer->request);
     }
+    if (finished.size() != before) LaunchWaiting(finished);
 }
 
 size_t HttpClient::InFlight() const {

@@ -16,15 +16,24 @@ namespace eng {
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
+// Which connections a request may use. Each lane has connections of its own to every host, so the small
+// requests the app's behaviour waits on never queue behind a host's downloads.
+enum class HttpLane {
+    Bulk,    // pictures and other downloads: at most MaxConnectionsPerHost to one host
+    Control, // settings, catalogue, remote configuration, sign-in: MaxControlConnectionsPerHost more
+};
+
 // HTTP over libcurl's multi interface without threads: requests are returned at once and make progress only
 // inside Poll, which the frame loop calls once per frame on the main thread. Poll() never blocks waiting for
 // the network; Poll(waitUntil) may, up to the moment given (headless frames, which are not paced by a
 // display, use it so that game time does not outrun the network). Redirects are followed (at most 8), only
-// http and https are allowed, compressed answers are decoded, and connections are kept alive for reuse, at
-// most MaxConnectionsPerHost to one host (further requests wait in line; they still count as in flight). A
-// request is handed to curl by the next Poll, where its exchange begins. libcurl itself is loaded by the
-// first Poll with a request to hand over (a run that never goes online never loads it); when it cannot
-// be, that request and every later one complete as network errors that say why.
+// http and https are allowed, compressed answers are decoded, and connections are kept alive for reuse.
+// Each lane (HttpLane) has its own connections to each host; further requests wait in line in the client,
+// in the order they were made, and still count as in flight. A request is handed to curl by the first
+// Poll at which its lane has a connection free, where its exchange begins: its time-out counts from there,
+// not the time it waited in line. libcurl itself is loaded by the first Poll with a request to hand over
+// (a run that never goes online never loads it); when it cannot be, that request and every later one
+// complete as network errors that say why.
 //
 // A request that cannot be started (bad header, transport set-up failure) is still returned; it completes
 // as a network error on the next Poll, so callers handle one failure path.
@@ -39,21 +48,26 @@ class HttpClient {
 public:
     static constexpr std::chrono::milliseconds DefaultTimeout{15000};
     static constexpr size_t DefaultMaxResponseBytes = 32u * 1024u * 1024u;
+    // As browsers do: more requests to one host wait for a free connection instead of flooding it.
     static constexpr int MaxConnectionsPerHost = 6;
+    static constexpr int MaxControlConnectionsPerHost = 2;
 
     HttpClient();
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    std::shared_ptr<HttpRequest> Get(std::string url, const HttpHeaders& headers = {});
+    std::shared_ptr<HttpRequest> Get(std::string url, const HttpHeaders& headers = {},
+                                     HttpLane lane = HttpLane::Bulk);
     // Form-encoded POST (application/x-www-form-urlencoded), fields sent in the given order.
     std::shared_ptr<HttpRequest> Post(std::string url, const FormFields& formFields,
-                                      const HttpHeaders& headers = {});
+                                      const HttpHeaders& headers = {}, HttpLane lane = HttpLane::Bulk);
     // POST of a JSON text as it stands (Content-Type: application/json).
-    std::shared_ptr<HttpRequest> PostJson(std::string url, std::string body, const HttpHeaders& headers = {});
+    std::shared_ptr<HttpRequest> PostJson(std::string url, std::string body, const HttpHeaders& headers = {},
+                                          HttpLane lane = HttpLane::Bulk);
 
-    // Whole-exchange limit applied to requests started afterwards; zero means none.
+    // Whole-exchange limit, from when the request is handed to curl, applied to requests made afterwards;
+    // zero means none.
     void SetTimeout(std::chrono::milliseconds limit) { timeout = limit; }
     std::chrono::milliseconds Timeout() const { return timeout; }
     // A larger answer is cut off and reported as a network error.
@@ -74,7 +88,7 @@ public:
 private:
     struct Impl;
     std::shared_ptr<HttpRequest> Start(std::string url, const char* method, std::string body,
-                                       const char* contentType, const HttpHeaders& headers);
+                                       const char* contentType, const HttpHeaders& headers, HttpLane lane);
 
     bool Reachable() const { return !reachability || IsReachable(reachability()); }
 

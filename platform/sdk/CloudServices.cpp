@@ -100,7 +100,8 @@ void CloudServices::StartSignIn(CloudTask task) {
         Later([finish] { finish("", "scripted-player", "scripted-token"); });
         return;
     }
-    auto request = world_.Get<HttpService>().client().PostJson(Url("/cloud/auth/anonymous"), "{}");
+    auto request = world_.Get<HttpService>().client().PostJson(Url("/cloud/auth/anonymous"), "{}", {},
+                                                               HttpLane::Control);
     inFlight_.push_back(request);
     request->OnDone([this, alive = std::weak_ptr<bool>(alive_), finish](HttpRequest& r) {
         if (alive.expired()) return;
@@ -180,7 +181,8 @@ CloudTask CloudServices::FetchConfigsAsync(const json& userAttributes, const jso
                  {"appAttributes", appAttributes.is_null() ? json::object() : appAttributes},
                  {"packageId", packageId_}};
     auto request = world_.Get<HttpService>().client().PostJson(Url("/cloud/remote-config"), body.dump(),
-                                                               {{"Authorization", "Bearer " + accessToken_}});
+                                                               {{"Authorization", "Bearer " + accessToken_}},
+                                                               HttpLane::Control);
     inFlight_.push_back(request);
     request->OnDone([this, alive = std::weak_ptr<bool>(alive_), task](HttpRequest& r) {
         if (alive.expired()) return;

@@ -18,21 +18,22 @@ protected:
 
 // What a server on loopback sends after thinking for `delay`; it counts what it answered.
 void AnswerAfter(httplib::Server& http, std::chrono::milliseconds delay, std::atomic<int>& answered) {
-    http.Post("/vexo/mobile/db/getgamesettings.php", [delay, &answered](const httplib::Request&,
-                                                                        httplib::Response& res) {
-        std::this_thread::sleep_for(delay);
-        res.set_content(R"([{"sno":41,"adsVisibility":1,"bigAd":"com.paced.big","smallAd":"com.paced.small"}])",
-                        "application/json");
-        ++answered;
-    });
-    http.Get(R"(/mobilegames/datagames/imgads/.*)", [delay, &answered](const httplib::Request&,
-                                                                        httplib::Response& res) {
-        std::this_thread::sleep_for(delay);
-        const std::vector<uint8_t> pixels(8 * 8 * 3, 200);
-        const std::vector<uint8_t> jpeg = eng::EncodeJpeg(8, 8, 3, pixels, 90);
-        res.set_content(std::string(jpeg.begin(), jpeg.end()), "image/jpeg");
-        ++answered;
-    });
+    http.Post("/vexo/mobile/db/getgamesettings.php",
+              [delay, &answered](const httplib::Request&, httplib::Response& res) {
+                  std::this_thread::sleep_for(delay);
+                  res.set_content(
+                      R"([{"sno":41,"adsVisibility":1,"bigAd":"com.paced.big","smallAd":"com.paced.small"}])",
+                      "application/json");
+                  ++answered;
+              });
+    http.Get(R"(/mobilegames/datagames/imgads/.*)",
+             [delay, &answered](const httplib::Request&, httplib::Response& res) {
+                 std::this_thread::sleep_for(delay);
+                 const std::vector<uint8_t> pixels(8 * 8 * 3, 200);
+                 const std::vector<uint8_t> jpeg = eng::EncodeJpeg(8, 8, 3, pixels, 90);
+                 res.set_content(std::string(jpeg.begin(), jpeg.end()), "image/jpeg");
+                 ++answered;
+             });
 }
 
 TEST_F(NetworkPace, OneSecondOfAdvanceHearsAServerThatAnswersIn5MsAndOneThatAnswersIn200Ms) {

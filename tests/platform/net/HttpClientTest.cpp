@@ -258,6 +258,45 @@ TEST_F(HttpClientTest, ATimedOutRequestIsANetworkError) {
     EXPECT_NE(request->Error().find("Timeout"), std::string::npos) << request->Error();
 }
 
+// Polls, waiting on the sockets, until `done` holds or ten seconds pass; true when it held.
+template <typename Done> bool WaitUntil(eng::HttpClient& client, Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        client.Poll(std::chrono::steady_clock::now() + std::chrono::milliseconds(20));
+    return done();
+}
+
+TEST_F(HttpClientTest, ARequestWaitingForAConnectionCountsItsTimeOutFromWhenItIsSent) {
+    client.SetTimeout(std::chrono::milliseconds(300));
+    std::vector<std::shared_ptr<eng::HttpRequest>> stalled;
+    for (int i = 0; i < eng::HttpClient::MaxConnectionsPerHost; ++i)
+        stalled.push_back(client.Get(server.Url("/slow")));
+    auto queued = client.Get(server.Url("/hello")); // waits for one of the six connections
+    ASSERT_TRUE(WaitUntil(client, [&] { return queued->IsDone(); }));
+    EXPECT_EQ(queued->Status(), 200) << queued->Error();
+    EXPECT_EQ(queued->Text(), "hello world");
+    for (const auto& request : stalled) {
+        EXPECT_TRUE(request->IsNetworkError());
+        EXPECT_NE(request->Error().find("Timeout"), std::string::npos) << request->Error();
+    }
+}
+
+TEST_F(HttpClientTest, AControlRequestGoesPastAHostsStalledDownloads) {
+    std::vector<std::shared_ptr<eng::HttpRequest>> stalled;
+    for (int i = 0; i < eng::HttpClient::MaxConnectionsPerHost; ++i)
+        stalled.push_back(client.Get(server.Url("/slow")));
+    auto download = client.Get(server.Url("/echo?n=7"));
+    auto control = client.Get(server.Url("/hello"), {}, eng::HttpLane::Control);
+    ASSERT_TRUE(WaitUntil(client, [&] { return control->IsDone(); }));
+    EXPECT_EQ(control->Text(), "hello world");
+    // The downloads still hold their connections, and the next one still waits for one of them.
+    for (const auto& request : stalled)
+        EXPECT_FALSE(request->IsDone());
+    EXPECT_FALSE(download->IsDone());
+    EXPECT_EQ(SeenRequests(), 0);
+    EXPECT_EQ(client.InFlight(), stalled.size() + 1);
+}
+
 TEST_F(HttpClientTest, ManyRequestsInFlightEachCompleteOnceWithTheirOwnAnswer) {
     constexpr int count = 12;
     std::vector<std::shared_ptr<eng::HttpRequest>> requests;
