@@ -142,14 +142,14 @@ void AD_Wrapper::DestryMREC() {
 
 void AD_Wrapper::ShowFakeLoading(bool InterShow) {
     eng::SceneObject* screen = FakeLoading.Get();
-    ::FakeLoading* bar = screen ? screen->GetComponent<::FakeLoading>() : nullptr;
+    ::FakeLoading* bar = screen ? screen->FindComponent<::FakeLoading>() : nullptr;
     if (!bar) {
         eng::Log::Error("AD_Wrapper: FakeLoading is not set to an object with a FakeLoading component; "
                         "the fake loading screen was not shown.");
         return;
     }
     // Activation starts the fill; the flag is read only when the fill completes.
-    screen->SetActive(true);
+    screen->SetShown(true);
     bar->ShowInterOnDisable = InterShow;
 }
 

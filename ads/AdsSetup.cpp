@@ -60,7 +60,7 @@ RemoteConfigHandler* CreateSwitches(eng::World& world, const eng::Config& cfg) {
 namespace {
 eng::SceneObject* BuildFakeLoadingScreen(eng::World& world, const eng::Config& cfg) {
     eng::SceneObject* screen = eng::CreateUIObject(world, "FakeLoading", nullptr, {0, 0}, {540, 960});
-    screen->GetComponent<eng::UiRect>()->sortingOrder = kFakeLoadingOrder;
+    screen->FindComponent<eng::UiRect>()->sortingOrder = kFakeLoadingOrder;
     screen->AddComponent<eng::Panel>(eng::Color{0.08f, 0.09f, 0.12f, 1});
     eng::SceneObject* label = eng::CreateUIObject(world, "LoadingText", screen, {0, 120}, {400, 60});
     label->AddComponent<eng::Text>("Loading...", 40)->raycastTarget = false;
@@ -83,7 +83,7 @@ eng::SceneObject* BuildFakeLoadingScreen(eng::World& world, const eng::Config& c
             "' is not an ad position (top, bottom, top_left, top_right, bottom_left, bottom_right, "
             "center); the centre is used.");
     }
-    screen->SetActive(false); // shown by AD_Wrapper.ShowFakeLoading
+    screen->SetShown(false); // shown by AD_Wrapper.ShowFakeLoading
     world.KeepAcrossScenes(screen);
     return screen;
 }
@@ -94,7 +94,7 @@ AD_Wrapper* CreateFacade(eng::World& world, const eng::Config& cfg) {
     eng::SceneObject* screen = BuildFakeLoadingScreen(world, cfg);
     eng::SceneObject* status =
         eng::CreateUIObject(world, "AdsStatus", nullptr, {0, 440}, {520, 40}, eng::Anchor::Top);
-    status->GetComponent<eng::UiRect>()->sortingOrder = kStatusOrder;
+    status->FindComponent<eng::UiRect>()->sortingOrder = kStatusOrder;
     auto* statusText = status->AddComponent<eng::Text>("", 22);
     statusText->raycastTarget = false;
     world.KeepAcrossScenes(status);

@@ -44,7 +44,7 @@ void FakeLoading::OnFrame() {
     // Checked whether or not the bar still moves, so a bar that reaches its target early still completes.
     if (elapsed < fillingTime) return;
     SetFill(targetFillValue);
-    sceneObject().SetActive(false); // hides the medium rectangle at once (OnDisabled)
+    sceneObject().SetShown(false); // hides the medium rectangle at once (OnDisabled)
     if (ShowInterOnDisable)
         if (AD_Wrapper* w = Facade()) w->ShowInterstitial();
     Action.Invoke();

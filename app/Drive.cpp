@@ -46,7 +46,7 @@ eng::Component* FindComponent(eng::World& w, const std::string& cls) {
     }
     for (auto& o : w.objects())
         if (!o->IsDestroying())
-            if (eng::Component* c = o->GetComponentByName(cls)) return c;
+            if (eng::Component* c = o->FindComponentByName(cls)) return c;
     return nullptr;
 }
 
@@ -253,7 +253,7 @@ void Drive::AddBuiltins() {
             for (auto& c : o->components())
                 if (!c->IsDestroying()) components.push_back(std::string(c->ClassName()));
             json ui = objectUiState_ ? objectUiState_(*o) : json(nullptr);
-            return Ok({{"active", o->activeSelf()},
+            return Ok({{"active", o->shownFlag()},
                        {"shown", o->IsShown()},
                        {"position", t.position()},
                        {"localPosition", t.localPosition()},

@@ -34,7 +34,8 @@ const std::map<std::string, Help, std::less<>>& Table() {
         {"prefs",
          {"get KEY | set KEY with int N or string S | delete KEY", R"({"ok":true,"type":"int","value":20})"}},
         {"inspect",
-         {"component CLASS (all: true for every live one) | object NAME (position, localPosition ...)",
+         {"component CLASS (all: true for every live one) | object NAME (position, localPosition ..., "
+          "components by class name: \"Body\", \"UiRect\" ...)",
           R"({"ok":true,"fields":{"score":0},"static":{"score":0}})"}},
         {"call",
          {"component CLASS, method NAME, args (optional list of numbers, texts, booleans; a callback "

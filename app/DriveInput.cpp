@@ -24,16 +24,16 @@ eng::Result<float> Coordinate(const json& cmd, const char* key) {
 
 json ObjectUiState(eng::SceneObject& o) {
     json ui = json::object();
-    if (auto* t = o.GetComponent<eng::Text>()) {
+    if (auto* t = o.FindComponent<eng::Text>()) {
         ui["text"] = t->text;
         ui["alpha"] = t->alpha();
     }
-    if (auto* i = o.GetComponent<eng::Image>()) {
+    if (auto* i = o.FindComponent<eng::Image>()) {
         ui["fill"] = i->ClampedFill();
         ui["alpha"] = i->alpha();
         ui["sprite"] = i->sprite.name;
     }
-    if (auto* b = o.GetComponent<eng::Button>()) ui["interactable"] = b->IsInteractable();
+    if (auto* b = o.FindComponent<eng::Button>()) ui["interactable"] = b->IsInteractable();
     return ui.empty() ? json(nullptr) : ui;
 }
 

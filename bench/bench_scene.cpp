@@ -90,7 +90,7 @@ class BottleLauncher : public eng::Component {
 public:
     BottleLauncher(PlatformMover* platformB, RunResult* stats) : platformB_(platformB), stats_(stats) {}
     void OnCreated() override {
-        body_ = sceneObject().GetComponent<eng::Body>();
+        body_ = sceneObject().FindComponent<eng::Body>();
         // Half a tick early, so the clock's rounding can never push a cycle to the next frame.
         CallRepeating("Cycle", static_cast<float>(kStep / 2), static_cast<float>(kCycleTicks * kStep));
     }
@@ -148,7 +148,7 @@ RunResult RunEngine(long ticks) {
     shape->SetMaterial({kFriction, kRestitution});
     auto* body = bottle->AddComponent<eng::Body>();
     body->SetMass(kBottleMass);
-    body->SetConstraints(eng::BodyConstraints::FreezePositionZ);
+    body->SetConstraints(eng::BodyConstraints::LockMoveZ);
     body->SetCanSleep(false);
     bottle->AddComponent<BottleLauncher>(mover, &r);
 

@@ -48,7 +48,7 @@ void Burst::OnFrame() {
         eng::Transform& t = spark->transform();
         t.SetLocalPosition(t.localPosition() + velocities_[i] * dt);
         t.SetLocalScale(eng::Vector3::One() * (0.4f + 0.6f * left));
-        if (auto* shape = spark->GetComponent<eng::ShapeRenderer>()) shape->color.a = colour_.a * left;
+        if (auto* shape = spark->FindComponent<eng::ShapeRenderer>()) shape->color.a = colour_.a * left;
     }
     if (elapsed >= lifetime) world().Destroy(&sceneObject());
 }

@@ -18,7 +18,7 @@ constexpr float kFadeHeight = 4.0f; // gone this far above the surface
 } // namespace
 
 void ContactShadow::OnFrame() {
-    auto* shape = sceneObject().GetComponent<eng::ShapeRenderer>();
+    auto* shape = sceneObject().FindComponent<eng::ShapeRenderer>();
     if (!shape) return;
     shape->visible = false;
     GameManager* gm = GameManager::instance().Get();

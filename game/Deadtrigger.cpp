@@ -28,6 +28,6 @@ void Deadtrigger::Check() {
     if (!Player::dead()) return;
     eng::SceneObject* character = player.Get();
     if (!character) return;
-    character->SetActive(false);
-    if (auto* body = character->GetComponent<eng::Body>()) world().Destroy(body);
+    character->SetShown(false);
+    if (auto* body = character->FindComponent<eng::Body>()) world().Destroy(body);
 }

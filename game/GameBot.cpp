@@ -30,7 +30,7 @@ constexpr float kSlideLimit = 0.5f;
 // The box colliders of the objects with the landing contact, in visiting order (one-way blocks are still
 // triggers until the character has passed them).
 void CollectBoxes(eng::SceneObject& o, std::vector<eng::Ref<eng::BoxCollider>>& out) {
-    if (o.GetComponent<NewBehaviourScript>()) {
+    if (o.FindComponent<NewBehaviourScript>()) {
         for (auto& c : o.components())
             if (auto* box = dynamic_cast<eng::BoxCollider*>(c.get()); box && !box->IsDestroying())
                 out.push_back(box);
@@ -97,7 +97,7 @@ std::optional<BotSwipe> GameBot::Plan(const Player& p, float flightSeconds, eng:
     // The launch puts the character upright, its base half a unit under its origin.
     float base = from.y - kCharacterBaseOffset;
     float aimX = surface->centre.x;
-    if (auto* cube = target->GetComponent<IceCube>(); cube && cube->no == IceCube::kSliding && cube->obj) {
+    if (auto* cube = target->FindComponent<IceCube>(); cube && cube->no == IceCube::kSliding && cube->obj) {
         float now = cube->obj->transform().localPosition().x;
         aimX += PredictSlide(*cube, kSwipeSeconds + 2 * kDt + flightSeconds) - now;
     }
@@ -145,9 +145,9 @@ bool GameBot::ReadyToSwipe(const Player& p) const {
     if (!character) return false;
     // Riding a sliding cube the character never comes to rest: jump from it at once.
     eng::SceneObject* under = character->parent();
-    IceCube* ride = under ? under->transform().root()->sceneObject().GetComponent<IceCube>() : nullptr;
+    IceCube* ride = under ? under->transform().root()->sceneObject().FindComponent<IceCube>() : nullptr;
     if (ride && ride->no == IceCube::kSliding) return true;
-    if (auto* body = character->GetComponent<eng::Body>(); body && body->velocity().Length() > 0.05f)
+    if (auto* body = character->FindComponent<eng::Body>(); body && body->velocity().Length() > 0.05f)
         return false;
     return true;
 }

@@ -77,7 +77,7 @@ void BuildPausePanel(eng::World& w, GameManager& gm) {
     AddButton(w, "moregames", card, {0, -170}, {260, 70}, "button_more", "MORE GAMES")
         ->onClick.AddListener(gm, "MoreGames");
     gm.pauseobj = panel;
-    panel->SetActive(false);
+    panel->SetShown(false);
 }
 
 void BuildSavePanel(eng::World& w, Player& player) {
@@ -99,7 +99,7 @@ void BuildSavePanel(eng::World& w, Player& player) {
     player.savevideo = &video->sceneObject();
     player.saveclose1 = &close->sceneObject();
     player.saveobj = panel;
-    panel->SetActive(false);
+    panel->SetShown(false);
 }
 
 } // namespace
@@ -110,7 +110,7 @@ void BuildHud(eng::World& w, GameManager& gm, Player& player) {
         eng::CreateUIObject(w, "Background", nullptr, {0, 0},
                             {eng::CanvasMetrics::kReferenceWidth, eng::CanvasMetrics::kReferenceHeight});
     bg->AddComponent<eng::StageBackground>();
-    bg->GetComponent<eng::UiRect>()->sortingOrder = -1;
+    bg->FindComponent<eng::UiRect>()->sortingOrder = -1;
     auto* bgImage = bg->AddComponent<eng::Image>("game_bg_1");
     bgImage->raycastTarget = false;
     gm.panelimage = bgImage;
@@ -122,26 +122,26 @@ void BuildHud(eng::World& w, GameManager& gm, Player& player) {
                             {eng::CanvasMetrics::kReferenceWidth, eng::CanvasMetrics::kReferenceHeight});
     // Shows the scene's own content until the first point.
     gm.scoretext = AddText(w, "ScoreText", hud, {0, 370}, {300, 110}, "0", 96);
-    gm.scoretext->sceneObject().GetComponent<eng::UiRect>()->anchor = eng::Anchor::Top;
+    gm.scoretext->sceneObject().FindComponent<eng::UiRect>()->anchor = eng::Anchor::Top;
     gm.bestscoretext = AddText(w, "BestScoreText", hud, {0, 290}, {300, 50}, "BEST: 0", 32, kGold);
-    gm.bestscoretext->sceneObject().GetComponent<eng::UiRect>()->anchor = eng::Anchor::Top;
+    gm.bestscoretext->sceneObject().FindComponent<eng::UiRect>()->anchor = eng::Anchor::Top;
 
     eng::Button* pause = AddButton(w, "pause", hud, {215, 420}, {80, 80}, "button_pause_round");
-    pause->sceneObject().GetComponent<eng::UiRect>()->anchor = eng::Anchor::TopRight;
+    pause->sceneObject().FindComponent<eng::UiRect>()->anchor = eng::Anchor::TopRight;
     pause->AddListenerWithName(gm, "GameActions");
 
     eng::Button* left = AddButton(w, "left", hud, {-200, -120}, {90, 90}, "arrow_left");
     left->onClick.AddListener(gm, "Left");
-    gm.leftimg = left->sceneObject().GetComponent<eng::Image>();
+    gm.leftimg = left->sceneObject().FindComponent<eng::Image>();
     eng::Button* right = AddButton(w, "right", hud, {200, -120}, {90, 90}, "arrow_right");
     right->onClick.AddListener(gm, "Right");
-    gm.rightimg = right->sceneObject().GetComponent<eng::Image>();
+    gm.rightimg = right->sceneObject().FindComponent<eng::Image>();
 
     eng::Button* buy = AddButton(w, "buy", hud, {0, -330}, {260, 90}, "button_buy");
     buy->onClick.AddListener(gm, "BuyNew");
     AddText(w, "buyIcon", &buy->sceneObject(), {-70, 0}, {100, 80}, "BUY", 30);
     gm.buytext = AddText(w, "buytext", &buy->sceneObject(), {50, 0}, {140, 80}, "0", 36, kGold);
-    gm.buy = buy->sceneObject().GetComponent<eng::Image>();
+    gm.buy = buy->sceneObject().FindComponent<eng::Image>();
 
     // Hints for a first-time player, hidden from the first launch on.
     player.helpobj[0] =

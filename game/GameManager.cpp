@@ -24,7 +24,7 @@ constexpr float kSpacing = 2;  // units between characters in the strip
 constexpr float kShrunkScale = 0.8f;
 
 void Show(eng::Component* c, bool on) {
-    if (c) c->sceneObject().SetActive(on);
+    if (c) c->sceneObject().SetShown(on);
 }
 } // namespace
 
@@ -115,9 +115,9 @@ void GameManager::BuyNew() {
         CheckLocks();
     } else {
         eng::Debug::Log("reached");
-        Player* p = sceneObject().GetComponent<Player>();
+        Player* p = sceneObject().FindComponent<Player>();
         if (p && p->storeobj) {
-            p->storeobj->SetActive(true);
+            p->storeobj->SetShown(true);
             eng::Tween::ScaleTo(p->storeobj,
                                 {.x = 1, .y = 1, .time = 0.5f, .easetype = eng::EaseType::Spring});
         }
@@ -131,7 +131,7 @@ void GameManager::UnLockAll() {
 
 void GameManager::HidePlayers() {
     for (size_t i = 0; i < players.size(); ++i)
-        if (static_cast<int>(i) != player() - 1 && players[i]) players[i]->SetActive(false);
+        if (static_cast<int>(i) != player() - 1 && players[i]) players[i]->SetShown(false);
     Show(leftimg.Get(), false);
     Show(rightimg.Get(), false);
     game::calls::ShowBottomBanner();
@@ -158,12 +158,12 @@ void GameManager::GameActions(std::string name1) {
 
 void GameManager::ShowPause() {
     if (SavePanelShown()) return;
-    if (pauseobj) pauseobj->SetActive(true);
+    if (pauseobj) pauseobj->SetShown(true);
     eng::Time::SetTimeScale(0);
 }
 
 void GameManager::HidePause() {
-    if (pauseobj) pauseobj->SetActive(false);
+    if (pauseobj) pauseobj->SetShown(false);
     eng::Time::SetTimeScale(1);
 }
 

@@ -47,7 +47,7 @@ void AddPassBand(eng::World& w, eng::SceneObject* root, eng::SceneObject* block)
                                          eng::Vector3{0, (kAbove - kBelow) / 2, 0})
         ->SetTrigger(true);
     band->AddComponent<TestTrigger>()->obj = block;
-    block->GetComponent<eng::BoxCollider>()->SetTrigger(true);
+    block->FindComponent<eng::BoxCollider>()->SetTrigger(true);
 }
 
 eng::SceneObject* BuildPlatform(eng::World& w, const char* name, eng::Vector3 size, eng::Color color,
@@ -108,7 +108,7 @@ eng::Template CubeTemplate() {
                 ice->AddComponent<eng::ShapeRenderer>(eng::ShapeKind::Box, eng::Color{1.0f, 0.8f, 0.2f, 1},
                                                       eng::Vector3{0.4f, 0.4f, 0.4f});
                 ice->AddComponent<Rotate>();
-                ice->SetActive(false);
+                ice->SetShown(false);
 
                 root->AddComponent<eng::AudioSource>();
                 auto* cube = root->AddComponent<IceCube>();

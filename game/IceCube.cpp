@@ -16,7 +16,7 @@ constexpr float kShrink = 0.6f;
 
 void IceCube::OnCreated() {
     no = eng::Random::Int(0, 6);
-    if (no == kBonus && ice) ice->SetActive(true);
+    if (no == kBonus && ice) ice->SetShown(true);
     if (no == kShrunk && obj) eng::Tween::ScaleTo(obj, {.x = kShrink, .y = kShrink, .time = 0.4f});
 }
 
@@ -30,5 +30,5 @@ void IceCube::OnFrame() {
 }
 
 void IceCube::PlaySound() {
-    if (auto* source = sceneObject().GetComponent<eng::AudioSource>()) source->PlayOneShot(effectsound, 1);
+    if (auto* source = sceneObject().FindComponent<eng::AudioSource>()) source->PlayClip(effectsound, 1);
 }

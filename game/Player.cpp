@@ -34,7 +34,7 @@ constexpr float kSwipeMargin = 1e-6f;
 constexpr float kDummySeconds = 1.0f;
 
 void Hide(const eng::Ref<eng::SceneObject>& o) {
-    if (o) o->SetActive(false);
+    if (o) o->SetShown(false);
 }
 } // namespace
 
@@ -47,20 +47,19 @@ Vector3 Player::LaunchVelocity(float dx, float dy, float heldSeconds) {
 }
 
 bool Player::SavePanelShown() const {
-    return saveobj && saveobj->activeSelf();
+    return saveobj && saveobj->shownFlag();
 }
 
 eng::AudioSource* Player::Audio() const {
-    return sceneObject().GetComponent<eng::AudioSource>();
+    return sceneObject().FindComponent<eng::AudioSource>();
 }
 
 void Player::PlayOnce(const eng::AudioClip& clip) {
-    if (auto* source = Audio()) source->PlayOneShot(clip);
+    if (auto* source = Audio()) source->PlayClip(clip);
 }
 
 void Player::OnStarted() {
     nooftimes = 1;
-    world().UnloadUnusedAssets();
     flipped = false;
     dead() = false;
     instance() = this;
@@ -114,7 +113,7 @@ void Player::OnFrame() {
     if (eng::Input::PointerUp(0)) pressOnButton_ = false;
     // 5. Extra pull while flipped, the launch frame included.
     if (player && flipped)
-        if (auto* body = player->GetComponent<eng::Body>())
+        if (auto* body = player->FindComponent<eng::Body>())
             body->AddForce({0, -kExtraPull * eng::Time::deltaTime(), 0});
 }
 
@@ -128,7 +127,7 @@ void Player::Launch() {
 
     // The platform being left falls away and goes a second later.
     if (eng::SceneObject* left = sceneobjs[0].Get()) {
-        if (!left->GetComponent<eng::Body>()) left->AddComponent<eng::Body>();
+        if (!left->FindComponent<eng::Body>()) left->AddComponent<eng::Body>();
     }
     dummyobj = sceneobjs[0];
     CallLater("DestroyDummy", kDummySeconds);
@@ -145,7 +144,7 @@ void Player::Launch() {
     eng::SceneObject* character = player.Get();
     if (!character) return; // a roster entry the scene left empty: nothing to launch
 
-    auto* body = character->GetComponent<eng::Body>();
+    auto* body = character->FindComponent<eng::Body>();
     if (!body) {
         body = character->AddComponent<eng::Body>();
         if (dd() >= 2) {
@@ -153,7 +152,7 @@ void Player::Launch() {
             Hide(helpobj[1]);
         }
         gm->HidePlayers();
-        body->SetConstraints(eng::BodyConstraints::FreezePositionZ);
+        body->SetConstraints(eng::BodyConstraints::LockMoveZ);
     }
     body->SetVelocity(LaunchVelocity(diffx, diffy, endtime));
     PlayOnce(swipesound);
@@ -172,15 +171,15 @@ void Player::RemoveParent() {
     if (alreadyremoved) return;
     alreadyremoved = true;
     eng::SceneObject* target = sceneobjs[0].Get();
-    IceCube* cube = target ? target->GetComponent<IceCube>() : nullptr;
+    IceCube* cube = target ? target->FindComponent<IceCube>() : nullptr;
     // Only the sliding cube keeps the character: it rides along with the moving part.
     if (cube && cube->no != IceCube::kSliding && player) player->SetParent(nullptr, true);
     if (player)
-        if (auto* body = player->GetComponent<eng::Body>()) body->SetMass(1);
+        if (auto* body = player->FindComponent<eng::Body>()) body->SetMass(1);
     if (dead()) {
         CheckNumber();
         if (nooftimes <= 2) {
-            if (saveobj) saveobj->SetActive(true);
+            if (saveobj) saveobj->SetShown(true);
             FailSound();
         } else {
             CallLater("ReloadScene", 0.5f);
@@ -240,7 +239,7 @@ void Player::SaveMe() {
         eng::Debug::Log(std::to_string(coins - price));
         Revive();
     } else if (storeobj) {
-        storeobj->SetActive(true);
+        storeobj->SetShown(true);
         eng::Tween::ScaleTo(storeobj, {.x = 1, .y = 1, .time = 0.5f, .easetype = eng::EaseType::Spring});
     }
     test = false;
@@ -271,11 +270,11 @@ void Player::FinishDeadJump() {
 
 void Player::Revive() {
     FinishDeadJump();
-    if (saveobj) saveobj->SetActive(false);
+    if (saveobj) saveobj->SetShown(false);
     eng::SceneObject* character = player.Get();
     eng::SceneObject* platform = sceneobjs[0].Get();
     if (character && platform) {
-        character->SetActive(true);
+        character->SetShown(true);
         eng::Tween::Stop(character); // the somersault of a jump that died early
         character->transform().SetLocalScale(Vector3::One());
         Vector3 p = platform->transform().position();
@@ -283,11 +282,11 @@ void Player::Revive() {
         character->transform().SetRotation(eng::Quaternion::Identity());
         // A revival within half a second of the fall finds the old body still there (the death
         // plane puts it away later): it is reused at rest instead of stacking a second body.
-        auto* body = character->GetComponent<eng::Body>();
+        auto* body = character->FindComponent<eng::Body>();
         if (!body) body = character->AddComponent<eng::Body>();
         body->SetVelocity({});
         body->SetAngularVelocity({});
-        body->SetConstraints(eng::BodyConstraints::FreezePositionZ);
+        body->SetConstraints(eng::BodyConstraints::LockMoveZ);
     }
     flipped = false;
     dead() = false;

@@ -23,7 +23,7 @@ void Player::CreateObject() {
     int index = eng::Random::Int(0, static_cast<int>(objs.size()) - 1);
     float x = eng::Random::Float(-kSpawnHalfWidth, kSpawnHalfWidth);
     createdobject =
-        world().Instantiate(objs[static_cast<size_t>(index)], {x, kSpawnHeight, 0}, transform().rotation());
+        world().Spawn(objs[static_cast<size_t>(index)], {x, kSpawnHeight, 0}, transform().rotation());
     float r = eng::Random::Float(kRestLow, kRestHigh);
     newpos = r - 1;
     if (deadobj)
@@ -34,7 +34,7 @@ void Player::CreateObject() {
         eng::Tween::MoveTo(reached,
                            {.y = kSunkHeight, .time = kShiftSeconds, .easetype = eng::EaseType::Linear});
     if (reached && player)
-        if (auto* cube = reached->GetComponent<IceCube>(); cube && cube->obj)
+        if (auto* cube = reached->FindComponent<IceCube>(); cube && cube->obj)
             player->SetParent(cube->obj.Get(), true);
     eng::Tween::MoveTo(createdobject, {.y = r, .time = kShiftSeconds, .easetype = eng::EaseType::Linear});
     sceneobjs[1] = createdobject;

@@ -14,5 +14,5 @@ void TestTrigger::OnTriggerEnd(eng::Collider& other) {
 
 void TestTrigger::Check() {
     if (!obj) return;
-    if (auto* collider = obj->GetComponent<eng::Collider>()) collider->SetTrigger(false);
+    if (auto* collider = obj->FindComponent<eng::Collider>()) collider->SetTrigger(false);
 }

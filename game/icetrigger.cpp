@@ -13,7 +13,7 @@ namespace {
 constexpr int kBonusPoints = 5;
 
 IceCube* RootCube(eng::Component& c) {
-    return c.transform().root()->sceneObject().GetComponent<IceCube>();
+    return c.transform().root()->sceneObject().FindComponent<IceCube>();
 }
 } // namespace
 
@@ -27,7 +27,7 @@ void icetrigger::OnTriggerBegin(eng::Collider& other) {
     if (GameManager* gm = GameManager::instance().Get())
         for (int i = 0; i < kBonusPoints; ++i)
             gm->IncreaseScore();
-    if (effect) world().Instantiate(effect, transform().position(), transform().rotation());
+    if (effect) world().Spawn(effect, transform().position(), transform().rotation());
     if (IceCube* cube = RootCube(*this)) cube->PlaySound();
     world().Destroy(&sceneObject());
 }

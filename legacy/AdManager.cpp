@@ -52,7 +52,7 @@ void AdManager::OnDisabled() {
 }
 
 void AdManager::OnStarted() {
-    if (Loading) Loading->SetActive(true);
+    if (Loading) Loading->SetShown(true);
     LoadFirstScene();
     SessionCount = eng::StoredSettings::GetInt("SessionCount", 0);
     eng::StoredSettings::SetInt("SessionCount", SessionCount + 1);

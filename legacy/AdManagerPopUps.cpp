@@ -17,11 +17,11 @@ using eng::Log;
 using eng::StoredSettings;
 
 void AdManager::LoadFirstScene() {
-    if (Loading) Loading->SetActive(false);
+    if (Loading) Loading->SetShown(false);
     if (StoredSettings::HasKey("IsGotWelcomeGift")) {
         if (IsMenuLoaded) return;
         Log::Info("------OpenMenuScene");
-        if (Loading) Loading->SetActive(true);
+        if (Loading) Loading->SetShown(true);
         RunRoutine(OpenMenuScene(menuAdImg ? 0.0f : 8.0f, false));
     } else {
         Log::Info("------Give welcome gift");
@@ -40,9 +40,9 @@ eng::Routine AdManager::OpenMenuScene(float waitTime, bool IsFromXml) {
 }
 
 void AdManager::OnSceneLoaded(const eng::Scene& scene, eng::LoadSceneMode mode) {
-    Log::Info(mode == eng::LoadSceneMode::Single ? "Single" : "Additive");
+    Log::Info(mode == eng::LoadSceneMode::Single ? "Single" : "Alongside");
     if (scene.buildIndex != 1) return;
-    if (Loading) Loading->SetActive(false);
+    if (Loading) Loading->SetShown(false);
     if (!AdInPages.empty() && AdInPages[0] == 1 && menuAdImg && !IsMenuAdOpened) {
         if (MenuAdPage* page = MenuAdPage::instance().Get()) page->Open();
         IsMenuAdOpened = true;

@@ -9,11 +9,11 @@
 
 void CoinsAddedPopUp::OnCreated() {
     instance() = this;
-    sceneObject().SetActive(false);
+    sceneObject().SetShown(false);
 }
 
 void CoinsAddedPopUp::Open(int Coins, RewardDescType rewardType) {
-    sceneObject().SetActive(true);
+    sceneObject().SetShown(true);
     if (Desc) {
         switch (rewardType) {
         case RewardDescType::WatchVideo:
@@ -57,5 +57,5 @@ void CoinsAddedPopUp::CallBackWatch() {
 }
 
 void CoinsAddedPopUp::Close() {
-    sceneObject().SetActive(false);
+    sceneObject().SetShown(false);
 }

@@ -12,7 +12,7 @@ using legacy::Show;
 void LCMoreGames::OnCreated() {
     instance() = this;
     IsCreatedMGList = false;
-    sceneObject().SetActive(false);
+    sceneObject().SetShown(false);
 }
 
 void LCMoreGames::CreateMGList(int count) {
@@ -21,13 +21,13 @@ void LCMoreGames::CreateMGList(int count) {
     const int entries = legacy::calls::MoreGamesCount();
     for (int i = 0; i < entries && static_cast<size_t>(i) < MGList.size(); ++i)
         if (eng::SceneObject* item = MGList[static_cast<size_t>(i)].Get())
-            if (auto* image = item->GetComponent<eng::Image>())
+            if (auto* image = item->FindComponent<eng::Image>())
                 image->sprite = legacy::calls::MoreGamesPicture(i);
 }
 
 void LCMoreGames::Open() {
     if (legacy::calls::MoreGamesCount() < 1) return;
-    sceneObject().SetActive(true);
+    sceneObject().SetShown(true);
     for (auto& item : MGList)
         Show(item.Get(), false);
     SetMGList();
@@ -49,5 +49,5 @@ void LCMoreGames::MGBtnClick(int index) {
 }
 
 void LCMoreGames::Close() {
-    sceneObject().SetActive(false);
+    sceneObject().SetShown(false);
 }

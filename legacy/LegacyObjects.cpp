@@ -45,7 +45,7 @@ const Color kRed{0.85f, 0.3f, 0.3f, 1};
 SceneObject* Page(World& w, const std::string& name, eng::Vector2 cardSize, SceneObject*& card,
                   int order = kPagesOrder) {
     SceneObject* page = widgets::PanelObject(w, name, nullptr, {0, 0}, {540, 960}, kDim);
-    page->GetComponent<eng::UiRect>()->sortingOrder = order;
+    page->FindComponent<eng::UiRect>()->sortingOrder = order;
     card = widgets::PanelObject(w, name + "PopUp", page, {0, 0}, cardSize, kCard);
     w.KeepAcrossScenes(page);
     return page;
@@ -80,14 +80,14 @@ void BuildRate(World& w) {
         const eng::Vector2 at{-160.0f + 80.0f * static_cast<float>(i), 10};
         eng::Button* star = widgets::NamedButton(w, "Star" + std::to_string(i + 1), card, at, {70, 70}, "",
                                                  {0.35f, 0.38f, 0.5f, 1});
-        star->sceneObject().GetComponent<eng::Image>()->sprite = eng::Sprite("star_empty");
+        star->sceneObject().FindComponent<eng::Image>()->sprite = eng::Sprite("star_empty");
         Bind(star, *rate, "StarClick", eng::Arg{static_cast<double>(i + 1)});
         SceneObject* fill = widgets::PanelObject(w, "FillStar" + std::to_string(i + 1), &star->sceneObject(),
                                                  {0, 0}, {70, 70}, kGold);
         auto* fillImage = fill->AddComponent<eng::Image>(eng::Sprite("star"));
         fillImage->color = kGold;
         fillImage->raycastTarget = false;
-        fill->GetComponent<eng::Panel>()->raycastTarget = false;
+        fill->FindComponent<eng::Panel>()->raycastTarget = false;
         rate->FillStars.emplace_back(fill);
     }
     rate->RateBtn =
@@ -131,7 +131,7 @@ void BuildMenuAd(World& w, const eng::Sprite& picture) {
     auto* ad = page->AddComponent<MenuAdPage>();
     eng::Button* imageButton =
         widgets::NamedButton(w, "MenuAdImg", card, {0, 0}, {440, 640}, "", {1, 1, 1, 1});
-    auto* image = imageButton->sceneObject().GetComponent<eng::Image>();
+    auto* image = imageButton->sceneObject().FindComponent<eng::Image>();
     image->sprite = picture;
     image->color = Color{1, 1, 1, 0}; // faded in when shown
     ad->MenuAdImg = image;
@@ -142,7 +142,7 @@ void BuildMenuAd(World& w, const eng::Sprite& picture) {
 
 void BuildExit(World& w) {
     SceneObject* panel = widgets::PanelObject(w, "ExitInNoNet", nullptr, {0, 0}, {540, 960}, kDim);
-    panel->GetComponent<eng::UiRect>()->sortingOrder = kPagesOrder + 1;
+    panel->FindComponent<eng::UiRect>()->sortingOrder = kPagesOrder + 1;
     SceneObject* card = widgets::PanelObject(w, "ExitPopUpCard", panel, {0, 0}, {440, 320}, kCard);
     widgets::Label(w, "ExitText", card, {0, 80}, {420, 60}, "Exit the game?", 40);
     SceneObject* holder = w.CreateObject("ExitPopUp");
@@ -159,7 +159,7 @@ void BuildExit(World& w) {
 
 void BuildMoreGamesStrip(World& w) {
     SceneObject* strip = widgets::PanelObject(w, "LCMoreGames", nullptr, {0, -330}, {500, 150}, kCard);
-    strip->GetComponent<eng::UiRect>()->sortingOrder = kPagesOrder - 1;
+    strip->FindComponent<eng::UiRect>()->sortingOrder = kPagesOrder - 1;
     auto* mg = strip->AddComponent<LCMoreGames>();
     widgets::Label(w, "LCMoreGamesTitle", strip, {0, 50}, {480, 40}, "More games", 26, kGold);
     for (int i = 0; i < 4; ++i) {
@@ -190,7 +190,7 @@ void BuildPreLF(World& w) {
     pre->CloseBtn =
         Bind(widgets::NamedButton(w, "PreLFCloseBtn", card, {190, 180}, {60, 60}, "X", kRed), *pre, "Close");
     // Scene wiring: the level-fail page that the close opens is a page event of its own.
-    pre->CloseBtn->GetComponent<eng::Button>()->onClick.AddListener([] {
+    pre->CloseBtn->FindComponent<eng::Button>()->onClick.AddListener([] {
         if (AdManager* m = AdManager::instance().Get()) m->RunActions(AdManager::PageType::LF, 0, 0);
     });
 }
@@ -198,11 +198,11 @@ void BuildPreLF(World& w) {
 SceneObject* BuildLoading(World& w) {
     SceneObject* overlay =
         widgets::PanelObject(w, "Loading", nullptr, {0, 0}, {540, 960}, {0.08f, 0.09f, 0.14f, 1});
-    overlay->GetComponent<eng::UiRect>()->sortingOrder = kLoadingOrder;
+    overlay->FindComponent<eng::UiRect>()->sortingOrder = kLoadingOrder;
     widgets::Label(w, "LoadingTitle", overlay, {0, 120}, {500, 80}, "Jolt Jar Dare", 56, kGold);
     widgets::Label(w, "LoadingText", overlay, {0, 20}, {500, 50}, "Loading...", 32);
     w.KeepAcrossScenes(overlay);
-    overlay->SetActive(false);
+    overlay->SetShown(false);
     return overlay;
 }
 } // namespace

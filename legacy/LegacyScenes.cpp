@@ -149,7 +149,7 @@ void BuildMenuSample(World& w) {
     menu->CoinsTxt = widgets::Label(w, "CoinsTxt", canvas, {0, 320}, {400, 50}, "", 32);
 
     // The menu advert with the loader's progress and its immediate-mode close button.
-    ImageLoader& loader = *manager.sceneObject().GetComponent<ImageLoader>();
+    ImageLoader& loader = *manager.sceneObject().FindComponent<ImageLoader>();
     SceneObject* advert =
         widgets::PanelObject(w, "menuImg", canvas, {0, 190}, {460, 150}, {0.95f, 0.6f, 0.2f, 1});
     widgets::Label(w, "menuImgText", advert, {0, 25}, {440, 50}, "Play more flip games!", 30);

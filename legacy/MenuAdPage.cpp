@@ -5,7 +5,7 @@
 
 void MenuAdPage::OnCreated() {
     instance() = this;
-    sceneObject().SetActive(false);
+    sceneObject().SetShown(false);
 }
 
 void MenuAdPage::Open() {
@@ -13,7 +13,7 @@ void MenuAdPage::Open() {
 }
 
 void MenuAdPage::showMenuAd() {
-    sceneObject().SetActive(true);
+    sceneObject().SetShown(true);
     if (MenuAdImg)
         eng::Tween::FadeTo(&MenuAdImg->sceneObject(), 1.0f, {.time = 1.0f, .ignoretimescale = true});
     if (eng::SceneObject* close = CloseBtn.Get()) {
@@ -28,5 +28,5 @@ void MenuAdPage::MenuAdClick() {
 }
 
 void MenuAdPage::Close() {
-    sceneObject().SetActive(false);
+    sceneObject().SetShown(false);
 }

@@ -22,7 +22,7 @@ inline void PopButton(eng::SceneObject* button, float delay) {
 }
 
 inline void Show(eng::SceneObject* o, bool shown) {
-    if (o) o->SetActive(shown);
+    if (o) o->SetShown(shown);
 }
 
 } // namespace legacy

@@ -8,11 +8,11 @@ using legacy::Show;
 
 void PreLFPage::OnCreated() {
     instance() = this;
-    sceneObject().SetActive(false);
+    sceneObject().SetShown(false);
 }
 
 void PreLFPage::Open() {
-    sceneObject().SetActive(true);
+    sceneObject().SetShown(true);
     Show(ContinueBtn.Get(), false);
     Show(ResumeAlwaysBtn.Get(), false);
     Show(WatchToContinueBtn.Get(), false);
@@ -23,13 +23,13 @@ void PreLFPage::Open() {
 }
 
 void PreLFPage::WatchVideoBtnClick() {
-    sceneObject().SetActive(false);
+    sceneObject().SetShown(false);
 }
 void PreLFPage::ContinueBtnClick() {
-    sceneObject().SetActive(false);
+    sceneObject().SetShown(false);
 }
 
 void PreLFPage::Close() {
-    sceneObject().SetActive(false);
+    sceneObject().SetShown(false);
     if (LevelFailSample* page = LevelFailSample::instance().Get()) page->Open();
 }

@@ -20,7 +20,7 @@ void RateBtnHandler::OnDisabled() {
 }
 
 void RateBtnHandler::OnStarted() {
-    auto* button = sceneObject().GetComponent<eng::Button>();
+    auto* button = sceneObject().FindComponent<eng::Button>();
     if (!button) return;
     button->interactable = eng::StoredSettings::GetString("IsRated", "false") != "true";
     eng::Ref<RateBtnHandler> self = this;
@@ -35,10 +35,10 @@ void RateBtnHandler::RateClicked() {
 
 void RateBtnHandler::SuccessCallBack() {
     eng::Log::Info("RateBtnHandler: rated, the button is off");
-    if (auto* button = sceneObject().GetComponent<eng::Button>()) button->interactable = false;
+    if (auto* button = sceneObject().FindComponent<eng::Button>()) button->interactable = false;
 }
 
 void RateBtnHandler::FailCallBack() {
     eng::Log::Info("RateBtnHandler: not rated, the button is on again");
-    if (auto* button = sceneObject().GetComponent<eng::Button>()) button->interactable = true;
+    if (auto* button = sceneObject().FindComponent<eng::Button>()) button->interactable = true;
 }

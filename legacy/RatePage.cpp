@@ -36,11 +36,11 @@ void RatePage::RaiseRateSuccess() {
 
 void RatePage::OnCreated() {
     instance() = this;
-    sceneObject().SetActive(false);
+    sceneObject().SetShown(false);
 }
 
 void RatePage::Open() {
-    sceneObject().SetActive(true);
+    sceneObject().SetShown(true);
     for (auto& star : FillStars)
         Show(star.Get(), false);
     Show(ThankYouBtn.Get(), false);
@@ -70,5 +70,5 @@ void RatePage::RateClick() {
 }
 
 void RatePage::Close() {
-    sceneObject().SetActive(false);
+    sceneObject().SetShown(false);
 }

@@ -7,11 +7,11 @@
 
 void SharePage::OnCreated() {
     instance() = this;
-    sceneObject().SetActive(false);
+    sceneObject().SetShown(false);
 }
 
 void SharePage::Open() {
-    sceneObject().SetActive(true);
+    sceneObject().SetShown(true);
     legacy::SlideIn(PopUp.Get());
     legacy::PopButton(CloseBtn.Get(), 2.5f);
 }
@@ -23,5 +23,5 @@ void SharePage::ShareClick() {
 }
 
 void SharePage::Close() {
-    sceneObject().SetActive(false);
+    sceneObject().SetShown(false);
 }

@@ -6,7 +6,7 @@
 #include "platform/ui/Button.h"
 
 void SocialBtnHandler::OnStarted() {
-    auto* button = sceneObject().GetComponent<eng::Button>();
+    auto* button = sceneObject().FindComponent<eng::Button>();
     if (!button) return;
     eng::Ref<SocialBtnHandler> self = this;
     button->onClick.AddListener([self] {

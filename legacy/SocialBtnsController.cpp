@@ -20,7 +20,7 @@ bool Used(const char* key) {
 } // namespace
 
 void SocialBtnsController::Open() {
-    sceneObject().SetActive(true);
+    sceneObject().SetShown(true);
     if (FBCoinsTxt) FBCoinsTxt->text = std::to_string(FBRewardCoins);
     if (YoutubeCoinsTxt) YoutubeCoinsTxt->text = std::to_string(YoutubeRewardCoins);
     if (TwitterCoinsTxt) TwitterCoinsTxt->text = std::to_string(TwitterRewardCoins);
@@ -31,7 +31,7 @@ void SocialBtnsController::Open() {
 }
 
 void SocialBtnsController::Close() {
-    sceneObject().SetActive(false);
+    sceneObject().SetShown(false);
 }
 
 void SocialBtnsController::hideAllBtns() {

@@ -8,11 +8,11 @@
 
 void WelcomeGiftPage::OnCreated() {
     instance() = this;
-    sceneObject().SetActive(false);
+    sceneObject().SetShown(false);
 }
 
 void WelcomeGiftPage::Open() {
-    sceneObject().SetActive(true);
+    sceneObject().SetShown(true);
     legacy::SlideIn(PopUp.Get());
 }
 
@@ -20,11 +20,11 @@ void WelcomeGiftPage::claimBtnClick() {
     CallbacksController::AddCoins(AdManager::WelcomeGiftReward(), RewardDescType::WelcomeGift,
                                   RewardType::WelcomeGift);
     if (ClaimBtn)
-        if (auto* b = ClaimBtn->GetComponent<eng::Button>()) b->interactable = false;
+        if (auto* b = ClaimBtn->FindComponent<eng::Button>()) b->interactable = false;
     Close();
 }
 
 void WelcomeGiftPage::Close() {
-    sceneObject().SetActive(false);
+    sceneObject().SetShown(false);
     if (AdManager* m = AdManager::instance().Get()) m->LoadFirstScene();
 }

@@ -63,7 +63,7 @@ struct CardLayout {
 MoreGamesContent BuildBigAd(World& w, VexoUI& ui, const char* variant, const CardLayout& at) {
     const std::string name = std::string("BigAd") + variant;
     SceneObject* root = eng::CreateUIObject(w, name, nullptr, {0, 0}, {2400, 2400});
-    root->GetComponent<eng::UiRect>()->sortingOrder = kBigAdOrder;
+    root->FindComponent<eng::UiRect>()->sortingOrder = kBigAdOrder;
     root->AddComponent<eng::Panel>(Color{0, 0, 0, 0.72f}); // catches presses meant for the game below
     // The card keeps clear of the banner at the bottom of the screen (adverts draw over everything).
     SceneObject* safe = eng::CreateUIObject(w, name + "Safe", root, {0, 0}, {540, 960});
@@ -94,7 +94,7 @@ MoreGamesContent BuildBigAd(World& w, VexoUI& ui, const char* variant, const Car
     close->onClick.AddListener([self] {
         if (self) self->ButtonCloseBigAd();
     });
-    root->SetActive(false);
+    root->SetShown(false);
     w.KeepAcrossScenes(root);
     MoreGamesContent content;
     content.rect = root;
@@ -118,13 +118,13 @@ SceneObject* StripIcon(World& w) {
 void BuildPromotionUi(World& w, VexoUI& ui) {
     w.BeginBuild();
     SceneObject* toast = eng::CreateUIObject(w, "ToastMsg", nullptr, {0, -215}, {460, 72});
-    toast->GetComponent<eng::UiRect>()->sortingOrder = kToastOrder;
+    toast->FindComponent<eng::UiRect>()->sortingOrder = kToastOrder;
     auto* pill = toast->AddComponent<eng::Panel>(Color{0.08f, 0.08f, 0.1f, 0.88f});
     pill->raycastTarget = false;
     pill->cornerRadius = 36;
     ui.textToastMsg = Label(w, "textToastMsg", toast, {0, 0}, {440, 64}, "", 22, {1, 1, 1, 1});
     ui.objToastMsg = toast;
-    toast->SetActive(false);
+    toast->SetShown(false);
     w.KeepAcrossScenes(toast);
 
     // Portrait: a tall card on the phone's canvas; landscape: a wide one, as the canvas is wide then.

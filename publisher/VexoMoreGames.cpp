@@ -10,7 +10,7 @@
 
 eng::SceneObject* VexoMoreGames::MakeIcon() {
     if (!iconTemplate || !scrollPanelParent) return nullptr;
-    eng::SceneObject* icon = world().Instantiate(iconTemplate);
+    eng::SceneObject* icon = world().Spawn(iconTemplate);
     if (!icon) return nullptr;
     icon->SetParent(scrollPanelParent.Get(), false);
     icon->transform().SetLocalScale({1, 1, 1});
@@ -25,8 +25,8 @@ void VexoMoreGames::OnStarted() {
         if (!entry || !entry->sprite) continue; // not downloaded yet
         eng::SceneObject* icon = MakeIcon();
         if (!icon) return;
-        if (auto* image = icon->GetComponentInChildren<eng::Image>(true)) image->sprite = *entry->sprite;
-        if (auto* button = icon->GetComponentInChildren<eng::Button>(true)) {
+        if (auto* image = icon->FindComponentInChildren<eng::Image>(true)) image->sprite = *entry->sprite;
+        if (auto* button = icon->FindComponentInChildren<eng::Button>(true)) {
             const std::string appId = entry->appId;
             const std::string prefix = VexoBridge::urlPlayStore();
             button->onClick.AddListener([prefix, appId] { publisher::OpenStorePage(prefix, appId); });
@@ -34,7 +34,7 @@ void VexoMoreGames::OnStarted() {
         icons.push_back(icon);
     }
     if (icons.empty()) {
-        if (hideWhenEmpty) hideWhenEmpty->SetActive(false);
+        if (hideWhenEmpty) hideWhenEmpty->SetShown(false);
         return;
     }
     // Side by side, centred in the container.

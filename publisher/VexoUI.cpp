@@ -17,11 +17,11 @@ void EditorLog(const std::string& line) {
 }
 
 bool Shown(const eng::Ref<eng::SceneObject>& o) {
-    return o && o->activeSelf();
+    return o && o->shownFlag();
 }
 
 void Show(const eng::Ref<eng::SceneObject>& o, bool on) {
-    if (o) o->SetActive(on);
+    if (o) o->SetShown(on);
 }
 } // namespace
 
@@ -62,7 +62,8 @@ void VexoUI::SetLinkAndImage(MoreGamesContent& toContent, const InHouseAdsEntry&
             publisher::OpenStorePage(VexoBridge::urlPlayStore(),
                                      portrait ? ui->bigAdContentP.appid : ui->bigAdContentL.appid);
     };
-    eng::Button* onImage = toContent.img ? toContent.img->sceneObject().GetComponent<eng::Button>() : nullptr;
+    eng::Button* onImage =
+        toContent.img ? toContent.img->sceneObject().FindComponent<eng::Button>() : nullptr;
     for (eng::Button* b : {onImage, toContent.btnDownload.Get()}) {
         if (!b) continue;
         b->onClick.RemoveAllListeners();

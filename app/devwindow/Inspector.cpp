@@ -97,8 +97,8 @@ void Inspector::Build(eng::World& world) {
 }
 
 void Inspector::Details(eng::World& world, eng::SceneObject& o) {
-    bool active = o.activeSelf();
-    if (ImGui::Checkbox("##active", &active)) o.SetActive(active);
+    bool active = o.shownFlag();
+    if (ImGui::Checkbox("##active", &active)) o.SetShown(active);
     widgets_.Note("inspector:active");
     ImGui::SameLine();
     ImGui::TextUnformatted(o.name.c_str());
@@ -180,7 +180,7 @@ void Inspector::DrawOutline(eng::World& world, ImDrawList& drawList) const {
         return v.z > 0;
     };
     const eng::Transform& t = o->transform();
-    if (const auto* shape = o->GetComponent<eng::ShapeRenderer>()) {
+    if (const auto* shape = o->FindComponent<eng::ShapeRenderer>()) {
         // The box the solid fills, its twelve edges.
         std::array<ImVec2, 8> corner;
         for (int i = 0; i < 8; ++i) {

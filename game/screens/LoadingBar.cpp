@@ -9,6 +9,6 @@
 
 void LoadingBar::OnFrame() {
     elapsed += eng::Time::deltaTime();
-    if (auto* image = sceneObject().GetComponent<eng::Image>())
+    if (auto* image = sceneObject().FindComponent<eng::Image>())
         image->fillAmount = seconds > 0 ? std::clamp(elapsed / seconds, 0.0f, 1.0f) : 1.0f;
 }

@@ -45,7 +45,7 @@ void Menu::OnFrame() {
     // whether to leave.
     if (eng::Input::KeyDown(eng::KeyCode::Escape)) {
         if (screens::IsShown(store.Get())) {
-            if (auto* panel = store->GetComponent<Store>()) panel->StoreActions("storeclose");
+            if (auto* panel = store->FindComponent<Store>()) panel->StoreActions("storeclose");
         } else if (screens::IsShown(exitobj.Get())) {
             MenuActions("no");
         } else {
@@ -71,7 +71,7 @@ void Menu::MenuActions(std::string name1) {
         eng::Debug::Log("sound");
     } else if (name1 == "store") {
         if (store) {
-            store->SetActive(true);
+            store->SetShown(true);
             eng::Tween::ScaleTo(store.Get(),
                                 {.x = 1, .y = 1, .time = 0.5f, .easetype = eng::EaseType::Spring});
         }

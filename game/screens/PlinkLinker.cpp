@@ -14,6 +14,6 @@ void PlinkLinker::OnStarted() {
 eng::Routine PlinkLinker::LoadScene() {
     co_await eng::WaitSeconds(10);
     game::calls::ShowAppOpen();
-    if (loadingPage) loadingPage->SetActive(false);
+    if (loadingPage) loadingPage->SetShown(false);
     eng::Scenes::Load("Menu");
 }

@@ -42,7 +42,7 @@ void BuildLoading(World& w) {
     // The wait itself stays as it is (10 s of game time); the bar shows how far along it is.
     SceneObject* track =
         widgets::PanelObject(w, "loadingTrack", page, {0, -170}, {380, 26}, {0.05f, 0.06f, 0.12f, 1});
-    track->GetComponent<eng::Panel>()->cornerRadius = 13;
+    track->FindComponent<eng::Panel>()->cornerRadius = 13;
     SceneObject* fill = eng::CreateUIObject(w, "loadingFill", track, {0, 0}, {372, 18});
     auto* bar = fill->AddComponent<eng::Image>(eng::Sprite("loading_fill"));
     bar->color = widgets::kGold;
@@ -70,7 +70,7 @@ void BuildMenu(World& w) {
         if (menuRef) menuRef->ShowExitPage();
     });
     SceneObject* tally = widgets::PanelObject(w, "coinsTally", safe, {140, 410}, {220, 72}, kPanel);
-    tally->GetComponent<eng::Panel>()->cornerRadius = 36;
+    tally->FindComponent<eng::Panel>()->cornerRadius = 36;
     SceneObject* coin = eng::CreateUIObject(w, "coinsIcon", tally, {-78, 0}, {54, 54});
     coin->AddComponent<eng::Image>(eng::Sprite("coin"))->raycastTarget = false;
     widgets::Label(w, "coinsLabel", tally, {24, 18}, {140, 24}, "TOTAL", 18, widgets::kCaption)
@@ -87,7 +87,7 @@ void BuildMenu(World& w) {
     constexpr float kRound = 96;
     eng::Button* soundButton = widgets::RoundButton(w, "sound", safe, {-195, -95}, kRound, "sound", "SOUND");
     bind(soundButton);
-    menu->soundobj = soundButton->sceneObject().GetComponent<eng::Image>();
+    menu->soundobj = soundButton->sceneObject().FindComponent<eng::Image>();
     menu->son = eng::Sprite("sound_on_round");
     menu->soff = eng::Sprite("sound_off_round");
     bind(widgets::RoundButton(w, "store", safe, {-65, -95}, kRound, "coins", "COINS"));
@@ -140,7 +140,7 @@ SceneObject* BuildCoinsPanel(World& w, SceneObject* parent) {
     widgets::NamedButton(w, "storeclose", card, {0, -260}, {200, 80}, "CLOSE", kButton)
         ->AddListenerWithName(*store, "StoreActions");
     panel->transform().SetLocalScale({0, 0, 1});
-    panel->SetActive(false);
+    panel->SetShown(false);
     return panel;
 }
 

@@ -13,9 +13,9 @@ void Store::ShowCoins() {
     if (cointext) cointext->text = std::to_string(eng::StoredSettings::GetInt(GameData::kCoinsKey));
     if (subscribeButton && subscribeButton->interactable && game::calls::Subscribed()) {
         subscribeButton->interactable = false;
-        if (auto* plate = subscribeButton->sceneObject().GetComponent<eng::Image>())
+        if (auto* plate = subscribeButton->sceneObject().FindComponent<eng::Image>())
             plate->color = {0.45f, 0.47f, 0.52f, 1};
-        if (auto* label = subscribeButton->sceneObject().GetComponentInChildren<eng::Text>(true))
+        if (auto* label = subscribeButton->sceneObject().FindComponentInChildren<eng::Text>(true))
             label->text = "SUBSCRIBED";
     }
 }
@@ -36,5 +36,5 @@ void Store::StoreActions(std::string name1) {
 }
 
 void Store::StoreClose() {
-    sceneObject().SetActive(false);
+    sceneObject().SetShown(false);
 }

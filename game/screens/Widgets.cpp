@@ -63,7 +63,7 @@ eng::Text* Title(eng::World& w, std::string name, eng::SceneObject* parent, eng:
 eng::SceneObject* Card(eng::World& w, std::string name, eng::SceneObject* parent, eng::Vector2 pos,
                        eng::Vector2 size, eng::Color color) {
     eng::SceneObject* o = PanelObject(w, std::move(name), parent, pos, size, color);
-    auto* panel = o->GetComponent<eng::Panel>();
+    auto* panel = o->FindComponent<eng::Panel>();
     panel->cornerRadius = 26;
     panel->shadow = true;
     return o;

@@ -13,11 +13,11 @@ void ReloadActiveScene() {
 
 void LevelCompleteSample::OnCreated() {
     instance() = this;
-    sceneObject().SetActive(false);
+    sceneObject().SetShown(false);
 }
 
 void LevelCompleteSample::Open() {
-    sceneObject().SetActive(true);
+    sceneObject().SetShown(true);
     if (CoinsTxt) CoinsTxt->text = "Reward:" + std::to_string(LvlCompleteCoins);
     legacy::SlideIn(PopUp.Get());
 }
@@ -35,11 +35,11 @@ void LevelCompleteSample::NextBtnClick() {
 
 void LevelFailSample::OnCreated() {
     instance() = this;
-    sceneObject().SetActive(false);
+    sceneObject().SetShown(false);
 }
 
 void LevelFailSample::Open() {
-    sceneObject().SetActive(true);
+    sceneObject().SetShown(true);
     legacy::SlideIn(PopUp.Get());
 }
 

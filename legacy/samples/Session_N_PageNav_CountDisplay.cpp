@@ -7,6 +7,6 @@
 
 void Session_N_PageNav_CountDisplay::SetNavigationCountDisplay() {
     if (!isSessionNavteCount) return;
-    if (auto* text = sceneObject().GetComponent<eng::Text>())
+    if (auto* text = sceneObject().FindComponent<eng::Text>())
         text->text = "SessionCount=" + std::to_string(eng::StoredSettings::GetInt("SessionCount", 1));
 }

@@ -39,7 +39,7 @@ void ShowDesktopToast(World& world, const std::string& text) {
     Ref<SceneObject>& current = CurrentToast(world);
     if (SceneObject* old = current.Get()) world.Destroy(old);
     SceneObject* toast = CreateUIObject(world, "JavaToast", nullptr, {0, -330}, {480, 90});
-    toast->GetComponent<UiRect>()->sortingOrder = kToastOrder;
+    toast->FindComponent<UiRect>()->sortingOrder = kToastOrder;
     auto* plate = toast->AddComponent<Panel>(Color{0.1f, 0.1f, 0.12f, 0.9f});
     plate->raycastTarget = false;
     SceneObject* caption = CreateUIObject(world, "JavaToastText", toast, {0, 0}, {460, 80});
@@ -71,7 +71,7 @@ bool WebViewActivityStandIn::CallStatic(World& world, std::string_view method,
 void WebViewActivityStandIn::Attached(World& world) {
     if (overlay_) return;
     SceneObject* page = CreateUIObject(world, "JavaWebView", nullptr, {0, 0}, {540, 960});
-    page->GetComponent<UiRect>()->sortingOrder = kWebViewOrder;
+    page->FindComponent<UiRect>()->sortingOrder = kWebViewOrder;
     page->AddComponent<Panel>(Color{0.95f, 0.95f, 0.97f, 1});
     SceneObject* bar = CreateUIObject(world, "JavaWebViewBar", page, {0, 430}, {540, 100});
     bar->AddComponent<Panel>(Color{0.2f, 0.45f, 0.85f, 1})->raycastTarget = false;

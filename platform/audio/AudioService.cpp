@@ -17,7 +17,7 @@ void AudioService::OnStage(World& world, FrameStage stage) {
     mixer_.CollectFinished();
 }
 
-void AudioService::PlayOneShot(const AudioClip& clip, float gain) {
+void AudioService::PlayClip(const AudioClip& clip, float gain) {
     if (!clip) return;
     mixer_.Play(clip, gain);
     played_.push_back({clip.name(), gain, world_.clock().frameCount()});

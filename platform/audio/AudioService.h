@@ -35,7 +35,7 @@ public:
     // At the end of each frame: the backend takes its turn and finished voices are dropped.
     void OnStage(World& world, FrameStage stage) override;
 
-    void PlayOneShot(const AudioClip& clip, float gain = 1);
+    void PlayClip(const AudioClip& clip, float gain = 1);
 
     // The listener's volume over all sound, 0..1 (the game sets 0 or 1).
     float masterVolume() const { return mixer_.masterVolume(); }

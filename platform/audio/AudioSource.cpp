@@ -11,9 +11,9 @@
 
 namespace eng {
 
-void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
+void AudioSource::PlayClip(const AudioClip& oneShot, float volumeScale) {
     if (!oneShot) {
-        Log::Warning("PlayOneShot was called with an empty AudioClip on '" + name() +
+        Log::Warning("PlayClip was called with an empty AudioClip on '" + name() +
                      "'. Assign the clip on the scene object before playing it.");
         return;
     }
@@ -22,7 +22,7 @@ void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
         return;
     }
     const float gain = mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f) * std::max(0.0f, volumeScale);
-    world().Get<AudioService>().PlayOneShot(oneShot, gain);
+    world().Get<AudioService>().PlayClip(oneShot, gain);
 }
 
 } // namespace eng

@@ -16,8 +16,8 @@ public:
 
     // Plays `clip` once at volume x `volumeScale`. A source that is disabled or on a hidden object
     // plays nothing and logs a warning; so does an empty clip.
-    void PlayOneShot(const AudioClip& clip, float volumeScale = 1);
-    void Play() { PlayOneShot(clip); }
+    void PlayClip(const AudioClip& clip, float volumeScale = 1);
+    void Play() { PlayClip(clip); }
 
     // Inspected as:
     JJ_READ("volume", self.volume);

@@ -28,7 +28,7 @@ void Component::SetEnabled(bool on) {
     enabled_ = on;
     if (!owner_->live_ || !owner_->IsShown()) return;
     if (on) {
-        world().AwakeComponent(*this);
+        world().CallOnCreated(*this);
         world().EnableComponent(*this);
     } else {
         world().DisableComponent(*this);

@@ -98,7 +98,7 @@ private:
     uint64_t seq_ = 0;                    // order of attaching, across the World
     uint32_t listSlot_[4] = {0, 0, 0, 0}; // index + 1 in each per-callback list of the World; 0 if absent
     bool enabled_ = true;
-    bool awoken_ = false;
+    bool createdCalled_ = false;
     bool started_ = false;
     bool enabledCalled_ = false; // OnEnabled ran without a matching OnDisabled
 };

@@ -13,7 +13,8 @@ namespace eng {
 class World;
 class SceneObject;
 
-enum class LoadSceneMode { Single, Additive };
+// Single replaces the scenes loaded so far; Alongside would keep them (nothing loads that way yet).
+enum class LoadSceneMode { Single, Alongside };
 
 struct Scene {
     std::string name;
@@ -24,7 +25,7 @@ struct Scene {
 // A scene is a function that builds its objects in the world.
 using SceneBuilder = std::function<void(World&)>;
 
-// A template builds one object (with its children) and returns its root; instantiating calls it.
+// A template builds one object (with its children) and returns its root; spawning calls it.
 struct Template {
     std::string name;
     std::function<SceneObject*(World&)> build;

@@ -21,7 +21,7 @@ SceneObject::~SceneObject() {
 
 void SceneObject::RefreshShown() {
     const SceneObject* up = parent();
-    const bool shown = activeSelf_ && (!up || up->shown_);
+    const bool shown = shownFlag_ && (!up || up->shown_);
     if (shown == shown_) return;
     shown_ = shown;
     for (Transform* child : transform_.children())
@@ -49,7 +49,7 @@ SceneObject* SceneObject::Child(std::string_view childName) const {
     return nullptr;
 }
 
-Component* SceneObject::GetComponentByName(std::string_view className) const {
+Component* SceneObject::FindComponentByName(std::string_view className) const {
     for (auto& c : components_)
         if (c->ClassName() == className && !c->IsDestroying()) return c.get();
     return nullptr;
@@ -61,7 +61,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
     components_.push_back(std::move(c));
     world_.ListComponent(ref);
     if (live_ && IsShown()) {
-        world_.AwakeComponent(ref);
+        world_.CallOnCreated(ref);
         if (ref.enabled_) world_.EnableComponent(ref);
     }
 }
@@ -70,21 +70,21 @@ void SceneObject::RemoveDestroyedComponents() {
     std::erase_if(components_, [](const std::unique_ptr<Component>& c) { return c->IsDestroying(); });
 }
 
-void SceneObject::SetActive(bool active) {
-    if (activeSelf_ == active) return;
+void SceneObject::SetShown(bool shown) {
+    if (shownFlag_ == shown) return;
     bool was = shown_;
-    activeSelf_ = active;
+    shownFlag_ = shown;
     RefreshShown();
-    if (live_ && was != shown_) PropagateActive(was);
+    if (live_ && was != shown_) PropagateShown(was);
 }
 
-void SceneObject::PropagateActive(bool wasActive) {
+void SceneObject::PropagateShown(bool wasActive) {
     // Children whose own flag is off were inactive before and stay so.
-    if (!activeSelf_ && !wasActive) return;
+    if (!shownFlag_ && !wasActive) return;
     if (!wasActive) {
         for (size_t i = 0; i < components_.size(); ++i) {
             Component& c = *components_[i];
-            world_.AwakeComponent(c);
+            world_.CallOnCreated(c);
             if (c.enabled_) world_.EnableComponent(c);
         }
     } else {
@@ -95,7 +95,7 @@ void SceneObject::PropagateActive(bool wasActive) {
     }
     for (Transform* child : std::vector<Transform*>(transform_.children())) {
         SceneObject& g = child->sceneObject();
-        if (g.activeSelf_ && g.live_) g.PropagateActive(wasActive);
+        if (g.shownFlag_ && g.live_) g.PropagateShown(wasActive);
     }
 }
 

@@ -25,12 +25,13 @@ public:
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
 
-    bool activeSelf() const { return activeSelf_; }
+    // Its own flag alone, whatever the parents say.
+    bool shownFlag() const { return shownFlag_; }
     // Its own flag and every parent's are on (kept as the flags and the parents change).
     bool IsShown() const { return shown_; }
     // Shows or hides the object and its children: OnEnabled/OnDisabled run at once; hiding stops the
     // routines of every component below.
-    void SetActive(bool active);
+    void SetShown(bool shown);
 
     // The component starts life at once if the object is already live (OnCreated and OnEnabled now, OnStarted
     // at the next frame); in a scene or template being built, when building ends.
@@ -40,13 +41,13 @@ public:
         Attach(std::move(c));
         return raw;
     }
-    template <class T> T* GetComponent() const {
+    template <class T> T* FindComponent() const {
         for (auto& c : components_)
             if (auto* t = ComponentCast<T>(c.get()); t && !t->IsDestroying()) return t;
         return nullptr;
     }
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    Component* GetComponentByName(std::string_view className) const;
+    template <class T> T* FindComponentInChildren(bool includeInactive = false) const;
+    Component* FindComponentByName(std::string_view className) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     void SetParent(SceneObject* parent, bool worldPositionStays = true) {
@@ -64,7 +65,7 @@ private:
     friend class Transform;
     void Attach(std::unique_ptr<Component> c);
     void RemoveDestroyedComponents();
-    void PropagateActive(bool wasActive);
+    void PropagateShown(bool wasActive);
     // Recomputes shown_ from the flags and the parent, and below where it changed.
     void RefreshShown();
 
@@ -73,17 +74,17 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     uint64_t seq_ = 0; // creation order in the World
     size_t index_ = 0; // slot in the World's object list
-    bool activeSelf_ = true;
+    bool shownFlag_ = true;
     bool shown_ = true;
     bool live_ = false;   // creation has finished; components get callbacks
     bool doomed_ = false; // collected for destruction at the end of this frame
 };
 
-template <class T> T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+template <class T> T* SceneObject::FindComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !IsShown()) return nullptr;
-    if (auto* t = GetComponent<T>()) return t;
+    if (auto* t = FindComponent<T>()) return t;
     for (Transform* child : transform_.children())
-        if (auto* t = child->sceneObject().GetComponentInChildren<T>(includeInactive)) return t;
+        if (auto* t = child->sceneObject().FindComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
 }
 

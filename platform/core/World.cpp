@@ -83,8 +83,8 @@ SceneObject* World::CreateObject(std::string name) {
     return o;
 }
 
-SceneObject* World::Instantiate(const Template& t, Vector3 position, Quaternion rotation) {
-    JJ_ASSERT(t.build, "Instantiate needs a template with a build function.");
+SceneObject* World::Spawn(const Template& t, Vector3 position, Quaternion rotation) {
+    JJ_ASSERT(t.build, "Spawn needs a template with a build function.");
     BeginBuild();
     SceneObject* o = t.build(*this);
     if (o) {
@@ -95,8 +95,8 @@ SceneObject* World::Instantiate(const Template& t, Vector3 position, Quaternion 
     return o;
 }
 
-SceneObject* World::Instantiate(const Template& t) {
-    JJ_ASSERT(t.build, "Instantiate needs a template with a build function.");
+SceneObject* World::Spawn(const Template& t) {
+    JJ_ASSERT(t.build, "Spawn needs a template with a build function.");
     BeginBuild();
     SceneObject* o = t.build(*this);
     EndBuild();
@@ -117,14 +117,14 @@ void World::GoLive(SceneObject& o) {
     if (!o.IsShown()) return;
     for (size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
-        AwakeComponent(c);
+        CallOnCreated(c);
         if (c.enabled_) EnableComponent(c);
     }
 }
 
-void World::AwakeComponent(Component& c) {
-    if (c.awoken_ || c.destroying_) return;
-    c.awoken_ = true;
+void World::CallOnCreated(Component& c) {
+    if (c.createdCalled_ || c.destroying_) return;
+    c.createdCalled_ = true;
     c.OnCreated();
 }
 
@@ -180,7 +180,7 @@ void World::FinishDestroys() {
         for (Component* c : comps) {
             DisableComponent(*c);
             routines_.StopOwnedBy(*c);
-            if (c->awoken_) c->OnDestroyed();
+            if (c->createdCalled_) c->OnDestroyed();
             UnlistComponent(*c);
             c->owner_->RemoveDestroyedComponents();
         }
@@ -205,7 +205,7 @@ void World::FinishDestroys() {
                 c->destroying_ = true;
                 DisableComponent(*c);
                 routines_.StopOwnedBy(*c);
-                if (c->awoken_) c->OnDestroyed();
+                if (c->createdCalled_) c->OnDestroyed();
             }
         // Only a parent that stays needs to let go of its child; the rest go together.
         for (SceneObject* g : doomed) {
@@ -555,7 +555,7 @@ void World::SendFocus(bool hasFocus) {
     ListWalk walk(*this);
     const auto& items = lists_[kFocusList].items;
     for (size_t i = 0; i < items.size(); ++i)
-        if (Component* c = items[i]; c && c->awoken_ && !c->destroying_ && c->IsEnabledAndShown())
+        if (Component* c = items[i]; c && c->createdCalled_ && !c->destroying_ && c->IsEnabledAndShown())
             c->OnFocusChanged(hasFocus);
 }
 
@@ -564,7 +564,7 @@ void World::SendPause(bool paused) {
     ListWalk walk(*this);
     const auto& items = lists_[kPauseList].items;
     for (size_t i = 0; i < items.size(); ++i)
-        if (Component* c = items[i]; c && c->awoken_ && !c->destroying_ && c->IsEnabledAndShown())
+        if (Component* c = items[i]; c && c->createdCalled_ && !c->destroying_ && c->IsEnabledAndShown())
             c->OnPauseChanged(paused);
 }
 

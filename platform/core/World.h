@@ -62,8 +62,8 @@ public:
     // A new, empty object in the active scene. It goes live (OnCreated, OnEnabled) at once unless a scene or
     // template is being built, in which case it goes live when building ends.
     SceneObject* CreateObject(std::string name);
-    SceneObject* Instantiate(const Template& t, Vector3 position, Quaternion rotation);
-    SceneObject* Instantiate(const Template& t);
+    SceneObject* Spawn(const Template& t, Vector3 position, Quaternion rotation);
+    SceneObject* Spawn(const Template& t);
     // Takes effect at the end of the frame; the object and its children go, with their components.
     void Destroy(SceneObject* object, float delaySeconds = 0);
     void Destroy(Component* component);
@@ -105,7 +105,7 @@ public:
     template <class T> T* FindComponent() const {
         for (auto& o : objects_)
             if (o && !o->IsDestroying() && o->IsShown())
-                if (auto* c = o->GetComponent<T>()) return c;
+                if (auto* c = o->FindComponent<T>()) return c;
         return nullptr;
     }
     template <class T> std::vector<T*> FindComponents(bool includeInactive = false) const {
@@ -132,7 +132,6 @@ public:
     const Scene& activeScene() const { return activeScene_; }
     using SceneLoadedFn = std::function<void(const Scene&, LoadSceneMode)>;
     Subscription OnSceneLoaded(SceneLoadedFn fn);
-    void UnloadUnusedAssets() {} // nothing is cached by reference count here
 
     // --- time ---
     Clock& clock() { return clock_; }
@@ -228,7 +227,7 @@ private:
         World& world;
     };
     void CompactObjects();
-    void AwakeComponent(Component& c);
+    void CallOnCreated(Component& c);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
     void QueueStart(Component& c) { pendingStart_.push_back(&c); }

@@ -15,15 +15,15 @@ bool Simulated(const detail::BodyRecord* r) {
 } // namespace
 
 Body::~Body() {
-    if (scene_) scene_->RemoveRigidbody(*this);
+    if (scene_) scene_->RemoveBody(*this);
 }
 
 void Body::OnEnabled() {
-    world().Get<PhysicsWorld>().scene().AddRigidbody(*this);
+    world().Get<PhysicsWorld>().scene().AddBody(*this);
 }
 
 void Body::OnDisabled() {
-    if (scene_) scene_->RemoveRigidbody(*this);
+    if (scene_) scene_->RemoveBody(*this);
 }
 
 void Body::Refresh() {
@@ -44,7 +44,7 @@ void Body::SetUseGravity(bool on) {
 void Body::SetKinematic(bool on) {
     if (on == isKinematic_) return;
     isKinematic_ = on;
-    if (scene_) scene_->RigidbodyKindChanged(*this);
+    if (scene_) scene_->BodyKindChanged(*this);
 }
 
 Vector3 Body::velocity() const {
@@ -75,43 +75,43 @@ void Body::SetAngularVelocity(Vector3 w) {
     b.activate(true);
 }
 
-void Body::AddForce(Vector3 force, ForceMode mode) {
+void Body::AddForce(Vector3 force, ForceKind mode) {
     if (!Simulated(record_)) return;
     btRigidBody& b = *record_->body;
     btVector3 f = detail::ToBt(force);
     switch (mode) {
-    case ForceMode::Force:
+    case ForceKind::Force:
         b.applyCentralForce(f);
         break;
-    case ForceMode::Acceleration:
+    case ForceKind::Acceleration:
         b.applyCentralForce(f * mass_);
         break;
-    case ForceMode::Impulse:
+    case ForceKind::Impulse:
         b.applyCentralImpulse(f);
         break;
-    case ForceMode::VelocityChange:
+    case ForceKind::VelocityChange:
         b.setLinearVelocity(b.getLinearVelocity() + f * b.getLinearFactor());
         break;
     }
     b.activate(true);
 }
 
-void Body::AddTorque(Vector3 torque, ForceMode mode) {
+void Body::AddTorque(Vector3 torque, ForceKind mode) {
     if (!Simulated(record_)) return;
     btRigidBody& b = *record_->body;
     btVector3 t = detail::ToBt(torque);
     switch (mode) {
-    case ForceMode::Force:
+    case ForceKind::Force:
         b.applyTorque(t);
         break;
-    case ForceMode::Acceleration:
+    case ForceKind::Acceleration:
         // Unit angular acceleration whatever the inertia.
         b.applyTorque(b.getInvInertiaTensorWorld().inverse() * t);
         break;
-    case ForceMode::Impulse:
+    case ForceKind::Impulse:
         b.applyTorqueImpulse(t);
         break;
-    case ForceMode::VelocityChange:
+    case ForceKind::VelocityChange:
         b.setAngularVelocity(b.getAngularVelocity() + t * b.getAngularFactor());
         break;
     }

@@ -13,7 +13,7 @@ struct BodyRecord;
 // How AddForce / AddTorque act. Force and Acceleration are continuous: they act over the next fixed
 // step only (add them again every frame to keep pushing; while the time scale is 0 no step runs and
 // they wait for the next one). Impulse and VelocityChange act at once. Kinematic bodies ignore them.
-enum class ForceMode {
+enum class ForceKind {
     Force,          // newtons: mass matters
     Acceleration,   // m/s^2: mass does not matter
     Impulse,        // N s: velocity changes by impulse / mass now
@@ -23,15 +23,15 @@ enum class ForceMode {
 // Axes along or about which a body never moves (world axes). Scripts may still place it anywhere.
 enum class BodyConstraints : unsigned {
     None = 0,
-    FreezePositionX = 1u << 1,
-    FreezePositionY = 1u << 2,
-    FreezePositionZ = 1u << 3,
-    FreezeRotationX = 1u << 4,
-    FreezeRotationY = 1u << 5,
-    FreezeRotationZ = 1u << 6,
-    FreezePosition = FreezePositionX | FreezePositionY | FreezePositionZ,
-    FreezeRotation = FreezeRotationX | FreezeRotationY | FreezeRotationZ,
-    FreezeAll = FreezePosition | FreezeRotation,
+    LockMoveX = 1u << 1,
+    LockMoveY = 1u << 2,
+    LockMoveZ = 1u << 3,
+    LockTurnX = 1u << 4,
+    LockTurnY = 1u << 5,
+    LockTurnZ = 1u << 6,
+    LockMove = LockMoveX | LockMoveY | LockMoveZ,
+    LockTurn = LockTurnX | LockTurnY | LockTurnZ,
+    LockAll = LockMove | LockTurn,
 };
 constexpr BodyConstraints operator|(BodyConstraints a, BodyConstraints b) {
     return static_cast<BodyConstraints>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
@@ -47,7 +47,7 @@ constexpr bool HasFlag(BodyConstraints set, BodyConstraints flag) {
 // Colliders on the object and on children without a Body of their own make its shape; with no
 // collider it is a point mass that touches nothing. Removing the component leaves the colliders static.
 class Body final : public Component {
-    JJ_COMPONENT_AS(Body, "Rigidbody")
+    JJ_COMPONENT(Body)
 public:
     Body() = default;
     ~Body() override;
@@ -64,8 +64,8 @@ public:
     void SetVelocity(Vector3 v);
     Vector3 angularVelocity() const;
     void SetAngularVelocity(Vector3 w);
-    void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
-    void AddTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
+    void AddForce(Vector3 force, ForceKind mode = ForceKind::Force);
+    void AddTorque(Vector3 torque, ForceKind mode = ForceKind::Force);
 
     BodyConstraints constraints() const { return constraints_; }
     void SetConstraints(BodyConstraints c);

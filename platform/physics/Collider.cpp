@@ -42,7 +42,7 @@ void Collider::SetCenter(Vector3 center) {
     ShapeChanged();
 }
 
-Body* Collider::attachedRigidbody() const {
+Body* Collider::body() const {
     return slot_ ? slot_->body : nullptr;
 }
 

@@ -44,7 +44,7 @@ public:
     void SetCenter(Vector3 center);
 
     // The body this collider is part of (or, for a trigger, moves with); null for a static collider.
-    Body* attachedRigidbody() const;
+    Body* body() const;
 
     virtual ColliderShape Shape() const = 0;
 

@@ -61,11 +61,11 @@ void ShareSheet::Open(std::string subject, std::string text) {
     SceneObject* dialog = dialog_.Get();
     if (Text* s = subjectText_.Get()) s->text = std::move(subject);
     if (Text* t = bodyText_.Get()) t->text = std::move(text);
-    dialog->SetActive(true);
+    dialog->SetShown(true);
 }
 
 void ShareSheet::Close() {
-    if (dialog_) dialog_->SetActive(false);
+    if (dialog_) dialog_->SetShown(false);
 }
 
 std::vector<SharedSheet> ShareSheet::TakeNew() {
@@ -79,12 +79,12 @@ void ShareSheet::Build() {
     w.BeginBuild();
     // A dim backdrop over the whole screen; a tap on it dismisses the sheet, as on a phone.
     SceneObject* root = CreateUIObject(w, "ShareSheet", nullptr, {0, 0}, {2400, 2400});
-    root->GetComponent<UiRect>()->sortingOrder = kSheetOrder;
+    root->FindComponent<UiRect>()->sortingOrder = kSheetOrder;
     root->AddComponent<Panel>(Color{0, 0, 0, 0.55f});
     auto* dismiss = root->AddComponent<Button>();
     Ref<SceneObject> self(root);
     dismiss->onClick.AddListener([self] {
-        if (self) self->SetActive(false);
+        if (self) self->SetShown(false);
     });
 
     SceneObject* card = CreateUIObject(w, "shareCard", root, {0, -310}, {540, 380}, Anchor::Bottom);
@@ -102,7 +102,7 @@ void ShareSheet::Build() {
         auto* b = icon->AddComponent<Button>();
         b->onClick.AddListener([this, self, address = t.address] {
             if (!self) return;
-            self->SetActive(false);
+            self->SetShown(false);
             // Picking an app leaves this one for it (the focus goes), as on a phone.
             if (address && !opened_.empty()) world_.Get<AppService>().OpenURL(address(opened_.back()));
         });

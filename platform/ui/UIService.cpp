@@ -26,19 +26,19 @@ template <class T> T* FirstEnabled(const SceneObject& o) {
 }
 
 int SortingOrder(const SceneObject& root) {
-    auto* rt = root.GetComponent<UiRect>();
+    auto* rt = root.FindComponent<UiRect>();
     return rt ? rt->sortingOrder : 0;
 }
 
 void Visit(const CanvasMetrics& m, SceneObject& o, Vector2 parentCentre, Vector2 parentScale,
            std::vector<UIDrawItem>& out) {
-    if (o.IsDestroying() || !o.activeSelf()) return;
+    if (o.IsDestroying() || !o.shownFlag()) return;
     const Vector3 lp = o.transform().localPosition();
     const Vector3 ls = o.transform().localScale();
     const Vector2 scale{parentScale.x * ls.x, parentScale.y * ls.y};
     if (std::abs(scale.x) < kClosedScale || std::abs(scale.y) < kClosedScale) return;
     Vector2 centre{parentCentre.x + parentScale.x * lp.x, parentCentre.y + parentScale.y * lp.y};
-    auto* rt = o.GetComponent<UiRect>();
+    auto* rt = o.FindComponent<UiRect>();
     if (rt && rt->anchor != Anchor::Centre) centre = centre + m.AnchorShift(rt->anchor);
     Graphic* graphic = FirstEnabled<Graphic>(o);
     Button* button = FirstEnabled<Button>(o);
@@ -155,7 +155,7 @@ std::vector<UIElementInfo> UIService::ShownElements() const {
             info.kind = "Button";
             info.interactable = item.button->interactable;
             if (info.text.empty())
-                if (auto* label = item.object->GetComponentInChildren<Text>()) info.text = label->text;
+                if (auto* label = item.object->FindComponentInChildren<Text>()) info.text = label->text;
         }
         out.push_back(std::move(info));
     }

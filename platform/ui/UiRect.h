@@ -11,7 +11,7 @@ namespace eng {
 // positions add and local scales multiply (a child's offset is scaled by its parents, its size by
 // its parents and itself). Rotation plays no part in UI layout. See UIService for the full rules.
 class UiRect : public Component {
-    JJ_COMPONENT_AS(UiRect, "RectTransform")
+    JJ_COMPONENT(UiRect)
 public:
     UiRect() = default;
     explicit UiRect(Vector2 elementSize, Anchor elementAnchor = Anchor::Centre)

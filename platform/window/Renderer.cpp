@@ -17,7 +17,7 @@ constexpr Color kNoCameraBackground{0.19f, 0.30f, 0.47f, 1};
 
 bool BehindStage(const SceneObject* o) {
     for (; o; o = o->parent())
-        if (auto* b = o->GetComponent<StageBackground>(); b && b->enabled()) return true;
+        if (auto* b = o->FindComponent<StageBackground>(); b && b->enabled()) return true;
     return false;
 }
 

@@ -246,11 +246,11 @@ TEST_F(AdsFacade, WithoutAppOpenNoAppOpenAdvertLoadsAndFirebaseNeverStarts) {
 TEST_F(AdsFacade, TheFakeLoadingBarFillsOverFiveGameSecondsThenHidesItsMrecAndAsksForTheInterstitialFirst) {
     eng::SceneObject* screen = facade->FakeLoading.Get();
     ASSERT_TRUE(screen);
-    auto* bar = screen->GetComponent<FakeLoading>();
+    auto* bar = screen->FindComponent<FakeLoading>();
     std::vector<std::string> order;
     bar->Action.AddListener(
         [&] { order.push_back("action, count " + std::to_string(facade->InterstitialCallCount())); });
-    EXPECT_FALSE(screen->activeSelf());
+    EXPECT_FALSE(screen->shownFlag());
     facade->ShowFakeLoading(true);
     EXPECT_TRUE(bar->isFilling);
     EXPECT_TRUE(bar->ShowInterOnDisable);
@@ -263,12 +263,12 @@ TEST_F(AdsFacade, TheFakeLoadingBarFillsOverFiveGameSecondsThenHidesItsMrecAndAs
     world().clock().SetTimeScale(0); // paused: game time and the bar stand still
     Seconds(3);
     EXPECT_NEAR(bar->fillSlider->fillAmount, 0.5f, 0.01f);
-    EXPECT_TRUE(screen->activeSelf());
+    EXPECT_TRUE(screen->shownFlag());
     world().clock().SetTimeScale(1);
 
-    while (screen->activeSelf() && world().clock().time() - start < 6)
+    while (screen->shownFlag() && world().clock().time() - start < 6)
         Frames(1);
-    EXPECT_FALSE(screen->activeSelf());
+    EXPECT_FALSE(screen->shownFlag());
     EXPECT_NEAR(world().clock().time() - start, 5.0, 1.5 / 60);
     EXPECT_FLOAT_EQ(bar->fillSlider->fillAmount, 1.0f);
     EXPECT_FALSE(bar->isFilling);
@@ -282,14 +282,14 @@ TEST_F(AdsFacade, TheFakeLoadingBarFillsOverFiveGameSecondsThenHidesItsMrecAndAs
 }
 
 TEST_F(AdsFacade, AFakeLoadingBarWithNoFillingTimeCompletesOnItsFirstFrameAndEachShowStartsFromZero) {
-    auto* bar = facade->FakeLoading->GetComponent<FakeLoading>();
+    auto* bar = facade->FakeLoading->FindComponent<FakeLoading>();
     int actions = 0;
     bar->Action.AddListener([&] { ++actions; });
     bar->fillingTime = 0;
     facade->ShowFakeLoading(false);
     EXPECT_FLOAT_EQ(bar->fillSlider->fillAmount, 0.0f);
     Frames(1);
-    EXPECT_FALSE(facade->FakeLoading->activeSelf());
+    EXPECT_FALSE(facade->FakeLoading->shownFlag());
     EXPECT_EQ(actions, 1);
     EXPECT_EQ(facade->InterstitialCallCount(), 0) << "no interstitial without ShowInterOnDisable";
 

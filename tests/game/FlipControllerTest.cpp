@@ -100,21 +100,21 @@ TEST_F(GameFlipControllerTest, TheFirstLaunchTakesTheSelectedCharacterAndPutsAwa
     ASSERT_TRUE(start && first);
     EXPECT_EQ(player().sceneobjs[0].Get(), start);
     EXPECT_EQ(player().sceneobjs[1].Get(), first);
-    EXPECT_TRUE(player().helpobj[0]->activeSelf()) << "hints show in the first game scene of the process";
+    EXPECT_TRUE(player().helpobj[0]->shownFlag()) << "hints show in the first game scene of the process";
 
     Swipe({0.5f, 0.3f}, {0.55f, 0.39f}, 0.1f);
     ASSERT_TRUE(player().flipped);
     EXPECT_EQ(player().sceneobjs[0].Get(), first);
     EXPECT_EQ(player().sceneobjs[1].Get(), nullptr);
     EXPECT_EQ(player().dummyobj.Get(), start);
-    EXPECT_NE(start->GetComponent<eng::Body>(), nullptr) << "the platform left behind falls away";
-    EXPECT_TRUE(HasFlag(Body()->constraints(), eng::BodyConstraints::FreezePositionZ));
+    EXPECT_NE(start->FindComponent<eng::Body>(), nullptr) << "the platform left behind falls away";
+    EXPECT_TRUE(HasFlag(Body()->constraints(), eng::BodyConstraints::LockMoveZ));
     for (size_t i = 0; i < gm().players.size(); ++i)
-        EXPECT_EQ(gm().players[i]->activeSelf(), static_cast<int>(i) == GameManager::player() - 1) << i;
-    EXPECT_FALSE(gm().leftimg->sceneObject().activeSelf());
-    EXPECT_FALSE(gm().rightimg->sceneObject().activeSelf());
-    EXPECT_FALSE(player().helpobj[0]->activeSelf());
-    EXPECT_FALSE(player().helpobj[1]->activeSelf());
+        EXPECT_EQ(gm().players[i]->shownFlag(), static_cast<int>(i) == GameManager::player() - 1) << i;
+    EXPECT_FALSE(gm().leftimg->sceneObject().shownFlag());
+    EXPECT_FALSE(gm().rightimg->sceneObject().shownFlag());
+    EXPECT_FALSE(player().helpobj[0]->shownFlag());
+    EXPECT_FALSE(player().helpobj[1]->shownFlag());
     EXPECT_EQ(Player::dd(), 2);
 }
 

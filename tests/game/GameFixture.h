@@ -66,7 +66,7 @@ protected:
     Player& player() { return *Player::instance(); }
     GameManager& gm() { return *GameManager::instance(); }
     eng::SceneObject& Character() { return *gm().players[static_cast<size_t>(GameManager::player() - 1)]; }
-    eng::Body* Body() { return Character().GetComponent<eng::Body>(); }
+    eng::Body* Body() { return Character().FindComponent<eng::Body>(); }
     int Coins() { return eng::StoredSettings::GetInt("Coins", 0); }
     int Played(const char* clip) { return world_.Get<eng::AudioService>().PlayedCount(clip); }
     bool Logged(const std::string& text) { return eng::Log::Contains(text, eng::LogLevel::Info); }

@@ -17,7 +17,7 @@ TEST_F(GameRosterTest, ANewInstallOwnsOnlyTheFirstCharacter) {
     StartGame();
     EXPECT_EQ(eng::StoredSettings::GetInt("Player1"), 1);
     EXPECT_TRUE(gm().unlocked);
-    EXPECT_FALSE(gm().buy->sceneObject().activeSelf());
+    EXPECT_FALSE(gm().buy->sceneObject().shownFlag());
     ASSERT_EQ(gm().players.size(), 12u);
     for (size_t i = 0; i < gm().players.size(); ++i) {
         EXPECT_EQ(gm().players[i]->tag, "Player");
@@ -73,7 +73,7 @@ TEST_F(GameRosterTest, ALockedCharacterShowsItsPriceAndIgnoresSwipes) {
     ASSERT_TRUE(Click("right"));
     Frames(1);
     EXPECT_FALSE(gm().unlocked);
-    EXPECT_TRUE(gm().buy->sceneObject().activeSelf());
+    EXPECT_TRUE(gm().buy->sceneObject().shownFlag());
     EXPECT_EQ(gm().buytext->text, std::to_string(gm().buydummy[1]));
     Seconds(0.6);
     Swipe({0.5f, 0.3f}, {0.55f, 0.39f}, 0.1f);
@@ -100,8 +100,8 @@ TEST_P(GamePurchase, BuysWithEnoughCoinsOrOpensTheCoinsPanel) {
     EXPECT_EQ(gm().unlocked, c.bought);
     EXPECT_EQ(eng::StoredSettings::GetInt("Player3"), c.bought ? 1 : 0);
     EXPECT_EQ(Coins(), c.bought ? c.coins - price : c.coins);
-    EXPECT_EQ(gm().buy->sceneObject().activeSelf(), !c.bought);
-    EXPECT_EQ(player().storeobj->activeSelf(), !c.bought);
+    EXPECT_EQ(gm().buy->sceneObject().shownFlag(), !c.bought);
+    EXPECT_EQ(player().storeobj->shownFlag(), !c.bought);
     EXPECT_EQ(Logged("reached"), !c.bought);
     if (c.bought) {
         Swipe({0.5f, 0.3f}, {0.55f, 0.39f}, 0.1f);
@@ -121,11 +121,11 @@ TEST_F(GameRosterTest, TheCoinsPanelShowsTheBalanceAndCloses) {
     StartGame();
     ASSERT_TRUE(Click("buy"));
     Seconds(0.6);
-    ASSERT_TRUE(player().storeobj->activeSelf());
-    EXPECT_EQ(world().FindAny("cointext")->GetComponent<eng::Text>()->text, "7");
+    ASSERT_TRUE(player().storeobj->shownFlag());
+    EXPECT_EQ(world().FindAny("cointext")->FindComponent<eng::Text>()->text, "7");
     ASSERT_TRUE(Click("storeclose"));
     Seconds(0.6);
-    EXPECT_FALSE(player().storeobj->activeSelf());
+    EXPECT_FALSE(player().storeobj->shownFlag());
 }
 
 TEST_F(GameRosterTest, UnlockAllOwnsTheWholeRoster) {
@@ -220,7 +220,7 @@ TEST_F(GameScoreTest, TheCoinGrantAndGameDataHelpers) {
 
 class GamePauseTest : public GameWorld {
 protected:
-    bool Paused() { return eng::Time::timeScale() == 0 && gm().pauseobj->activeSelf(); }
+    bool Paused() { return eng::Time::timeScale() == 0 && gm().pauseobj->shownFlag(); }
 };
 
 struct PauseCase {
@@ -248,7 +248,7 @@ TEST_P(GamePauseBy, PausesHalfASecondLaterAndTheBackKeyResumesAtOnce) {
     BackKey();
     EXPECT_FALSE(Paused());
     EXPECT_EQ(eng::Time::timeScale(), 1.0f);
-    EXPECT_FALSE(gm().pauseobj->activeSelf());
+    EXPECT_FALSE(gm().pauseobj->shownFlag());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, GamePauseBy,
@@ -281,12 +281,12 @@ TEST_F(GamePauseTest, PauseStopsTheJumpTimeline) {
 TEST_F(GamePauseTest, TheSecondChancePanelRefusesPauseAndPresses) {
     StartGame();
     ASSERT_TRUE(Click("pause")); // ShowPause is now pending
-    player().saveobj->SetActive(true);
+    player().saveobj->SetShown(true);
     gm().GameActions("pause");
     BackKey();
     Seconds(1.0);
     EXPECT_EQ(eng::Time::timeScale(), 1.0f);
-    EXPECT_FALSE(gm().pauseobj->activeSelf());
+    EXPECT_FALSE(gm().pauseobj->shownFlag());
     Swipe({0.3f, 0.3f}, {0.35f, 0.39f}, 0.1f);
     EXPECT_EQ(player().startpos, eng::Vector3{});
     EXPECT_FALSE(player().pressed);
@@ -319,7 +319,7 @@ TEST_F(GamePauseTest, RetryWhilePausedWaitsForTheClockToRun) {
     EXPECT_EQ(SceneName(), "Game");
     ASSERT_NE(GameManager::instance().Get(), nullptr);
     EXPECT_NE(gm().Id(), before);
-    EXPECT_TRUE(player().helpobj[0] && !player().helpobj[0]->activeSelf())
+    EXPECT_TRUE(player().helpobj[0] && !player().helpobj[0]->shownFlag())
         << "hints only in the first game scene";
 }
 

@@ -28,10 +28,10 @@ protected:
     }
     // What the death plane does when the character enters it, without a jump to get there.
     void Die() {
-        auto* trigger = player().deadobj->GetComponent<Deadtrigger>();
-        trigger->OnTriggerBegin(*Character().GetComponent<eng::Collider>());
+        auto* trigger = player().deadobj->FindComponent<Deadtrigger>();
+        trigger->OnTriggerBegin(*Character().FindComponent<eng::Collider>());
     }
-    bool PanelShown() { return player().saveobj->activeSelf(); }
+    bool PanelShown() { return player().saveobj->shownFlag(); }
 };
 
 TEST_F(GameSecondChanceTest, AFallOffersTheSecondChanceAtTheFirstPrice) {
@@ -43,7 +43,7 @@ TEST_F(GameSecondChanceTest, AFallOffersTheSecondChanceAtTheFirstPrice) {
     EXPECT_EQ(player().notext->text, "10");
     EXPECT_EQ(Played("fail"), 1);
     Seconds(0.6);
-    EXPECT_FALSE(Character().activeSelf()) << "the death plane puts the character away after 0.5 s";
+    EXPECT_FALSE(Character().shownFlag()) << "the death plane puts the character away after 0.5 s";
     EXPECT_EQ(Body(), nullptr);
 }
 
@@ -91,7 +91,7 @@ TEST_P(GameRevival, AnswersTheSecondChance) {
     EXPECT_EQ(player().nooftimes, c.nooftimes);
     EXPECT_EQ(player().test, std::string(c.button) == "savevideo")
         << "the video button alone changes nothing";
-    EXPECT_EQ(player().storeobj->activeSelf(), c.storeOpened);
+    EXPECT_EQ(player().storeobj->shownFlag(), c.storeOpened);
     if (c.storeOpened) {
         Seconds(0.6);
         EXPECT_NEAR(player().storeobj->transform().localScale().x, 1.0f, 1e-4f);
@@ -102,11 +102,11 @@ TEST_P(GameRevival, AnswersTheSecondChance) {
         eng::Vector3 at = Character().transform().position();
         EXPECT_NEAR(at.x, platform.x, 1e-4f);
         EXPECT_NEAR(at.y, platform.y + 0.5f, 0.01f);
-        EXPECT_TRUE(Character().activeSelf());
+        EXPECT_TRUE(Character().shownFlag());
         ASSERT_NE(Body(), nullptr);
         EXPECT_FALSE(player().flipped);
         Seconds(1.0);
-        EXPECT_TRUE(Character().activeSelf());
+        EXPECT_TRUE(Character().shownFlag());
         EXPECT_NEAR(Character().transform().position().y, platform.y + 0.5f, 0.05f) << "it stands there";
         EXPECT_FALSE(Player::dead());
     }
@@ -209,7 +209,7 @@ TEST_P(GameRevivalMoment, TheDeadJumpsTimelineNeverReachesTheNextJump) {
     // The stage after the landing: the character on the platform it jumped to, the next one spawned,
     // and no platform left behind.
     EXPECT_FALSE(Player::dead());
-    EXPECT_TRUE(Character().activeSelf());
+    EXPECT_TRUE(Character().shownFlag());
     EXPECT_EQ(player().sceneobjs[0].Get(), next);
     ASSERT_NE(player().sceneobjs[1].Get(), nullptr);
     EXPECT_NE(player().sceneobjs[1].Get(), next);
@@ -279,7 +279,7 @@ TEST_F(GameSecondChanceTest, ARevivalWithinHalfASecondOfTheFallIsNotUndone) {
     ASSERT_TRUE(Click("savecoins"));
     Seconds(1.0);
     EXPECT_FALSE(Player::dead());
-    EXPECT_TRUE(Character().activeSelf());
+    EXPECT_TRUE(Character().shownFlag());
     ASSERT_NE(Body(), nullptr);
     int bodies = 0;
     for (auto& c : Character().components())

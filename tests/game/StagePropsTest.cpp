@@ -24,8 +24,8 @@ protected:
     // A cube platform of the wanted variant (the variant is drawn at creation; draw until it comes).
     eng::SceneObject* Cube(int variant, eng::Vector3 at) {
         for (int i = 0; i < 200; ++i) {
-            eng::SceneObject* c = world().Instantiate(game::CubeTemplate(), at, eng::Quaternion::Identity());
-            if (c->GetComponent<IceCube>()->no == variant) return c;
+            eng::SceneObject* c = world().Spawn(game::CubeTemplate(), at, eng::Quaternion::Identity());
+            if (c->FindComponent<IceCube>()->no == variant) return c;
             world().Destroy(c);
         }
         ADD_FAILURE() << "variant " << variant << " never drawn";
@@ -48,11 +48,10 @@ TEST_F(GameStageTest, EveryVariantIsDrawnAndOnlyTheBonusVariantShowsThePiece) {
     StartGame();
     std::map<int, int> seen;
     for (int i = 0; i < 140; ++i) {
-        eng::SceneObject* c =
-            world().Instantiate(game::CubeTemplate(), {0, 30, 0}, eng::Quaternion::Identity());
-        auto* cube = c->GetComponent<IceCube>();
+        eng::SceneObject* c = world().Spawn(game::CubeTemplate(), {0, 30, 0}, eng::Quaternion::Identity());
+        auto* cube = c->FindComponent<IceCube>();
         ++seen[cube->no];
-        EXPECT_EQ(cube->ice->activeSelf(), cube->no == IceCube::kBonus) << "variant " << cube->no;
+        EXPECT_EQ(cube->ice->shownFlag(), cube->no == IceCube::kBonus) << "variant " << cube->no;
         world().Destroy(c);
     }
     EXPECT_EQ(seen.size(), 7u);
@@ -75,7 +74,7 @@ TEST_P(GameCubeVariant, ShrinksSlidesOrStaysAndKeepsItsRiderOnlyWhenSliding) {
     StartGame();
     eng::SceneObject* root = Cube(c.variant, {0, 30, 0});
     ASSERT_NE(root, nullptr);
-    auto* cube = root->GetComponent<IceCube>();
+    auto* cube = root->FindComponent<IceCube>();
     Seconds(0.5);
     eng::Vector3 s = cube->obj->transform().localScale();
     EXPECT_NEAR(s.x, c.scaleAfter, 1e-4f);
@@ -122,7 +121,7 @@ TEST_F(GameStageTest, TheShiftAttachesTheCharacterToTheCubesPart) {
     player().sceneobjs[0] = root;
     player().player = &Character();
     player().CreateObject();
-    EXPECT_EQ(Character().parent(), root->GetComponent<IceCube>()->obj.Get());
+    EXPECT_EQ(Character().parent(), root->FindComponent<IceCube>()->obj.Get());
     Seconds(0.25);
     EXPECT_NEAR(root->transform().position().y, -1.0f, 1e-4f);
 }
@@ -131,9 +130,9 @@ TEST_F(GameStageTest, TheShiftAttachesTheCharacterToTheCubesPart) {
 TEST_F(GameStageTest, ASpawnedPlatformIsPassedFromBelowAndLandedOnFromAbove) {
     StartGame();
     eng::SceneObject* above =
-        world().Instantiate(game::PlatformTemplate(), {0, 2.0f, 0}, eng::Quaternion::Identity());
+        world().Spawn(game::PlatformTemplate(), {0, 2.0f, 0}, eng::Quaternion::Identity());
     player().createdobject = above; // the next target, straight overhead
-    auto* block = above->GetComponent<eng::BoxCollider>();
+    auto* block = above->FindComponent<eng::BoxCollider>();
     EXPECT_TRUE(block->isTrigger());
     auto plan = game::GameBot::Plan(player(), 1.0f);
     ASSERT_TRUE(plan);
@@ -186,7 +185,7 @@ TEST_F(GameStageTest, TheBonusPieceScoresFiveEvenWhenTheJumpThenFails) {
     // A bonus piece right in the path of a jump too weak to reach the target.
     eng::SceneObject* root = Cube(IceCube::kBonus, {3.0f, 0.5f, 0});
     ASSERT_NE(root, nullptr);
-    eng::Ref<eng::SceneObject> ice = root->GetComponent<IceCube>()->ice;
+    eng::Ref<eng::SceneObject> ice = root->FindComponent<IceCube>()->ice;
     ice->transform().SetPosition({0, 1.2f, 0});
     Frames(1);
     Swipe({0.5f, 0.3f}, {0.5f, 0.36f}, 0.1f);
@@ -217,7 +216,7 @@ TEST_P(GameTriggerPassing, OnlyThePlayerTagSetsOffTheTriggers) {
     StartGame();
     eng::SceneObject* root = Cube(IceCube::kBonus, {-3.0f, 10.0f, 0});
     ASSERT_NE(root, nullptr);
-    eng::Ref<eng::SceneObject> ice = root->GetComponent<IceCube>()->ice;
+    eng::Ref<eng::SceneObject> ice = root->FindComponent<IceCube>()->ice;
     Probe(c.tag, {-6, 10.9f, 0}, {12, 0, 0}); // through the piece, above the block
     Probe(c.tag, {6, -3.0f, 0}, {0, -12, 0}); // down through the death plane at -5
     Seconds(1.0);

@@ -143,7 +143,7 @@ TEST_F(LegacyTest, TheSocialStripOffersTheNextUnusedNetwork) {
         world().EndBuild();
         int shownCount = 0;
         for (const char* n : names)
-            if (world().FindAny(n)->activeSelf()) {
+            if (world().FindAny(n)->shownFlag()) {
                 ++shownCount;
                 EXPECT_STREQ(n, c.shown);
             }

@@ -25,7 +25,7 @@ TEST_F(LegacyTest, TheFirstRunOffersTheWelcomeGiftAndLoadsNoMenu) {
     EXPECT_EQ(StoredSettings::GetInt("SessionCount", -1), 1);
     EXPECT_EQ(StoredSettings::GetString("IsGotWelcomeGift"), "true");
     EXPECT_TRUE(Shown(WelcomeGiftPage::instance().Get()));
-    EXPECT_FALSE(manager().Loading->activeSelf());
+    EXPECT_FALSE(manager().Loading->shownFlag());
     Seconds(10);
     EXPECT_FALSE(manager().IsMenuLoaded) << "the gift path loads no menu";
 
@@ -47,7 +47,7 @@ TEST_F(LegacyTest, LaterRunsWaitForTheMenuAndOpenTheMenuAdvertOnce) {
     // With the advert's picture the menu loads on the next frame and the advert opens 1 s after.
     Frames(2);
     EXPECT_TRUE(m.IsMenuLoaded);
-    EXPECT_FALSE(m.Loading->activeSelf());
+    EXPECT_FALSE(m.Loading->shownFlag());
     EXPECT_TRUE(m.IsMenuAdOpened);
     Seconds(0.9);
     EXPECT_FALSE(Shown(MenuAdPage::instance().Get()));
@@ -63,13 +63,13 @@ TEST_F(LegacyTest, LaterRunsWaitForTheMenuAndOpenTheMenuAdvertOnce) {
     world().LoadSceneNow("PushController");
     manager().menuAdImg = {};
     Frames(1);
-    EXPECT_TRUE(manager().Loading->activeSelf());
+    EXPECT_TRUE(manager().Loading->shownFlag());
     Seconds(7.9);
     EXPECT_EQ(world().activeScene().name, "PushController");
     Seconds(0.2);
     EXPECT_EQ(world().activeScene().name, "MenuSample");
     EXPECT_EQ(world().activeScene().buildIndex, 1);
-    EXPECT_FALSE(manager().Loading->activeSelf());
+    EXPECT_FALSE(manager().Loading->shownFlag());
     Seconds(2);
     EXPECT_FALSE(manager().IsMenuAdOpened);
 }
@@ -110,18 +110,18 @@ TEST_F(LegacyTest, StarsLightBelowTheChoiceAndFourOrMoreOfferTheStore) {
     const auto lit = [&] {
         int n = 0;
         for (auto& s : rate.FillStars)
-            n += s->activeSelf() ? 1 : 0;
+            n += s->shownFlag() ? 1 : 0;
         return n;
     };
     EXPECT_EQ(lit(), 0);
     rate.StarClick(3);
     EXPECT_EQ(lit(), 3);
-    EXPECT_TRUE(rate.ThankYouBtn->activeSelf());
-    EXPECT_FALSE(rate.RateBtn->activeSelf());
+    EXPECT_TRUE(rate.ThankYouBtn->shownFlag());
+    EXPECT_FALSE(rate.RateBtn->shownFlag());
     rate.StarClick(5);
     EXPECT_EQ(lit(), 5);
-    EXPECT_TRUE(rate.RateBtn->activeSelf());
-    EXPECT_FALSE(rate.ThankYouBtn->activeSelf());
+    EXPECT_TRUE(rate.RateBtn->shownFlag());
+    EXPECT_FALSE(rate.ThankYouBtn->shownFlag());
     rate.StarClick(4);
     EXPECT_EQ(lit(), 5) << "a lower choice leaves the higher stars lit";
 
@@ -164,14 +164,14 @@ TEST_F(LegacyTest, TheMoreGamesStripShowsOneItemPerOpeningInTurn) {
     LCMoreGames& strip = *LCMoreGames::instance().Get();
     const auto shownItem = [&] {
         for (size_t i = 0; i < strip.MGList.size(); ++i)
-            if (strip.MGList[i]->activeSelf()) return static_cast<int>(i);
+            if (strip.MGList[i]->shownFlag()) return static_cast<int>(i);
         return -1;
     };
     strip.CreateMGList(3);
     std::vector<int> turns;
     for (int i = 0; i < 4; ++i) {
         for (auto& item : strip.MGList)
-            item->SetActive(false);
+            item->SetShown(false);
         strip.SetMGList();
         turns.push_back(shownItem());
     }
@@ -179,7 +179,7 @@ TEST_F(LegacyTest, TheMoreGamesStripShowsOneItemPerOpeningInTurn) {
     strip.CreateMGList(0);
     for (int i = 0; i < 2; ++i) {
         for (auto& item : strip.MGList)
-            item->SetActive(false);
+            item->SetShown(false);
         strip.SetMGList();
         EXPECT_EQ(shownItem(), 0);
     }
@@ -191,15 +191,15 @@ TEST_F(LegacyTest, TheMoreGamesStripShowsOneItemPerOpeningInTurn) {
 TEST_F(LegacyTest, TwoBackPressesOpenAndCloseTheExitPanel) {
     StartSampleFlow();
     ExitPopUp& exit = *ExitPopUp::instance().Get();
-    EXPECT_FALSE(exit.ExitInNoNet->activeSelf());
+    EXPECT_FALSE(exit.ExitInNoNet->shownFlag());
     auto& input = world().Get<eng::InputService>();
     input.ScriptKeyPress(eng::Key::Back);
     Frames(3);
-    EXPECT_TRUE(exit.ExitInNoNet->activeSelf());
+    EXPECT_TRUE(exit.ExitInNoNet->shownFlag());
     EXPECT_TRUE(exit.isNativeExtiOpened);
     input.ScriptKeyPress(eng::Key::Back);
     Frames(3);
-    EXPECT_FALSE(exit.ExitInNoNet->activeSelf());
+    EXPECT_FALSE(exit.ExitInNoNet->shownFlag());
     EXPECT_FALSE(exit.isNativeExtiOpened);
     exit.YesClick();
     EXPECT_TRUE(world().quitRequested);

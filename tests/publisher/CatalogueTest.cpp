@@ -111,7 +111,7 @@ TEST_F(Catalogue, TheReferenceServerFeedsTheStripTheBigAdvertAndTheGamesTable) {
     // Each icon opens the store page of its game, in the settings' order.
     VexoMoreGames* shown = world().FindComponents<VexoMoreGames>().front();
     for (eng::Transform* icon : shown->scrollPanelParent->transform().children())
-        icon->sceneObject().GetComponentInChildren<eng::Button>()->onClick.Invoke();
+        icon->sceneObject().FindComponentInChildren<eng::Button>()->onClick.Invoke();
     EXPECT_EQ(Opened(), (std::vector<std::string>{
                             "https://play.google.com/store/apps/details?id=com.vexogames.tilerush",
                             "https://play.google.com/store/apps/details?id=com.vexogames.skyhopper"}));
@@ -134,7 +134,7 @@ TEST_F(Catalogue, AStripOpenedWhileTwoOfFivePicturesHaveArrivedShowsTwoIconsAndN
         inHouse().moregamesAdData.push_back(std::make_shared<InHouseAdsData>());
     world().LoadSceneNow("Menu");
     Frames(2);
-    EXPECT_FALSE(world().FindAny("MoreGamesStrip")->activeSelf()) << "no picture yet: no empty card";
+    EXPECT_FALSE(world().FindAny("MoreGamesStrip")->shownFlag()) << "no picture yet: no empty card";
     inHouse().moregamesAdData.clear();
     for (int i = 0; i < 5; ++i) {
         auto entry = std::make_shared<InHouseAdsData>();
@@ -145,7 +145,7 @@ TEST_F(Catalogue, AStripOpenedWhileTwoOfFivePicturesHaveArrivedShowsTwoIconsAndN
     world().LoadSceneNow("LevelComplete");
     Frames(2);
     EXPECT_EQ(Send({{"cmd", "inspect"}, {"component", "VexoMoreGames"}})["fields"]["icons"], 2);
-    EXPECT_TRUE(world().FindAny("MoreGamesStrip")->activeSelf());
+    EXPECT_TRUE(world().FindAny("MoreGamesStrip")->shownFlag());
     // Pictures arriving later show when the screen is made again.
     inHouse().moregamesAdData[0]->sprite = eng::Sprite("moregames/com.game0", pixels);
     world().LoadSceneNow("Menu");

@@ -21,7 +21,7 @@ protected:
         ASSERT_TRUE(PumpUntilHeard());
     }
     VexoUI& ui() { return *VexoUI::instance(world()).Get(); }
-    bool ToastShown() { return ui().objToastMsg->activeSelf(); }
+    bool ToastShown() { return ui().objToastMsg->shownFlag(); }
     void Picture(const InHouseAdsEntry& entry, const char* name) {
         entry->sprite =
             eng::Sprite(name, std::make_shared<eng::ImageRGBA>(eng::ImageRGBA{1, 1, {9, 9, 9, 255}}));
@@ -30,7 +30,7 @@ protected:
 
 TEST_F(PromotionUi, EachToastReplacesTheLastAndTheToastGoes2SecondsAfterTheThird) {
     Boot();
-    ui().objToastMsg->SetActive(false);
+    ui().objToastMsg->SetShown(false);
     for (const char* text : {"one", "two", "three"}) {
         VexoBridge::ToastMessage(text);
         EXPECT_EQ(ui().textToastMsg->text, text);
@@ -48,7 +48,7 @@ TEST_F(PromotionUi, ToastsWithoutThePublisherUiAreDropped) {
     world().Destroy(world().FindAny("VexoUI"));
     Frames(1);
     VexoBridge::ToastMessage("nobody sees this");
-    EXPECT_FALSE(world().FindAny("ToastMsg")->activeSelf());
+    EXPECT_FALSE(world().FindAny("ToastMsg")->shownFlag());
 }
 
 struct Orientation {
@@ -72,8 +72,8 @@ TEST_P(BigAdvert, ThePanelOfTheOrientationShowsOnlyWithItsPicture) {
     if (c.landscapePicture) Picture(inHouse().bigAdData, "bigadlandscape/x");
     if (c.portraitPicture) Picture(inHouse().bigAdDataPortrait, "bigadportrait/x");
     VexoBridge::ShowBigAd();
-    EXPECT_EQ(ui().bigAdContentP.rect->activeSelf(), c.portraitShown);
-    EXPECT_EQ(ui().bigAdContentL.rect->activeSelf(), c.landscapeShown);
+    EXPECT_EQ(ui().bigAdContentP.rect->shownFlag(), c.portraitShown);
+    EXPECT_EQ(ui().bigAdContentL.rect->shownFlag(), c.landscapeShown);
     EXPECT_EQ(ui().IsBigAdActive(), c.portraitShown || c.landscapeShown);
     ui().ButtonCloseBigAd();
     EXPECT_FALSE(ui().IsBigAdActive());
@@ -155,10 +155,10 @@ TEST_F(PromotionUi, TheCoinsPanelOffersTheGroupShareAndTheSubscriptionUntilItIsP
     Send({{"cmd", "focus"}, {"value", true}});
     Frames(2);
     EXPECT_EQ(Send({{"cmd", "prefs"}, {"get", "Coins"}})["value"], coins + 1025);
-    EXPECT_FALSE(world().FindAny("storesubscribe")->GetComponent<eng::Button>()->interactable)
+    EXPECT_FALSE(world().FindAny("storesubscribe")->FindComponent<eng::Button>()->interactable)
         << "a paid subscription is not offered again";
-    EXPECT_EQ(world().FindAny("storesubscribeLabel")->GetComponent<eng::Text>()->text, "SUBSCRIBED");
-    EXPECT_TRUE(world().FindAny("storeshare")->GetComponent<eng::Button>()->interactable);
+    EXPECT_EQ(world().FindAny("storesubscribeLabel")->FindComponent<eng::Text>()->text, "SUBSCRIBED");
+    EXPECT_TRUE(world().FindAny("storeshare")->FindComponent<eng::Button>()->interactable);
 }
 
 } // namespace

@@ -20,7 +20,7 @@ protected:
     int Coins() { return eng::StoredSettings::GetInt("Coins"); }
     std::string Toast() {
         VexoUI& ui = *VexoUI::instance(world()).Get();
-        return ui.objToastMsg->activeSelf() ? ui.textToastMsg->text : "";
+        return ui.objToastMsg->shownFlag() ? ui.textToastMsg->text : "";
     }
     // Leaves the app now and comes back `seconds` of game time later.
     void AwayFor(double seconds) {

@@ -489,10 +489,10 @@ void PhysicsScene::ApplySettings(BodyRecord& r) {
     b.setDamping(DampingFor(rb.drag_), DampingFor(rb.angularDrag_));
     auto c = rb.constraints_;
     using RC = BodyConstraints;
-    btVector3 lf(HasFlag(c, RC::FreezePositionX) ? 0.f : 1.f, HasFlag(c, RC::FreezePositionY) ? 0.f : 1.f,
-                 HasFlag(c, RC::FreezePositionZ) ? 0.f : 1.f);
-    btVector3 af(HasFlag(c, RC::FreezeRotationX) ? 0.f : 1.f, HasFlag(c, RC::FreezeRotationY) ? 0.f : 1.f,
-                 HasFlag(c, RC::FreezeRotationZ) ? 0.f : 1.f);
+    btVector3 lf(HasFlag(c, RC::LockMoveX) ? 0.f : 1.f, HasFlag(c, RC::LockMoveY) ? 0.f : 1.f,
+                 HasFlag(c, RC::LockMoveZ) ? 0.f : 1.f);
+    btVector3 af(HasFlag(c, RC::LockTurnX) ? 0.f : 1.f, HasFlag(c, RC::LockTurnY) ? 0.f : 1.f,
+                 HasFlag(c, RC::LockTurnZ) ? 0.f : 1.f);
     b.setLinearFactor(lf);
     b.setAngularFactor(af);
     // Bullet's factors scale impulses only; a frozen axis must not keep the speed it had.
@@ -555,7 +555,7 @@ void PhysicsScene::ColliderChanged(Collider& c) {
     s->scale = Vector3::One();
 }
 
-void PhysicsScene::AddRigidbody(Body& rb) {
+void PhysicsScene::AddBody(Body& rb) {
     JJ_ASSERT(!rb.record_, "A Body was registered twice with the physics world.");
     BodyRecord* r = NewRecord(rb.isKinematic_ ? BodyKind::Kinematic : BodyKind::Dynamic, rb.sceneObject());
     r->rigidbody = &rb;
@@ -569,7 +569,7 @@ void PhysicsScene::AddRigidbody(Body& rb) {
     Invalidate(*r);
 }
 
-void PhysicsScene::RemoveRigidbody(Body& rb) {
+void PhysicsScene::RemoveBody(Body& rb) {
     BodyRecord* r = rb.record_;
     if (!r) return;
     rb.velocity_ = FromBt(r->body->getLinearVelocity());
@@ -587,7 +587,7 @@ void PhysicsScene::RemoveRigidbody(Body& rb) {
     DeleteRecord(r);
 }
 
-void PhysicsScene::RigidbodyKindChanged(Body& rb) {
+void PhysicsScene::BodyKindChanged(Body& rb) {
     if (!rb.record_) return;
     rb.record_->kind = rb.isKinematic_ ? BodyKind::Kinematic : BodyKind::Dynamic;
     Invalidate(*rb.record_);

@@ -32,10 +32,10 @@ public:
     void RemoveCollider(Collider& c, bool quiet);
     // Geometry or material changed.
     void ColliderChanged(Collider& c);
-    void AddRigidbody(Body& rb);
-    void RemoveRigidbody(Body& rb);
+    void AddBody(Body& rb);
+    void RemoveBody(Body& rb);
     // Dynamic <-> kinematic: the Bullet object is rebuilt before the next step.
-    void RigidbodyKindChanged(Body& rb);
+    void BodyKindChanged(Body& rb);
     // Mass, gravity, damping, constraints and sleeping of a dynamic body, now.
     void ApplySettings(BodyRecord& r);
 

@@ -131,7 +131,7 @@ void DrawImage(Painter& p, const Image& image, Rect r, Color tint, bool plate, b
 
 bool HasLabel(const SceneObject& o) {
     for (const Transform* child : o.transform().children())
-        if (child->sceneObject().activeSelf() && child->sceneObject().GetComponentInChildren<Text>())
+        if (child->sceneObject().shownFlag() && child->sceneObject().FindComponentInChildren<Text>())
             return true;
     return false;
 }

@@ -151,8 +151,8 @@ TEST(AudioService, OneShotsAreLoggedAndTheirVoicesEndWithTheClipOnTheSilentBacke
     EXPECT_EQ(audio.backend().Name(), "silent");
     auto* source = world.CreateObject("Player")->AddComponent<AudioSource>();
     AudioClip clip = Constant("bottle", 0.5f, 4410); // 0.1 s: about six frames of 1/60 s
-    source->PlayOneShot(clip);
-    source->PlayOneShot(clip, 0.5f);
+    source->PlayClip(clip);
+    source->PlayClip(clip, 0.5f);
     EXPECT_EQ(audio.PlayedCount("bottle"), 2);
     EXPECT_EQ(audio.PlayedCount("fail"), 0);
     EXPECT_EQ(audio.ActiveVoices(), 2u);
@@ -164,9 +164,9 @@ TEST(AudioService, OneShotsAreLoggedAndTheirVoicesEndWithTheClipOnTheSilentBacke
     EXPECT_EQ(audio.ActiveVoices(), 0u);
 
     source->volume = 0.8f;
-    source->PlayOneShot(clip, 0.5f);
+    source->PlayClip(clip, 0.5f);
     source->mute = true;
-    source->PlayOneShot(clip);
+    source->PlayClip(clip);
     ASSERT_EQ(audio.Played().size(), 4u);
     EXPECT_FLOAT_EQ(audio.Played()[2].gain, 0.4f);
     EXPECT_FLOAT_EQ(audio.Played()[3].gain, 0.0f) << "a muted source still counts as played";
@@ -181,10 +181,10 @@ TEST(AudioService, AHiddenSourceOrAnEmptyClipPlaysNothingAndSaysWhy) {
     auto* source = world.CreateObject("menu")->AddComponent<AudioSource>();
     Log::SetCapture(true);
     Log::TakeCaptured();
-    source->PlayOneShot(AudioClip{});
+    source->PlayClip(AudioClip{});
     EXPECT_TRUE(Log::Contains("empty AudioClip", LogLevel::Warning));
-    source->sceneObject().SetActive(false);
-    source->PlayOneShot(ClipSynth::ButtonClick());
+    source->sceneObject().SetShown(false);
+    source->PlayClip(ClipSynth::ButtonClick());
     EXPECT_TRUE(Log::Contains("disabled audio source", LogLevel::Warning));
     Log::TakeCaptured();
     Log::SetCapture(false);
@@ -196,7 +196,7 @@ TEST(AudioService, TheListenerVolumeIsTheMixersMasterVolume) {
     World world;
     AudioService& audio = world.Get<AudioService>();
     EXPECT_FLOAT_EQ(AudioListener::volume(), 1);
-    audio.PlayOneShot(Constant("tone", 0.5f, 1000));
+    audio.PlayClip(Constant("tone", 0.5f, 1000));
     AudioListener::SetVolume(0);
     std::vector<float> out(16);
     audio.mixer().Render(out.data(), 16);

@@ -57,23 +57,23 @@ class Switch : public Component {
     JJ_COMPONENT(Switch)
 };
 
-TEST(ClassDesc, GetComponentFindsAClassThroughItsSubclassesDescribedOrNot) {
+TEST(ClassDesc, FindComponentFindsAClassThroughItsSubclassesDescribedOrNot) {
     World world;
     SceneObject* o = world.CreateObject("Shelf");
     auto* sw = o->AddComponent<Switch>();
     auto* plain = o->AddComponent<PlainLamp>();
     auto* big = o->AddComponent<BigLamp>();
-    EXPECT_EQ(o->GetComponent<Switch>(), sw);
-    EXPECT_EQ(o->GetComponent<Lamp>(), plain) << "the first component that is a Lamp";
-    EXPECT_EQ(o->GetComponent<PlainLamp>(), plain);
-    EXPECT_EQ(o->GetComponent<BigLamp>(), big) << "a Lamp that is no BigLamp is passed over";
-    EXPECT_EQ(o->GetComponent<Component>(), sw);
-    EXPECT_EQ(world.CreateObject("Bare")->AddComponent<Lamp>()->sceneObject().GetComponent<BigLamp>(),
+    EXPECT_EQ(o->FindComponent<Switch>(), sw);
+    EXPECT_EQ(o->FindComponent<Lamp>(), plain) << "the first component that is a Lamp";
+    EXPECT_EQ(o->FindComponent<PlainLamp>(), plain);
+    EXPECT_EQ(o->FindComponent<BigLamp>(), big) << "a Lamp that is no BigLamp is passed over";
+    EXPECT_EQ(o->FindComponent<Component>(), sw);
+    EXPECT_EQ(world.CreateObject("Bare")->AddComponent<Lamp>()->sceneObject().FindComponent<BigLamp>(),
               nullptr);
     EXPECT_EQ(world.FindComponents<Lamp>().size(), 3u);
     world.Destroy(plain);
     world.Frame();
-    EXPECT_EQ(o->GetComponent<Lamp>(), big);
+    EXPECT_EQ(o->FindComponent<Lamp>(), big);
 }
 
 TEST(ClassDesc, InspectionAnswersEveryDeclaredFieldByItsWireName) {

@@ -60,7 +60,7 @@ TEST(FrameLists, HidingReparentingAndDestroyingChangeWhoIsCalled) {
     child->AddComponent<Ticker>("child");
     auto* lone = w.CreateObject("lone")->AddComponent<Ticker>("lone");
     w.Frame();
-    parent->SetActive(false);
+    parent->SetShown(false);
     child->SetParent(parent);
     EXPECT_FALSE(child->IsShown()) << "a child under a hidden parent is hidden at once";
     EXPECT_EQ(OneFrame(w), (std::vector<std::string>{"lone"}));

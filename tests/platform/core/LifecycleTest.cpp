@@ -70,26 +70,26 @@ TEST_F(LifecycleTest, HiddenObjectsAndChildrenOfHiddenParentsGetNoUpdates) {
     child->AddComponent<Recorder>("child");
     world.Frame();
     gCalls.clear();
-    parent->SetActive(false);
+    parent->SetShown(false);
     world.Frame();
     EXPECT_EQ(gCalls, (std::vector<std::string>{"child:OnDisabled"}));
     EXPECT_FALSE(child->IsShown());
-    EXPECT_TRUE(child->activeSelf());
+    EXPECT_TRUE(child->shownFlag());
     gCalls.clear();
-    parent->SetActive(true);
+    parent->SetShown(true);
     world.Frame();
     EXPECT_EQ(gCalls, (std::vector<std::string>{"child:OnEnabled", "child:OnFrame"}));
 }
 
-TEST_F(LifecycleTest, AComponentOfAnObjectHiddenFromTheStartAwakesOnlyWhenShown) {
+TEST_F(LifecycleTest, AComponentOfAnObjectHiddenFromTheStartIsCreatedOnlyWhenShown) {
     world.BeginBuild();
     SceneObject* o = world.CreateObject("o");
-    o->SetActive(false);
+    o->SetShown(false);
     o->AddComponent<Recorder>("o");
     world.EndBuild();
     world.Frame();
     EXPECT_TRUE(gCalls.empty());
-    o->SetActive(true);
+    o->SetShown(true);
     world.Frame();
     EXPECT_EQ(gCalls, (std::vector<std::string>{"o:OnCreated", "o:OnEnabled", "o:OnStarted", "o:OnFrame"}));
 }
@@ -117,7 +117,7 @@ TEST_F(LifecycleTest, FindsObjectsByNameAndTagButOnlyShownOnes) {
     SceneObject* a = world.CreateObject("bottle");
     a->tag = "Player";
     EXPECT_EQ(world.Find("bottle"), a);
-    a->SetActive(false);
+    a->SetShown(false);
     EXPECT_EQ(world.Find("bottle"), nullptr);
     EXPECT_EQ(world.FindAny("bottle"), a);
 }
@@ -166,7 +166,7 @@ TEST_F(LifecycleTest, TemplatesAreBuiltAtAPositionAndRotationAndGoLiveTogether) 
                    part->AddComponent<Recorder>("part");
                    return root;
                }};
-    SceneObject* o = world.Instantiate(t, {2, 20, 0}, Quaternion::Euler(0, 90, 0));
+    SceneObject* o = world.Spawn(t, {2, 20, 0}, Quaternion::Euler(0, 90, 0));
     EXPECT_EQ(gCalls, (std::vector<std::string>{"part:OnCreated", "part:OnEnabled"}));
     Vector3 p = o->Child("obj")->transform().position();
     EXPECT_NEAR(p.x, 2, 1e-5);

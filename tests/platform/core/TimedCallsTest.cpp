@@ -221,13 +221,13 @@ TEST_F(TimedCallsTest, HidingOrDestroyingTheOwnerStopsItsRoutines) {
     world.Frame();
     world.Frame();
     int before = ticks;
-    timed->sceneObject().SetActive(false);
+    timed->sceneObject().SetShown(false);
     world.Frame();
     world.Frame();
     EXPECT_EQ(ticks, before);
     EXPECT_EQ(world.routines().Running(), 0u);
 
-    timed->sceneObject().SetActive(true);
+    timed->sceneObject().SetShown(true);
     timed->RunRoutine(counter(ticks));
     world.Destroy(&timed->sceneObject());
     world.Frame();

@@ -29,16 +29,16 @@ TEST_F(PhysicsBodyTest, AFallingBoxComesToRestOnTopOfAStaticBox) {
     EXPECT_LT(Quaternion::Angle(box->transform().rotation(), Quaternion::Identity()), 1.0f);
 }
 
-TEST_F(PhysicsBodyTest, EachForceModeChangesVelocityByItsOwnRule) {
+TEST_F(PhysicsBodyTest, EachForceKindChangesVelocityByItsOwnRule) {
     struct Case {
-        ForceMode mode;
+        ForceKind mode;
         float expected; // x velocity after one step, for a push of 12 on a 2 kg body
     };
     const Case cases[] = {
-        {ForceMode::Force, 12.0f / 2 * kDt},
-        {ForceMode::Acceleration, 12.0f * kDt},
-        {ForceMode::Impulse, 12.0f / 2},
-        {ForceMode::VelocityChange, 12.0f},
+        {ForceKind::Force, 12.0f / 2 * kDt},
+        {ForceKind::Acceleration, 12.0f * kDt},
+        {ForceKind::Impulse, 12.0f / 2},
+        {ForceKind::VelocityChange, 12.0f},
     };
     for (const Case& c : cases) {
         World w;
@@ -99,9 +99,9 @@ TEST_F(PhysicsBodyTest, FrozenAxesStayPutWhenAnOffCentreBodyHitsFromTheSide) {
     };
     const Case cases[] = {
         {BodyConstraints::None, true, true},
-        {BodyConstraints::FreezePositionZ, false, true},
-        {BodyConstraints::FreezeRotation, true, false},
-        {BodyConstraints::FreezePositionZ | BodyConstraints::FreezeRotation, false, false},
+        {BodyConstraints::LockMoveZ, false, true},
+        {BodyConstraints::LockTurn, true, false},
+        {BodyConstraints::LockMoveZ | BodyConstraints::LockTurn, false, false},
     };
     for (const Case& c : cases) {
         World w;
@@ -171,7 +171,7 @@ TEST_F(PhysicsBodyTest, ARestingBodySleepsUnlessToldNotToAndWakesWhenItsSupportG
     Frames(world, 240);
     EXPECT_TRUE(BodyOf(sleeper).IsSleeping());
     EXPECT_FALSE(BodyOf(awake).IsSleeping());
-    ground->SetActive(false);
+    ground->SetShown(false);
     Frames(world, 30);
     EXPECT_LT(Y(sleeper), 0.5f) << "the sleeping body fell once the ground left";
     EXPECT_LT(Y(awake), 0.5f);
@@ -206,7 +206,7 @@ TEST_F(PhysicsBodyTest, EachColliderShapeRestsAtItsOwnHeight) {
         SceneObject* g = w.CreateObject(c.name);
         g->transform().SetPosition({0, 2, 0});
         c.add(g);
-        g->AddComponent<Body>()->SetConstraints(BodyConstraints::FreezeRotation);
+        g->AddComponent<Body>()->SetConstraints(BodyConstraints::LockTurn);
         Frames(w, 150);
         EXPECT_NEAR(Y(g), c.restY, 0.03f) << c.name;
         EXPECT_NEAR(g->transform().position().x, 0.0f, 1e-3f) << c.name;

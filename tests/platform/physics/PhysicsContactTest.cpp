@@ -20,7 +20,7 @@ protected:
         p->AddComponent<ContactRecorder>();
         return p;
     }
-    static ContactRecorder& Rec(SceneObject* go) { return *go->GetComponent<ContactRecorder>(); }
+    static ContactRecorder& Rec(SceneObject* go) { return *go->FindComponent<ContactRecorder>(); }
 };
 
 } // namespace
@@ -35,9 +35,9 @@ TEST_F(PhysicsContactTest, ALandingCallsCollisionEnterOnceOnBothObjectsWithTheOt
     ASSERT_EQ(Rec(player).log, std::vector<std::string>{"CollisionEnter other=ground tag=Untagged"});
 
     const Collision& seenByGround = Rec(ground).lastEnter;
-    EXPECT_EQ(seenByGround.rigidbody, player->GetComponent<Body>());
-    EXPECT_EQ(seenByGround.collider, player->GetComponent<BoxCollider>());
-    EXPECT_EQ(seenByGround.thisCollider, ground->GetComponent<BoxCollider>());
+    EXPECT_EQ(seenByGround.rigidbody, player->FindComponent<Body>());
+    EXPECT_EQ(seenByGround.collider, player->FindComponent<BoxCollider>());
+    EXPECT_EQ(seenByGround.thisCollider, ground->FindComponent<BoxCollider>());
     EXPECT_LT(seenByGround.normal.y, -0.9f) << "from the player down towards the ground";
 
     const Collision& seenByPlayer = Rec(player).lastEnter;
@@ -77,7 +77,7 @@ TEST_F(PhysicsContactTest, AColliderOnAChildReportsToItsObjectAndToTheBodysObjec
     auto* footCollider = foot->AddComponent<BoxCollider>(Vector3{1, 0.2f, 1});
     foot->AddComponent<ContactRecorder>();
     auto* body = root->AddComponent<Body>();
-    EXPECT_EQ(footCollider->attachedRigidbody(), body);
+    EXPECT_EQ(footCollider->body(), body);
     Frames(world, 120);
 
     EXPECT_EQ(Rec(root).log, std::vector<std::string>{"CollisionEnter other=ground tag=Untagged"});
@@ -102,7 +102,7 @@ TEST_F(PhysicsContactTest, EachColliderOfACompoundBodyIsNamedInItsOwnContacts) {
         end->transform().SetLocalPosition({x, 0, 0});
         end->AddComponent<BoxCollider>(Vector3{0.4f, 0.4f, 0.4f});
     }
-    bar->AddComponent<Body>()->SetConstraints(BodyConstraints::FreezeRotation);
+    bar->AddComponent<Body>()->SetConstraints(BodyConstraints::LockTurn);
     Frames(world, 60);
     EXPECT_EQ(Rec(post).log, std::vector<std::string>{"CollisionEnter other=bar tag=Untagged"});
     EXPECT_EQ(Rec(post).colliderObjects, std::vector<std::string>{"left"});
@@ -111,7 +111,7 @@ TEST_F(PhysicsContactTest, EachColliderOfACompoundBodyIsNamedInItsOwnContacts) {
 
 TEST_F(PhysicsContactTest, AStaticTriggerReportsEnterAndExitAndLetsTheBodyThrough) {
     SceneObject* plane = StaticBox(world, "deadplane", {0, 0, 0}, {10, 0.5f, 10});
-    plane->GetComponent<BoxCollider>()->SetTrigger(true);
+    plane->FindComponent<BoxCollider>()->SetTrigger(true);
     plane->AddComponent<ContactRecorder>();
     SceneObject* player = Player(3);
     Frames(world, 90);
@@ -130,7 +130,7 @@ TEST_F(PhysicsContactTest, AStaticTriggerReportsEnterAndExitAndLetsTheBodyThroug
 // and leaving once.
 TEST_F(PhysicsContactTest, ABodyOfTwoCollidersCrossingATriggerEntersAndLeavesOncePerCrossing) {
     SceneObject* band = StaticBox(world, "band", {0, 2, 0}, {10, 0.3f, 10});
-    band->GetComponent<BoxCollider>()->SetTrigger(true);
+    band->FindComponent<BoxCollider>()->SetTrigger(true);
     auto& rec = *band->AddComponent<ContactRecorder>();
     SceneObject* bottle = world.CreateObject("bottle");
     bottle->AddComponent<BoxCollider>(Vector3{0.4f, 0.6f, 0.4f});
@@ -150,7 +150,7 @@ TEST_F(PhysicsContactTest, ABodyOfTwoCollidersCrossingATriggerEntersAndLeavesOnc
 
 TEST_F(PhysicsContactTest, ATriggerTurnedSolidStopsTheNextBody) {
     SceneObject* gate = StaticBox(world, "gate", {0, 0, 0}, {4, 0.5f, 4});
-    gate->GetComponent<BoxCollider>()->SetTrigger(true);
+    gate->FindComponent<BoxCollider>()->SetTrigger(true);
     gate->AddComponent<ContactRecorder>();
     StaticBox(world, "floor", {0, -10, 0}, {10, 1, 10});
     SceneObject* first = Player(2);
@@ -158,7 +158,7 @@ TEST_F(PhysicsContactTest, ATriggerTurnedSolidStopsTheNextBody) {
     ASSERT_EQ(Rec(gate).Count("TriggerExit"), 1) << "the first body fell through";
     EXPECT_LT(Y(first), -1.0f);
 
-    gate->GetComponent<BoxCollider>()->SetTrigger(false);
+    gate->FindComponent<BoxCollider>()->SetTrigger(false);
     SceneObject* second = DynamicBox(world, "second", {0, 2, 0});
     Frames(world, 120);
     EXPECT_NEAR(Y(second), 0.25f + 0.5f, 0.03f) << "rests on the solid gate";
@@ -173,7 +173,7 @@ TEST_F(PhysicsContactTest, TriggersFindRestingSleepingBodiesAndStaticCollidersAl
 
     // Low enough to dip into the ground, high enough to cross the player.
     SceneObject* sweep = StaticBox(world, "sweep", {-5, 0.6f, 0}, {0.5f, 0.5f, 0.5f});
-    sweep->GetComponent<BoxCollider>()->SetTrigger(true);
+    sweep->FindComponent<BoxCollider>()->SetTrigger(true);
     sweep->AddComponent<ContactRecorder>();
     for (int i = 0; i < 80; ++i) { // a script slides it across the player, 10 cm a frame
         sweep->transform().SetPosition({-5 + 0.1f * static_cast<float>(i), 0.6f, 0});
@@ -233,10 +233,10 @@ TEST_F(PhysicsContactTest, DestroyingOrHidingObjectsInsideACallbackIsSafe) {
                 w.Destroy(&self.sceneObject());
                 break;
             case Act::HideOther:
-                other.SetActive(false);
+                other.SetShown(false);
                 break;
             case Act::HideSelf:
-                self.sceneObject().SetActive(false);
+                self.sceneObject().SetShown(false);
                 break;
             case Act::DestroyBoth:
                 w.Destroy(&other);
@@ -268,7 +268,7 @@ TEST_F(PhysicsContactTest, AHiddenColliderLeavesTheSimulationAndReturnsWhenShown
     SceneObject* player = Player(1.0f);
     Frames(world, 30);
     size_t before = world.Get<PhysicsWorld>().simulatedObjectCount();
-    ground->SetActive(false);
+    ground->SetShown(false);
     EXPECT_EQ(world.Get<PhysicsWorld>().simulatedObjectCount(), before - 1);
     EXPECT_EQ(Rec(player).log.back(), "CollisionExit other=ground tag=Untagged");
     Frames(world, 30);
@@ -276,7 +276,7 @@ TEST_F(PhysicsContactTest, AHiddenColliderLeavesTheSimulationAndReturnsWhenShown
 
     player->transform().SetPosition({0, 2, 0});
     BodyOf(player).SetVelocity({});
-    ground->SetActive(true);
+    ground->SetShown(true);
     Frames(world, 90);
     EXPECT_NEAR(Y(player), 1.0f, 0.03f);
     EXPECT_EQ(Rec(player).Count("CollisionEnter"), 2);

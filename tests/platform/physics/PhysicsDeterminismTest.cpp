@@ -39,7 +39,7 @@ class Kicker : public Component {
     JJ_COMPONENT(Kicker)
 public:
     void OnContactBegin(const Collision& c) override {
-        if (auto* rb = sceneObject().GetComponent<Body>()) rb->AddForce({0, 2, 0}, ForceMode::Impulse);
+        if (auto* rb = sceneObject().FindComponent<Body>()) rb->AddForce({0, 2, 0}, ForceKind::Impulse);
     }
 };
 
@@ -47,7 +47,7 @@ SceneRun RunScene() {
     World world;
     SceneObject* platform = StaticBox(world, "platform", {0, 0, 0}, {8, 0.5f, 8});
     auto* trigger = StaticBox(world, "zone", {0, 1, 0}, {2, 2, 2});
-    trigger->GetComponent<BoxCollider>()->SetTrigger(true);
+    trigger->FindComponent<BoxCollider>()->SetTrigger(true);
     auto* zone = trigger->AddComponent<ContactRecorder>();
     std::vector<SceneObject*> bodies;
     for (int i = 0; i < 8; ++i) {

@@ -78,7 +78,7 @@ inline void Frames(World& world, int n) {
 }
 
 inline Body& BodyOf(SceneObject* go) {
-    return *go->GetComponent<Body>();
+    return *go->FindComponent<Body>();
 }
 inline float Y(SceneObject* go) {
     return go->transform().position().y;

@@ -78,7 +78,7 @@ TEST_F(PhysicsMotionTest, AStaticColliderJumpingOntoABodyPushesItAsideWithoutFli
     }
 }
 
-TEST_F(PhysicsMotionTest, AddingARigidbodyToAStaticBoxMakesItFallAndRemovingItLeavesItStatic) {
+TEST_F(PhysicsMotionTest, AddingABodyToAStaticBoxMakesItFallAndRemovingItLeavesItStatic) {
     SceneObject* box = StaticBox(world, "box", {0, 10, 0}, Vector3::One());
     Frames(world, 30);
     EXPECT_EQ(Y(box), 10.0f) << "static while it has no body";
@@ -93,7 +93,7 @@ TEST_F(PhysicsMotionTest, AddingARigidbodyToAStaticBoxMakesItFallAndRemovingItLe
     float stopped = Y(box);
     Frames(world, 60);
     EXPECT_EQ(Y(box), stopped) << "static again where it was";
-    EXPECT_EQ(box->GetComponent<Body>(), nullptr);
+    EXPECT_EQ(box->FindComponent<Body>(), nullptr);
     EXPECT_EQ(world.Get<PhysicsWorld>().simulatedObjectCount(), 1u) << "the collider stayed";
 
     SceneObject* dropped = DynamicBox(world, "dropped", {0, stopped + 2, 0});
@@ -137,7 +137,7 @@ TEST_F(PhysicsMotionTest, ABodyAttachedToAMovingPlatformRidesAlongAndDetachingCh
     // Sink fast, as the stage does: 4 units in 0.2 s, far faster than the body could fall.
     auto* mover = platform->AddComponent<Mover>(Vector3{0, -20, 0});
     Frames(world, 12);
-    platform->GetComponent<Mover>()->velocity = {};
+    platform->FindComponent<Mover>()->velocity = {};
     Frames(world, 30);
     EXPECT_NEAR(Y(platform), 3 - 4.0f, 1e-3f);
     EXPECT_NEAR(player->transform().localPosition().y, local.y, 0.05f) << "rode down on the platform";
@@ -188,14 +188,14 @@ TEST_F(PhysicsMotionTest, ReparentingAColliderUnderABodyMakesItPartOfThatBodyAnd
     SceneObject* ground = StaticBox(world, "ground", {0, 0, 0}, {20, 1, 20});
     auto* groundRec = ground->AddComponent<ContactRecorder>();
     SceneObject* carrier = DynamicBox(world, "carrier", {0, 1.0f, 0});
-    BodyOf(carrier).SetConstraints(BodyConstraints::FreezeRotation);
+    BodyOf(carrier).SetConstraints(BodyConstraints::LockTurn);
     SceneObject* cargo = StaticBox(world, "cargo", {3, 1.0f, 0}, Vector3::One()); // on the ground, static
     Frames(world, 30);
     ASSERT_EQ(groundRec->log, std::vector<std::string>{"CollisionEnter other=carrier tag=Untagged"});
 
     cargo->SetParent(carrier);
     Frames(world, 10);
-    EXPECT_EQ(cargo->GetComponent<BoxCollider>()->attachedRigidbody(), &BodyOf(carrier));
+    EXPECT_EQ(cargo->FindComponent<BoxCollider>()->body(), &BodyOf(carrier));
     EXPECT_EQ(groundRec->colliderObjects, (std::vector<std::string>{"carrier", "cargo"}))
         << "now a part of a body";
     EXPECT_EQ(groundRec->log.back(), "CollisionEnter other=carrier tag=Untagged");
@@ -203,7 +203,7 @@ TEST_F(PhysicsMotionTest, ReparentingAColliderUnderABodyMakesItPartOfThatBodyAnd
 
     cargo->SetParent(nullptr);
     Frames(world, 10);
-    EXPECT_EQ(cargo->GetComponent<BoxCollider>()->attachedRigidbody(), nullptr);
+    EXPECT_EQ(cargo->FindComponent<BoxCollider>()->body(), nullptr);
     EXPECT_EQ(groundRec->colliderObjects.back(), "cargo");
     EXPECT_EQ(groundRec->log.back(), "CollisionExit other=carrier tag=Untagged") << "static again";
 }

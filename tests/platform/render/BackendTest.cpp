@@ -297,7 +297,7 @@ TEST(SdlAudioBackend, TheDevicePullsTheMixerUntilTheVoiceHasPlayed) {
     audio.SetBackend(std::move(device).value());
     EXPECT_EQ(audio.backend().Name(), "sdl");
 
-    audio.PlayOneShot(AudioClip("tick", std::vector<float>(2205, 0.5f))); // 50 ms
+    audio.PlayClip(AudioClip("tick", std::vector<float>(2205, 0.5f))); // 50 ms
     EXPECT_EQ(audio.ActiveVoices(), 1u);
     // The device's own thread mixes in real time; the game's frames do not move the voice on.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

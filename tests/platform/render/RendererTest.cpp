@@ -116,7 +116,7 @@ TEST_F(RendererTest, TheNearerSolidCoversTheFartherWhereTheyOverlap) {
     for (bool nearFirst : {true, false}) {
         SCOPED_TRACE(nearFirst ? "near made first" : "far made first");
         for (auto& o : world.objects())
-            if (o->GetComponent<ShapeRenderer>()) world.Destroy(o.get());
+            if (o->FindComponent<ShapeRenderer>()) world.Destroy(o.get());
         world.Frame();
         auto nearBall = [&] { Shape(ShapeKind::Sphere, {0, 0, -2}, {1, 0.1f, 0.1f, 1}); };
         if (nearFirst) nearBall();
@@ -171,14 +171,14 @@ TEST_F(RendererTest, AlphaBlendsAndHiddenElementsDrawNothing) {
         const char* what;
         std::function<void()> hide, show;
     } cases[] = {
-        {"inactive", [&] { veil->SetActive(false); }, [&] { veil->SetActive(true); }},
+        {"inactive", [&] { veil->SetShown(false); }, [&] { veil->SetShown(true); }},
         {"scaled shut",
          [&] {
              veil->transform().SetLocalScale({0, 0, 1});
          },
          [&] { veil->transform().SetLocalScale(Vector3::One()); }},
-        {"transparent", [&] { veil->GetComponent<Panel>()->SetAlpha(0); },
-         [&] { veil->GetComponent<Panel>()->SetAlpha(0.5f); }},
+        {"transparent", [&] { veil->FindComponent<Panel>()->SetAlpha(0); },
+         [&] { veil->FindComponent<Panel>()->SetAlpha(0.5f); }},
     };
     for (auto& c : cases) {
         c.hide();

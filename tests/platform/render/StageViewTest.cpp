@@ -118,8 +118,8 @@ TEST_F(StageViewTest, HiddenShapesAndShapesBehindTheEyeDrawNothing) {
     } cases[] = {
         {"visible off", [&] { box->visible = false; }, [&] { box->visible = true; }},
         {"component off", [&] { box->SetEnabled(false); }, [&] { box->SetEnabled(true); }},
-        {"object hidden", [&] { box->sceneObject().SetActive(false); },
-         [&] { box->sceneObject().SetActive(true); }},
+        {"object hidden", [&] { box->sceneObject().SetShown(false); },
+         [&] { box->sceneObject().SetShown(true); }},
         {"scaled to nothing",
          [&] {
              box->transform().SetLocalScale({0, 1, 1});
@@ -177,7 +177,7 @@ TEST_F(StageViewTest, NearerShapesComeLaterWhateverOrderTheyWereMadeIn) {
     for (bool nearFirst : {true, false}) {
         SCOPED_TRACE(nearFirst ? "near made first" : "far made first");
         for (auto& o : world.objects())
-            if (o->GetComponent<ShapeRenderer>()) world.Destroy(o.get());
+            if (o->FindComponent<ShapeRenderer>()) world.Destroy(o.get());
         world.Frame();
         if (nearFirst) MakeShape(ShapeKind::Sphere, {0, 0, -3}, {1, 0, 0, 1});
         MakeShape(ShapeKind::Box, {0.3f, 0, 2}, {0, 0, 1, 1});

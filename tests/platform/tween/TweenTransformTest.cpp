@@ -234,7 +234,7 @@ TEST(TweenFade, FadesEveryGraphicOnTheObjectAndBelowIt) {
     hidden->SetParent(panel);
     auto* hiddenImage = hidden->AddComponent<TestImage>();
     hiddenImage->SetAlpha(0.2f);
-    hidden->SetActive(false);
+    hidden->SetShown(false);
     auto* outside = world.CreateObject("outside")->AddComponent<TestImage>();
     outside->SetAlpha(0);
 

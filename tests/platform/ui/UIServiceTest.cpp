@@ -107,12 +107,12 @@ TEST_F(UITest, HiddenDisabledOrZeroScaledButtonsTakeNoClicks) {
         std::function<void(SceneObject& panel, SceneObject& button)> spoil;
     };
     const std::vector<Case> cases{
-        {"its object is hidden", [](SceneObject&, SceneObject& b) { b.SetActive(false); }},
-        {"its panel is hidden", [](SceneObject& p, SceneObject&) { p.SetActive(false); }},
+        {"its object is hidden", [](SceneObject&, SceneObject& b) { b.SetShown(false); }},
+        {"its panel is hidden", [](SceneObject& p, SceneObject&) { p.SetShown(false); }},
         {"it is not interactable",
-         [](SceneObject&, SceneObject& b) { b.GetComponent<Button>()->interactable = false; }},
+         [](SceneObject&, SceneObject& b) { b.FindComponent<Button>()->interactable = false; }},
         {"its Button is disabled",
-         [](SceneObject&, SceneObject& b) { b.GetComponent<Button>()->SetEnabled(false); }},
+         [](SceneObject&, SceneObject& b) { b.FindComponent<Button>()->SetEnabled(false); }},
         {"it is scaled to 0",
          [](SceneObject&, SceneObject& b) {
              b.transform().SetLocalScale({0, 0, 1});
@@ -183,7 +183,7 @@ TEST_F(UITest, TheTopmostElementTakesThePress) {
     SceneObject* modal = MakePanel("modal", root, {0, 0}, {540, 960});
     Tap({0, 0});
     EXPECT_TRUE(clicks.empty());
-    modal->GetComponent<Panel>()->raycastTarget = false;
+    modal->FindComponent<Panel>()->raycastTarget = false;
     Tap({0, 0});
     EXPECT_EQ(clicks, Names{"over"});
 
@@ -197,7 +197,7 @@ TEST_F(UITest, TheTopmostElementTakesThePress) {
     // A root with a higher sortingOrder draws over roots created after it.
     clicks.clear();
     Button* toast = MakeButton("toast", nullptr, {0, 0}, {50, 50});
-    toast->sceneObject().GetComponent<UiRect>()->sortingOrder = 10;
+    toast->sceneObject().FindComponent<UiRect>()->sortingOrder = 10;
     MakePanel("late", nullptr, {0, 0}, {540, 960});
     Tap({0, 0});
     EXPECT_EQ(clicks, Names{"toast"});
@@ -211,7 +211,7 @@ TEST_F(UITest, ClickByNamePicksTheTopmostShownInteractableButtonOfThatName) {
     MakeButton("retry", nullptr, {0, 0});
     Button* upper = MakeButton("retry", nullptr, {0, 100});
     Button* hidden = MakeButton("home", nullptr, {0, -100});
-    hidden->sceneObject().SetActive(false);
+    hidden->sceneObject().SetShown(false);
     std::vector<std::string> order;
     upper->onClick.AddListener([&] { order.push_back("upper"); });
     EXPECT_TRUE(ui.ClickByName("retry"));
@@ -274,7 +274,7 @@ TEST_F(UITest, ShownElementsReportWhatIsOnScreenInDrawingOrder) {
     text->SetAlpha(0.25f);
     Button* play = MakeButton("Play", panel, {0, 0});
     CreateUIObject(world, "caption", &play->sceneObject(), {0, 0}, {80, 30})->AddComponent<Text>("PLAY");
-    MakeButton("gone", panel, {0, 200})->sceneObject().SetActive(false);
+    MakeButton("gone", panel, {0, 200})->sceneObject().SetShown(false);
 
     auto shown = ui.ShownElements();
     std::vector<std::string> names;
@@ -300,7 +300,7 @@ TEST_F(UITest, ShownElementsReportWhatIsOnScreenInDrawingOrder) {
 
 TEST_F(UITest, OnlyElementsThatCatchPressesAreHit) {
     SceneObject* bg = MakePanel("bg", nullptr, {0, 0}, {540, 960});
-    bg->GetComponent<Panel>()->raycastTarget = false;
+    bg->FindComponent<Panel>()->raycastTarget = false;
     Button* pause = MakeButton("pause", nullptr, {220, 430}, {80, 80});
     world.Frame();
     EXPECT_EQ(ui.HitTest({0, 0}), nullptr) << "the background does not catch presses";

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "game/screens/DontDestroy.h"
+#include "game/screens/KeptAcrossScenes.h"
 
 #include "platform/core/World.h"
 
-void DontDestroy::OnCreated() {
+void KeptAcrossScenes::OnCreated() {
     world().KeepAcrossScenes(&sceneObject());
 }

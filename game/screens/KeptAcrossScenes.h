@@ -3,8 +3,8 @@
 #include "platform/core/Component.h"
 
 // Keep-alive: its object outlives every later scene load.
-class DontDestroy : public eng::Component {
-    JJ_COMPONENT(DontDestroy)
+class KeptAcrossScenes : public eng::Component {
+    JJ_COMPONENT(KeptAcrossScenes)
 public:
     void OnCreated() override;
 };
