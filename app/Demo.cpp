@@ -2,8 +2,8 @@
 #include "app/Demo.h"
 
 #include "game/GameBot.h"
-#include "game/GameData.h"
 #include "game/GameManager.h"
+#include "kit/GameData.h"
 #include "platform/app/Application.h"
 #include "platform/app/Services.h"
 #include "platform/core/Log.h"

@@ -4,10 +4,10 @@
 // Bullet world stepping the same bodies (the platforms, the bottle, the death plane and the pass
 // bands) through the same kind of jump, measured in the same run. Median of 5 runs each, interleaved.
 #include "game/GameBot.h"
-#include "game/GameData.h"
 #include "game/GameManager.h"
 #include "game/GameRegistry.h"
 #include "game/Player.h"
+#include "kit/GameData.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"

@@ -15,7 +15,7 @@
 #include "app/App.h"
 #include "app/devwindow/DevWindow.h"
 #include "game/GameBot.h"
-#include "game/GameData.h"
+#include "kit/GameData.h"
 #include "platform/app/Services.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/Log.h"

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "game/GameBot.h"
 
-#include "game/GameData.h"
 #include "game/GameManager.h"
 #include "game/GameScene.h"
 #include "game/IceCube.h"
 #include "game/NewBehaviourScript.h"
 #include "game/Player.h"
+#include "kit/GameData.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/input/InputService.h"

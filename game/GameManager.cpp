@@ -2,8 +2,8 @@
 #include "game/GameManager.h"
 
 #include "game/AdsCalls.h"
-#include "game/GameData.h"
 #include "game/Player.h"
+#include "kit/GameData.h"
 #include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"

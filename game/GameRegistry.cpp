@@ -2,7 +2,6 @@
 #include "game/GameRegistry.h"
 
 #include "game/Burst.h"
-#include "game/CallbacksController.h"
 #include "game/ContactShadow.h"
 #include "game/Deadtrigger.h"
 #include "game/DestroyObject.h"
@@ -14,6 +13,7 @@
 #include "game/Rotate.h"
 #include "game/TestTrigger.h"
 #include "game/icetrigger.h"
+#include "kit/CallbacksController.h"
 #include "platform/core/World.h"
 
 namespace game {

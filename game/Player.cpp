@@ -4,9 +4,9 @@
 #include "game/Player.h"
 
 #include "game/AdsCalls.h"
-#include "game/GameData.h"
 #include "game/GameManager.h"
 #include "game/IceCube.h"
+#include "kit/GameData.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"

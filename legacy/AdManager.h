@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-#include "game/RewardKinds.h"
+#include "kit/RewardKinds.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/SceneObject.h"

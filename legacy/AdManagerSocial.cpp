@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // AdManager: the social actions that pay coins and the forwards to the bridge and Play Games objects.
-#include "game/CallbacksController.h"
+#include "kit/CallbacksController.h"
 #include "legacy/AdManager.h"
 #include "legacy/PlayServicesController.h"
 #include "legacy/SocialBtnsController.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "legacy/CoinsAddedPopUp.h"
 
-#include "game/CallbacksController.h"
+#include "kit/CallbacksController.h"
 #include "legacy/AdManager.h"
 #include "legacy/LegacyCalls.h"
 #include "legacy/PageAnims.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The sample flow's scenes and the legacy subsystem's registration.
-#include "game/screens/Widgets.h"
+#include "kit/ScreenKit.h"
 #include "legacy/AdController.h"
 #include "legacy/AdManager.h"
 #include "legacy/CoinsAddedPopUp.h"
@@ -40,12 +40,6 @@ using eng::World;
 
 namespace legacy {
 namespace {
-const Color kBackdrop{0.12f, 0.1f, 0.2f, 1};
-const Color kCard{0.18f, 0.21f, 0.34f, 0.97f};
-const Color kGold{1, 0.85f, 0.3f, 1};
-const Color kGo{0.3f, 0.7f, 0.4f, 1};
-const Color kBlue{0.27f, 0.55f, 0.85f, 1};
-const Color kRed{0.85f, 0.3f, 0.3f, 1};
 
 // The sample flow is a build of its own: these are its scenes by build index, so the manager's start-up
 // path loads its menu as build index 1.
@@ -55,14 +49,6 @@ const std::vector<std::string> kSampleBuild = {"PushController", "MenuSample", "
 void Enter(World& w) {
     w.SetBuildOrder(kSampleBuild);
     CreateProcessObjects(w);
-}
-
-eng::Button* Button(World& w, const std::string& name, SceneObject* parent, eng::Vector2 pos,
-                    eng::Vector2 size, const std::string& label, Color colour, eng::Component& target,
-                    const char* method, eng::Arg arg = {}) {
-    eng::Button* b = widgets::NamedButton(w, name, parent, pos, size, label, colour);
-    b->onClick.AddListener(target, method, std::move(arg));
-    return b;
 }
 
 void RunPage(AdManager::PageType page, int score) {
@@ -75,13 +61,13 @@ void Announce(World& w, AdManager::PageType page) {
 
 void BuildPushController(World& w) {
     Enter(w);
-    SceneObject* canvas = widgets::PanelObject(w, "PushCanvas", nullptr, {0, 0}, {540, 960}, kBackdrop);
-    widgets::Label(w, "PushTitle", canvas, {0, 100}, {500, 80}, "Jolt Jar Dare", 54, kGold);
-    widgets::Label(w, "PushText", canvas, {0, 0}, {500, 50}, "Sample flow", 30);
+    SceneObject* canvas = kit::PanelObject(w, "PushCanvas", nullptr, {0, 0}, {540, 960}, kit::kBackdrop);
+    kit::Label(w, "PushTitle", canvas, {0, 100}, {500, 80}, "Jolt Jar Dare", 54, kit::kGold);
+    kit::Label(w, "PushText", canvas, {0, 0}, {500, 50}, "Sample flow", 30);
 }
 
 void BuildSocialStrip(World& w, SceneObject* canvas, AdManager& manager, const eng::Config& cfg) {
-    SceneObject* strip = widgets::PanelObject(w, "SocialBtns", canvas, {0, -380}, {500, 110}, kCard);
+    SceneObject* strip = kit::PanelObject(w, "SocialBtns", canvas, {0, -380}, {500, 110}, kit::kCard);
     auto* social = strip->AddComponent<SocialBtnsController>();
     eng::ApplySettings(*social, cfg);
     struct Network {
@@ -130,12 +116,12 @@ void BuildSocialStrip(World& w, SceneObject* canvas, AdManager& manager, const e
     };
     for (const Network& n : networks) {
         // One button shows at a time, all in the same place.
-        eng::Button* b = widgets::NamedButton(w, n.name, strip, {-60, 0}, {300, 80}, n.label, n.colour);
+        eng::Button* b = kit::NamedButton(w, n.name, strip, {-60, 0}, {300, 80}, n.label, n.colour);
         b->onClick.AddListener(manager, n.follow, eng::Arg{static_cast<double>(n.reward)});
         b->onClick.AddListener(*social, n.click);
         social->*n.button = &b->sceneObject();
-        social->*n.coins = widgets::Label(w, std::string(n.name) + "Coins", &b->sceneObject(), {210, 0},
-                                          {100, 60}, "", 30, kGold);
+        social->*n.coins = kit::Label(w, std::string(n.name) + "Coins", &b->sceneObject(), {210, 0},
+                                      {100, 60}, "", 30, kit::kGold);
     }
 }
 
@@ -143,37 +129,41 @@ void BuildMenuSample(World& w) {
     Enter(w);
     const eng::Config& cfg = w.Get<eng::AppService>().config;
     AdManager& manager = *w.FindComponents<AdManager>(true).front();
-    SceneObject* canvas = widgets::PanelObject(w, "MenuSampleCanvas", nullptr, {0, 0}, {540, 960}, kBackdrop);
+    SceneObject* canvas =
+        kit::PanelObject(w, "MenuSampleCanvas", nullptr, {0, 0}, {540, 960}, kit::kBackdrop);
     auto* menu = w.CreateObject("MenuSample")->AddComponent<MenuSample>();
-    widgets::Label(w, "MenuSampleTitle", canvas, {0, 380}, {500, 70}, "Sample Menu", 50, kGold);
-    menu->CoinsTxt = widgets::Label(w, "CoinsTxt", canvas, {0, 320}, {400, 50}, "", 32);
+    kit::Label(w, "MenuSampleTitle", canvas, {0, 380}, {500, 70}, "Sample Menu", 50, kit::kGold);
+    menu->CoinsTxt = kit::Label(w, "CoinsTxt", canvas, {0, 320}, {400, 50}, "", 32);
 
     // The menu advert with the loader's progress and its immediate-mode close button.
     ImageLoader& loader = *manager.sceneObject().FindComponent<ImageLoader>();
     SceneObject* advert =
-        widgets::PanelObject(w, "menuImg", canvas, {0, 190}, {460, 150}, {0.95f, 0.6f, 0.2f, 1});
-    widgets::Label(w, "menuImgText", advert, {0, 25}, {440, 50}, "Play more flip games!", 30);
+        kit::PanelObject(w, "menuImg", canvas, {0, 190}, {460, 150}, {0.95f, 0.6f, 0.2f, 1});
+    kit::Label(w, "menuImgText", advert, {0, 25}, {440, 50}, "Play more flip games!", 30);
     SceneObject* bar =
-        widgets::PanelObject(w, "ProgressBar", advert, {-40, -40}, {300, 20}, {0.2f, 0.2f, 0.25f, 1});
-    SceneObject* fill = widgets::PanelObject(w, "fillBar", bar, {0, 0}, {300, 20}, {0.3f, 0.8f, 0.4f, 1});
+        kit::PanelObject(w, "ProgressBar", advert, {-40, -40}, {300, 20}, {0.2f, 0.2f, 0.25f, 1});
+    SceneObject* fill = kit::PanelObject(w, "fillBar", bar, {0, 0}, {300, 20}, {0.3f, 0.8f, 0.4f, 1});
     auto* fillImage = fill->AddComponent<eng::Image>();
     fillImage->color = Color{0.3f, 0.8f, 0.4f, 1};
     fillImage->fillAmount = 0;
     loader.menuImg = advert;
     loader.ProgressBar = bar;
     loader.fillBar = fillImage;
-    loader.ProgressStatus = widgets::Label(w, "ProgressStatus", advert, {160, -40}, {100, 40}, "0%", 26);
+    loader.ProgressStatus = kit::Label(w, "ProgressStatus", advert, {160, -40}, {100, 40}, "0%", 26);
     loader.progressBarLocalScale = bar->transform().localScale();
     loader.SetEnabled(true);
     loader.loadImageForMenuAd("1", cfg.GetString("MenuAdImgLink"));
 
-    Button(w, "PlayBtn", canvas, {0, 40}, {300, 100}, "PLAY", kGo, *menu, "PlayClick");
-    Button(w, "WatchVideoBtn", canvas, {-130, -80}, {240, 90}, "VIDEO +1000", kBlue, *menu, "WatchVideo");
-    Button(w, "MoreGamesBtn", canvas, {130, -80}, {240, 90}, "MORE GAMES", kBlue, *menu, "MoreGamesClick");
-    Button(w, "WebViewBtn", canvas, {-130, -180}, {240, 80}, "WEB VIEW", kBlue, manager, "ShowMoreGames");
-    Button(w, "ShareBtn", canvas, {130, -180}, {240, 80}, "SHARE", kBlue, manager, "FacebookShare",
-           eng::Arg{static_cast<double>(cfg.GetInt("FBRewardCoins"))});
-    eng::Button* rate = widgets::NamedButton(w, "RateBtn", canvas, {-130, -275}, {240, 80}, "RATE", kBlue);
+    kit::NamedButton(w, "PlayBtn", canvas, {0, 40}, {300, 100}, "PLAY", kit::kGreen, *menu, "PlayClick");
+    kit::NamedButton(w, "WatchVideoBtn", canvas, {-130, -80}, {240, 90}, "VIDEO +1000", kit::kBlue, *menu,
+                     "WatchVideo");
+    kit::NamedButton(w, "MoreGamesBtn", canvas, {130, -80}, {240, 90}, "MORE GAMES", kit::kBlue, *menu,
+                     "MoreGamesClick");
+    kit::NamedButton(w, "WebViewBtn", canvas, {-130, -180}, {240, 80}, "WEB VIEW", kit::kBlue, manager,
+                     "ShowMoreGames");
+    kit::NamedButton(w, "ShareBtn", canvas, {130, -180}, {240, 80}, "SHARE", kit::kBlue, manager,
+                     "FacebookShare", eng::Arg{static_cast<double>(cfg.GetInt("FBRewardCoins"))});
+    eng::Button* rate = kit::NamedButton(w, "RateBtn", canvas, {-130, -275}, {240, 80}, "RATE", kit::kBlue);
     rate->sceneObject().AddComponent<RateBtnHandler>();
     SceneObject* sessions = eng::CreateUIObject(w, "SessionCount", canvas, {130, -275}, {240, 60});
     sessions->AddComponent<eng::Text>("", 24);
@@ -185,67 +175,71 @@ void BuildMenuSample(World& w) {
 void BuildLevelSelection(World& w) {
     Enter(w);
     SceneObject* canvas =
-        widgets::PanelObject(w, "LevelSelectionCanvas", nullptr, {0, 0}, {540, 960}, kBackdrop);
+        kit::PanelObject(w, "LevelSelectionCanvas", nullptr, {0, 0}, {540, 960}, kit::kBackdrop);
     auto* screen = w.CreateObject("LevelSelectionSample")->AddComponent<LevelSelectionSample>();
-    widgets::Label(w, "LevelSelectionTitle", canvas, {0, 380}, {500, 70}, "Select a level", 48, kGold);
-    screen->CoinsTxt = widgets::Label(w, "CoinsTxt", canvas, {0, 320}, {400, 50}, "", 32);
+    kit::Label(w, "LevelSelectionTitle", canvas, {0, 380}, {500, 70}, "Select a level", 48, kit::kGold);
+    screen->CoinsTxt = kit::Label(w, "CoinsTxt", canvas, {0, 320}, {400, 50}, "", 32);
     for (int i = 0; i < 6; ++i) {
         const eng::Vector2 at{-150.0f + 150.0f * static_cast<float>(i % 3),
                               160.0f - 140.0f * static_cast<float>(i / 3)};
-        Button(w, "Level" + std::to_string(i + 1), canvas, at, {120, 110}, std::to_string(i + 1), kBlue,
-               *screen, "LevelClick", eng::Arg{static_cast<double>(i + 1)});
+        kit::NamedButton(w, "Level" + std::to_string(i + 1), canvas, at, {120, 110}, std::to_string(i + 1),
+                         kit::kBlue, *screen, "LevelClick", eng::Arg{static_cast<double>(i + 1)});
     }
-    Button(w, "AddCoinsBtn", canvas, {0, -180}, {280, 90}, "+100 COINS", kGo, *screen, "AddCoins",
-           eng::Arg{100.0});
-    Button(w, "BackBtn", canvas, {0, -300}, {200, 80}, "BACK", kRed, *screen, "BackClick");
+    kit::NamedButton(w, "AddCoinsBtn", canvas, {0, -180}, {280, 90}, "+100 COINS", kit::kGreen, *screen,
+                     "AddCoins", eng::Arg{100.0});
+    kit::NamedButton(w, "BackBtn", canvas, {0, -300}, {200, 80}, "BACK", kit::kRed, *screen, "BackClick");
     Announce(w, AdManager::PageType::LvlSelection);
 }
 
 void BuildUpgrade(World& w) {
     Enter(w);
-    SceneObject* canvas = widgets::PanelObject(w, "UpgradeCanvas", nullptr, {0, 0}, {540, 960}, kBackdrop);
+    SceneObject* canvas = kit::PanelObject(w, "UpgradeCanvas", nullptr, {0, 0}, {540, 960}, kit::kBackdrop);
     auto* screen = w.CreateObject("UpgradeSample")->AddComponent<UpgradeSample>();
-    widgets::Label(w, "UpgradeTitle", canvas, {0, 380}, {500, 70}, "Pick a jar", 48, kGold);
-    screen->CoinsTxt = widgets::Label(w, "CoinsTxt", canvas, {0, 320}, {400, 50}, "", 32);
+    kit::Label(w, "UpgradeTitle", canvas, {0, 380}, {500, 70}, "Pick a jar", 48, kit::kGold);
+    screen->CoinsTxt = kit::Label(w, "CoinsTxt", canvas, {0, 320}, {400, 50}, "", 32);
     for (int i = 0; i < 3; ++i)
-        Button(w, "Car" + std::to_string(i + 1), canvas, {0, 180.0f - 120.0f * static_cast<float>(i)},
-               {320, 100}, "JAR " + std::to_string(i + 1), kBlue, *screen, "CarClick",
-               eng::Arg{static_cast<double>(i)});
-    Button(w, "AddCoinsBtn", canvas, {0, -200}, {280, 90}, "+100 COINS", kGo, *screen, "AddCoins",
-           eng::Arg{100.0});
-    Button(w, "BackBtn", canvas, {0, -310}, {200, 80}, "BACK", kRed, *screen, "BackClick");
+        kit::NamedButton(w, "Car" + std::to_string(i + 1), canvas,
+                         {0, 180.0f - 120.0f * static_cast<float>(i)}, {320, 100},
+                         "JAR " + std::to_string(i + 1), kit::kBlue, *screen, "CarClick",
+                         eng::Arg{static_cast<double>(i)});
+    kit::NamedButton(w, "AddCoinsBtn", canvas, {0, -200}, {280, 90}, "+100 COINS", kit::kGreen, *screen,
+                     "AddCoins", eng::Arg{100.0});
+    kit::NamedButton(w, "BackBtn", canvas, {0, -310}, {200, 80}, "BACK", kit::kRed, *screen, "BackClick");
     Announce(w, AdManager::PageType::Upgrade);
 }
 
 void BuildInGame(World& w) {
     Enter(w);
-    SceneObject* canvas = widgets::PanelObject(w, "InGameCanvas", nullptr, {0, 0}, {540, 960}, kBackdrop);
+    SceneObject* canvas = kit::PanelObject(w, "InGameCanvas", nullptr, {0, 0}, {540, 960}, kit::kBackdrop);
     auto* game = w.CreateObject("InGameSample")->AddComponent<InGameSample>();
-    game->LvlNo = widgets::Label(w, "LvlNo", canvas, {0, 360}, {400, 70}, "", 50, kGold);
-    game->LCBtn = Button(w, "LCBtn", canvas, {0, 40}, {300, 100}, "COMPLETE", kGo, *game, "LCClick");
-    game->LFBtn = Button(w, "LFBtn", canvas, {0, -100}, {300, 100}, "FAIL", kRed, *game, "LFClick");
+    game->LvlNo = kit::Label(w, "LvlNo", canvas, {0, 360}, {400, 70}, "", 50, kit::kGold);
+    game->LCBtn =
+        kit::NamedButton(w, "LCBtn", canvas, {0, 40}, {300, 100}, "COMPLETE", kit::kGreen, *game, "LCClick");
+    game->LFBtn =
+        kit::NamedButton(w, "LFBtn", canvas, {0, -100}, {300, 100}, "FAIL", kit::kRed, *game, "LFClick");
     game->LCBtn->onClick.AddListener([] { RunPage(AdManager::PageType::LC, 1000); });
     game->LFBtn->onClick.AddListener([] { RunPage(AdManager::PageType::PreLF, 0); });
 
-    SceneObject* complete =
-        widgets::PanelObject(w, "LevelCompleteSample", canvas, {0, 0}, {540, 960}, {0, 0, 0, 0.6f});
+    SceneObject* complete = kit::PanelObject(w, "LevelCompleteSample", canvas, {0, 0}, {540, 960}, kit::kDim);
     auto* lc = complete->AddComponent<LevelCompleteSample>();
-    SceneObject* lcCard = widgets::PanelObject(w, "LevelCompletePopUp", complete, {0, 40}, {460, 460}, kCard);
+    SceneObject* lcCard =
+        kit::PanelObject(w, "LevelCompletePopUp", complete, {0, 40}, {460, 460}, kit::kCard);
     lc->PopUp = lcCard;
-    widgets::Label(w, "LevelCompleteTitle", lcCard, {0, 160}, {440, 70}, "Level Complete", 46, kGold);
-    lc->CoinsTxt = widgets::Label(w, "LevelCompleteCoins", lcCard, {0, 80}, {440, 50}, "", 32);
-    Button(w, "NextBtn", lcCard, {0, -20}, {260, 90}, "NEXT", kGo, *lc, "NextBtnClick");
-    Button(w, "RetryBtn", lcCard, {-110, -140}, {190, 80}, "RETRY", kBlue, *lc, "RetryBtnClick");
-    Button(w, "MenuBtn", lcCard, {110, -140}, {190, 80}, "MENU", kBlue, *lc, "Close");
+    kit::Label(w, "LevelCompleteTitle", lcCard, {0, 160}, {440, 70}, "Level Complete", 46, kit::kGold);
+    lc->CoinsTxt = kit::Label(w, "LevelCompleteCoins", lcCard, {0, 80}, {440, 50}, "", 32);
+    kit::NamedButton(w, "NextBtn", lcCard, {0, -20}, {260, 90}, "NEXT", kit::kGreen, *lc, "NextBtnClick");
+    kit::NamedButton(w, "RetryBtn", lcCard, {-110, -140}, {190, 80}, "RETRY", kit::kBlue, *lc,
+                     "RetryBtnClick");
+    kit::NamedButton(w, "MenuBtn", lcCard, {110, -140}, {190, 80}, "MENU", kit::kBlue, *lc, "Close");
 
-    SceneObject* fail =
-        widgets::PanelObject(w, "LevelFailSample", canvas, {0, 0}, {540, 960}, {0, 0, 0, 0.6f});
+    SceneObject* fail = kit::PanelObject(w, "LevelFailSample", canvas, {0, 0}, {540, 960}, kit::kDim);
     auto* lf = fail->AddComponent<LevelFailSample>();
-    SceneObject* lfCard = widgets::PanelObject(w, "LevelFailPopUp", fail, {0, 40}, {460, 380}, kCard);
+    SceneObject* lfCard = kit::PanelObject(w, "LevelFailPopUp", fail, {0, 40}, {460, 380}, kit::kCard);
     lf->PopUp = lfCard;
-    widgets::Label(w, "LevelFailTitle", lfCard, {0, 120}, {440, 70}, "Level Failed", 46, kRed);
-    Button(w, "FailRetryBtn", lfCard, {-110, -60}, {190, 80}, "RETRY", kBlue, *lf, "RetryBtnClick");
-    Button(w, "FailMenuBtn", lfCard, {110, -60}, {190, 80}, "MENU", kBlue, *lf, "Close");
+    kit::Label(w, "LevelFailTitle", lfCard, {0, 120}, {440, 70}, "Level Failed", 46, kit::kRed);
+    kit::NamedButton(w, "FailRetryBtn", lfCard, {-110, -60}, {190, 80}, "RETRY", kit::kBlue, *lf,
+                     "RetryBtnClick");
+    kit::NamedButton(w, "FailMenuBtn", lfCard, {110, -60}, {190, 80}, "MENU", kit::kBlue, *lf, "Close");
     for (LCMoreGames* strip : w.FindComponents<LCMoreGames>(true))
         strip->CreateMGList(4);
     Announce(w, AdManager::PageType::InGame);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "publisher/PromotionUi.h"
 
+#include "kit/ScreenKit.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
@@ -26,29 +27,6 @@ namespace {
 constexpr int kBigAdOrder = 960;
 constexpr int kToastOrder = 970;
 
-const Color kInk{0.1f, 0.11f, 0.14f, 1};
-const Color kGreen{0.18f, 0.72f, 0.36f, 1};
-const Color kGold{1, 0.8f, 0.2f, 1};
-const Color kGrey{0.45f, 0.46f, 0.5f, 1};
-
-eng::Text* Label(World& w, const char* name, SceneObject* parent, Vector2 pos, Vector2 size, const char* text,
-                 int fontSize, Color color) {
-    SceneObject* o = eng::CreateUIObject(w, name, parent, pos, size);
-    auto* t = o->AddComponent<eng::Text>(text, fontSize);
-    t->color = color;
-    t->raycastTarget = false;
-    return t;
-}
-
-eng::Button* PlateButton(World& w, const std::string& name, SceneObject* parent, Vector2 pos, Vector2 size,
-                         const char* text, Color color, int fontSize) {
-    SceneObject* o = eng::CreateUIObject(w, name, parent, pos, size);
-    o->AddComponent<eng::Image>(eng::Sprite("button"))->color = color;
-    auto* b = o->AddComponent<eng::Button>();
-    Label(w, "label", o, {0, 0}, size, text, fontSize, {1, 1, 1, 1});
-    return b;
-}
-
 // Where the parts of a big-advert card sit, in the card's own units (its centre at 0, 0).
 struct CardLayout {
     Vector2 card;
@@ -72,24 +50,27 @@ MoreGamesContent BuildBigAd(World& w, VexoUI& ui, const char* variant, const Car
     cardObj->AddComponent<eng::Panel>(Color{0.97f, 0.97f, 0.98f, 1})->cornerRadius = 28;
     const float left = -at.card.x / 2, right = at.card.x / 2;
     SceneObject* badge = eng::CreateUIObject(w, "adBadge", cardObj, {left + 52, at.header}, {52, 30});
-    auto* badgePlate = badge->AddComponent<eng::Panel>(kGold);
+    auto* badgePlate = badge->AddComponent<eng::Panel>(kit::kGold);
     badgePlate->raycastTarget = false;
     badgePlate->cornerRadius = 8;
-    Label(w, "adBadgeText", badge, {0, 0}, {52, 30}, "Ad", 20, kInk);
-    Label(w, "adSponsored", cardObj, {left + 150, at.header}, {130, 30}, "Sponsored", 20, kGrey);
+    kit::InertLabel(w, "adBadgeText", badge, {0, 0}, {52, 30}, "Ad", 20, kit::kInk);
+    kit::InertLabel(w, "adSponsored", cardObj, {left + 150, at.header}, {130, 30}, "Sponsored", 20,
+                    kit::kGrey);
 
     SceneObject* pic = eng::CreateUIObject(w, name + "Picture", cardObj, at.picturePos, at.picture);
     auto* img = pic->AddComponent<eng::Image>();
     img->preserveAspect = true;
     pic->AddComponent<eng::Button>();
     if (at.caption)
-        Label(w, "adCaption", cardObj, {0, at.downloadPos.y + at.download.y / 2 + 28}, {at.card.x - 60, 30},
-              "Free on Google Play", 22, kGrey);
+        kit::InertLabel(w, "adCaption", cardObj, {0, at.downloadPos.y + at.download.y / 2 + 28},
+                        {at.card.x - 60, 30}, "Free on Google Play", 22, kit::kGrey);
 
-    eng::Button* download = PlateButton(w, std::string("btnDownload") + variant, cardObj, at.downloadPos,
-                                        at.download, "DOWNLOAD", kGreen, 34);
-    eng::Button* close = PlateButton(w, std::string("btnCloseBigAd") + variant, cardObj,
-                                     {right - 48, at.header}, {56, 56}, "X", {0.3f, 0.31f, 0.36f, 1}, 28);
+    eng::Button* download =
+        kit::NamedButton(w, std::string("btnDownload") + variant, cardObj, at.downloadPos, at.download,
+                         "DOWNLOAD", kit::kBrightGreen, eng::Anchor::Centre, 34);
+    eng::Button* close =
+        kit::NamedButton(w, std::string("btnCloseBigAd") + variant, cardObj, {right - 48, at.header},
+                         {56, 56}, "X", {0.3f, 0.31f, 0.36f, 1}, eng::Anchor::Centre, 28);
     eng::Ref<VexoUI> self(&ui);
     close->onClick.AddListener([self] {
         if (self) self->ButtonCloseBigAd();
@@ -122,7 +103,7 @@ void BuildPromotionUi(World& w, VexoUI& ui) {
     auto* pill = toast->AddComponent<eng::Panel>(Color{0.08f, 0.08f, 0.1f, 0.88f});
     pill->raycastTarget = false;
     pill->cornerRadius = 36;
-    ui.textToastMsg = Label(w, "textToastMsg", toast, {0, 0}, {440, 64}, "", 22, {1, 1, 1, 1});
+    ui.textToastMsg = kit::InertLabel(w, "textToastMsg", toast, {0, 0}, {440, 64}, "", 22);
     ui.objToastMsg = toast;
     toast->SetShown(false);
     w.KeepAcrossScenes(toast);
@@ -152,7 +133,7 @@ SceneObject* BuildMoreGamesStrip(World& w, SceneObject* parent, Vector2 position
     auto* plate = strip->AddComponent<eng::Panel>(Color{0, 0, 0, 0.3f});
     plate->raycastTarget = false;
     plate->cornerRadius = 18;
-    Label(w, "MoreGamesStripTitle", strip, {0, 38}, {400, 20}, "MORE GAMES", 15, {1, 0.85f, 0.3f, 1});
+    kit::InertLabel(w, "MoreGamesStripTitle", strip, {0, 38}, {400, 20}, "MORE GAMES", 15, kit::kGold);
     SceneObject* row = eng::CreateUIObject(w, "MoreGamesStripIcons", strip, {0, -9}, {440, 76});
     auto* moreGames = strip->AddComponent<VexoMoreGames>();
     moreGames->iconTemplate = eng::Template{"MoreGamesIcon", StripIcon};

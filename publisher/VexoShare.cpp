@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "publisher/VexoShare.h"
 
-#include "game/CallbacksController.h"
-#include "game/GameData.h"
+#include "kit/CallbacksController.h"
+#include "kit/GameData.h"
 #include "platform/app/Application.h"
 #include "platform/core/World.h"
 #include "platform/sdk/ShareSheet.h"

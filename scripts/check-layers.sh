@@ -9,17 +9,18 @@ cd "$(dirname "$0")/.."
 
 forbidden() { # layer -> the folders it must not include
   case "$1" in
-  platform) echo "game ads publisher legacy app server" ;;
+  platform) echo "kit game ads publisher legacy app server" ;;
+  kit) echo "game ads publisher legacy app server" ;;
   game) echo "legacy app server" ;;
   ads) echo "game app server" ;;
   publisher | legacy) echo "app server" ;;
-  server) echo "platform game ads publisher legacy app" ;;
+  server) echo "platform kit game ads publisher legacy app" ;;
   esac
 }
 outside='btBulletDynamicsCommon|Bullet|LinearMath|BulletCollision|BulletDynamics|sqlite3|curl/|SDL|pugixml|stb_|stb/'
 
 status=0
-for layer in platform game ads publisher legacy server; do
+for layer in platform kit game ads publisher legacy server; do
   [ -d "$layer" ] || continue
   for folder in $(forbidden "$layer"); do
     hits=$(grep -rnE --include="*.h" --include="*.hpp" --include="*.cpp" "^\s*#\s*include\s+\"$folder/" "$layer" || true)

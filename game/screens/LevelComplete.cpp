@@ -2,8 +2,8 @@
 #include "game/screens/LevelComplete.h"
 
 #include "game/AdsCalls.h"
-#include "game/GameData.h"
 #include "game/GameManager.h"
+#include "kit/GameData.h"
 #include "platform/core/FieldJson.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"

@@ -2,9 +2,9 @@
 #include "game/screens/Menu.h"
 
 #include "game/AdsCalls.h"
-#include "game/GameData.h"
 #include "game/screens/ScreenUtil.h"
 #include "game/screens/Store.h"
+#include "kit/GameData.h"
 #include "platform/android/AndroidIntent.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioService.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "game/screens/LevelComplete.h"
 #include "game/screens/ScreenScenes.h"
-#include "game/screens/Widgets.h"
+#include "kit/ScreenKit.h"
 #include "platform/core/World.h"
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/UIFactory.h"
@@ -29,27 +29,24 @@ void BuildResults(World& w) {
     SceneObject* safe = eng::CreateUIObject(w, "ResultsSafeArea", canvas, {0, 0}, {540, 960});
     safe->AddComponent<eng::SafeArea>();
     const Color cardColour{0.1f, 0.12f, 0.22f, 0.9f};
-    widgets::Title(w, "resultsTitle", safe, {0, 405}, {520, 90}, "GAME OVER", 64);
-    SceneObject* card = widgets::Card(w, "scoreCard", safe, {0, 235}, {440, 230}, cardColour);
-    widgets::Label(w, "scoreLabel", card, {0, 85}, {300, 34}, "SCORE", 26, widgets::kCaption)->raycastTarget =
-        false;
-    lc->score = widgets::Label(w, "score", card, {0, 25}, {300, 84}, "0", 76);
+    kit::Title(w, "resultsTitle", safe, {0, 405}, {520, 90}, "GAME OVER", 64);
+    SceneObject* card = kit::Card(w, "scoreCard", safe, {0, 235}, {440, 230}, cardColour);
+    kit::Label(w, "scoreLabel", card, {0, 85}, {300, 34}, "SCORE", 26, kit::kCaption)->raycastTarget = false;
+    lc->score = kit::Label(w, "score", card, {0, 25}, {300, 84}, "0", 76);
     lc->score->wrap = false;
     lc->score->bold = true;
-    widgets::Label(w, "bestLabel", card, {-110, -50}, {180, 30}, "BEST", 22, widgets::kCaption)
-        ->raycastTarget = false;
-    lc->bestscore = widgets::Label(w, "bestscore", card, {-110, -85}, {180, 44}, "0", 38, widgets::kGold);
-    widgets::Label(w, "coinsLabel", card, {110, -50}, {180, 30}, "TOTAL", 22, widgets::kCaption)
-        ->raycastTarget = false;
-    lc->CoinsTxt = widgets::Label(w, "CoinsTxt", card, {110, -85}, {180, 44}, "0", 38, widgets::kGold);
+    kit::Label(w, "bestLabel", card, {-110, -50}, {180, 30}, "BEST", 22, kit::kCaption)->raycastTarget =
+        false;
+    lc->bestscore = kit::Label(w, "bestscore", card, {-110, -85}, {180, 44}, "0", 38, kit::kGold);
+    kit::Label(w, "coinsLabel", card, {110, -50}, {180, 30}, "TOTAL", 22, kit::kCaption)->raycastTarget =
+        false;
+    lc->CoinsTxt = kit::Label(w, "CoinsTxt", card, {110, -85}, {180, 44}, "0", 38, kit::kGold);
     for (eng::Text* t : {lc->bestscore.Get(), lc->CoinsTxt.Get()}) {
         t->wrap = false;
         t->bold = true;
     }
-    lc->retry =
-        bind(widgets::NamedButton(w, "retry", safe, {0, 40}, {320, 104}, "RETRY", {0.98f, 0.62f, 0.16f, 1}));
-    eng::Button* video =
-        widgets::NamedButton(w, "video", safe, {0, -85}, {320, 84}, "+10 COINS", {0.3f, 0.7f, 0.4f, 1});
+    lc->retry = bind(kit::NamedButton(w, "retry", safe, {0, 40}, {320, 104}, "RETRY", kit::kOrange));
+    eng::Button* video = kit::NamedButton(w, "video", safe, {0, -85}, {320, 84}, "+10 COINS", kit::kGreen);
     // The label moves right to make room for the video glyph on the plate's left.
     if (auto* label = video->sceneObject().transform().children().front())
         label->SetLocalPosition({30, 0, 0});
@@ -57,10 +54,10 @@ void BuildResults(World& w) {
     clip->AddComponent<eng::Image>(eng::Sprite("video"))->raycastTarget = false;
     lc->videoobj = bind(video);
     constexpr float kRound = 90;
-    lc->home = bind(widgets::RoundButton(w, "home", safe, {-195, -200}, kRound, "home", "HOME"));
-    lc->rate = bind(widgets::RoundButton(w, "rate", safe, {-65, -200}, kRound, "rate", "RATE"));
-    lc->share = bind(widgets::RoundButton(w, "share", safe, {65, -200}, kRound, "share", "SHARE"));
-    bind(widgets::RoundButton(w, "moregames", safe, {195, -200}, kRound, "more", "MORE GAMES"));
+    lc->home = bind(kit::RoundButton(w, "home", safe, {-195, -200}, kRound, "home", "HOME"));
+    lc->rate = bind(kit::RoundButton(w, "rate", safe, {-65, -200}, kRound, "rate", "RATE"));
+    lc->share = bind(kit::RoundButton(w, "share", safe, {65, -200}, kRound, "share", "SHARE"));
+    bind(kit::RoundButton(w, "moregames", safe, {195, -200}, kRound, "more", "MORE GAMES"));
 }
 
 } // namespace screens

@@ -2,7 +2,7 @@
 #include "game/screens/Store.h"
 
 #include "game/AdsCalls.h"
-#include "game/GameData.h"
+#include "kit/GameData.h"
 #include "platform/core/FieldJson.h"
 #include "platform/core/SceneObject.h"
 #include "platform/storage/StoredSettings.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The carousel and purchases, the landing pay-out, the best score, pause, retry and home.
-#include "game/CallbacksController.h"
-#include "game/GameData.h"
 #include "game/GameScene.h"
+#include "kit/CallbacksController.h"
+#include "kit/GameData.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "game/CallbacksController.h"
+#include "kit/CallbacksController.h"
 
-#include "game/GameData.h"
+#include "kit/GameData.h"
 #include "platform/core/FieldJson.h"
 #include "platform/storage/StoredSettings.h"
 

@@ -2,8 +2,8 @@
 #pragma once
 
 // The two kinds a coin grant names: why the coins were paid and what kind of reward it was. The legacy
-// manager names them (as AdManager::RewardDescType and AdManager::RewardType); they live here so that the
-// coin grant, which belongs to the game, can take them. They travel as their integer values.
+// manager names them (as AdManager::RewardDescType and AdManager::RewardType); they live on the floor
+// under the subsystems beside the coin grant that takes them. They travel as their integer values.
 enum class RewardDescType {
     WelcomeGift = 0,
     WatchVideo = 1,

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "game/GameData.h"
+#include "kit/GameData.h"
 
-#include "game/CallbacksController.h"
+#include "kit/CallbacksController.h"
 #include "platform/storage/StoredSettings.h"
 
 int GameData::GetCurrency(eCurrencyType) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-#include "game/eCurrencyType.h"
+#include "kit/eCurrencyType.h"
 
 #include <string_view>
 
