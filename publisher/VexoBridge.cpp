@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "publisher/VexoBridge.h"
 
-#include "ads/AD_Wrapper.h"
 #include "platform/app/Application.h"
 #include "platform/core/World.h"
 #include "platform/net/FormEncoding.h"
 #include "platform/net/ImageDecode.h"
-#include "platform/sdk/AdTypes.h"
 #include "publisher/GoogleAdMobController.h"
+#include "publisher/PublisherCalls.h"
 #include "publisher/StoreLinks.h"
 #include "publisher/VexoSettings.h"
 #include "publisher/VexoUI.h"
@@ -21,7 +20,7 @@ void VexoBridge::ShowInterstitialAd() {
     if (!GoogleAdMobController::instance()) return;
     ++firstAdCount();
     lastAdsShownedTime() = eng::Time::time();
-    if (AD_Wrapper* ads = AD_Wrapper::instance().Get()) ads->ShowInterstitial();
+    publisher::calls::ShowInterstitial();
 }
 
 void VexoBridge::ShowAdvanceAd() {
@@ -50,8 +49,7 @@ void VexoBridge::HideExitAds() {
 }
 
 void VexoBridge::ShowBanner() {
-    if (AD_Wrapper* ads = AD_Wrapper::instance().Get())
-        ads->ShowBanner(eng::AdPosition::Bottom, eng::AdSize::Banner);
+    publisher::calls::ShowBottomBanner();
 }
 
 void VexoBridge::HideBanner() {}

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "publisher/VexoUI.h"
 
-#include "ads/AD_Wrapper.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/sdk/AdTypes.h"
+#include "publisher/PublisherCalls.h"
 #include "publisher/StoreLinks.h"
 #include "publisher/VexoBridge.h"
 #include "publisher/VexoGames.h"
@@ -117,8 +116,7 @@ void VexoUI::ButtonCloseMoreGames() {
 void VexoUI::ShowBannerIfWasShowing() {
     if (!loadBannerOnClose) return;
     loadBannerOnClose = false;
-    if (AD_Wrapper* ads = AD_Wrapper::instance().Get())
-        ads->ShowBanner(eng::AdPosition::Bottom, eng::AdSize::Banner);
+    publisher::calls::ShowBottomBanner();
 }
 
 void VexoUI::ShowMoreGames() {

@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The publisher services' calls into the other subsystems, in one place. Each goes to the process-wide
+// instance of its target and does nothing while that instance does not exist.
+namespace publisher::calls {
+
+// The ads façade's interstitial.
+void ShowInterstitial();
+// The ads façade's standard banner at the bottom of the screen.
+void ShowBottomBanner();
+
+} // namespace publisher::calls
