@@ -3,19 +3,21 @@
 # the more-games script and a picture, at 50, 200 and 1,000 keep-alive connections, for
 #   sqlite      one process on SQLite (the default store),
 #   postgresql  one process on PostgreSQL,
+# each row measured right beside nginx serving the same bytes as a static file (the ceiling of this
+# machine for an HTTP answer), so that a shared, noisy machine still gives a fair ratio; and on request
 #   fleet       scripts/fleet.sh: N processes on PostgreSQL behind nginx,
-#   static      nginx serving files of the same sizes (the ceiling of this machine for an HTTP answer),
-# and how the fleet scales with its process count when each process has 2 threads (the settings script
-# at 200 connections; one machine, so the cores run out soon).
-# Prints requests/s and p50/p99 latency for each. Never part of the test command.
+#   scaling     how the fleet scales with its process count when each process has 2 threads (the
+#               settings script at 200 connections; one machine, so the cores run out soon).
+# Prints requests/s and p99 latency of both and their ratios. Never part of the test command.
 #
-#   bash bench/server_load.sh [--duration SECONDS] [--servers N] [--only sqlite,postgresql,fleet,scaling,static]
+#   bash bench/server_load.sh [--duration SECONDS] [--servers N] [--only sqlite,postgresql,fleet,scaling]
+#   JJ_SERVER_BIN=PATH measures that server binary instead of building one
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 duration=5
 servers=4
-only="sqlite,postgresql,fleet,scaling,static"
+only="sqlite,postgresql"
 measure_url=""
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -88,9 +90,13 @@ if [ -n "$measure_url" ]; then
 fi
 
 bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target publisher-server >/dev/null
-server_bin="$PWD/build/publisher-server"
+if [ -n "${JJ_SERVER_BIN:-}" ]; then
+  server_bin="$JJ_SERVER_BIN"
+else
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build --target publisher-server >/dev/null
+  server_bin="$PWD/build/publisher-server"
+fi
 source tests/server/postgres-cluster.sh
 
 server_pid=""
@@ -105,7 +111,8 @@ trap cleanup EXIT
 
 # Starts one server with the demo data; sets server_pid and url.
 start_server() {
-  "$server_bin" --port 0 --seed-demo --quiet "$@" >"$lua_dir/server.out" 2>"$lua_dir/server.log" &
+  # wrk is one client: the per-client connection cap would refuse most of its 1,000 connections.
+  "$server_bin" --port 0 --seed-demo --quiet --max-connections-per-client 0 "$@" >"$lua_dir/server.out" 2>"$lua_dir/server.log" &
   server_pid=$!
   for _ in $(seq 100); do grep -q "listening on" "$lua_dir/server.out" 2>/dev/null && break; sleep 0.1; done
   url=$(sed -n 's/^listening on //p' "$lua_dir/server.out")
@@ -116,54 +123,30 @@ stop_server() {
   server_pid=""
 }
 
-echo "publisher-server under wrk: ${duration} s per run, $wrk_threads wrk threads, $(nproc) cores"
-printf "%-11s %-10s %6s %10s %9s %9s %7s\n" setup answer conns "req/s" "p50 ms" "p99 ms" errors
+# wrk's figures as "req/s p99-ms errors".
+wrk_figures() {
+  local conns="$1" url="$2" script="${3:-}"
+  local args=(-t "$wrk_threads" -c "$conns" -d "${duration}s" --latency --timeout 5s)
+  [ -n "$script" ] && args+=(-s "$script")
+  local out
+  out=$(wrk "${args[@]}" "$url" 2>&1)
+  local rps p99 errors
+  rps=$(awk '/^Requests\/sec:/ { printf "%d", $2 }' <<<"$out")
+  p99=$(to_ms "$(awk '$1 == "99%" { print $2 }' <<<"$out")")
+  errors=$(awk '/Non-2xx/ { n += $NF } /Socket errors/ { gsub(",", ""); n += $4 + $6 + $8 + $10 } END { print n + 0 }' <<<"$out")
+  echo "${rps:-0} ${p99:-0} $errors"
+}
 
-if [[ ",$only," == *",sqlite,"* ]]; then
-  start_server
-  # Keep the answers for the static ceiling: same bytes, same sizes.
-  curl -s --data "tablename=basicsettings&packageName=$package" "$url/vexo/mobile/db/getgamesettings.php" >"$lua_dir/settings.answer"
-  curl -s --data "tablename=gamesdata" "$url/vexo/mobile/db/getmoregames.php" >"$lua_dir/moregames.answer"
-  curl -s "$url$picture" >"$lua_dir/picture.answer"
-  measure "$url" sqlite
-  stop_server
-fi
-
-if [[ ",$only," == *",postgresql,"* ]]; then
-  jj_pg_start
-  start_server --db "$JJ_PG_URI" --db-pool 16
-  measure "$url" postgresql
-  stop_server
-  jj_pg_stop
-fi
-
-if [[ ",$only," == *",fleet,"* ]]; then
-  JJ_FLEET_SKIP_BUILD=1 bash scripts/fleet.sh --servers "$servers" --port 8890 -- \
-    bash bench/server_load.sh --duration "$duration" --measure "http://127.0.0.1:8890" "fleet-$servers" |
-    grep -v -e "^fleet check" -e "^fleet: " -e "^admin token"
-fi
-
-if [[ ",$only," == *",scaling,"* ]]; then
-  for n in 1 2 4; do
-    JJ_FLEET_SKIP_BUILD=1 bash scripts/fleet.sh --servers "$n" --threads 2 --port 8890 -- \
-      bash bench/server_load.sh --duration "$duration" --measure-one "http://127.0.0.1:8890" "fleet-${n}x2t" |
-      grep -v -e "^fleet check" -e "^fleet: " -e "^admin token"
-  done
-fi
-
-if [[ ",$only," == *",static,"* ]]; then
+# The static ceiling: nginx serving the answers of a seeded server as files.
+start_nginx() {
   nginx_dir=$(mktemp -d /tmp/jj-static.XXXXXX)
   chmod 755 "$nginx_dir"
   mkdir -p "$nginx_dir/root" "$nginx_dir/tmp"
-  if [ -f "$lua_dir/settings.answer" ]; then
-    cp "$lua_dir"/*.answer "$nginx_dir/root/"
-  else
-    start_server
-    curl -s --data "tablename=basicsettings&packageName=$package" "$url/vexo/mobile/db/getgamesettings.php" >"$nginx_dir/root/settings.answer"
-    curl -s --data "tablename=gamesdata" "$url/vexo/mobile/db/getmoregames.php" >"$nginx_dir/root/moregames.answer"
-    curl -s "$url$picture" >"$nginx_dir/root/picture.answer"
-    stop_server
-  fi
+  start_server
+  curl -s --data "tablename=basicsettings&packageName=$package" "$url/vexo/mobile/db/getgamesettings.php" >"$nginx_dir/root/settings.answer"
+  curl -s --data "tablename=gamesdata" "$url/vexo/mobile/db/getmoregames.php" >"$nginx_dir/root/moregames.answer"
+  curl -s "$url$picture" >"$nginx_dir/root/picture.answer"
+  stop_server
   chmod -R a+rX "$nginx_dir/root"
   cat >"$nginx_dir/nginx.conf" <<CONF
 worker_processes auto;
@@ -187,9 +170,63 @@ http {
 CONF
   nginx -p "$nginx_dir" -c "$nginx_dir/nginx.conf" -e "$nginx_dir/error.log"
   for _ in $(seq 50); do curl -sf "http://127.0.0.1:8899/settings.answer" >/dev/null && break; sleep 0.1; done
+}
+
+# Every answer at every connection count, the server's run and nginx's right after it.
+compare() {
+  local setup="$1"
   for what in settings moregames picture; do
     for conns in 50 200 1000; do
-      run_wrk static "$what" "$conns" "http://127.0.0.1:8899/$what.answer"
+      local path script=""
+      case "$what" in
+        settings) path=/vexo/mobile/db/getgamesettings.php; script="$lua_dir/settings.lua" ;;
+        moregames) path=/vexo/mobile/db/getmoregames.php; script="$lua_dir/moregames.lua" ;;
+        picture) path=$picture ;;
+      esac
+      read -r rps p99 errors <<<"$(wrk_figures "$conns" "$url$path" "$script")"
+      read -r nrps np99 _ <<<"$(wrk_figures "$conns" "http://127.0.0.1:8899/$what.answer")"
+      printf "%-11s %-10s %6s %10s %9s %10s %9s %7s %7s %7s\n" "$setup" "$what" "$conns" "$rps" "$p99" \
+        "$nrps" "$np99" "$(awk -v a="$rps" -v b="$nrps" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')" \
+        "$(awk -v a="$p99" -v b="$np99" 'BEGIN { printf "%.1f", (b > 0 ? a / b : 0) }')" "$errors"
     done
+  done
+}
+
+echo "publisher-server under wrk beside nginx static: ${duration} s per run, $wrk_threads wrk threads, $(nproc) cores"
+if [[ ",$only," == *",sqlite,"* || ",$only," == *",postgresql,"* ]]; then
+  start_nginx
+  printf "%-11s %-10s %6s %10s %9s %10s %9s %7s %7s %7s\n" setup answer conns "req/s" "p99 ms" \
+    "nginx r/s" "nginx p99" "ratio" "p99 x" errors
+fi
+
+if [[ ",$only," == *",sqlite,"* ]]; then
+  start_server
+  compare sqlite
+  stop_server
+fi
+
+if [[ ",$only," == *",postgresql,"* ]]; then
+  jj_pg_start
+  start_server --db "$JJ_PG_URI"
+  compare postgresql
+  stop_server
+  jj_pg_stop
+fi
+
+if [[ ",$only," == *",fleet,"* || ",$only," == *",scaling,"* ]]; then
+  printf "%-11s %-10s %6s %10s %9s %9s %7s\n" setup answer conns "req/s" "p50 ms" "p99 ms" errors
+fi
+
+if [[ ",$only," == *",fleet,"* ]]; then
+  JJ_FLEET_SKIP_BUILD=1 bash scripts/fleet.sh --servers "$servers" --port 8890 -- \
+    bash bench/server_load.sh --duration "$duration" --measure "http://127.0.0.1:8890" "fleet-$servers" |
+    grep -v -e "^fleet check" -e "^fleet: " -e "^admin token"
+fi
+
+if [[ ",$only," == *",scaling,"* ]]; then
+  for n in 1 2 4; do
+    JJ_FLEET_SKIP_BUILD=1 bash scripts/fleet.sh --servers "$n" --threads 2 --port 8890 -- \
+      bash bench/server_load.sh --duration "$duration" --measure-one "http://127.0.0.1:8890" "fleet-${n}x2t" |
+      grep -v -e "^fleet check" -e "^fleet: " -e "^admin token"
   done
 fi

@@ -51,7 +51,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# Room for every server's pool and a few clients.
+# Room for every server's pool (one connection per serving thread, at most 16) and a few clients.
 JJ_PG_MAX_CONNECTIONS=$((servers * 16 + 20)) jj_pg_start
 token="${JJ_ADMIN_TOKEN:-$(od -An -tx1 -N16 /dev/urandom | tr -d ' \n')}"
 export JJ_ADMIN_TOKEN="$token"
@@ -60,7 +60,7 @@ for i in $(seq 1 "$servers"); do
   seed=()
   [ "$i" -eq 1 ] && seed=(--seed-demo)
   # Instance 1 seeds the demo data before it listens; the others start once it has.
-  "$server_bin" --port $((port + i)) --db "$JJ_PG_URI" --db-pool 8 --trust-proxy --quiet "${threads[@]}" "${seed[@]}" \
+  "$server_bin" --port $((port + i)) --db "$JJ_PG_URI" --trust-proxy --quiet "${threads[@]}" "${seed[@]}" \
     >"$work/server$i.out" 2>"$work/server$i.log" &
   pids+=($!)
   for _ in $(seq 100); do grep -q "listening on" "$work/server$i.out" 2>/dev/null && break; sleep 0.1; done
@@ -86,12 +86,27 @@ http {
   fastcgi_temp_path $work/nginx/fastcgi;
   uwsgi_temp_path $work/nginx/uwsgi;
   scgi_temp_path $work/nginx/scgi;
+  # The fleet's budgets, kept in front since each server counts on its own: new players from every
+  # address together (the servers' default, 600 a minute), and connections per client (the servers
+  # trust the proxy's X-Real-IP, so they cap nothing themselves).
+  limit_req_zone \$server_name zone=newplayers:1m rate=10r/s;
+  limit_conn_zone \$binary_remote_addr zone=perclient:10m;
   upstream publisher {
 $upstreams    keepalive 256;
   }
   server {
     listen 127.0.0.1:$port;
     client_max_body_size 16m;
+    limit_conn perclient 256;
+    location = /cloud/auth/anonymous {
+      limit_req zone=newplayers burst=600 nodelay;
+      limit_req_status 429;
+      proxy_pass http://publisher;
+      proxy_http_version 1.1;
+      proxy_set_header Connection "";
+      proxy_set_header Host \$host;
+      proxy_set_header X-Real-IP \$remote_addr;
+    }
     location / {
       proxy_pass http://publisher;
       proxy_http_version 1.1;

@@ -7,18 +7,25 @@
 namespace jjserver {
 namespace {
 
+// After a write that changed a settings row or the games table.
+void AnswersChanged(ServerContext& context) {
+    if (context.answers) context.answers->Invalidate();
+}
+
 void PutSettings(ServerContext& context, const HttpRequest& req, HttpResponse& res) {
     auto body = ParseJsonBody(req, res);
     if (!body) return;
     eng::Result<SettingsRecord> record = SettingsFromJson(*body);
     if (!record) return SendError(res, 400, record.error().message);
-    if (auto stored = context.db.UpsertSettings(*record); !stored)
-        return SendError(res, 500, "settings not stored: " + stored.error().message);
+    auto stored = context.db.UpsertSettings(*record);
+    AnswersChanged(context); // a failed write may still have reached the database
+    if (!stored) return SendError(res, 500, "settings not stored: " + stored.error().message);
     SendJson(res, 200, SettingsToJson(*record));
 }
 
 void DeleteSettings(ServerContext& context, const HttpRequest& req, HttpResponse& res) {
     eng::Result<bool> deleted = context.db.DeleteSettings(req.captures[0]);
+    AnswersChanged(context);
     if (!deleted) return SendError(res, 500, "settings not deleted: " + deleted.error().message);
     SendJson(res, 200, {{"deleted", *deleted}});
 }
@@ -28,10 +35,13 @@ void PutMoreGames(ServerContext& context, const HttpRequest& req, HttpResponse& 
     if (!body) return;
     eng::Result<std::vector<GameRow>> rows = GamesFromJson(*body);
     if (!rows) return SendError(res, 400, rows.error().message);
-    if (auto stored = context.db.ReplaceGames(*rows); !stored)
-        return SendError(res, 500, "games table not stored: " + stored.error().message);
+    auto replaced = context.db.ReplaceGames(*rows);
+    AnswersChanged(context);
+    if (!replaced) return SendError(res, 500, "games table not stored: " + replaced.error().message);
+    auto games = context.db.Games();
+    if (!games) return SendUnavailable(res);
     nlohmann::ordered_json stored = nlohmann::ordered_json::array();
-    for (const auto& row : context.db.Games())
+    for (const auto& row : *games)
         stored.push_back(GameToJson(row));
     SendJson(res, 200, stored);
 }

@@ -14,6 +14,11 @@ void AddCloudRoutes(Router& router, ServerContext& context) {
                              "too many sign-ins from this address; retry in " + std::to_string(retryAfter) +
                                  " s");
         }
+        if (context.newPlayerLimit && !context.newPlayerLimit->Allow("*", retryAfter)) {
+            res.SetHeader("Retry-After", std::to_string(retryAfter));
+            return SendError(res, 429,
+                             "too many sign-ins right now; retry in " + std::to_string(retryAfter) + " s");
+        }
         // The body is optional; when present it must be a JSON object (its members are not used).
         if (!req.body.empty()) {
             auto body = ParseJsonBody(req, res);
@@ -28,13 +33,16 @@ void AddCloudRoutes(Router& router, ServerContext& context) {
         if (auto stored =
                 context.db.AddPlayer(*playerId, *accessToken, static_cast<long long>(std::time(nullptr)));
             !stored)
-            return SendError(res, 500, "sign-in could not be stored: " + stored.error().message);
+            return SendUnavailable(res);
         SendJson(res, 200, {{"playerId", *playerId}, {"accessToken", *accessToken}});
     });
 
     router.Add("POST", CloudRemoteConfigPath, [&context](const HttpRequest& req, HttpResponse& res) {
         auto token = BearerToken(req);
-        if (!token || !context.db.PlayerForToken(*token, static_cast<long long>(std::time(nullptr)))) {
+        eng::Result<std::optional<std::string>> player = std::optional<std::string>();
+        if (token) player = context.db.PlayerForToken(*token, static_cast<long long>(std::time(nullptr)));
+        if (!player) return SendUnavailable(res);
+        if (!*player) {
             res.SetHeader("WWW-Authenticate", "Bearer");
             return SendError(res, 401,
                              token ? "unknown access token; sign in again" : "missing bearer access token");
@@ -52,8 +60,10 @@ void AddCloudRoutes(Router& router, ServerContext& context) {
             if (!it->is_string()) return SendError(res, 400, "\"packageId\" must be a string");
             packageId = it->get<std::string>();
         }
+        eng::Result<RemoteConfigValues> values = context.db.RemoteConfig(packageId);
+        if (!values) return SendUnavailable(res);
         nlohmann::ordered_json settings = nlohmann::ordered_json::object();
-        for (const auto& [key, value] : context.db.RemoteConfig(packageId))
+        for (const auto& [key, value] : *values)
             settings[key] = value;
         SendJson(res, 200, {{"configs", {{"settings", settings}}}});
     });

@@ -10,13 +10,16 @@ const char* UsageText() {
     return "usage: publisher-server [--host HOST] [--port PORT] [--db FILE|URI] [--db-pool N] [--images "
            "DIR]\n"
            "                        [--admin-token TOKEN] [--seed-demo] [--demo-package ID] [--quiet]\n"
-           "                        [--threads N] [--max-connections N] [--sign-in-per-minute N]\n"
-           "                        [--sign-in-burst N] [--purge-after SECONDS] [--trust-proxy]\n"
+           "                        [--threads N] [--max-connections N] [--max-connections-per-client N]\n"
+           "                        [--sign-in-per-minute N] [--sign-in-burst N] [--new-players-per-minute "
+           "N]\n"
+           "                        [--purge-after SECONDS] [--trust-proxy]\n"
            "  --host HOST               address to bind (default 127.0.0.1)\n"
            "  --port PORT               port to bind, 0 for any free one (default 8787)\n"
            "  --db FILE|URI             SQLite database file (default: in memory, lost on exit), or\n"
            "                            postgresql://... for PostgreSQL\n"
-           "  --db-pool N               PostgreSQL connections per process (default 8)\n"
+           "  --db-pool N               database connections and threads for requests that need the\n"
+           "                            database (default: as many as serving threads)\n"
            "  --images DIR              folder of FOLDER/PACKAGE.jpg pictures served after the database "
            "ones\n"
            "  --admin-token TOKEN       enables the /admin/ endpoints (else JJ_ADMIN_TOKEN; none: disabled)\n"
@@ -25,8 +28,12 @@ const char* UsageText() {
            "  --quiet                   no request log lines\n"
            "  --threads N               serving threads (default: one per core, at most 16)\n"
            "  --max-connections N       open connections at most (default 10000)\n"
+           "  --max-connections-per-client N  open connections per client address or IPv6 /64, 0: no cap\n"
+           "                            (256; no cap with --trust-proxy)\n"
            "  --sign-in-per-minute N    anonymous sign-ins per client address and minute, 0: no limit (30)\n"
            "  --sign-in-burst N         sign-ins an address may make at once (30)\n"
+           "  --new-players-per-minute N  sign-ins per minute from all addresses together, 0: no limit "
+           "(600)\n"
            "  --purge-after SECONDS     delete players that never fetched once this old, 0: never (86400)\n"
            "  --trust-proxy             client address from X-Real-IP (only behind your own proxy)\n";
 }
@@ -87,6 +94,10 @@ eng::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
             JJ_TRY(number(1, 256, line.options.threads));
         } else if (arg == "--max-connections") {
             JJ_TRY(number(1, 1000000, line.options.limits.maxConnections));
+        } else if (arg == "--max-connections-per-client") {
+            JJ_TRY(number(0, 1000000, line.options.limits.maxConnectionsPerClient));
+        } else if (arg == "--new-players-per-minute") {
+            JJ_TRY(number(0, 1000000, line.options.newPlayersPerMinute));
         } else if (arg == "--sign-in-per-minute") {
             JJ_TRY(number(0, 1000000, line.options.signInPerMinute));
         } else if (arg == "--sign-in-burst") {

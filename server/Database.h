@@ -14,9 +14,8 @@ namespace jjserver {
 // The server's store: settings rows, the games table, pictures, remote configuration and signed-in
 // players. Two implementations with the same tables: SQLite (one file, or in memory) and PostgreSQL (any
 // number of server processes on one database). Every method may be called from any serving thread at
-// once. Every statement binds its values as parameters. Nothing is cached in the process, so a write
-// through one server is read back through every other at once. A write the database refuses answers its
-// reason; a lookup that fails finds nothing.
+// once. Every statement binds its values as parameters. Every call that reaches the database can fail
+// (refused, unreachable): the Error says why, and a read that failed is never taken for "no row".
 class Database {
 public:
     // `address` is "postgresql://..." (or "postgres://...", a libpq connection URI) for PostgreSQL with a
@@ -27,7 +26,7 @@ public:
 
     virtual ~Database() = default;
 
-    virtual std::optional<SettingsRecord> FindSettings(const std::string& packageName) = 0;
+    virtual eng::Result<std::optional<SettingsRecord>> FindSettings(const std::string& packageName) = 0;
     // Inserts or replaces the row of record.packageName, keeping the row number of an existing row (a new
     // row gets the highest number plus one); record.sno is set to the stored row number.
     virtual eng::Result<void> UpsertSettings(SettingsRecord& record) = 0;
@@ -35,14 +34,15 @@ public:
     virtual eng::Result<bool> DeleteSettings(const std::string& packageName) = 0;
 
     // Ordered by row number.
-    virtual std::vector<GameRow> Games() = 0;
+    virtual eng::Result<std::vector<GameRow>> Games() = 0;
     // Replaces the whole table. Rows with sno 0 get the next free row number. Package ids and row numbers
     // must be unique (checked by the caller; a clash fails the whole replacement).
     virtual eng::Result<void> ReplaceGames(const std::vector<GameRow>& rows) = 0;
     // Adds or updates one row by package id (used by the demo seed); row numbers of other rows stay.
     virtual eng::Result<void> UpsertGame(const GameRow& row) = 0;
 
-    virtual std::optional<std::string> FindImage(const std::string& folder, const std::string& packageId) = 0;
+    virtual eng::Result<std::optional<std::string>> FindImage(const std::string& folder,
+                                                              const std::string& packageId) = 0;
     virtual eng::Result<void> PutImage(const std::string& folder, const std::string& packageId,
                                        const std::string& bytes) = 0;
     // Whether there was a picture to delete.
@@ -50,7 +50,7 @@ public:
 
     // The package's own values when it has any, otherwise those stored under DefaultConfigPackage; keys in
     // the order they were stored.
-    virtual RemoteConfigValues RemoteConfig(const std::string& packageId) = 0;
+    virtual eng::Result<RemoteConfigValues> RemoteConfig(const std::string& packageId) = 0;
     virtual eng::Result<void> ReplaceRemoteConfig(const std::string& packageId,
                                                   const RemoteConfigValues& values) = 0;
 
@@ -58,10 +58,17 @@ public:
     virtual eng::Result<void> AddPlayer(const std::string& playerId, const std::string& accessToken,
                                         long long now) = 0;
     // The player signed in with this token, if any; the first such call marks the player as having fetched.
-    virtual std::optional<std::string> PlayerForToken(const std::string& accessToken, long long now) = 0;
+    virtual eng::Result<std::optional<std::string>> PlayerForToken(const std::string& accessToken,
+                                                                   long long now) = 0;
     // Deletes the players that never fetched and signed in before `cutoff` (seconds since the epoch).
     // Returns how many.
     virtual eng::Result<long long> PurgeUnfetchedPlayers(long long cutoff) = 0;
+
+    // A number raised by every write that changes a settings row or the games table, in the same
+    // transaction: a process that cached those answers knows they are stale when it changes (another
+    // process of a fleet may have written). Also the store's health check: it fails while the database
+    // cannot be reached.
+    virtual eng::Result<long long> AnswerVersion() = 0;
 };
 
 } // namespace jjserver

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -43,6 +45,67 @@ bool IsDisconnect(const beast::error_code& ec) {
            ec == beast::error::timeout;
 }
 
+// Cuts a connection's reads short at a deadline by cancelling them (the socket stays open, so a 408 can
+// still be written), and closes an idle keep-alive connection early while the server is busy. One per
+// connection, on its serving thread; the wait's handler outlives the connection only as a no-op.
+class Watchdog {
+public:
+    struct State {
+        tcp::socket* socket = nullptr;
+        bool alive = true;
+        bool fired = false;
+        Clock::time_point deadline;
+        std::function<bool()> idleAndBusy; // set while waiting for a request head
+        std::chrono::milliseconds idleLimit{0};
+        Clock::time_point idleSince;
+    };
+
+    explicit Watchdog(tcp::socket& socket) : timer(socket.get_executor()), state(std::make_shared<State>()) {
+        state->socket = &socket;
+    }
+    ~Watchdog() { state->alive = false; }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+    // Reads are cancelled at `deadline`; with `idleAndBusy`, also once it has held for `idleLimit`.
+    void Arm(Clock::time_point deadline, std::function<bool()> idleAndBusy = nullptr,
+             std::chrono::milliseconds idleLimit = {}) {
+        state->fired = false;
+        state->deadline = deadline;
+        state->idleAndBusy = std::move(idleAndBusy);
+        state->idleLimit = idleLimit;
+        state->idleSince = Clock::now();
+        Wait(state->idleAndBusy ? std::min(deadline, Clock::now() + idleLimit) : deadline);
+    }
+    void Disarm() {
+        state->idleAndBusy = nullptr;
+        timer.cancel();
+    }
+    bool Fired() const { return state->fired; }
+
+private:
+    void Wait(Clock::time_point until) {
+        timer.expires_at(until);
+        timer.async_wait([this, s = state](const beast::error_code& ec) {
+            if (ec || !s->alive) return;
+            auto now = Clock::now();
+            bool idleTooLong = s->idleAndBusy && now - s->idleSince >= s->idleLimit && s->idleAndBusy();
+            if (now >= s->deadline || idleTooLong) {
+                s->fired = true;
+                beast::error_code ignored;
+                s->socket->cancel(ignored);
+                return;
+            }
+            // Not busy (or no longer idle) yet: look again after another idle span.
+            if (s->idleAndBusy && !s->idleAndBusy()) s->idleSince = now;
+            Wait(std::min(s->deadline, now + s->idleLimit));
+        });
+    }
+
+    asio::steady_timer timer;
+    std::shared_ptr<State> state;
+};
+
 } // namespace
 
 struct HttpServer::Impl {
@@ -52,6 +115,11 @@ struct HttpServer::Impl {
     std::unique_ptr<tcp::acceptor> acceptor;
     std::vector<std::thread> threads;
     std::atomic<size_t> connections{0};
+    std::mutex perClientLock;
+    std::unordered_map<std::string, size_t> perClient; // open connections by ClientGroup
+    std::unique_ptr<asio::thread_pool> blocking;
+    std::atomic<size_t> queued{0};
+    size_t maxQueued = 0;
     std::atomic<bool> running{false};
     size_t nextContext = 0;
     int port = 0;
@@ -59,7 +127,13 @@ struct HttpServer::Impl {
     explicit Impl(Config c) : config(std::move(c)) {}
 
     asio::awaitable<void> Accept();
-    asio::awaitable<void> Session(tcp::socket socket);
+    asio::awaitable<void> Session(tcp::socket socket, std::string client);
+    asio::awaitable<void> Handle(HttpRequest& req, HttpResponse& res);
+    bool Busy() const {
+        size_t busy = config.limits.busyConnections ? config.limits.busyConnections
+                                                    : config.limits.maxConnections * 3 / 4;
+        return connections.load(std::memory_order_relaxed) >= busy;
+    }
     asio::awaitable<void> Answer(beast::tcp_stream& stream, unsigned version, bool keepAlive, bool head,
                                  HttpResponse& res, bool& ok);
     asio::awaitable<void> RefuseAndClose(beast::tcp_stream& stream, unsigned version, HttpResponse res,
@@ -68,11 +142,24 @@ struct HttpServer::Impl {
 
 namespace {
 
-// Counts a connection for its lifetime.
+// Counts a connection for its lifetime, in all and for its client (counted in by Accept).
 struct ConnectionSlot {
     std::atomic<size_t>& count;
-    explicit ConnectionSlot(std::atomic<size_t>& c) : count(c) { ++count; }
-    ~ConnectionSlot() { --count; }
+    std::mutex& clientLock;
+    std::unordered_map<std::string, size_t>& perClient;
+    std::string client; // empty: not counted per client
+    ConnectionSlot(std::atomic<size_t>& c, std::mutex& lock, std::unordered_map<std::string, size_t>& clients,
+                   std::string group)
+        : count(c), clientLock(lock), perClient(clients), client(std::move(group)) {
+        ++count;
+    }
+    ~ConnectionSlot() {
+        --count;
+        if (client.empty()) return;
+        std::lock_guard guard(clientLock);
+        auto it = perClient.find(client);
+        if (it != perClient.end() && --it->second == 0) perClient.erase(it);
+    }
     ConnectionSlot(const ConnectionSlot&) = delete;
     ConnectionSlot& operator=(const ConnectionSlot&) = delete;
 };
@@ -91,15 +178,27 @@ asio::awaitable<void> HttpServer::Impl::Accept() {
             co_await pause.async_wait(NoThrow);
             continue;
         }
+        beast::error_code ignored;
         if (connections.load() >= config.limits.maxConnections) {
-            beast::error_code ignored;
             socket.close(ignored);
             continue;
         }
-        beast::error_code ignored;
+        std::string client;
+        if (size_t cap = config.limits.maxConnectionsPerClient) {
+            auto remote = socket.remote_endpoint(ignored);
+            client = ignored ? std::string("?") : ClientGroup(remote.address().to_string());
+            std::lock_guard guard(perClientLock);
+            size_t& open = perClient[client];
+            if (open >= cap) {
+                if (open == 0) perClient.erase(client);
+                socket.close(ignored);
+                continue;
+            }
+            ++open;
+        }
         // Each answer goes out in one write; waiting for an acknowledgement first only adds latency.
         socket.set_option(tcp::no_delay(true), ignored);
-        asio::co_spawn(target, Session(std::move(socket)), asio::detached);
+        asio::co_spawn(target, Session(std::move(socket), std::move(client)), asio::detached);
     }
 }
 
@@ -121,7 +220,43 @@ asio::awaitable<void> HttpServer::Impl::Answer(beast::tcp_stream& stream, unsign
         std::tie(ec, std::ignore) = co_await http::async_write(stream, out, NoThrow);
     }
     res.body = std::move(out.body());
+    stream.expires_never();
     ok = !ec;
+}
+
+asio::awaitable<void> HttpServer::Impl::Handle(HttpRequest& req, HttpResponse& res) {
+    auto run = [this, &req, &res] {
+        try {
+            config.handler(req, res);
+        } catch (...) {
+            res = ErrorAnswer(500, "internal error");
+        }
+    };
+    try {
+        if (config.quickHandler && config.quickHandler(req, res)) co_return;
+    } catch (...) {
+        res = ErrorAnswer(500, "internal error");
+        co_return;
+    }
+    if (!blocking) {
+        run();
+        co_return;
+    }
+    // Bounded, so that a database that stopped answering costs a quick 503 instead of a growing queue.
+    if (queued.fetch_add(1) >= maxQueued) {
+        queued.fetch_sub(1);
+        res = ErrorAnswer(503, "the server is busy; retry shortly");
+        res.SetHeader("Retry-After", "1");
+        co_return;
+    }
+    co_await asio::co_spawn(
+        blocking->get_executor(),
+        [&run]() -> asio::awaitable<void> {
+            run();
+            co_return;
+        },
+        asio::use_awaitable);
+    queued.fetch_sub(1);
 }
 
 asio::awaitable<void> HttpServer::Impl::RefuseAndClose(beast::tcp_stream& stream, unsigned version,
@@ -144,13 +279,15 @@ asio::awaitable<void> HttpServer::Impl::RefuseAndClose(beast::tcp_stream& stream
     stream.close();
 }
 
-asio::awaitable<void> HttpServer::Impl::Session(tcp::socket socket) {
-    ConnectionSlot slot(connections);
+asio::awaitable<void> HttpServer::Impl::Session(tcp::socket socket, std::string client) {
+    ConnectionSlot slot(connections, perClientLock, perClient, std::move(client));
     beast::error_code ec;
     auto remote = socket.remote_endpoint(ec);
     std::string peer = ec ? std::string() : remote.address().to_string();
     const HttpLimits& limits = config.limits;
     beast::tcp_stream stream(std::move(socket));
+    // Reads are timed by the watchdog, which leaves the socket open for the 408; writes by the stream.
+    Watchdog watchdog(stream.socket());
     // Bounds what is buffered ahead of the parser (the head, chunk lines); bodies go to the request.
     beast::flat_buffer buffer(limits.maxHeaderBytes + 65536);
 
@@ -158,13 +295,19 @@ asio::awaitable<void> HttpServer::Impl::Session(tcp::socket socket) {
         http::request_parser<http::string_body> parser;
         parser.header_limit(static_cast<std::uint32_t>(std::min<size_t>(limits.maxHeaderBytes, UINT32_MAX)));
         parser.body_limit(limits.maxBodyBytes);
-        stream.expires_after(limits.headerTimeout);
+        watchdog.Arm(
+            Clock::now() + limits.headerTimeout,
+            [this, &buffer, &parser] { return buffer.size() == 0 && !parser.got_some() && Busy(); },
+            limits.idleTimeoutWhenBusy);
         auto [headError, headBytes] = co_await http::async_read_header(stream, buffer, parser, NoThrow);
+        watchdog.Disarm();
         if (headError) {
-            if (headError == beast::error::timeout && parser.got_some())
-                co_await RefuseAndClose(stream, 11, ErrorAnswer(408, "the request head took too long"),
-                                        false);
-            else if (headError == http::error::header_limit || headError == http::error::buffer_overflow)
+            if (watchdog.Fired()) {
+                // An idle keep-alive connection just ends; a head that was coming gets its answer.
+                if (parser.got_some() || buffer.size() > 0)
+                    co_await RefuseAndClose(stream, 11, ErrorAnswer(408, "the request head took too long"),
+                                            false);
+            } else if (headError == http::error::header_limit || headError == http::error::buffer_overflow)
                 co_await RefuseAndClose(stream, 11, ErrorAnswer(431, "request headers too large"), false);
             else if (headError == http::error::body_limit)
                 co_await RefuseAndClose(stream, 11, ErrorAnswer(413, "request body too large"), true);
@@ -243,9 +386,11 @@ asio::awaitable<void> HttpServer::Impl::Session(tcp::socket socket) {
                     bodyError = beast::error::timeout;
                     break;
                 }
-                stream.expires_after(std::min(left, limits.readTimeout));
+                watchdog.Arm(Clock::now() + std::min(left, limits.readTimeout));
                 std::tie(bodyError, std::ignore) =
                     co_await http::async_read_some(stream, buffer, parser, NoThrow);
+                watchdog.Disarm();
+                if (bodyError && watchdog.Fired()) bodyError = beast::error::timeout;
                 if (bodyError) break;
             }
             if (bodyError == http::error::body_limit) {
@@ -265,11 +410,7 @@ asio::awaitable<void> HttpServer::Impl::Session(tcp::socket socket) {
             }
         }
         req.body = std::move(message.body());
-        try {
-            config.handler(req, res);
-        } catch (...) {
-            res = ErrorAnswer(500, "internal error");
-        }
+        co_await Handle(req, res);
         if (config.logger) config.logger(req, res);
         bool keepAlive = message.keep_alive();
         bool ok = false;
@@ -286,10 +427,14 @@ HttpServer::~HttpServer() {
     Stop();
 }
 
+int DefaultServingThreads() {
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+}
+
 eng::Result<void> HttpServer::Start() {
     if (impl->running) return eng::Error{"the server is already started"};
     int threads = impl->config.threads;
-    if (threads <= 0) threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+    if (threads <= 0) threads = DefaultServingThreads();
     impl->contexts.clear();
     for (int i = 0; i < threads; ++i)
         impl->contexts.push_back(std::make_unique<asio::io_context>(1));
@@ -326,6 +471,11 @@ eng::Result<void> HttpServer::Start() {
     impl->guards.clear();
     for (auto& context : impl->contexts)
         impl->guards.push_back(asio::make_work_guard(*context));
+    if (config.blockingThreads > 0) {
+        impl->blocking = std::make_unique<asio::thread_pool>(static_cast<size_t>(config.blockingThreads));
+        impl->maxQueued =
+            config.maxQueued ? config.maxQueued : 64u * static_cast<size_t>(config.blockingThreads);
+    }
     asio::co_spawn(*impl->contexts[0], impl->Accept(), asio::detached);
     for (auto& context : impl->contexts)
         impl->threads.emplace_back([ctx = context.get()] { ctx->run(); });
@@ -344,6 +494,12 @@ void HttpServer::Stop() {
     for (auto& thread : impl->threads)
         thread.join();
     impl->threads.clear();
+    // Requests still on the pool refer to connections that the loops own: let them end first.
+    if (impl->blocking) {
+        impl->blocking->stop();
+        impl->blocking->join();
+        impl->blocking.reset();
+    }
     impl->acceptor.reset();
     // Destroying the loops destroys the suspended connection coroutines with their sockets.
     impl->contexts.clear();

@@ -24,7 +24,18 @@ struct HttpLimits {
     std::chrono::milliseconds bodyTimeout{60000}; // whole body, however steadily it arrives
     std::chrono::milliseconds writeTimeout{10000};
     size_t maxConnections = 10000; // beyond this new connections are closed at once
+    // Open connections one client (an address, an IPv6 /64) may hold; more are closed at once, so that
+    // one client cannot take every connection. 0: no cap (behind a proxy, which caps them itself).
+    size_t maxConnectionsPerClient = 256;
+    // From this many open connections on (0: three quarters of maxConnections) the server is busy: a
+    // keep-alive connection waiting for its next request is closed after idleTimeoutWhenBusy instead of
+    // headerTimeout, freeing room for clients that have something to ask.
+    size_t busyConnections = 0;
+    std::chrono::milliseconds idleTimeoutWhenBusy{1000};
 };
+
+// The serving threads when none are asked for: one per core, at most 16.
+int DefaultServingThreads();
 
 // An HTTP/1.1 server over Boost.Beast: a few threads each running an event loop, one coroutine per
 // connection, so a slow or idle client holds only its own socket and a small buffer, never a thread.
@@ -32,8 +43,12 @@ struct HttpLimits {
 // nothing is ever inflated. Range headers are ignored (answers are whole, 200).
 class HttpServer {
 public:
-    // Answers a complete request. Called on one of the server's threads, several at once.
+    // Answers a complete request. Called on one of the blocking pool's threads (or the serving threads
+    // when there is no pool), several at once; it may wait on a database.
     using Handler = std::function<void(HttpRequest&, HttpResponse&)>;
+    // Tried first, on the serving thread: answers without blocking when it can (true), or leaves the
+    // request to the Handler (false).
+    using QuickHandler = std::function<bool(HttpRequest&, HttpResponse&)>;
     // Called once the head is in, before any of the body is read; returning false answers `res` at once
     // without reading the body (e.g. a request that needs a token it does not carry).
     using HeadCheck = std::function<bool(const HttpRequest&, HttpResponse&)>;
@@ -43,9 +58,16 @@ public:
     struct Config {
         std::string host = "127.0.0.1";
         int port = 0;    // 0 picks a free port
-        int threads = 0; // 0: one per core, at most 16
+        int threads = 0; // 0: DefaultServingThreads()
         HttpLimits limits;
         Handler handler;
+        QuickHandler quickHandler;
+        // Threads the Handler runs on, so that a slow database never stalls a serving thread; 0: the
+        // Handler runs on the serving threads.
+        int blockingThreads = 0;
+        // Requests waiting for or on the pool at most; more get 503 with Retry-After at once.
+        // 0: 64 per pool thread.
+        size_t maxQueued = 0;
         HeadCheck headCheck;
         Logger logger;
     };

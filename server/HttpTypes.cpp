@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "server/HttpTypes.h"
 
+#include <arpa/inet.h>
+
 #include <algorithm>
+#include <cstring>
 
 namespace jjserver {
 namespace {
@@ -54,6 +57,21 @@ std::string PercentDecode(std::string_view text, bool plusIsSpace) {
         out.push_back(plusIsSpace && c == '+' ? ' ' : c);
     }
     return out;
+}
+
+std::string ClientGroup(const std::string& address) {
+    in6_addr v6{};
+    if (address.find(':') == std::string::npos || inet_pton(AF_INET6, address.c_str(), &v6) != 1)
+        return address;
+    static const unsigned char mapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+    if (std::memcmp(v6.s6_addr, mapped, sizeof mapped) == 0) {
+        char text[INET_ADDRSTRLEN];
+        if (inet_ntop(AF_INET, v6.s6_addr + 12, text, sizeof text)) return text;
+    }
+    std::memset(v6.s6_addr + 8, 0, 8);
+    char text[INET6_ADDRSTRLEN];
+    if (!inet_ntop(AF_INET6, &v6, text, sizeof text)) return address;
+    return std::string(text) + "/64";
 }
 
 } // namespace jjserver

@@ -44,6 +44,10 @@ struct HttpResponse {
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
+// The client an address belongs to, for per-client limits: an IPv4 address as itself (also when written
+// as IPv4-mapped IPv6), an IPv6 address by its /64 network, since one subscriber usually holds a whole /64.
+std::string ClientGroup(const std::string& address);
+
 // %XX decoding; a malformed escape stays as it is. `plusIsSpace` for form fields.
 std::string PercentDecode(std::string_view text, bool plusIsSpace);
 

@@ -24,23 +24,25 @@ struct Descriptor {
 
 } // namespace
 
-std::optional<std::string> LoadPicture(ServerContext& context, const std::string& folder,
-                                       const std::string& packageId) {
-    if (auto stored = context.db.FindImage(folder, packageId)) return stored;
-    if (context.imagesDir.empty() || packageId.empty()) return std::nullopt;
+eng::Result<std::optional<std::string>> LoadPicture(ServerContext& context, const std::string& folder,
+                                                    const std::string& packageId) {
+    JJ_TRY_SET(std::optional<std::string> stored, context.db.FindImage(folder, packageId));
+    if (stored) return stored;
+    std::optional<std::string> none;
+    if (context.imagesDir.empty() || packageId.empty()) return none;
 
     // Both names come from the safe sets (no "/", no leading "."), and each step below the images folder
     // is opened with O_NOFOLLOW: a link inside the folder is never followed, wherever it points.
     Descriptor root(::open(context.imagesDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (root.fd < 0) return std::nullopt;
+    if (root.fd < 0) return none;
     Descriptor dir(::openat(root.fd, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (dir.fd < 0) return std::nullopt;
+    if (dir.fd < 0) return none;
     std::string name = packageId + ".jpg";
     Descriptor file(::openat(dir.fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (file.fd < 0) return std::nullopt;
+    if (file.fd < 0) return none;
     struct stat info {};
-    if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    if (static_cast<unsigned long long>(info.st_size) > MaxImageBytes) return std::nullopt;
+    if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return none;
+    if (static_cast<unsigned long long>(info.st_size) > MaxImageBytes) return none;
     std::string bytes(static_cast<size_t>(info.st_size), '\0');
     size_t filled = 0;
     while (filled < bytes.size()) {
@@ -50,7 +52,7 @@ std::optional<std::string> LoadPicture(ServerContext& context, const std::string
         filled += static_cast<size_t>(got);
     }
     bytes.resize(filled);
-    return bytes;
+    return std::optional<std::string>(std::move(bytes));
 }
 
 void AddImageRoutes(Router& router, ServerContext& context) {
@@ -61,8 +63,9 @@ void AddImageRoutes(Router& router, ServerContext& context) {
         if (!IsSafeFolderName(folder)) return SendError(res, 400, "unsupported picture folder name");
         if (!IsSafePackageId(packageId)) return SendError(res, 400, "unsupported package id in picture name");
         auto picture = LoadPicture(context, folder, packageId);
-        if (!picture) return SendError(res, 404, "no picture " + folder + "/" + packageId + ".jpg");
-        res.SetContent(std::move(*picture), "image/jpeg");
+        if (!picture) return SendUnavailable(res);
+        if (!*picture) return SendError(res, 404, "no picture " + folder + "/" + packageId + ".jpg");
+        res.SetContent(std::move(**picture), "image/jpeg");
     });
 }
 

@@ -11,4 +11,7 @@ inline constexpr const char* GamesTable = "gamesdata";
 // order, or "Not Found" while the table is empty.
 void AddMoreGamesRoutes(Router& router, ServerContext& context);
 
+// The script's answer: every row as JSON, or NotFoundAnswer.
+eng::Result<AnswerCache::Answer> MoreGamesAnswer(Database& db);
+
 } // namespace jjserver

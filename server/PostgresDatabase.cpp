@@ -9,50 +9,10 @@
 #include <mutex>
 #include <unordered_set>
 
+#include "server/Schema.h"
+
 namespace jjserver {
 namespace {
-
-constexpr const char* Schema = R"sql(
-SELECT pg_advisory_xact_lock(7305123);
-CREATE TABLE IF NOT EXISTS basicsettings (
-    sno INTEGER PRIMARY KEY,
-    packageName TEXT NOT NULL UNIQUE,
-    adsVisibility INTEGER NOT NULL DEFAULT 0,
-    bigAd TEXT NOT NULL DEFAULT '',
-    smallAd TEXT NOT NULL DEFAULT '',
-    featureAd TEXT NOT NULL DEFAULT '',
-    exitAd TEXT NOT NULL DEFAULT '',
-    moregamesAd TEXT NOT NULL DEFAULT '',
-    disableAdsVersions TEXT NOT NULL DEFAULT '',
-    delayInAds INTEGER NOT NULL DEFAULT 0,
-    adsNetworkPriority INTEGER NOT NULL DEFAULT 0
-);
-CREATE TABLE IF NOT EXISTS gamesdata (
-    sno INTEGER PRIMARY KEY,
-    packageName TEXT NOT NULL UNIQUE,
-    appStoreId TEXT NOT NULL DEFAULT ''
-);
-CREATE TABLE IF NOT EXISTS images (
-    folder TEXT NOT NULL,
-    packageId TEXT NOT NULL,
-    data BYTEA NOT NULL,
-    PRIMARY KEY (folder, packageId)
-);
-CREATE TABLE IF NOT EXISTS remote_config (
-    packageId TEXT NOT NULL,
-    key TEXT NOT NULL,
-    value INTEGER NOT NULL,
-    position INTEGER NOT NULL DEFAULT 0,
-    PRIMARY KEY (packageId, key)
-);
-CREATE TABLE IF NOT EXISTS players (
-    playerId TEXT PRIMARY KEY,
-    accessToken TEXT NOT NULL UNIQUE,
-    createdAt BIGINT NOT NULL,
-    fetchedAt BIGINT
-);
-CREATE INDEX IF NOT EXISTS players_unfetched ON players (createdAt) WHERE fetchedAt IS NULL;
-)sql";
 
 constexpr auto PoolWait = std::chrono::seconds(10);
 
@@ -212,6 +172,14 @@ struct PostgresDatabase::Impl {
         return Plain(*c.operator->(), "COMMIT");
     }
 
+    // Raises the answer version; in the transaction of the write that changed an answer.
+    static eng::Result<void> BumpAnswerVersion(Connection& c) {
+        JJ_TRY(Checked(
+            Run(c, "bump_answer_version", "UPDATE answer_version SET version = version + 1 WHERE id = 1", {}),
+            c));
+        return {};
+    }
+
     // One statement on any free connection.
     eng::Result<PgResult> Query(const char* name, const char* sql, const std::vector<Param>& params,
                                 bool binaryResult = false) {
@@ -242,33 +210,37 @@ eng::Result<std::unique_ptr<Database>> PostgresDatabase::Open(const std::string&
     Connection& first = *state->all.front();
     PgResult quiet(PQexec(first.conn, "SET client_min_messages = warning"));
     eng::Result<void> created = Impl::Plain(first, "BEGIN");
-    if (created) created = Impl::Plain(first, Schema);
+    // Under an advisory lock, so that processes starting together do not collide.
+    std::string schema = "SELECT pg_advisory_xact_lock(7305123);\n" + CreateTablesSql(SqlDialect::Postgres) +
+                         FinishSchemaSql();
+    if (created) created = Impl::Plain(first, schema.c_str());
     if (created) created = Impl::Plain(first, "COMMIT");
     if (!created) return eng::Error{"cannot create tables in PostgreSQL: " + created.error().message};
     return std::unique_ptr<Database>(new PostgresDatabase(std::move(state)));
 }
 
-std::optional<SettingsRecord> PostgresDatabase::FindSettings(const std::string& packageName) {
-    auto q =
+eng::Result<std::optional<SettingsRecord>> PostgresDatabase::FindSettings(const std::string& packageName) {
+    JJ_TRY_SET(
+        PgResult q,
         impl->Query("find_settings",
                     "SELECT sno, adsVisibility, packageName, bigAd, smallAd, featureAd, exitAd, moregamesAd, "
                     "disableAdsVersions, delayInAds, adsNetworkPriority FROM basicsettings "
                     "WHERE packageName = $1",
-                    {packageName});
-    if (!q || q->Rows() == 0) return std::nullopt;
+                    {packageName}));
+    if (q.Rows() == 0) return std::optional<SettingsRecord>();
     SettingsRecord r;
-    r.sno = q->Int(0, 0);
-    r.adsVisibility = q->Int(0, 1);
-    r.packageName = q->Text(0, 2);
-    r.bigAd = q->Text(0, 3);
-    r.smallAd = q->Text(0, 4);
-    r.featureAd = q->Text(0, 5);
-    r.exitAd = q->Text(0, 6);
-    r.moregamesAd = q->Text(0, 7);
-    r.disableAdsVersions = q->Text(0, 8);
-    r.delayInAds = q->Int(0, 9);
-    r.adsNetworkPriority = q->Int(0, 10);
-    return r;
+    r.sno = q.Int(0, 0);
+    r.adsVisibility = q.Int(0, 1);
+    r.packageName = q.Text(0, 2);
+    r.bigAd = q.Text(0, 3);
+    r.smallAd = q.Text(0, 4);
+    r.featureAd = q.Text(0, 5);
+    r.exitAd = q.Text(0, 6);
+    r.moregamesAd = q.Text(0, 7);
+    r.disableAdsVersions = q.Text(0, 8);
+    r.delayInAds = q.Int(0, 9);
+    r.adsNetworkPriority = q.Int(0, 10);
+    return std::optional<SettingsRecord>(std::move(r));
 }
 
 eng::Result<void> PostgresDatabase::UpsertSettings(SettingsRecord& record) {
@@ -290,22 +262,30 @@ eng::Result<void> PostgresDatabase::UpsertSettings(SettingsRecord& record) {
              record.adsNetworkPriority});
         if (!q.Ok() || q.Rows() != 1) return eng::Error{q.Error(c.conn)};
         record.sno = q.Int(0, 0);
-        return {};
+        return Impl::BumpAnswerVersion(c);
     });
 }
 
 eng::Result<bool> PostgresDatabase::DeleteSettings(const std::string& packageName) {
-    JJ_TRY_SET(PgResult q, impl->Query("delete_settings", "DELETE FROM basicsettings WHERE packageName = $1",
-                                       {packageName}));
-    return q.Affected() > 0;
+    bool deleted = false;
+    eng::Result<void> done = impl->InTransaction([&](Connection& c) -> eng::Result<void> {
+        JJ_TRY_SET(PgResult q,
+                   Impl::Checked(Impl::Run(c, "delete_settings",
+                                           "DELETE FROM basicsettings WHERE packageName = $1", {packageName}),
+                                 c));
+        deleted = q.Affected() > 0;
+        return Impl::BumpAnswerVersion(c);
+    });
+    JJ_TRY(std::move(done));
+    return deleted;
 }
 
-std::vector<GameRow> PostgresDatabase::Games() {
-    auto q = impl->Query("games", "SELECT sno, packageName, appStoreId FROM gamesdata ORDER BY sno", {});
+eng::Result<std::vector<GameRow>> PostgresDatabase::Games() {
+    JJ_TRY_SET(PgResult q,
+               impl->Query("games", "SELECT sno, packageName, appStoreId FROM gamesdata ORDER BY sno", {}));
     std::vector<GameRow> rows;
-    if (!q) return rows;
-    for (int i = 0; i < q->Rows(); ++i)
-        rows.push_back({q->Int(i, 0), q->Text(i, 1), q->Text(i, 2)});
+    for (int i = 0; i < q.Rows(); ++i)
+        rows.push_back({q.Int(i, 0), q.Text(i, 1), q.Text(i, 2)});
     return rows;
 }
 
@@ -329,7 +309,7 @@ eng::Result<void> PostgresDatabase::ReplaceGames(const std::vector<GameRow>& row
                 JJ_TRY(Impl::Checked(std::move(q), c));
             }
         }
-        return {};
+        return Impl::BumpAnswerVersion(c);
     });
 }
 
@@ -343,16 +323,17 @@ eng::Result<void> PostgresDatabase::UpsertGame(const GameRow& row) {
                       "ON CONFLICT (packageName) DO UPDATE SET appStoreId = EXCLUDED.appStoreId",
                       {row.packageName, row.appStoreId}),
             c));
-        return {};
+        return Impl::BumpAnswerVersion(c);
     });
 }
 
-std::optional<std::string> PostgresDatabase::FindImage(const std::string& folder,
-                                                       const std::string& packageId) {
-    auto q = impl->Query("find_image", "SELECT data FROM images WHERE folder = $1 AND packageId = $2",
-                         {folder, packageId}, true);
-    if (!q || q->Rows() == 0) return std::nullopt;
-    return q->Text(0, 0);
+eng::Result<std::optional<std::string>> PostgresDatabase::FindImage(const std::string& folder,
+                                                                    const std::string& packageId) {
+    JJ_TRY_SET(PgResult q,
+               impl->Query("find_image", "SELECT data FROM images WHERE folder = $1 AND packageId = $2",
+                           {folder, packageId}, true));
+    if (q.Rows() == 0) return std::optional<std::string>();
+    return std::optional<std::string>(q.Text(0, 0));
 }
 
 eng::Result<void> PostgresDatabase::PutImage(const std::string& folder, const std::string& packageId,
@@ -371,18 +352,19 @@ eng::Result<bool> PostgresDatabase::DeleteImage(const std::string& folder, const
     return q.Affected() > 0;
 }
 
-RemoteConfigValues PostgresDatabase::RemoteConfig(const std::string& packageId) {
+eng::Result<RemoteConfigValues> PostgresDatabase::RemoteConfig(const std::string& packageId) {
     // The package's own rows sort before the default's; only the first owner's rows are used.
-    auto q =
+    JJ_TRY_SET(
+        PgResult q,
         impl->Query("remote_config",
                     "SELECT packageId, key, value FROM remote_config WHERE packageId = $1 OR packageId = $2 "
                     "ORDER BY packageId <> $1, position, key",
-                    {packageId, DefaultConfigPackage});
+                    {packageId, DefaultConfigPackage}));
     RemoteConfigValues values;
-    if (!q || q->Rows() == 0) return values;
-    std::string owner = q->Text(0, 0);
-    for (int i = 0; i < q->Rows() && q->Text(i, 0) == owner; ++i)
-        values.emplace_back(q->Text(i, 1), q->Int(i, 2) != 0);
+    if (q.Rows() == 0) return values;
+    std::string owner = q.Text(0, 0);
+    for (int i = 0; i < q.Rows() && q.Text(i, 0) == owner; ++i)
+        values.emplace_back(q.Text(i, 1), q.Int(i, 2) != 0);
     return values;
 }
 
@@ -413,18 +395,20 @@ eng::Result<void> PostgresDatabase::AddPlayer(const std::string& playerId, const
     return {};
 }
 
-std::optional<std::string> PostgresDatabase::PlayerForToken(const std::string& accessToken, long long now) {
-    auto q = impl->Query("player_for_token", "SELECT playerId, fetchedAt FROM players WHERE accessToken = $1",
-                         {accessToken});
-    if (!q || q->Rows() == 0) return std::nullopt;
-    std::string playerId = q->Text(0, 0);
-    if (q->IsNull(0, 1)) {
+eng::Result<std::optional<std::string>> PostgresDatabase::PlayerForToken(const std::string& accessToken,
+                                                                         long long now) {
+    JJ_TRY_SET(PgResult q,
+               impl->Query("player_for_token",
+                           "SELECT playerId, fetchedAt FROM players WHERE accessToken = $1", {accessToken}));
+    if (q.Rows() == 0) return std::optional<std::string>();
+    std::string playerId = q.Text(0, 0);
+    if (q.IsNull(0, 1)) {
         // A player that cannot be marked is still signed in; the purge may take it later.
         (void)impl->Query("mark_fetched",
                           "UPDATE players SET fetchedAt = $1 WHERE playerId = $2 AND fetchedAt IS NULL",
                           {now, playerId});
     }
-    return playerId;
+    return std::optional<std::string>(playerId);
 }
 
 eng::Result<long long> PostgresDatabase::PurgeUnfetchedPlayers(long long cutoff) {
@@ -432,6 +416,13 @@ eng::Result<long long> PostgresDatabase::PurgeUnfetchedPlayers(long long cutoff)
                impl->Query("purge_players", "DELETE FROM players WHERE fetchedAt IS NULL AND createdAt < $1",
                            {cutoff}));
     return q.Affected();
+}
+
+eng::Result<long long> PostgresDatabase::AnswerVersion() {
+    JJ_TRY_SET(PgResult q,
+               impl->Query("answer_version", "SELECT version FROM answer_version WHERE id = 1", {}));
+    if (q.Rows() != 1) return eng::Error{"the answer version row is missing"};
+    return std::atoll(q.Text(0, 0).c_str());
 }
 
 } // namespace jjserver

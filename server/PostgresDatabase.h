@@ -19,23 +19,26 @@ public:
     static eng::Result<std::unique_ptr<Database>> Open(const std::string& uri, int poolSize);
     ~PostgresDatabase() override;
 
-    std::optional<SettingsRecord> FindSettings(const std::string& packageName) override;
+    eng::Result<std::optional<SettingsRecord>> FindSettings(const std::string& packageName) override;
     eng::Result<void> UpsertSettings(SettingsRecord& record) override;
     eng::Result<bool> DeleteSettings(const std::string& packageName) override;
-    std::vector<GameRow> Games() override;
+    eng::Result<std::vector<GameRow>> Games() override;
     eng::Result<void> ReplaceGames(const std::vector<GameRow>& rows) override;
     eng::Result<void> UpsertGame(const GameRow& row) override;
-    std::optional<std::string> FindImage(const std::string& folder, const std::string& packageId) override;
+    eng::Result<std::optional<std::string>> FindImage(const std::string& folder,
+                                                      const std::string& packageId) override;
     eng::Result<void> PutImage(const std::string& folder, const std::string& packageId,
                                const std::string& bytes) override;
     eng::Result<bool> DeleteImage(const std::string& folder, const std::string& packageId) override;
-    RemoteConfigValues RemoteConfig(const std::string& packageId) override;
+    eng::Result<RemoteConfigValues> RemoteConfig(const std::string& packageId) override;
     eng::Result<void> ReplaceRemoteConfig(const std::string& packageId,
                                           const RemoteConfigValues& values) override;
     eng::Result<void> AddPlayer(const std::string& playerId, const std::string& accessToken,
                                 long long now) override;
-    std::optional<std::string> PlayerForToken(const std::string& accessToken, long long now) override;
+    eng::Result<std::optional<std::string>> PlayerForToken(const std::string& accessToken,
+                                                           long long now) override;
     eng::Result<long long> PurgeUnfetchedPlayers(long long cutoff) override;
+    eng::Result<long long> AnswerVersion() override;
 
 private:
     struct Impl;

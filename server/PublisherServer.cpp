@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "server/AdminRoutes.h"
+#include "server/AnswerCache.h"
 #include "server/CloudRoutes.h"
 #include "server/Database.h"
 #include "server/ImageRoutes.h"
@@ -41,8 +42,10 @@ bool IsLoopbackHost(const std::string& host) {
 
 struct PublisherServer::Impl {
     std::unique_ptr<Database> db;
+    std::unique_ptr<AnswerCache> answers;
     std::unique_ptr<ServerContext> context;
     std::unique_ptr<RateLimiter> signInLimit;
+    std::unique_ptr<RateLimiter> newPlayerLimit;
     Router router;
     std::unique_ptr<HttpServer> http;
 
@@ -73,7 +76,9 @@ eng::Result<void> PublisherServer::Start() {
     if (options.port < 0 || options.port > 65535)
         return eng::Error{"port " + std::to_string(options.port) + " is outside 0-65535"};
     auto next = std::make_unique<Impl>();
-    JJ_TRY_SET(next->db, Database::Open(options.dbPath, options.dbPool));
+    int threads = options.threads > 0 ? options.threads : DefaultServingThreads();
+    int pool = options.dbPool > 0 ? options.dbPool : threads;
+    JJ_TRY_SET(next->db, Database::Open(options.dbPath, pool));
     if (options.seedDemo)
         if (auto seeded = SeedDemo(*next->db, options.demoPackage); !seeded)
             return eng::Error{"demo data not written: " + seeded.error().message};
@@ -85,28 +90,41 @@ eng::Result<void> PublisherServer::Start() {
     }
     next->signInLimit =
         std::make_unique<RateLimiter>(options.signInPerMinute, options.signInBurst, options.clock);
+    // One bucket for everybody.
+    next->newPlayerLimit = std::make_unique<RateLimiter>(options.newPlayersPerMinute,
+                                                         options.newPlayersPerMinute, options.clock, 1);
+    next->answers = std::make_unique<AnswerCache>(*next->db, options.clock);
     next->context.reset(new ServerContext{*next->db, options.imagesDir, options.adminToken,
-                                          next->signInLimit.get(), options.trustProxy});
+                                          next->signInLimit.get(), options.trustProxy, next->answers.get(),
+                                          next->newPlayerLimit.get()});
 
     AddSettingsRoutes(next->router, *next->context);
     AddMoreGamesRoutes(next->router, *next->context);
     AddImageRoutes(next->router, *next->context);
     AddCloudRoutes(next->router, *next->context);
     AddAdminRoutes(next->router, *next->context);
-    next->router.Add("GET", "/health", [](const HttpRequest&, HttpResponse& res) {
+    Database& db = *next->db;
+    next->router.Add("GET", "/health", [&db](const HttpRequest&, HttpResponse& res) {
+        if (!db.AnswerVersion()) return SendUnavailable(res);
         SendJson(res, 200, {{"ok", true}});
     });
 
     HttpServer::Config config;
     config.host = options.host;
     config.port = options.port;
-    config.threads = options.threads;
+    config.threads = threads;
     config.limits = options.limits;
+    // Behind a proxy every connection comes from it; the proxy caps them per client instead.
+    if (options.trustProxy) config.limits.maxConnectionsPerClient = 0;
+    config.blockingThreads = pool;
     ServerContext& context = *next->context;
     const Router& router = next->router;
     // Admin requests are checked before their body is read, whatever the method or path below /admin/.
     config.headCheck = [&context](const HttpRequest& req, HttpResponse& res) {
         return !IsAdminPath(req.path) || AdminAllowed(context, req, res);
+    };
+    config.quickHandler = [&router](HttpRequest& req, HttpResponse& res) {
+        return router.DispatchQuick(req, res);
     };
     config.handler = [&router](HttpRequest& req, HttpResponse& res) {
         if (router.Dispatch(req, res)) return;
@@ -125,8 +143,9 @@ eng::Result<void> PublisherServer::Start() {
     if (options.purgeAfterSeconds > 0) {
         Impl* state = next.get();
         long long age = options.purgeAfterSeconds;
-        // Often enough that nothing lives much past its age, rarely enough to cost nothing.
-        auto interval = std::chrono::seconds(std::clamp(age / 10, 1LL, 600LL));
+        // Often enough that nothing lives much past its age (so the table holds at most the new-player
+        // budget times the age and a minute), rarely enough to cost nothing.
+        auto interval = std::chrono::seconds(std::clamp(age / 10, 1LL, 60LL));
         state->purger = std::thread([state, age, interval] {
             std::unique_lock guard(state->purgeLock);
             while (!state->purgeWake.wait_for(guard, interval, [state] { return state->stopping; })) {

@@ -14,9 +14,11 @@ struct ServerOptions {
     std::string host = "127.0.0.1";
     int port = 8787;                 // 0 picks a free port
     std::string dbPath = ":memory:"; // SQLite file or ":memory:", or a postgresql:// connection URI
-    int dbPool = 8;                  // PostgreSQL connections held open
-    std::string imagesDir;           // empty: pictures only from the database
-    std::string adminToken;          // empty: admin endpoints answer 403
+    // Database connections held open (PostgreSQL) and threads that run the requests which need the
+    // database; 0: as many as serving threads.
+    int dbPool = 0;
+    std::string imagesDir;  // empty: pictures only from the database
+    std::string adminToken; // empty: admin endpoints answer 403
     bool seedDemo = false;
     std::string demoPackage = DefaultDemoPackage;
     bool logRequests = true; // one "METHOD PATH STATUS" line per request on stderr; never headers or bodies
@@ -26,12 +28,16 @@ struct ServerOptions {
     // (0: no limit). Beyond it: 429 with Retry-After.
     int signInPerMinute = 30;
     int signInBurst = 30;
+    // New players per minute from every address together (a burst of as many), so that sign-ins from
+    // many networks cannot grow the players table faster than the purge empties it (0: no limit).
+    int newPlayersPerMinute = 600;
     // Players that never fetched the remote configuration are deleted once older than this (0: kept).
     long long purgeAfterSeconds = 24 * 3600;
     // Take the client address from X-Real-IP (for the sign-in limit). Only behind a proxy of your own
     // that sets it; otherwise any client could claim any address.
     bool trustProxy = false;
-    // The clock of the sign-in limit; tests drive it. Null: the steady clock.
+    // The clock of the sign-in limit and of the answer cache's version checks; tests drive it. Null: the
+    // steady clock.
     std::function<std::chrono::steady_clock::time_point()> clock;
 };
 

@@ -25,7 +25,45 @@ void SendError(HttpResponse& res, int status, std::string_view message) {
     SendJson(res, status, nlohmann::ordered_json{{"error", std::string(message)}});
 }
 
+void SendUnavailable(HttpResponse& res) {
+    res.SetHeader("Retry-After", "1");
+    SendError(res, 503, "the database cannot be reached; retry shortly");
+}
+
+bool JsonDepthWithin(std::string_view text, int maxDepth) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
 std::optional<nlohmann::json> ParseJsonBody(const HttpRequest& req, HttpResponse& res) {
+    if (!JsonDepthWithin(req.body, MaxJsonDepth)) {
+        SendError(res, 400, "request body nests deeper than " + std::to_string(MaxJsonDepth) + " levels");
+        return std::nullopt;
+    }
+    if (req.body.size() > MaxJsonBodyBytes) {
+        SendError(res, 413,
+                  "a JSON request body may hold at most " + std::to_string(MaxJsonBodyBytes) + " bytes");
+        return std::nullopt;
+    }
     auto parsed = nlohmann::json::parse(req.body, nullptr, false);
     if (parsed.is_discarded()) {
         SendError(res, 400,

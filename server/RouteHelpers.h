@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "server/AnswerCache.h"
 #include "server/Database.h"
 #include "server/HttpTypes.h"
 #include "server/RateLimiter.h"
@@ -16,10 +17,12 @@ namespace jjserver {
 // What every route needs; owned by PublisherServer and alive as long as its routes are served.
 struct ServerContext {
     Database& db;
-    std::string imagesDir;              // empty: pictures only from the database
-    std::string adminToken;             // empty: admin endpoints disabled
-    RateLimiter* signInLimit = nullptr; // null: no limit
-    bool trustProxy = false;            // client address from X-Real-IP
+    std::string imagesDir;                 // empty: pictures only from the database
+    std::string adminToken;                // empty: admin endpoints disabled
+    RateLimiter* signInLimit = nullptr;    // null: no limit
+    bool trustProxy = false;               // client address from X-Real-IP
+    AnswerCache* answers = nullptr;        // the settings and more-games answers; null: built every time
+    RateLimiter* newPlayerLimit = nullptr; // sign-ins from every address together; null: no limit
 };
 
 // The address a request counts under: the peer, or X-Real-IP when the proxy in front is trusted.
@@ -29,7 +32,21 @@ void SendJson(HttpResponse& res, int status, const nlohmann::ordered_json& body)
 // {"error": message}
 void SendError(HttpResponse& res, int status, std::string_view message);
 
-// Parses a body that must hold one JSON value; answers 400 and returns nullopt otherwise.
+// 503 with Retry-After: the database could not be read or written (unreachable, or refused for now).
+// What it said stays out of the answer.
+void SendUnavailable(HttpResponse& res);
+
+// What a JSON body may hold, checked before it is parsed: a parsed value costs many times its text, and
+// a deeply nested one a stack frame and an allocation per level.
+inline constexpr size_t MaxJsonBodyBytes = 1u << 20;
+inline constexpr int MaxJsonDepth = 64;
+
+// Whether `text` nests arrays and objects at most `maxDepth` deep (strings are skipped; the text need
+// not be valid JSON).
+bool JsonDepthWithin(std::string_view text, int maxDepth);
+
+// Parses a body that must hold one JSON value within the limits above; answers 400 (413 when too large)
+// and returns nullopt otherwise.
 std::optional<nlohmann::json> ParseJsonBody(const HttpRequest& req, HttpResponse& res);
 
 // The value of a posted form field, from the query string or a form-encoded or multipart body.

@@ -22,8 +22,8 @@ std::vector<std::string_view> SplitPath(std::string_view path) {
 
 } // namespace
 
-void Router::Add(std::string method, const std::string& pattern, RouteHandler handler) {
-    Route route{std::move(method), {}, std::move(handler)};
+void Router::Add(std::string method, const std::string& pattern, RouteHandler handler, QuickHandler quick) {
+    Route route{std::move(method), {}, std::move(handler), std::move(quick)};
     for (std::string_view part : SplitPath(pattern)) {
         if (part.substr(0, 2) == "{}")
             route.segments.push_back({true, std::string(part.substr(2))});
@@ -57,14 +57,22 @@ bool Router::Match(const Route& route, const std::string& path, std::vector<std:
     return true;
 }
 
+const Router::Route* Router::Find(HttpRequest& req) const {
+    for (const Route& route : routes)
+        if (route.method == req.method && Match(route, req.path, req.captures)) return &route;
+    return nullptr;
+}
+
 bool Router::Dispatch(HttpRequest& req, HttpResponse& res) const {
-    for (const Route& route : routes) {
-        if (route.method != req.method) continue;
-        if (!Match(route, req.path, req.captures)) continue;
-        route.handler(req, res);
-        return true;
-    }
-    return false;
+    const Route* route = Find(req);
+    if (!route) return false;
+    route->handler(req, res);
+    return true;
+}
+
+bool Router::DispatchQuick(HttpRequest& req, HttpResponse& res) const {
+    const Route* route = Find(req);
+    return route && route->quick && route->quick(req, res);
 }
 
 } // namespace jjserver

@@ -5,25 +5,68 @@
 
 namespace jjserver {
 
-void AddSettingsRoutes(Router& router, ServerContext& context) {
-    router.Add("POST", SettingsScriptPath, [&context](const HttpRequest& req, HttpResponse& res) {
-        auto table = FormField(req, "tablename");
-        auto packageName = FormField(req, "packageName");
-        if (!table) return SendError(res, 400, "missing form field \"tablename\"");
-        if (*table != SettingsTable)
-            return SendError(res, 400,
-                             "unknown table \"" + *table + "\"; this script serves \"basicsettings\"");
-        if (!packageName) return SendError(res, 400, "missing form field \"packageName\"");
+eng::Result<AnswerCache::Answer> SettingsAnswer(Database& db, const std::string& packageName) {
+    JJ_TRY_SET(std::optional<SettingsRecord> record, db.FindSettings(packageName));
+    if (!record) return AnswerCache::Answer{"text/plain", NotFoundAnswer};
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    rows.push_back(SettingsToJson(*record));
+    HttpResponse encoded;
+    SendJson(encoded, 200, rows);
+    return AnswerCache::Answer{std::move(encoded.contentType), std::move(encoded.body)};
+}
 
-        auto record = context.db.FindSettings(*packageName);
-        if (!record) {
-            res.SetContent(NotFoundAnswer, "text/plain");
-            return;
+namespace {
+
+// The package the request asks for, or the 400 it gets.
+std::optional<std::string> RequestedPackage(const HttpRequest& req, HttpResponse& res) {
+    auto table = FormField(req, "tablename");
+    if (!table) {
+        SendError(res, 400, "missing form field \"tablename\"");
+        return std::nullopt;
+    }
+    if (*table != SettingsTable) {
+        SendError(res, 400, "unknown table \"" + *table + "\"; this script serves \"basicsettings\"");
+        return std::nullopt;
+    }
+    auto packageName = FormField(req, "packageName");
+    if (!packageName) SendError(res, 400, "missing form field \"packageName\"");
+    return packageName;
+}
+
+std::string KeyFor(const std::string& packageName) {
+    return "settings:" + packageName;
+}
+
+void Send(const AnswerCache::Answer& answer, HttpResponse& res) {
+    res.status = 200;
+    res.SetContent(answer.body, answer.contentType);
+}
+
+} // namespace
+
+void AddSettingsRoutes(Router& router, ServerContext& context) {
+    auto answer = [&context](const HttpRequest& req, HttpResponse& res) {
+        auto packageName = RequestedPackage(req, res);
+        if (!packageName) return;
+        if (!context.answers) {
+            auto made = SettingsAnswer(context.db, *packageName);
+            return made ? Send(*made, res) : SendUnavailable(res);
         }
-        nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-        rows.push_back(SettingsToJson(*record));
-        SendJson(res, 200, rows);
-    });
+        auto kept = context.answers->Get(KeyFor(*packageName),
+                                         [&] { return SettingsAnswer(context.db, *packageName); });
+        return kept ? Send(**kept, res) : SendUnavailable(res);
+    };
+    // From the kept answers without touching the database; anything else goes the long way.
+    auto quick = [&context](const HttpRequest& req, HttpResponse& res) {
+        if (!context.answers) return false;
+        auto packageName = RequestedPackage(req, res);
+        if (!packageName) return true; // the 400 needs no database either
+        auto kept = context.answers->Fresh(KeyFor(*packageName));
+        if (!kept) return false;
+        Send(*kept, res);
+        return true;
+    };
+    router.Add("POST", SettingsScriptPath, answer, quick);
 }
 
 } // namespace jjserver

@@ -14,4 +14,7 @@ inline constexpr const char* NotFoundAnswer = "Not Found";
 // package's one row, or NotFoundAnswer.
 void AddSettingsRoutes(Router& router, ServerContext& context);
 
+// The script's answer for the package: its row as JSON, or NotFoundAnswer.
+eng::Result<AnswerCache::Answer> SettingsAnswer(Database& db, const std::string& packageName);
+
 } // namespace jjserver

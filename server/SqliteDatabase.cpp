@@ -6,63 +6,10 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "server/Schema.h"
+
 namespace jjserver {
 namespace {
-
-constexpr const char* Schema = R"sql(
-PRAGMA foreign_keys = ON;
-CREATE TABLE IF NOT EXISTS basicsettings (
-    sno INTEGER PRIMARY KEY,
-    packageName TEXT NOT NULL UNIQUE,
-    adsVisibility INTEGER NOT NULL DEFAULT 0,
-    bigAd TEXT NOT NULL DEFAULT '',
-    smallAd TEXT NOT NULL DEFAULT '',
-    featureAd TEXT NOT NULL DEFAULT '',
-    exitAd TEXT NOT NULL DEFAULT '',
-    moregamesAd TEXT NOT NULL DEFAULT '',
-    disableAdsVersions TEXT NOT NULL DEFAULT '',
-    delayInAds INTEGER NOT NULL DEFAULT 0,
-    adsNetworkPriority INTEGER NOT NULL DEFAULT 0
-);
-CREATE TABLE IF NOT EXISTS gamesdata (
-    sno INTEGER PRIMARY KEY,
-    packageName TEXT NOT NULL UNIQUE,
-    appStoreId TEXT NOT NULL DEFAULT ''
-);
-CREATE TABLE IF NOT EXISTS images (
-    folder TEXT NOT NULL,
-    packageId TEXT NOT NULL,
-    data BLOB NOT NULL,
-    PRIMARY KEY (folder, packageId)
-);
-CREATE TABLE IF NOT EXISTS remote_config (
-    packageId TEXT NOT NULL,
-    key TEXT NOT NULL,
-    value INTEGER NOT NULL,
-    position INTEGER NOT NULL DEFAULT 0,
-    PRIMARY KEY (packageId, key)
-);
-CREATE TABLE IF NOT EXISTS players (
-    playerId TEXT PRIMARY KEY,
-    accessToken TEXT NOT NULL UNIQUE,
-    createdAt INTEGER NOT NULL,
-    fetchedAt INTEGER
-);
-)sql";
-
-// Columns added since the first version, for files made by it.
-struct AddedColumn {
-    const char* table;
-    const char* column;
-    const char* definition;
-};
-constexpr AddedColumn AddedColumns[] = {
-    {"remote_config", "position", "position INTEGER NOT NULL DEFAULT 0"},
-    {"players", "fetchedAt", "fetchedAt INTEGER"},
-};
-
-constexpr const char* Indexes =
-    "CREATE INDEX IF NOT EXISTS players_unfetched ON players (createdAt) WHERE fetchedAt IS NULL;";
 
 eng::Result<void> Exec(sqlite3* db, const char* sql) {
     char* message = nullptr;
@@ -108,6 +55,13 @@ public:
     }
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int Step() { return stmt ? sqlite3_step(stmt) : SQLITE_ERROR; }
+    // True with a row to read, false past the last one; an Error when the step failed.
+    eng::Result<bool> Next() {
+        int rc = Step();
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        return eng::Error{sqlite3_errmsg(db)};
+    }
     eng::Result<void> Run() {
         int rc = Step();
         if (rc == SQLITE_DONE || rc == SQLITE_ROW) return {};
@@ -153,6 +107,18 @@ struct SqliteDatabase::Impl {
         return Exec(db, "COMMIT");
     }
 
+    // Raises the answer version; in the transaction of the write that changed an answer.
+    eng::Result<void> BumpAnswerVersion() {
+        Statement q(*this, "UPDATE answer_version SET version = version + 1 WHERE id = 1");
+        return q.Run();
+    }
+    eng::Result<long long> AnswerVersion() {
+        Statement q(*this, "SELECT version FROM answer_version WHERE id = 1");
+        JJ_TRY_SET(bool found, q.Next());
+        if (!found) return eng::Error{"the answer version row is missing"};
+        return q.Int64(0);
+    }
+
     bool HasColumn(const char* table, const char* column) {
         Statement q(*this, "SELECT 1 FROM pragma_table_info(?) WHERE name = ?");
         q.Bind(1, std::string(table)).Bind(2, std::string(column));
@@ -171,27 +137,30 @@ eng::Result<std::unique_ptr<Database>> SqliteDatabase::Open(const std::string& p
                           "\": " + (state->db ? sqlite3_errmsg(state->db) : "out of memory")};
     sqlite3_busy_timeout(state->db, 5000);
     (void)Exec(state->db, "PRAGMA journal_mode = WAL"); // refused for ":memory:", which is fine
-    if (auto created = Exec(state->db, Schema); !created)
+    std::string tables = "PRAGMA foreign_keys = ON;\n" + CreateTablesSql(SqlDialect::Sqlite);
+    if (auto created = Exec(state->db, tables.c_str()); !created)
         return eng::Error{"cannot create tables in \"" + path + "\": " + created.error().message};
-    for (const auto& added : AddedColumns) {
+    for (const auto& added : AddedColumns()) {
         if (state->HasColumn(added.table, added.column)) continue;
-        std::string sql = std::string("ALTER TABLE ") + added.table + " ADD COLUMN " + added.definition;
+        std::string sql = std::string("ALTER TABLE ") + added.table + " ADD COLUMN " +
+                          ColumnDefinition(*FindColumn(added.table, added.column), SqlDialect::Sqlite);
         if (auto altered = Exec(state->db, sql.c_str()); !altered)
             return eng::Error{"cannot add column " + std::string(added.column) + " in \"" + path +
                               "\": " + altered.error().message};
     }
-    if (auto indexed = Exec(state->db, Indexes); !indexed)
+    if (auto indexed = Exec(state->db, FinishSchemaSql().c_str()); !indexed)
         return eng::Error{"cannot create indexes in \"" + path + "\": " + indexed.error().message};
     return std::unique_ptr<Database>(new SqliteDatabase(std::move(state)));
 }
 
-std::optional<SettingsRecord> SqliteDatabase::FindSettings(const std::string& packageName) {
+eng::Result<std::optional<SettingsRecord>> SqliteDatabase::FindSettings(const std::string& packageName) {
     std::lock_guard guard(impl->lock);
     Statement q(
         *impl, "SELECT sno, adsVisibility, packageName, bigAd, smallAd, featureAd, exitAd, moregamesAd, "
                "disableAdsVersions, delayInAds, adsNetworkPriority FROM basicsettings WHERE packageName = ?");
     q.Bind(1, packageName);
-    if (q.Step() != SQLITE_ROW) return std::nullopt;
+    JJ_TRY_SET(bool found, q.Next());
+    if (!found) return std::optional<SettingsRecord>();
     SettingsRecord r;
     r.sno = q.Int(0);
     r.adsVisibility = q.Int(1);
@@ -204,12 +173,12 @@ std::optional<SettingsRecord> SqliteDatabase::FindSettings(const std::string& pa
     r.disableAdsVersions = q.Text(8);
     r.delayInAds = q.Int(9);
     r.adsNetworkPriority = q.Int(10);
-    return r;
+    return std::optional<SettingsRecord>(std::move(r));
 }
 
 eng::Result<void> SqliteDatabase::UpsertSettings(SettingsRecord& record) {
     std::lock_guard guard(impl->lock);
-    {
+    return impl->InTransaction([&]() -> eng::Result<void> {
         Statement q(
             *impl,
             "INSERT INTO basicsettings (packageName, adsVisibility, bigAd, smallAd, featureAd, exitAd, "
@@ -227,27 +196,37 @@ eng::Result<void> SqliteDatabase::UpsertSettings(SettingsRecord& record) {
         q.Bind(5, record.featureAd).Bind(6, record.exitAd).Bind(7, record.moregamesAd);
         q.Bind(8, record.disableAdsVersions).Bind(9, record.delayInAds).Bind(10, record.adsNetworkPriority);
         JJ_TRY(q.Run());
-    }
-    Statement id(*impl, "SELECT sno FROM basicsettings WHERE packageName = ?");
-    id.Bind(1, record.packageName);
-    if (id.Step() == SQLITE_ROW) record.sno = id.Int(0);
-    return {};
+        Statement id(*impl, "SELECT sno FROM basicsettings WHERE packageName = ?");
+        id.Bind(1, record.packageName);
+        JJ_TRY_SET(bool found, id.Next());
+        if (found) record.sno = id.Int(0);
+        return impl->BumpAnswerVersion();
+    });
 }
 
 eng::Result<bool> SqliteDatabase::DeleteSettings(const std::string& packageName) {
     std::lock_guard guard(impl->lock);
-    Statement q(*impl, "DELETE FROM basicsettings WHERE packageName = ?");
-    q.Bind(1, packageName);
-    JJ_TRY(q.Run());
-    return sqlite3_changes(impl->db) > 0;
+    bool deleted = false;
+    eng::Result<void> done = impl->InTransaction([&]() -> eng::Result<void> {
+        Statement q(*impl, "DELETE FROM basicsettings WHERE packageName = ?");
+        q.Bind(1, packageName);
+        JJ_TRY(q.Run());
+        deleted = sqlite3_changes(impl->db) > 0;
+        return impl->BumpAnswerVersion();
+    });
+    JJ_TRY(std::move(done));
+    return deleted;
 }
 
-std::vector<GameRow> SqliteDatabase::Games() {
+eng::Result<std::vector<GameRow>> SqliteDatabase::Games() {
     std::lock_guard guard(impl->lock);
     std::vector<GameRow> rows;
     Statement q(*impl, "SELECT sno, packageName, appStoreId FROM gamesdata ORDER BY sno");
-    while (q.Step() == SQLITE_ROW)
+    while (true) {
+        JJ_TRY_SET(bool found, q.Next());
+        if (!found) break;
         rows.push_back({q.Int(0), q.Text(1), q.Text(2)});
+    }
     return rows;
 }
 
@@ -265,25 +244,29 @@ eng::Result<void> SqliteDatabase::ReplaceGames(const std::vector<GameRow>& rows)
                 JJ_TRY(q.Run());
             }
         }
-        return {};
+        return impl->BumpAnswerVersion();
     });
 }
 
 eng::Result<void> SqliteDatabase::UpsertGame(const GameRow& row) {
     std::lock_guard guard(impl->lock);
-    Statement q(*impl, "INSERT INTO gamesdata (packageName, appStoreId) VALUES (?, ?) "
-                       "ON CONFLICT(packageName) DO UPDATE SET appStoreId = excluded.appStoreId");
-    q.Bind(1, row.packageName).Bind(2, row.appStoreId);
-    return q.Run();
+    return impl->InTransaction([&]() -> eng::Result<void> {
+        Statement q(*impl, "INSERT INTO gamesdata (packageName, appStoreId) VALUES (?, ?) "
+                           "ON CONFLICT(packageName) DO UPDATE SET appStoreId = excluded.appStoreId");
+        q.Bind(1, row.packageName).Bind(2, row.appStoreId);
+        JJ_TRY(q.Run());
+        return impl->BumpAnswerVersion();
+    });
 }
 
-std::optional<std::string> SqliteDatabase::FindImage(const std::string& folder,
-                                                     const std::string& packageId) {
+eng::Result<std::optional<std::string>> SqliteDatabase::FindImage(const std::string& folder,
+                                                                  const std::string& packageId) {
     std::lock_guard guard(impl->lock);
     Statement q(*impl, "SELECT data FROM images WHERE folder = ? AND packageId = ?");
     q.Bind(1, folder).Bind(2, packageId);
-    if (q.Step() != SQLITE_ROW) return std::nullopt;
-    return q.Blob(0);
+    JJ_TRY_SET(bool found, q.Next());
+    if (!found) return std::optional<std::string>();
+    return std::optional<std::string>(q.Blob(0));
 }
 
 eng::Result<void> SqliteDatabase::PutImage(const std::string& folder, const std::string& packageId,
@@ -303,18 +286,21 @@ eng::Result<bool> SqliteDatabase::DeleteImage(const std::string& folder, const s
     return sqlite3_changes(impl->db) > 0;
 }
 
-RemoteConfigValues SqliteDatabase::RemoteConfig(const std::string& packageId) {
+eng::Result<RemoteConfigValues> SqliteDatabase::RemoteConfig(const std::string& packageId) {
     std::lock_guard guard(impl->lock);
     for (const std::string& owner : {packageId, std::string(DefaultConfigPackage)}) {
         RemoteConfigValues values;
         Statement q(*impl,
                     "SELECT key, value FROM remote_config WHERE packageId = ? ORDER BY position, rowid");
         q.Bind(1, owner);
-        while (q.Step() == SQLITE_ROW)
+        while (true) {
+            JJ_TRY_SET(bool found, q.Next());
+            if (!found) break;
             values.emplace_back(q.Text(0), q.Int(1) != 0);
+        }
         if (!values.empty()) return values;
     }
-    return {};
+    return RemoteConfigValues();
 }
 
 eng::Result<void> SqliteDatabase::ReplaceRemoteConfig(const std::string& packageId,
@@ -345,20 +331,22 @@ eng::Result<void> SqliteDatabase::AddPlayer(const std::string& playerId, const s
     return q.Run();
 }
 
-std::optional<std::string> SqliteDatabase::PlayerForToken(const std::string& accessToken, long long now) {
+eng::Result<std::optional<std::string>> SqliteDatabase::PlayerForToken(const std::string& accessToken,
+                                                                       long long now) {
     std::lock_guard guard(impl->lock);
     std::string playerId;
     {
         Statement q(*impl, "SELECT playerId, fetchedAt FROM players WHERE accessToken = ?");
         q.Bind(1, accessToken);
-        if (q.Step() != SQLITE_ROW) return std::nullopt;
+        JJ_TRY_SET(bool found, q.Next());
+        if (!found) return std::optional<std::string>();
         playerId = q.Text(0);
-        if (!q.IsNull(1)) return playerId;
+        if (!q.IsNull(1)) return std::optional<std::string>(playerId);
     }
     Statement mark(*impl, "UPDATE players SET fetchedAt = ? WHERE playerId = ? AND fetchedAt IS NULL");
     mark.Bind(1, now).Bind(2, playerId);
     (void)mark.Run(); // a player that cannot be marked is still signed in; the purge may take it later
-    return playerId;
+    return std::optional<std::string>(playerId);
 }
 
 eng::Result<long long> SqliteDatabase::PurgeUnfetchedPlayers(long long cutoff) {
@@ -367,6 +355,11 @@ eng::Result<long long> SqliteDatabase::PurgeUnfetchedPlayers(long long cutoff) {
     q.Bind(1, cutoff);
     JJ_TRY(q.Run());
     return static_cast<long long>(sqlite3_changes(impl->db));
+}
+
+eng::Result<long long> SqliteDatabase::AnswerVersion() {
+    std::lock_guard guard(impl->lock);
+    return impl->AnswerVersion();
 }
 
 } // namespace jjserver

@@ -25,8 +25,15 @@ constexpr const char* Settings = "/vexo/mobile/db/getgamesettings.php";
 // A raw loopback connection for requests no well-behaved client would send.
 class RawClient {
 public:
-    explicit RawClient(int port) {
+    // `from` is the loopback address to connect from (any of 127.0.0.0/8 is this machine).
+    explicit RawClient(int port, const char* from = nullptr) {
         fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (from) {
+            sockaddr_in local{};
+            local.sin_family = AF_INET;
+            ::inet_pton(AF_INET, from, &local.sin_addr);
+            ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
+        }
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_port = htons(static_cast<uint16_t>(port));
@@ -209,6 +216,7 @@ protected:
     jjserver::ServerOptions FirstOptions() override {
         auto options = Options();
         options.limits.headerTimeout = std::chrono::milliseconds(1500);
+        options.limits.readTimeout = std::chrono::milliseconds(1500);
         return options;
     }
 };
@@ -238,11 +246,99 @@ TEST_P(ServerSlowClients, TwoHundredSlowClientsStarveNobodyAndAreCutOffAtTheHead
     for (auto& attacker : slow) {
         std::string answer = attacker->ReadUntilClosed(std::chrono::seconds(5));
         if (attacker->closedByServer) ++cutOff;
-        if (!answer.empty()) {
-            EXPECT_EQ(StatusOf(answer), 408);
-        }
+        EXPECT_EQ(StatusOf(answer), 408) << answer.substr(0, 100); // answered before the close
     }
     EXPECT_EQ(cutOff, 200);
+}
+
+TEST_P(ServerSlowClients, ABodyThatStopsComingGets408) {
+    RawClient attacker(server->Port());
+    ASSERT_TRUE(attacker.Send(std::string("POST ") + Settings +
+                              " HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                              "Content-Length: 100\r\n\r\ntablename="));
+    std::string answer = attacker.ReadUntilClosed(std::chrono::seconds(5));
+    EXPECT_EQ(StatusOf(answer), 408) << answer.substr(0, 100);
+    EXPECT_TRUE(attacker.closedByServer);
+}
+
+// Small connection limits, so that one client can reach them in a test.
+class ServerConnectionLimits : public ServerTest {
+protected:
+    jjserver::ServerOptions FirstOptions() override {
+        auto options = Options();
+        options.limits.maxConnections = 300;
+        options.limits.maxConnectionsPerClient = 100;
+        options.limits.busyConnections = 150;
+        options.limits.idleTimeoutWhenBusy = std::chrono::milliseconds(300);
+        return options;
+    }
+};
+
+TEST_P(ServerConnectionLimits, OneClientHoldingIdleConnectionsLocksNobodyElseOut) {
+    std::vector<std::unique_ptr<RawClient>> held;
+    for (int i = 0; i < 120; ++i) {
+        held.push_back(std::make_unique<RawClient>(server->Port(), "127.0.0.1"));
+        ASSERT_TRUE(held.back()->connected);
+    }
+    // Past its cap the client's connections are closed at once.
+    int refused = 0;
+    for (auto& connection : held) {
+        connection->Send("GET /health HTTP/1.1\r\nHost: x\r\n\r\n");
+        std::string answer = connection->ReadUntilClosed(std::chrono::milliseconds(100));
+        if (answer.empty() && connection->closedByServer) ++refused;
+    }
+    EXPECT_EQ(refused, 20);
+    RawClient other(server->Port(), "127.0.0.2");
+    ASSERT_TRUE(other.Send("GET /health HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"));
+    EXPECT_EQ(StatusOf(other.ReadUntilClosed(std::chrono::seconds(3))), 200);
+}
+
+TEST_P(ServerConnectionLimits, IdleKeepAliveConnectionsAreClosedSoonWhileTheServerIsBusy) {
+    // 200 idle connections from two clients: past the busy mark, far below the head timeout of 10 s.
+    std::vector<std::unique_ptr<RawClient>> idle;
+    for (const char* from : {"127.0.0.3", "127.0.0.4"})
+        for (int i = 0; i < 100; ++i) {
+            idle.push_back(std::make_unique<RawClient>(server->Port(), from));
+            ASSERT_TRUE(idle.back()->connected);
+        }
+    // Closed until the server is no longer busy: at least the 50 past the mark, within a few idle spans.
+    auto deadline = Clock::now() + std::chrono::seconds(3);
+    int closed = 0;
+    for (auto& connection : idle) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        connection->ReadUntilClosed(std::max(left, std::chrono::milliseconds(1)));
+        closed += connection->closedByServer;
+    }
+    EXPECT_GE(closed, 50);
+    RawClient asking(server->Port(), "127.0.0.6");
+    ASSERT_TRUE(asking.Send("GET /health HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"));
+    EXPECT_EQ(StatusOf(asking.ReadUntilClosed(std::chrono::seconds(3))), 200);
+    // Once it is no longer busy, an idle connection keeps its full time.
+    idle.clear();
+    RawClient quiet(server->Port(), "127.0.0.5");
+    quiet.ReadUntilClosed(std::chrono::seconds(1));
+    EXPECT_FALSE(quiet.closedByServer);
+}
+
+TEST_P(ServerAttacks, ADeeplyNestedJsonBodyIsRefusedBeforeItIsParsed) {
+    std::string nested(16u << 20, '[');
+    for (const std::string& head :
+         {std::string("POST /cloud/auth/anonymous HTTP/1.1\r\nHost: x\r\n"),
+          std::string("PUT /admin/settings HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer ") +
+              jjtest::TestAdminToken + "\r\n"}) {
+        ResetPeakMemory();
+        long before = PeakMemoryMiB();
+        RawClient attacker(server->Port());
+        ASSERT_TRUE(attacker.Send(head + "Content-Type: application/json\r\nContent-Length: " +
+                                  std::to_string(nested.size()) + "\r\nConnection: close\r\n\r\n"));
+        ASSERT_TRUE(attacker.Send(nested));
+        std::string answer = attacker.ReadUntilClosed(std::chrono::seconds(10));
+        EXPECT_EQ(StatusOf(answer), 400) << answer.substr(0, 200);
+        EXPECT_NE(answer.find("nests deeper"), std::string::npos);
+        // The body itself and its copies; nothing per level.
+        EXPECT_LT(PeakMemoryMiB() - before, 64) << head;
+    }
+    EXPECT_EQ(client->Get("/health")->status, 200);
 }
 
 TEST_P(ServerAttacks, OversizedOrTooManyHeadersAre431) {
@@ -311,6 +407,8 @@ TEST_P(ServerAttacks, AClientThatAsksToContinueGetsTheGoAheadBeforeSendingItsBod
 // The HTTP layer is the same whatever the store; SQLite is enough here.
 INSTANTIATE_TEST_SUITE_P(Store, ServerAttacks, ::testing::Values(jjtest::Store::Sqlite), jjtest::StoreName);
 INSTANTIATE_TEST_SUITE_P(Store, ServerSlowClients, ::testing::Values(jjtest::Store::Sqlite),
+                         jjtest::StoreName);
+INSTANTIATE_TEST_SUITE_P(Store, ServerConnectionLimits, ::testing::Values(jjtest::Store::Sqlite),
                          jjtest::StoreName);
 
 } // namespace

@@ -132,6 +132,7 @@ protected:
         options.signInPerMinute = 60; // one a second
         options.signInBurst = 5;
         options.trustProxy = trustProxy;
+        options.newPlayersPerMinute = newPlayersPerMinute;
         options.clock = [this] { return now; };
         return options;
     }
@@ -147,6 +148,7 @@ protected:
         return res->status;
     }
     bool trustProxy = false;
+    int newPlayersPerMinute = 600;
     std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
 };
 
@@ -183,6 +185,22 @@ TEST_P(ServerSignInLimit, BehindATrustedProxyEachClientAddressHasItsOwnBucket) {
     EXPECT_EQ(SignInStatus("2001:db8:1:3::1"), 200);
 }
 
+TEST_P(ServerSignInLimit, SignInsFromManyNetworksShareOneBudgetOfNewPlayers) {
+    trustProxy = true;
+    newPlayersPerMinute = 20;
+    StartServer(FirstOptions());
+    // One sign-in from each of 60 /64 networks: the first 20 make players, the rest wait.
+    int made = 0;
+    std::string retryAfter;
+    for (int i = 0; i < 60; ++i)
+        made += SignInStatus("2001:db8:" + std::to_string(i) + "::1", &retryAfter) == 200;
+    EXPECT_EQ(made, 20);
+    EXPECT_EQ(retryAfter, "3"); // one more every 3 s
+    now += std::chrono::seconds(3);
+    EXPECT_EQ(SignInStatus("2001:db8:ffff::1"), 200);
+    EXPECT_EQ(SignInStatus("2001:db8:fffe::1"), 429);
+}
+
 TEST(ServerRateLimiter, KeysAddressesByHostOrIpv6Network) {
     struct Case {
         const char* address;
@@ -196,19 +214,24 @@ TEST(ServerRateLimiter, KeysAddressesByHostOrIpv6Network) {
         EXPECT_EQ(jjserver::RateLimiter::KeyFor(c.address), c.key) << c.address;
 }
 
-TEST(ServerRateLimiter, TheAddressTableStaysWithinItsBound) {
+TEST(ServerRateLimiter, NewAddressesFillingTheTableGiveNoAddressItsBudgetBack) {
     auto now = std::chrono::steady_clock::time_point(std::chrono::hours(1));
     jjserver::RateLimiter limiter(
         60, 2, [&] { return now; }, 100);
     int retry = 0;
+    EXPECT_TRUE(limiter.Allow("10.9.9.9", retry));
+    EXPECT_TRUE(limiter.Allow("10.9.9.9", retry));
+    EXPECT_FALSE(limiter.Allow("10.9.9.9", retry));
+    // A rotating client: 10,000 new addresses within a tenth of a second.
+    int allowed = 0;
     for (int i = 0; i < 10000; ++i) {
-        EXPECT_TRUE(limiter.Allow("10.0." + std::to_string(i / 250) + "." + std::to_string(i % 250), retry));
-        now += std::chrono::milliseconds(1);
+        allowed += limiter.Allow("10.0." + std::to_string(i / 250) + "." + std::to_string(i % 250), retry);
+        now += std::chrono::microseconds(10);
     }
     EXPECT_LE(limiter.Addresses(), 100u);
-    // The newest addresses are still counted.
-    EXPECT_TRUE(limiter.Allow("10.0.39.249", retry));
-    EXPECT_FALSE(limiter.Allow("10.0.39.249", retry));
+    EXPECT_FALSE(limiter.Allow("10.9.9.9", retry)) << "the victim's bucket was dropped and refilled";
+    // The table's buckets and the one overflow bucket; not one budget per address.
+    EXPECT_LE(allowed, 99 * 2 + 2 + 1);
 }
 
 JJ_ON_EVERY_STORE(ServerSignInLimit);

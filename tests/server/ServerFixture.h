@@ -43,7 +43,10 @@ public:
                std::to_string(random() % 100000);
         Exec("CREATE SCHEMA " + name);
     }
-    ~PostgresSchema() { Exec("DROP SCHEMA IF EXISTS " + name + " CASCADE"); }
+    ~PostgresSchema() {
+        Exec("DROP SCHEMA IF EXISTS " + name + " CASCADE");
+        if (ownRole) Exec("DROP ROLE IF EXISTS " + name + "_owner");
+    }
     PostgresSchema(const PostgresSchema&) = delete;
     PostgresSchema& operator=(const PostgresSchema&) = delete;
 
@@ -52,6 +55,23 @@ public:
         std::string base = PostgresBaseUri();
         return base + (base.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + name +
                "&application_name=" + name;
+    }
+
+    // Uri() signed in as a role of its own that owns the schema, so that the test can lock it out
+    // (LockOut) as if the database had gone away, without touching anyone else's connections.
+    std::string OwnRoleUri() {
+        if (!ownRole) {
+            Exec("CREATE ROLE " + name + "_owner LOGIN");
+            Exec("ALTER SCHEMA " + name + " OWNER TO " + name + "_owner");
+            ownRole = true;
+        }
+        return Uri() + "&user=" + name + "_owner";
+    }
+    // Refuses (or allows again) the OwnRoleUri() role's sign-ins and ends its open connections: the
+    // database is unreachable for the server until it is allowed again.
+    void LockOut(bool locked) {
+        Exec("ALTER ROLE " + name + "_owner " + (locked ? "NOLOGIN" : "LOGIN"));
+        if (locked) DropConnections();
     }
 
     // Ends every server connection made through Uri(), as a database restart would.
@@ -80,6 +100,7 @@ private:
         return rows;
     }
     std::string name;
+    bool ownRole = false;
 };
 
 // A publisher server in this process on a free loopback port, with a fresh database of the store under

@@ -2,7 +2,9 @@
 // The store behind the routes: what survives, what is purged, and several servers on one database.
 #include <sqlite3.h>
 
+#include <atomic>
 #include <ctime>
+#include <memory>
 
 #include "server/Database.h"
 #include "server/ServerFixture.h"
@@ -26,13 +28,16 @@ TEST_P(ServerStore, PlayersThatNeverFetchedArePurgedOnceOlderThanTheCutoff) {
     ASSERT_TRUE(testsupport::Succeeded(db->AddPlayer("p-old", "t-old", 1000)));
     ASSERT_TRUE(testsupport::Succeeded(db->AddPlayer("p-fetched", "t-fetched", 1000)));
     ASSERT_TRUE(testsupport::Succeeded(db->AddPlayer("p-new", "t-new", 5000)));
-    EXPECT_EQ(db->PlayerForToken("t-fetched", 1200), "p-fetched");
+    auto player = [&](const char* token, long long now) {
+        return db->PlayerForToken(token, now).value_or("?");
+    };
+    EXPECT_EQ(player("t-fetched", 1200), "p-fetched");
 
     EXPECT_EQ(db->PurgeUnfetchedPlayers(2000).value_or(-1), 1);
     EXPECT_EQ(db->PurgeUnfetchedPlayers(2000).value_or(-1), 0);
-    EXPECT_FALSE(db->PlayerForToken("t-old", 3000));
-    EXPECT_EQ(db->PlayerForToken("t-fetched", 3000), "p-fetched");
-    EXPECT_EQ(db->PlayerForToken("t-new", 3000), "p-new");
+    EXPECT_EQ(player("t-old", 3000), std::nullopt);
+    EXPECT_EQ(player("t-fetched", 3000), "p-fetched");
+    EXPECT_EQ(player("t-new", 3000), "p-new");
 }
 
 TEST_P(ServerStore, AServerStartingUpPurgesPlayersPastTheirAge) {
@@ -42,7 +47,7 @@ TEST_P(ServerStore, AServerStartingUpPurgesPlayersPastTheirAge) {
         long long twoDaysAgo = static_cast<long long>(std::time(nullptr)) - 2 * 24 * 3600;
         ASSERT_TRUE(testsupport::Succeeded(db->AddPlayer("p-stale", "t-stale", twoDaysAgo)));
         ASSERT_TRUE(testsupport::Succeeded(db->AddPlayer("p-kept", "t-kept", twoDaysAgo)));
-        ASSERT_TRUE(db->PlayerForToken("t-kept", twoDaysAgo + 5));
+        ASSERT_TRUE(db->PlayerForToken("t-kept", twoDaysAgo + 5).value_or(std::nullopt));
     }
     auto options = Options();
     options.dbPath = PersistentDatabase(); // default age: one day
@@ -55,10 +60,13 @@ TEST_P(ServerStore, AServerStartingUpPurgesPlayersPastTheirAge) {
     }
 }
 
-TEST_P(ServerStore, AWriteThroughOneServerIsReadBackThroughAnotherAtOnce) {
+TEST_P(ServerStore, AWriteThroughOneServerIsReadBackThroughAnotherWithinASecond) {
     auto options = Options();
     options.dbPath = PersistentDatabase();
     StartServer(options);
+    // The other server keeps its answers; it looks for writes of others at most every half second.
+    auto now = std::make_shared<std::atomic<long long>>(0);
+    options.clock = [now] { return std::chrono::steady_clock::time_point(std::chrono::milliseconds(*now)); };
     jjserver::PublisherServer other(options);
     ASSERT_TRUE(testsupport::Succeeded(other.Start()));
     httplib::Client second("127.0.0.1", other.Port());
@@ -68,6 +76,7 @@ TEST_P(ServerStore, AWriteThroughOneServerIsReadBackThroughAnotherAtOnce) {
     for (int delay : {5, 9, 13}) {
         AdminPut("/admin/settings",
                  R"({"packageName":"com.fleet.app","delayInAds":)" + std::to_string(delay) + "}");
+        *now += 1000;
         auto res = second.Post("/vexo/mobile/db/getgamesettings.php", form);
         ASSERT_TRUE(res);
         EXPECT_EQ(Json(res)[0]["delayInAds"], delay);
@@ -121,8 +130,8 @@ TEST_P(ServerSqliteFile, AFileFromTheFirstVersionGetsTheNewColumnsAndKeepsItsRow
     ASSERT_TRUE(testsupport::Succeeded(opened));
     std::unique_ptr<jjserver::Database> db = std::move(opened).value();
     jjserver::RemoteConfigValues expected = {{"MrecAd", false}, {"BannerAd", true}};
-    EXPECT_EQ(db->RemoteConfig("com.any"), expected);
-    EXPECT_EQ(db->PlayerForToken("token-1", 200), "p1");
+    EXPECT_EQ(db->RemoteConfig("com.any").value_or({}), expected);
+    EXPECT_EQ(db->PlayerForToken("token-1", 200).value_or(std::nullopt), "p1");
     EXPECT_EQ(db->PurgeUnfetchedPlayers(1000).value_or(-1), 0); // it has fetched now
 }
 

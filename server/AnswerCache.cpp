@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+#include "server/AnswerCache.h"
+
+#include <limits>
+
+namespace jjserver {
+
+AnswerCache::AnswerCache(Database& store, Clock c, std::chrono::milliseconds recheck, size_t limit)
+    : db(store), clock(std::move(c)),
+      recheckTicks(std::chrono::duration_cast<std::chrono::steady_clock::duration>(recheck).count()),
+      maxEntries(limit), checkedAt(std::numeric_limits<long long>::min()) {
+    if (!clock) clock = [] { return std::chrono::steady_clock::now(); };
+}
+
+long long AnswerCache::Ticks() const {
+    return clock().time_since_epoch().count();
+}
+
+std::shared_ptr<const AnswerCache::Answer> AnswerCache::Fresh(const std::string& key) {
+    long long checked = checkedAt.load(std::memory_order_acquire);
+    if (checked == std::numeric_limits<long long>::min() || Ticks() - checked >= recheckTicks) return nullptr;
+    std::shared_lock guard(entriesLock);
+    auto it = entries.find(key);
+    return it == entries.end() ? nullptr : it->second;
+}
+
+void AnswerCache::Invalidate() {
+    std::unique_lock guard(entriesLock);
+    generation.fetch_add(1, std::memory_order_acq_rel);
+    entries.clear();
+}
+
+eng::Result<void> AnswerCache::Revalidate() {
+    std::lock_guard guard(versionLock);
+    long long checked = checkedAt.load(std::memory_order_acquire);
+    long long now = Ticks();
+    if (checked != std::numeric_limits<long long>::min() && now - checked < recheckTicks) return {};
+    eng::Result<long long> current = db.AnswerVersion();
+    if (!current) {
+        // Nothing kept can be vouched for any more.
+        checkedAt.store(std::numeric_limits<long long>::min(), std::memory_order_release);
+        version.reset();
+        Invalidate();
+        return std::move(current).error();
+    }
+    if (version != *current) {
+        Invalidate();
+        version = *current;
+    }
+    checkedAt.store(now, std::memory_order_release);
+    return {};
+}
+
+eng::Result<std::shared_ptr<const AnswerCache::Answer>>
+AnswerCache::Get(const std::string& key, const std::function<eng::Result<Answer>()>& make) {
+    JJ_TRY(Revalidate());
+    // Taken before reading the database: an answer made from rows read before a write that dropped the
+    // entries is not kept.
+    unsigned long long before = generation.load(std::memory_order_acquire);
+    {
+        std::shared_lock guard(entriesLock);
+        if (auto it = entries.find(key); it != entries.end()) return it->second;
+    }
+    JJ_TRY_SET(Answer made, make());
+    auto answer = std::make_shared<const Answer>(std::move(made));
+    std::unique_lock guard(entriesLock);
+    if (generation.load(std::memory_order_acquire) == before && entries.size() < maxEntries)
+        entries.emplace(key, answer);
+    return answer;
+}
+
+} // namespace jjserver

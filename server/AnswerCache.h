@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <shared_mutex>
+#include <string>
+#include <unordered_map>
+
+#include "platform/core/Result.h"
+#include "server/Database.h"
+
+namespace jjserver {
+
+// The settings and more-games answers as encoded bytes, so that the common request costs no database
+// read and no JSON encoding. They change only when an admin writes: this process's own writes drop them
+// at once (Invalidate); another process's writes are seen through the store's answer version, read at
+// most every `recheck`, and an answer is served from here only while the last good read of the version
+// is younger than that. So a fleet serves a stale answer for at most about `recheck` after a write is
+// acknowledged, and while the database cannot be reached nothing is served from here for longer.
+class AnswerCache {
+public:
+    struct Answer {
+        std::string contentType;
+        std::string body;
+    };
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+    // Null clock: the steady clock. At most `maxEntries` answers are kept (more distinct keys than that
+    // are answered without being kept), so that made-up keys cannot grow the process.
+    AnswerCache(Database& db, Clock clock = nullptr,
+                std::chrono::milliseconds recheck = std::chrono::milliseconds(500), size_t maxEntries = 4096);
+
+    // The kept answer under `key` while the version is known to be current; never blocks on the
+    // database. Null when the caller must go through Get.
+    std::shared_ptr<const Answer> Fresh(const std::string& key);
+
+    // The answer under `key`: kept, or made by `make` (which reads the database) and kept. Reads the
+    // answer version first when it is due. Fails when the version or `make` fails; a failure is never kept.
+    eng::Result<std::shared_ptr<const Answer>> Get(const std::string& key,
+                                                   const std::function<eng::Result<Answer>()>& make);
+
+    // Drops every kept answer; after this process's own writes.
+    void Invalidate();
+
+private:
+    using Entries = std::unordered_map<std::string, std::shared_ptr<const Answer>>;
+    long long Ticks() const;
+    eng::Result<void> Revalidate();
+
+    Database& db;
+    Clock clock;
+    long long recheckTicks;
+    size_t maxEntries;
+
+    std::shared_mutex entriesLock;
+    Entries entries;
+    std::atomic<unsigned long long> generation{0}; // raised whenever the entries are dropped
+    std::atomic<long long> checkedAt;              // clock ticks of the last good version read
+    std::mutex versionLock;                        // one version read at a time
+    std::optional<long long> version;
+};
+
+} // namespace jjserver
