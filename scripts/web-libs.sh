@@ -6,7 +6,6 @@
 #   JJ_WEB_CACHE  where to keep sources and builds (default /var/cache/joltjar-web, else ~/.cache/joltjar-web)
 #   JJ_JOBS       parallel compile jobs (default: the machine's cores)
 set -euo pipefail
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 jobs="${JJ_JOBS:-$(nproc)}"
 sudo_cmd=""
 [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
@@ -20,6 +19,8 @@ if [ -z "${JJ_WEB_CACHE:-}" ]; then
 fi
 mkdir -p "$JJ_WEB_CACHE"
 
+# Raise when the build steps below change what they make: the folder name changes with it.
+recipe=1
 packages=(zlib libpng1.6 libjpeg-turbo freetype libsdl2 libsdl2-ttf bullet sqlite3 pugixml)
 
 # apt-get source needs deb-src lines: the same mirrors and suites as the Debian deb lines already there.
@@ -66,7 +67,7 @@ for p in "${packages[@]}"; do
   [ -n "$d" ] || { echo "web-libs: apt-get source finds no source package $p" >&2; exit 1; }
   dscs+=("$d")
 done
-key="$( { printf '%s\n' "${dscs[@]}"; emcc --version | head -1; sha256sum <"$here/web-libs.sh"; } |
+key="$( { printf '%s\n' "${dscs[@]}"; emcc --version | head -1; echo "recipe $recipe"; } |
   sha256sum | cut -c1-16)"
 prefix="$JJ_WEB_CACHE/libs-$key"
 
