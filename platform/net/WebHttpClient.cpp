@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // HttpClient in the browser: each exchange is one emscripten_fetch (the page's XMLHttpRequest), which
-// follows redirects, decodes compressed answers and limits connections per host itself. Its callbacks run
+// follows redirects, decodes compressed answers and limits connections per host itself (so the lanes
+// make no difference here). Its callbacks run
 // from the browser's event loop between frames; they only record the result, and Poll completes the
 // requests in the order they finished, as the curl client does.
 #include "platform/net/HttpClient.h"
@@ -80,23 +81,24 @@ HttpClient::~HttpClient() {
         request->CompleteNetworkError(message);
 }
 
-std::shared_ptr<HttpRequest> HttpClient::Get(std::string url, const HttpHeaders& headers) {
-    return Start(std::move(url), "GET", {}, nullptr, headers);
+std::shared_ptr<HttpRequest> HttpClient::Get(std::string url, const HttpHeaders& headers, HttpLane lane) {
+    return Start(std::move(url), "GET", {}, nullptr, headers, lane);
 }
 
 std::shared_ptr<HttpRequest> HttpClient::Post(std::string url, const FormFields& formFields,
-                                              const HttpHeaders& headers) {
-    return Start(std::move(url), "POST", FormEncode(formFields), "application/x-www-form-urlencoded",
-                 headers);
+                                              const HttpHeaders& headers, HttpLane lane) {
+    return Start(std::move(url), "POST", FormEncode(formFields), "application/x-www-form-urlencoded", headers,
+                 lane);
 }
 
 std::shared_ptr<HttpRequest> HttpClient::PostJson(std::string url, std::string body,
-                                                  const HttpHeaders& headers) {
-    return Start(std::move(url), "POST", std::move(body), "application/json", headers);
+                                                  const HttpHeaders& headers, HttpLane lane) {
+    return Start(std::move(url), "POST", std::move(body), "application/json", headers, lane);
 }
 
 std::shared_ptr<HttpRequest> HttpClient::Start(std::string url, const char* method, std::string body,
-                                               const char* contentType, const HttpHeaders& headers) {
+                                               const char* contentType, const HttpHeaders& headers,
+                                               HttpLane) {
     std::shared_ptr<HttpRequest> request(new HttpRequest(std::move(url)));
     auto fail = [&](std::string message) {
         Log::Warning("HttpClient: " + message + " (" + request->Url() + ")");
@@ -205,6 +207,11 @@ void HttpClient::Poll() {
 
     for (auto& request : finished)
         request->RunCallback();
+}
+
+// A page cannot wait: the answers arrive between frames, from the browser's event loop.
+void HttpClient::Poll(std::chrono::steady_clock::time_point) {
+    Poll();
 }
 
 size_t HttpClient::InFlight() const {
