@@ -88,6 +88,12 @@ struct Transfer {
     HttpLane lane = HttpLane::Bulk;
     std::string host; // the address's scheme and authority: its connections are counted per host
     bool tooLarge = false;
+    // Under a scripted latency: when the answer is due, and the answer once it is in (held until then).
+    double due = 0;
+    bool answered = false;
+    bool networkError = false;
+    long status = 0;
+    std::string error;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
@@ -107,6 +113,9 @@ struct HttpClient::Impl {
     // where a time-out would count the waiting.
     std::vector<std::unique_ptr<Transfer>> waiting;
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> running;
+    // Under a scripted latency: exchanges that are over, waiting for their due time.
+    std::vector<std::unique_ptr<Transfer>> held;
+    bool holdAnswers = false;
     uint64_t started = 0;
     // Requests that failed before reaching curl; completed by the next Poll.
     std::vector<std::pair<std::shared_ptr<HttpRequest>, std::string>> failedAtStart;
@@ -201,6 +210,9 @@ HttpClient::~HttpClient() {
         transfer->request->CompleteNetworkError("Request aborted: the HTTP client was shut down");
     }
     impl->running.clear();
+    for (auto& transfer : impl->held)
+        transfer->request->CompleteNetworkError("Request aborted: the HTTP client was shut down");
+    impl->held.clear();
     for (auto& transfer : impl->waiting)
         transfer->request->CompleteNetworkError("Request aborted: the HTTP client was shut down");
     impl->waiting.clear();
@@ -251,6 +263,9 @@ std::shared_ptr<HttpRequest> HttpClient::Start(std::string url, const char* meth
     transfer->lane = lane;
     transfer->host = HostOf(request->Url());
     transfer->timeoutMs = static_cast<long>(timeout.count());
+    if (scriptedLatency.clock)
+        transfer->due =
+            scriptedLatency.clock() + std::max(0.0, scriptedLatency.latency(transfer->request->Url()));
     if (std::strcmp(method, "POST") == 0) {
         transfer->post = true;
         transfer->requestBody = std::move(body);
@@ -325,6 +340,7 @@ void HttpClient::Poll(std::chrono::steady_clock::time_point waitUntil) {
         finished.push_back(request);
     }
     impl->failedAtStart.clear();
+    impl->holdAnswers = static_cast<bool>(scriptedLatency.clock);
     if (!Reachable()) {
         // The network went away: exchanges under way end now instead of at their time-out, and those not
         // yet handed to curl never are; all in the order they started.
@@ -335,6 +351,11 @@ void HttpClient::Poll(std::chrono::steady_clock::time_point waitUntil) {
             cut.push_back(std::move(transfer));
         }
         impl->running.clear();
+        // Answers held for a later due time are cut too: whether one was in early is the machine's
+        // speed, not the game's, and must not change what the game hears.
+        for (auto& transfer : impl->held)
+            cut.push_back(std::move(transfer));
+        impl->held.clear();
         std::sort(cut.begin(), cut.end(), [](const auto& a, const auto& b) { return a->order < b->order; });
         for (auto& transfer : cut) {
             transfer->request->CompleteNetworkError(kNoNetworkError);
@@ -358,6 +379,8 @@ void HttpClient::Poll(std::chrono::steady_clock::time_point waitUntil) {
         }
         impl->Perform(finished);
     }
+
+    if (impl->holdAnswers) DeliverDueAnswers(finished);
 
     // Callbacks run after the bookkeeping so they may start new requests on this client.
     for (auto& request : finished)
@@ -408,6 +431,20 @@ void HttpClient::Impl::Perform(std::vector<std::shared_ptr<HttpRequest>>& finish
         curl.multi_remove_handle(multi, easy);
 
         auto& request = *transfer->request;
+        if (holdAnswers) {
+            transfer->answered = true;
+            if (result == CURLE_OK) {
+                curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &transfer->status);
+            } else {
+                transfer->networkError = true;
+                transfer->error = transfer->tooLarge
+                                      ? "Response larger than " + std::to_string(transfer->maxBytes) +
+                                            " bytes; transfer stopped"
+                                      : TransportError(result, transfer->errorBuffer);
+            }
+            held.push_back(std::move(transfer));
+            continue;
+        }
         if (result == CURLE_OK) {
             long status = 0;
             curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
@@ -424,8 +461,48 @@ void HttpClient::Impl::Perform(std::vector<std::shared_ptr<HttpRequest>>& finish
     if (finished.size() != before) LaunchWaiting(finished);
 }
 
+void HttpClient::DeliverDueAnswers(std::vector<std::shared_ptr<HttpRequest>>& finished) {
+    const double now = scriptedLatency.clock();
+    // An answer that is due but not in yet is waited for: the scripted time is what counts.
+    const auto giveUp = std::chrono::steady_clock::now() + HeldAnswerWaitLimit;
+    auto dueUnanswered = [&] {
+        for (const auto& [easy, transfer] : impl->running)
+            if (transfer->due <= now) return true;
+        for (const auto& transfer : impl->waiting)
+            if (transfer->due <= now) return true;
+        return false;
+    };
+    while (impl->multi && dueUnanswered() && std::chrono::steady_clock::now() < giveUp) {
+        impl->LaunchWaiting(finished);
+        CURLMcode polled = Curl().multi_poll(impl->multi, nullptr, 0, 50, nullptr);
+        if (polled != CURLM_OK) {
+            Log::Error(std::string("HttpClient: ") + Curl().multi_strerror(polled));
+            break;
+        }
+        impl->Perform(finished);
+    }
+    std::vector<std::unique_ptr<Transfer>> due;
+    std::erase_if(impl->held, [&](std::unique_ptr<Transfer>& transfer) {
+        if (transfer->due > now) return false;
+        due.push_back(std::move(transfer));
+        return true;
+    });
+    std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) {
+        return a->due != b->due ? a->due < b->due : a->order < b->order;
+    });
+    for (auto& transfer : due) {
+        HttpRequest& request = *transfer->request;
+        if (transfer->networkError)
+            request.CompleteNetworkError(std::move(transfer->error));
+        else
+            request.CompleteResponse(transfer->status, std::move(transfer->responseBody),
+                                     std::move(transfer->statusLine));
+        finished.push_back(transfer->request);
+    }
+}
+
 size_t HttpClient::InFlight() const {
-    return impl->waiting.size() + impl->running.size() + impl->failedAtStart.size();
+    return impl->waiting.size() + impl->running.size() + impl->held.size() + impl->failedAtStart.size();
 }
 
 } // namespace eng

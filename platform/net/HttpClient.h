@@ -75,6 +75,19 @@ public:
     // Where the client reads whether the network can be reached (the World's one value, in the app).
     void SetReachability(std::function<NetworkReachability()> source) { reachability = std::move(source); }
 
+    // Answers on a scripted clock (the simulator's): each request started from now on is answered when
+    // `clock` has reached its start plus `latency(url)`, neither sooner (an answer that is in early is
+    // held back) nor later (a Poll at that time waits for it, up to HeldAnswerWaitLimit of wall time),
+    // and answers due at one Poll complete in the order of their due times, then of their starts. So a
+    // run on a fixed-step clock hears the same answers at the same frames however fast the server and
+    // the machine are. A request cut off by the network going away fails at once as usual.
+    struct ScriptedLatency {
+        std::function<double()> clock;                         // seconds
+        std::function<double(const std::string& url)> latency; // seconds after the start
+    };
+    static constexpr std::chrono::seconds HeldAnswerWaitLimit{30};
+    void SetScriptedLatency(ScriptedLatency scripted) { scriptedLatency = std::move(scripted); }
+
     // Moves every transfer forward without waiting, then completes the finished ones and runs their
     // callbacks in the order they finished.
     void Poll();
@@ -90,10 +103,12 @@ private:
     std::shared_ptr<HttpRequest> Start(std::string url, const char* method, std::string body,
                                        const char* contentType, const HttpHeaders& headers, HttpLane lane);
 
+    void DeliverDueAnswers(std::vector<std::shared_ptr<HttpRequest>>& finished);
     bool Reachable() const { return !reachability || IsReachable(reachability()); }
 
     std::unique_ptr<Impl> impl;
     std::function<NetworkReachability()> reachability;
+    ScriptedLatency scriptedLatency;
     std::chrono::milliseconds timeout = DefaultTimeout;
     size_t maxResponseBytes = DefaultMaxResponseBytes;
 };

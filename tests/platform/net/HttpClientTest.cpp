@@ -10,6 +10,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "platform/core/Log.h"
 #include "platform/net/LoopbackServer.h"
@@ -129,6 +130,53 @@ TEST_F(HttpClientTest, APollThatMayWaitWaitsOnTheSocketsUntilTheAnswersAreInOrTh
     client.Poll(std::chrono::steady_clock::now() + std::chrono::milliseconds(30));
     EXPECT_FALSE(held->IsDone());
     EXPECT_EQ(client.InFlight(), 1u);
+}
+
+TEST_F(HttpClientTest, AScriptedLatencyAnswersAtItsDueTimeNeitherSoonerNorLater) {
+    double now = 0; // the scripted clock, seconds
+    client.SetScriptedLatency(
+        {[&] { return now; },
+         [](const std::string& url) {
+             return url.ends_with("/hello") ? 0.5 : url.ends_with("/after5ms") ? 0.0 : 0.2;
+         }});
+    auto slowToCome = client.Get(server.Url("/after5ms")); // due at once: the poll waits for it
+    auto early = client.Get(server.Url("/hello"));         // in long before it is due at 0.5 s
+    auto second = client.Get(server.Url("/echo?n=1"));     // due at 0.2 s
+    std::vector<std::string> order;
+    early->OnDone([&](eng::HttpRequest& r) { order.push_back(r.Text()); });
+    second->OnDone([&](eng::HttpRequest& r) { order.push_back(r.Text()); });
+    client.Poll();
+    ASSERT_TRUE(slowToCome->IsDone()) << "an answer that is due is waited for";
+    EXPECT_EQ(slowToCome->Text(), "in time");
+    // Let the real answers arrive; the clock still says 0.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    client.Poll();
+    EXPECT_FALSE(early->IsDone());
+    EXPECT_FALSE(second->IsDone());
+    EXPECT_EQ(client.InFlight(), 2u);
+    now = 0.2;
+    client.Poll();
+    EXPECT_TRUE(second->IsDone());
+    EXPECT_FALSE(early->IsDone());
+    now = 0.5;
+    client.Poll();
+    EXPECT_TRUE(early->IsDone());
+    EXPECT_EQ((std::vector<std::string>{"echo 1", "hello world"}), order);
+}
+
+TEST_F(HttpClientTest, AScriptedAnswerHeldPastTheNetworkGoingAwayFailsLikeOneUnderWay) {
+    double now = 0;
+    eng::NetworkReachability reach = eng::NetworkReachability::ReachableViaLocalAreaNetwork;
+    client.SetReachability([&] { return reach; });
+    client.SetScriptedLatency({[&] { return now; }, [](const std::string&) { return 1.0; }});
+    auto request = client.Get(server.Url("/hello"));
+    client.Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    client.Poll(); // in, and held for its due time
+    reach = eng::NetworkReachability::NotReachable;
+    client.Poll();
+    ASSERT_TRUE(request->IsDone());
+    EXPECT_TRUE(request->IsNetworkError());
 }
 
 TEST_F(HttpClientTest, BinaryBodiesKeepEveryByte) {
