@@ -12,7 +12,8 @@ template <class T> bool ParseNumber(const std::string& s, T& out) {
 } // namespace
 
 const char* UsageText() {
-    return "usage: joltjar [drive] [--headless] [--window] [--dev] [--data-dir DIR] [--seed N]\n"
+    return "usage: joltjar [drive | simulate ...] [--headless] [--window] [--dev] [--data-dir DIR] [--seed "
+           "N]\n"
            "               [--config FILE] [--frames N] [--runs N] [--scene NAME]\n"
            "               [--verbose]\n"
            "\n"
@@ -20,6 +21,8 @@ const char* UsageText() {
            "                   plays --runs runs on a data folder of its own (printed), never the player's\n"
            "  drive            the headless app steered by JSON lines on stdin, one answer line each on\n"
            "                   stdout; send {\"cmd\":\"help\"} for the commands and their fields\n"
+           "  simulate         many seeded headless sessions against a scenario: revenue, impressions,\n"
+           "                   runs and coins with intervals; `joltjar simulate --help` explains it\n"
            "  --headless       no window even when a display is there\n"
            "  --window         a window or nothing: fail when none can be opened (with drive: a window that\n"
            "                   shows each step and takes screenshots; its own pointer and keys are ignored)\n"

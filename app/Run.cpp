@@ -5,6 +5,7 @@
 #include "app/Drive.h"
 #include "app/DriveWindow.h"
 #include "app/Window.h"
+#include "app/sim/Simulate.h"
 #include "platform/app/Application.h"
 #include "platform/app/Services.h"
 #include "platform/core/Log.h"
@@ -138,6 +139,8 @@ int HandOverToWindow(char** argv) {
 
 int Main(int argc, char** argv, Program program) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "simulate")
+        return sim::SimulateMain(std::vector<std::string>(args.begin() + 1, args.end()));
     auto cl = ParseCommandLine(args);
     if (!cl) {
         std::fprintf(stderr, "joltjar: %s\n", cl.error().message.c_str());

@@ -191,13 +191,13 @@ void GameBot::Tick() {
             return;
         }
         if (--wait_ > 0) return;
+        std::normal_distribution<float> aim(0, options_.aimError > 0 ? options_.aimError : 1);
         eng::Vector2 offset{};
-        if (options_.aimError > 0) {
-            const float x = rng_.Normal(0, options_.aimError);
-            offset = {x, rng_.Normal(0, options_.aimError) * 0.5f};
-        }
+        if (options_.aimError > 0) offset = {aim(rng_), aim(rng_) * 0.5f};
         float flight = options_.flightSeconds;
-        if (options_.flightJitter > 0) flight += rng_.Float(-options_.flightJitter, options_.flightJitter);
+        if (options_.flightJitter > 0)
+            flight +=
+                std::uniform_real_distribution<float>(-options_.flightJitter, options_.flightJitter)(rng_);
         auto plan = Plan(*p, flight, offset);
         if (!plan) return;
         coinsAtLaunch_ = eng::StoredSettings::GetInt(GameData::kCoinsKey, 0);
@@ -237,13 +237,25 @@ void GameBot::Tick() {
             answered_ = false;
             return;
         }
-        if (answered_ || !p->SavePanelShown()) return;
+        if (!p->SavePanelShown()) return;
+        if (answered_) {
+            // An answer that did nothing (the video was not ready) leaves the panel up: answer again.
+            if (!options_.secondChance || ++sinceAnswer_ < kReanswerFrames) return;
+            answered_ = false;
+            wait_ = options_.framesToThink;
+        }
         if (--wait_ > 0) return;
+        sinceAnswer_ = 0;
         auto& ui = world_.Get<eng::UIService>();
         int price = p->buyprices.empty() ? 0
                                          : p->buyprices[static_cast<size_t>(std::clamp(
                                                p->no - 1, 0, static_cast<int>(p->buyprices.size()) - 1))];
-        bool pay = options_.reviveWithCoins && eng::StoredSettings::GetInt(GameData::kCoinsKey, 0) >= price;
+        const int coins = eng::StoredSettings::GetInt(GameData::kCoinsKey, 0);
+        if (options_.secondChance) {
+            answered_ = ui.ClickByName(options_.secondChance(price, coins));
+            return;
+        }
+        bool pay = options_.reviveWithCoins && coins >= price;
         answered_ = ui.ClickByName(pay ? "savecoins" : "saveclose1");
         return;
     }

@@ -5,10 +5,12 @@
 // that swipe through the input service, frame by frame like a person would.
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
-#include "platform/core/Random.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -53,6 +55,10 @@ public:
         // On a death: pay coins for the second chance while the balance allows (false: decline at once).
         bool reviveWithCoins = false;
         int framesToThink = 12; // pause before each swipe and before answering the second-chance panel
+        // When set, answers the second-chance panel instead of reviveWithCoins: the name of the button to
+        // press ("savevideo", "savecoins", "saveclose1") given the price and the balance. Asked again when
+        // the panel is still up 5 s after the answer (a video that was not ready).
+        std::function<std::string(int price, int coins)> secondChance;
     };
 
     explicit GameBot(eng::World& world);
@@ -74,14 +80,16 @@ private:
 
     eng::World& world_;
     Options options_;
-    eng::RandomSource rng_;
+    std::mt19937_64 rng_;
     BotStats stats_;
     Phase phase_ = Phase::Waiting;
     int wait_ = 0;
     int coinsAtLaunch_ = 0;
     bool answered_ = false; // the second-chance panel of this death has been answered
-    bool ended_ = false;    // this run has asked for the results scene
-    eng::ObjectId scene_;   // the Player of the run being played
+    int sinceAnswer_ = 0;   // frames the panel stayed up after the answer
+    static constexpr int kReanswerFrames = 300;
+    bool ended_ = false;  // this run has asked for the results scene
+    eng::ObjectId scene_; // the Player of the run being played
 };
 
 // The surface a character lands on: the top of the highest solid box collider of the platform.

@@ -202,7 +202,8 @@ void Player::CheckRotation() {
         gm->IncreaseScore();
     } else {
         gm->IncreaseScore();
-        eng::StoredSettings::AddInt(GameData::kCoinsKey, 1);
+        eng::StoredSettings::SetInt(GameData::kCoinsKey,
+                                    eng::StoredSettings::GetInt(GameData::kCoinsKey, 0) + 1);
     }
 }
 

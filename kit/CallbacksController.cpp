@@ -8,7 +8,8 @@
 #include <nlohmann/json.hpp>
 
 void CallbacksController::AddCoins(int coins, RewardDescType, RewardType) {
-    eng::StoredSettings::AddInt(GameData::kCoinsKey, coins);
+    eng::StoredSettings::SetInt(GameData::kCoinsKey,
+                                eng::StoredSettings::GetInt(GameData::kCoinsKey, 0) + coins);
 }
 
 void CallbacksController::VideoRewardCallback(bool) {}

@@ -2,7 +2,6 @@
 #include "legacy/SocialBtnsController.h"
 
 #include "legacy/PageAnims.h"
-#include "platform/core/Math.h"
 #include "platform/storage/StoredSettings.h"
 
 #include <array>
@@ -57,7 +56,7 @@ void SocialBtnsController::GetBtnDisplay() {
             StoredSettings::SetInt("ScocialBtnType", BtnType + 1);
             return;
         }
-        BtnType = eng::SaturatingAdd(BtnType, 1); // a stored index may be anything
+        ++BtnType;
         if (BtnType > 3 || BtnType < 0) BtnType = 0;
         StoredSettings::SetInt("ScocialBtnType", BtnType);
     }

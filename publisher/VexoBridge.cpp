@@ -16,7 +16,10 @@
 void VexoBridge::ShowInterstitialAd() {
     const float t = eng::Time::time();
     // The first interstitial of a process always passes; later ones need delayInAds of game time.
-    if (firstAdCount() != 0 && t < lastAdsShownedTime() + delayInAds()) return;
+    if (firstAdCount() != 0 && t < lastAdsShownedTime() + delayInAds()) {
+        ++interstitialsPacedAway();
+        return;
+    }
     if (!GoogleAdMobController::instance()) return;
     ++firstAdCount();
     lastAdsShownedTime() = eng::Time::time();

@@ -26,6 +26,7 @@ public:
     JJ_CLASS_FIELD(int, firstAdCount, 0);
     JJ_CLASS_FIELD(StoredCallback, callBack);
     JJ_CLASS_FIELD(int, bigAdCount, 0);
+    JJ_CLASS_FIELD(int, interstitialsPacedAway, 0); // asked for within delayInAds of the last one
     // The publisher's developer page on Google Play is addressed by this name; its YouTube channel by id.
     JJ_CLASS_FIELD(std::string, developerName, "Vexo Games");
     JJ_CLASS_FIELD(std::string, youTubeChannelId, "UCvexoGames0000000000000");

@@ -124,6 +124,7 @@ void SimulatedAdNetwork::CompleteLoad(PendingLoad& load) {
         return;
     }
     ad->loaded_ = true;
+    ++loadsFilled_[Slot(ad->format())];
     ad->loadedAt_ = Now();
     if (load.script.expireAfter) ad->expiresAt_ = Now() + *load.script.expireAfter;
     std::erase_if(liveAds_, [](const std::weak_ptr<FullScreenAd>& w) { return w.expired(); });
@@ -172,6 +173,7 @@ void SimulatedAdNetwork::ShowFullScreen(const std::shared_ptr<FullScreenAd>& ad,
     if (!script.showError.empty()) return FailShow(ad, script.showError);
 
     showing_ = Showing{ad, std::move(onReward), Now(), std::max(0.0, script.countdown)};
+    ++impressions_[Slot(ad->format())];
     RaiseOn(ad, [](FullScreenAd& a) {
         if (a.OnAdFullScreenContentOpened) a.OnAdFullScreenContentOpened();
     });
@@ -299,9 +301,11 @@ void SimulatedAdNetwork::CompleteBannerLoad(PendingLoad& load) {
         return;
     }
     view->loaded_ = true;
+    ++loadsFilled_[Slot(view->format())];
     RaiseOn(view, [](BannerView& v) {
         if (v.OnBannerAdLoaded) v.OnBannerAdLoaded();
     });
+    if (!view->hidden_) ++impressions_[Slot(view->format())];
     if (!view->hidden_)
         RaiseOn(view, [](BannerView& v) {
             if (v.OnAdImpressionRecorded) v.OnAdImpressionRecorded();

@@ -90,6 +90,10 @@ public:
     int LoadsRequested(AdFormat format) const { return loadsRequested_[static_cast<size_t>(format)]; }
     int LoadsInFlight(AdFormat format) const;
     int ShowsRequested(AdFormat format) const { return showsRequested_[static_cast<size_t>(format)]; }
+    // Loads that came back with an advert; impressions recorded (full screen: shows that reached the
+    // screen; banners: loads while shown).
+    int LoadsFilled(AdFormat format) const { return loadsFilled_[static_cast<size_t>(format)]; }
+    int Impressions(AdFormat format) const { return impressions_[static_cast<size_t>(format)]; }
     bool initialized() const { return initialized_; }
     bool eventsOnMainThread() const { return eventsOnMainThread_; }
     size_t QueuedEvents() const { return deferred_.size(); }
@@ -147,6 +151,8 @@ private:
     std::array<AdLoadScript, 6> scripts_{};
     std::array<int, 6> loadsRequested_{};
     std::array<int, 6> showsRequested_{};
+    std::array<int, 6> loadsFilled_{};
+    std::array<int, 6> impressions_{};
     bool eventsOnMainThread_ = false;
     bool initialized_ = false;
     bool initializing_ = false;
