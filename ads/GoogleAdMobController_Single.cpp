@@ -2,6 +2,7 @@
 #include "ads/GoogleAdMobController_Single.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/NumberText.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/sdk/BannerView.h"
@@ -40,9 +41,7 @@ std::string PaidLine(const char* label, const eng::AdValue& value) {
 
 // A reward amount in the shortest decimal text that reads back as the same number ("10", "2.5").
 std::string AmountText(double amount) {
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, amount);
-    return ec == std::errc() ? std::string(buf, end) : std::to_string(amount);
+    return std::isfinite(amount) ? eng::ShortestText(amount) : std::to_string(amount);
 }
 
 nlohmann::json FullScreenState(const std::shared_ptr<eng::FullScreenAd>& ad) {

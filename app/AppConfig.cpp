@@ -213,4 +213,19 @@ void AddConfigChecks(eng::Config& config) {
     config.SetCheck("sitesData", publisher::CheckSitesData);
 }
 
+nlohmann::json ServiceAddressesAt(std::string_view origin) {
+    constexpr std::string_view kShippedHost = "http://127.0.0.1:8787";
+    while (origin.ends_with('/'))
+        origin.remove_suffix(1);
+    nlohmann::json moved = nlohmann::json::object();
+    const nlohmann::json shipped = DefaultConfig();
+    for (const auto& [name, value] : shipped.items()) {
+        if (!value.is_string()) continue;
+        const std::string& address = value.get_ref<const std::string&>();
+        if (address == kShippedHost || address.starts_with(std::string(kShippedHost) + "/"))
+            moved[name] = std::string(origin) + address.substr(kShippedHost.size());
+    }
+    return moved;
+}
+
 } // namespace app

@@ -191,13 +191,13 @@ void GameBot::Tick() {
             return;
         }
         if (--wait_ > 0) return;
-        std::normal_distribution<float> aim(0, options_.aimError > 0 ? options_.aimError : 1);
         eng::Vector2 offset{};
-        if (options_.aimError > 0) offset = {aim(rng_), aim(rng_) * 0.5f};
+        if (options_.aimError > 0) {
+            const float x = rng_.Normal(0, options_.aimError);
+            offset = {x, rng_.Normal(0, options_.aimError) * 0.5f};
+        }
         float flight = options_.flightSeconds;
-        if (options_.flightJitter > 0)
-            flight +=
-                std::uniform_real_distribution<float>(-options_.flightJitter, options_.flightJitter)(rng_);
+        if (options_.flightJitter > 0) flight += rng_.Float(-options_.flightJitter, options_.flightJitter);
         auto plan = Plan(*p, flight, offset);
         if (!plan) return;
         coinsAtLaunch_ = eng::StoredSettings::GetInt(GameData::kCoinsKey, 0);

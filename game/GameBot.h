@@ -5,11 +5,11 @@
 // that swipe through the input service, frame by frame like a person would.
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/core/Random.h"
 
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -80,7 +80,7 @@ private:
 
     eng::World& world_;
     Options options_;
-    std::mt19937_64 rng_;
+    eng::RandomSource rng_;
     BotStats stats_;
     Phase phase_ = Phase::Waiting;
     int wait_ = 0;

@@ -202,8 +202,7 @@ void Player::CheckRotation() {
         gm->IncreaseScore();
     } else {
         gm->IncreaseScore();
-        eng::StoredSettings::SetInt(GameData::kCoinsKey,
-                                    eng::StoredSettings::GetInt(GameData::kCoinsKey, 0) + 1);
+        eng::StoredSettings::AddInt(GameData::kCoinsKey, 1);
     }
 }
 

@@ -8,8 +8,7 @@
 #include <nlohmann/json.hpp>
 
 void CallbacksController::AddCoins(int coins, RewardDescType, RewardType) {
-    eng::StoredSettings::SetInt(GameData::kCoinsKey,
-                                eng::StoredSettings::GetInt(GameData::kCoinsKey, 0) + coins);
+    eng::StoredSettings::AddInt(GameData::kCoinsKey, coins);
 }
 
 void CallbacksController::VideoRewardCallback(bool) {}

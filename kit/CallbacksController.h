@@ -10,8 +10,8 @@ class CallbacksController : public eng::Component {
 public:
     JJ_INSTANCE(instance);
 
-    // Reads stored "Coins" (0 when absent), adds `coins` and stores the sum. The two kinds say why the
-    // coins were paid; the balance does not depend on them.
+    // Reads stored "Coins" (0 when absent), adds `coins` and stores the sum, held within the int range. The
+    // two kinds say why the coins were paid; the balance does not depend on them.
     static void AddCoins(int coins, RewardDescType rewardDescType, RewardType rewardType);
     // Called by the legacy rewarded-video path; it has no behaviour.
     JJ_METHOD(void, VideoRewardCallback)(bool isRewarded);

@@ -55,7 +55,7 @@ void AdManager::OnStarted() {
     if (Loading) Loading->SetShown(true);
     LoadFirstScene();
     SessionCount = eng::StoredSettings::GetInt("SessionCount", 0);
-    eng::StoredSettings::SetInt("SessionCount", SessionCount + 1);
+    eng::StoredSettings::AddInt("SessionCount", 1);
     sceneObject().name = "AdManager";
     SetInitialAdIndex();
 }

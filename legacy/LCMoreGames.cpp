@@ -4,6 +4,7 @@
 #include "legacy/LegacyCalls.h"
 #include "legacy/PageAnims.h"
 #include "platform/app/Application.h"
+#include "platform/core/Math.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/ui/Image.h"
 
@@ -35,7 +36,7 @@ void LCMoreGames::Open() {
 
 void LCMoreGames::SetMGList() {
     if (MGList.empty()) return;
-    int next = eng::StoredSettings::GetInt("LastShownMGIndex", -1) + 1;
+    int next = eng::SaturatingAdd(eng::StoredSettings::GetInt("LastShownMGIndex", -1), 1);
     if (next >= MgListCount) next = 0;
     // The list must hold MgListCount items; an index past it shows nothing rather than reading beyond.
     if (next >= 0 && static_cast<size_t>(next) < MGList.size())

@@ -2,6 +2,7 @@
 #include "legacy/SocialBtnsController.h"
 
 #include "legacy/PageAnims.h"
+#include "platform/core/Math.h"
 #include "platform/storage/StoredSettings.h"
 
 #include <array>
@@ -56,7 +57,7 @@ void SocialBtnsController::GetBtnDisplay() {
             StoredSettings::SetInt("ScocialBtnType", BtnType + 1);
             return;
         }
-        ++BtnType;
+        BtnType = eng::SaturatingAdd(BtnType, 1); // a stored index may be anything
         if (BtnType > 3 || BtnType < 0) BtnType = 0;
         StoredSettings::SetInt("ScocialBtnType", BtnType);
     }

@@ -4,6 +4,7 @@
 #include "kit/CallbacksController.h"
 #include "kit/GameData.h"
 #include "platform/app/Application.h"
+#include "platform/core/Math.h"
 #include "platform/core/World.h"
 #include "platform/sdk/ShareSheet.h"
 #include "platform/storage/StoredSettings.h"
@@ -14,7 +15,7 @@ constexpr float kAwayLongEnough = 3.0f; // seconds of game time
 
 // The coin grant; GetCurrency reads a key nothing writes, so it adds 0.
 void AddCoins(int coins) {
-    CallbacksController::AddCoins(coins + GameData::GetCurrency(eCurrencyType::coins),
+    CallbacksController::AddCoins(eng::SaturatingAdd(coins, GameData::GetCurrency(eCurrencyType::coins)),
                                   RewardDescType::Sharing, RewardType::Coins);
 }
 

@@ -5,6 +5,7 @@
 #include "game/GameManager.h"
 #include "kit/GameData.h"
 #include "platform/core/FieldJson.h"
+#include "platform/core/Math.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -15,9 +16,9 @@ using eng::StoredSettings;
 
 void LevelComplete::OnStarted() {
     game::calls::ShowBottomBanner();
-    GameData::SetLevel(GameData::GetLevel() + 1);
+    GameData::SetLevel(eng::SaturatingAdd(GameData::GetLevel(), 1));
     int m = eng::Random::Int(20, 49);
-    StoredSettings::SetInt("TotalCoins", StoredSettings::GetInt("TotalCoins") + GameManager::score() * m);
+    StoredSettings::AddInt("TotalCoins", static_cast<long long>(GameManager::score()) * m);
     if (CoinsTxt) CoinsTxt->text = std::to_string(StoredSettings::GetInt("TotalCoins"));
     if (panel && GameManager::n1() >= 0 && GameManager::n1() < static_cast<int>(panelimages.size()))
         panel->sprite = panelimages[static_cast<size_t>(GameManager::n1())];
@@ -72,5 +73,5 @@ void LevelComplete::CompleteActions(std::string name1) {
 }
 
 void LevelComplete::CallBackRewardedV() {
-    StoredSettings::SetInt(GameData::kCoinsKey, StoredSettings::GetInt(GameData::kCoinsKey) + 10);
+    StoredSettings::AddInt(GameData::kCoinsKey, 10);
 }

@@ -14,8 +14,7 @@ void ShowSampleCoins(eng::Text* coinsText) {
 }
 
 void AddSampleCoins(eng::Text* coinsText, int value) {
-    const int coins = StoredSettings::GetInt("MyCoins", 100) + value;
-    StoredSettings::SetInt("MyCoins", coins);
+    const int coins = StoredSettings::AddInt("MyCoins", value, 100);
     if (coinsText) coinsText->text = "Coins:" + std::to_string(coins);
     eng::Log::Info("------ Menu Watched video successfully");
 }

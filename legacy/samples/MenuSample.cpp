@@ -28,8 +28,7 @@ void MenuSample::WatchVideo() {
 }
 
 void MenuSample::CallBackWatchVideo() {
-    const int coins = StoredSettings::GetInt("MyCoins", 100) + 1000;
-    StoredSettings::SetInt("MyCoins", coins);
+    const int coins = StoredSettings::AddInt("MyCoins", 1000, 100);
     if (CoinsTxt) CoinsTxt->text = "Coins:" + std::to_string(coins);
     eng::Log::Info("------ Menu Watched video successfully");
     if (CoinsAddedPopUp* page = CoinsAddedPopUp::instance().Get())

@@ -20,6 +20,10 @@ bool AllowedScheme(const std::string& url) {
 } // namespace
 
 void DesktopUrlOpener::Open(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    // A page has no desktop to hand the address to; it opens tabs (WebUrlOpener).
+    Log::Error("Could not open " + url + ": no desktop browser here");
+#else
     // The address is one argument of the opener: no shell ever sees it.
     std::vector<char*> argv{const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;
@@ -37,6 +41,7 @@ void DesktopUrlOpener::Open(const std::string& url) {
     // Reap later children without blocking this frame.
     while (waitpid(-1, nullptr, WNOHANG) > 0) {
     }
+#endif
 }
 
 void AppService::OpenURL(const std::string& url) {

@@ -66,7 +66,7 @@ Result<nlohmann::json> Component::CallMethod(std::string_view method, std::span<
     if (!entry->call(this, args, result))
         return refuse(std::string(ClassName()) + "." + std::string(method) + " takes " +
                       std::to_string(entry->args.size()) +
-                      " argument(s) of another type; the call was skipped.");
+                      " argument(s) of another type or range; the call was skipped.");
     return result;
 }
 

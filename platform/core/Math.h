@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <limits>
 
 namespace eng {
 
@@ -79,6 +80,16 @@ inline float Repeat(float t, float length) {
     return t - std::floor(t / length) * length;
 }
 } // namespace Mathf
+
+// value + amount, held at the ends of the int range instead of wrapping past them: the one way a stored
+// counter or balance grows (a level, a session count, coins; a stored 2147483647 plus 1 stays 2147483647).
+constexpr int SaturatingAdd(int value, long long amount) {
+    constexpr long long lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    // Past twice the range the result is an end either way; clamping first keeps the sum from overflowing.
+    const long long step = amount < 2 * lo ? 2 * lo : (amount > 2 * hi ? 2 * hi : amount);
+    const long long sum = value + step;
+    return static_cast<int>(sum < lo ? lo : (sum > hi ? hi : sum));
+}
 
 // Inspected as lists: [x, y, z], [x, y], [r, g, b, a].
 inline void to_json(nlohmann::json& j, const Vector3& v) {

@@ -20,8 +20,8 @@ void Suspend(Routine::Handle h, WaitKind kind, double until = 0, std::function<b
 }
 } // namespace
 
-std::coroutine_handle<>
-Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+co::coroutine_handle<>
+Routine::promise_type::FinalAwaiter::await_suspend(co::coroutine_handle<promise_type> h) noexcept {
     auto& p = h.promise();
     if (p.continuation) return p.continuation;
     if (p.state) {
@@ -36,7 +36,7 @@ Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise
             }
         }
     }
-    return std::noop_coroutine();
+    return co::noop_coroutine();
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include "platform/core/Coroutine.h"
 #include "platform/core/Object.h"
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -19,7 +19,7 @@ enum class WaitKind { None, NextFrame, ScaledSeconds, EndOfFrame, Condition };
 
 // Shared by a routine and every routine it awaits: what the innermost one waits for.
 struct RoutineState {
-    std::coroutine_handle<> leaf;
+    co::coroutine_handle<> leaf;
     WaitKind kind = WaitKind::None;
     double until = 0;
     uint64_t suspendFrame = 0;
@@ -38,21 +38,21 @@ class Routine {
 public:
     struct promise_type {
         RoutineState* state = nullptr;
-        std::coroutine_handle<> continuation;
+        co::coroutine_handle<> continuation;
         std::exception_ptr error;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+            co::coroutine_handle<> await_suspend(co::coroutine_handle<promise_type> h) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}
@@ -73,7 +73,7 @@ public:
     struct Awaiter {
         Handle child;
         bool await_ready() const noexcept { return !child || child.done(); }
-        std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+        co::coroutine_handle<> await_suspend(Handle parent) noexcept {
             child.promise().state = parent.promise().state;
             child.promise().continuation = parent;
             return child;

@@ -2,6 +2,7 @@
 #include "platform/data/Xml.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/NumberText.h"
 #include "platform/core/Utf8.h"
 
 #include <pugixml.hpp>
@@ -181,7 +182,8 @@ std::optional<double> ParseDouble(std::string_view text) {
     if (t == "INF") return HUGE_VAL;
     if (t == "-INF") return -HUGE_VAL;
     if (t == "NaN") return std::nan("");
-    return ParseWhole<double>(t);
+    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    return ParseReal(t);
 }
 
 std::optional<bool> ParseBool(std::string_view text) {
@@ -194,16 +196,12 @@ std::optional<bool> ParseBool(std::string_view text) {
 std::string FormatDouble(double v) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v); // shortest text that reads back exactly
-    return std::string(buf, end);
+    return ShortestText(v);
 }
 
 std::string FormatFloat(float v) {
     if (std::isnan(v) || std::isinf(v)) return FormatDouble(v);
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, end);
+    return ShortestText(v);
 }
 
 std::string MemberPath(const std::string& parent, std::string_view name) {
@@ -218,9 +216,7 @@ bool IsNumberText(std::string_view text) {
     auto t = Trim(text);
     if (!t.empty() && (t.front() == '+' || t.front() == '-')) t.remove_prefix(1);
     if (t.empty() || !(std::isdigit(static_cast<unsigned char>(t.front())) || t.front() == '.')) return false;
-    double value = 0;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-    return end == t.data() + t.size() && (ec == std::errc() || ec == std::errc::result_out_of_range);
+    return IsRealText(t);
 }
 
 void SetMisfit(ReadState& state, const std::string& path, std::string_view text, std::string_view field) {

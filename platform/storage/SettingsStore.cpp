@@ -25,6 +25,7 @@ struct SettingsStore::Impl {
     bool pendingDeleteAll = false;
     bool commitFailing = false; // a failure has been logged and no commit has succeeded since
     std::string commitError;    // the last failure's reason while commitFailing
+    uint64_t commits = 0;
 };
 
 namespace {
@@ -201,9 +202,14 @@ void SettingsStore::EndFrame() {
             Log::Info("SettingsStore: settings saved to " + Quoted(impl->file) + " again.");
         impl->commitFailing = false;
         impl->commitError.clear();
+        ++impl->commits;
     }
     impl->pending.clear();
     impl->pendingDeleteAll = false;
+}
+
+uint64_t SettingsStore::Commits() const {
+    return impl->commits;
 }
 
 const std::string& SettingsStore::CommitError() const {

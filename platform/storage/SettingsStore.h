@@ -15,6 +15,7 @@
 //     aside (never deleted or overwritten) and a fresh one is started.
 // Main thread only.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -75,6 +76,8 @@ public:
     std::size_t PendingChanges() const;
     // Why the last commit failed, while changes wait because of it; empty once a commit succeeds.
     const std::string& CommitError() const;
+    // Commits written to the file so far: the page copies its data folder to lasting storage when this moves.
+    uint64_t Commits() const;
 
 private:
     struct Impl;

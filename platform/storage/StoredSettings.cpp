@@ -2,6 +2,7 @@
 #include "platform/storage/StoredSettings.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 
 namespace eng {
 namespace {
@@ -28,6 +29,12 @@ SettingsStore* StoredSettings::Current() {
 
 int StoredSettings::GetInt(std::string_view key, int def) {
     return Store().GetInt(key, def);
+}
+
+int StoredSettings::AddInt(std::string_view key, long long amount, int def) {
+    const int sum = SaturatingAdd(Store().GetInt(key, def), amount);
+    Store().SetInt(key, sum);
+    return sum;
 }
 void StoredSettings::SetInt(std::string_view key, int v) {
     Store().SetInt(key, v);

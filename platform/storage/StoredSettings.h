@@ -19,6 +19,8 @@ public:
 
     static int GetInt(std::string_view key, int def = 0);
     static void SetInt(std::string_view key, int v);
+    // Adds `amount` to the stored int (`def` when absent) with SaturatingAdd and stores the sum; returns it.
+    static int AddInt(std::string_view key, long long amount, int def = 0);
     static std::string GetString(std::string_view key, std::string_view def = "");
     static void SetString(std::string_view key, std::string_view v);
     static bool HasKey(std::string_view key);

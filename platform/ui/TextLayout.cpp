@@ -31,9 +31,25 @@ const char* FontFile(FontFace face) {
 }
 
 // SDL2_ttf, loaded when the first text is measured: headless runs measure texts only when asked what
-// is on screen, and SDL2_ttf brings SDL with it. The window links it, so there it is already loaded.
+// is on screen, and SDL2_ttf brings SDL with it. The window links it, so there it is already loaded. The
+// browser build links everything in, and binds to it directly.
 struct Ttf {
+#ifndef __EMSCRIPTEN__
     SharedLibrary library{"libSDL2_ttf-2.0.so.0"};
+    bool ok() const {
+        return library.ok();
+    }
+    std::string error() const {
+        return library.error();
+    }
+#else
+    bool ok() const {
+        return true;
+    }
+    std::string error() const {
+        return {};
+    }
+#endif
     decltype(&TTF_Init) Init = nullptr;
     decltype(&TTF_Quit) Quit = nullptr;
     decltype(&SDL_GetError) GetError = nullptr;
@@ -43,6 +59,7 @@ struct Ttf {
     decltype(&TTF_FontLineSkip) FontLineSkip = nullptr;
     decltype(&TTF_FontHeight) FontHeight = nullptr;
     Ttf() {
+#ifndef __EMSCRIPTEN__
         library.Bind(Init, "TTF_Init");
         library.Bind(Quit, "TTF_Quit");
         library.Bind(GetError, "SDL_GetError");
@@ -51,6 +68,16 @@ struct Ttf {
         library.Bind(SizeUTF8, "TTF_SizeUTF8");
         library.Bind(FontLineSkip, "TTF_FontLineSkip");
         library.Bind(FontHeight, "TTF_FontHeight");
+#else
+        Init = &TTF_Init;
+        Quit = &TTF_Quit;
+        GetError = &SDL_GetError;
+        OpenFont = &TTF_OpenFont;
+        CloseFont = &TTF_CloseFont;
+        SizeUTF8 = &TTF_SizeUTF8;
+        FontLineSkip = &TTF_FontLineSkip;
+        FontHeight = &TTF_FontHeight;
+#endif
     }
 };
 
@@ -67,9 +94,9 @@ struct FontCache {
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
     FontCache() {
-        if (!ttf.library.ok()) {
+        if (!ttf.ok()) {
             failureLogged = true;
-            Log::Error("Texts are not drawn: " + ttf.library.error() + "; install libsdl2-ttf-2.0-0");
+            Log::Error("Texts are not drawn: " + ttf.error() + "; install libsdl2-ttf-2.0-0");
             return;
         }
         started = ttf.Init() == 0;

@@ -37,6 +37,7 @@ public:
     JJ_METHOD(void, Toggle)() { lit = lit ? 0 : 1; }
     JJ_METHOD(int, Add)(int amount) { return lit += amount; }
     JJ_METHOD(void, Name)(std::string text, bool loud) { said = loud ? text + "!" : text; }
+    JJ_METHOD(void, Dim)(float level) { brightnessLevel = level; }
     JJ_CALL_AS("Any", AnyByName, "number");
     bool AnyByName(std::span<const Arg> args) { return args.size() <= 1; }
     std::string said;
@@ -135,8 +136,11 @@ TEST(ClassDesc, MethodsAreCalledByNameWithTheirArgumentTypesChecked) {
         const char* method;
         std::vector<Arg> args;
     };
-    for (const Refused& r : {Refused{"Add", {}}, Refused{"Add", {std::string("x")}},
-                             Refused{"Name", {true, true}}, Refused{"Any", {1.0, 2.0}}}) {
+    // Numbers that do not fit their parameter are refused, not cast.
+    for (const Refused& r :
+         {Refused{"Add", {}}, Refused{"Add", {std::string("x")}}, Refused{"Add", {1e300}},
+          Refused{"Add", {2147483648.0}}, Refused{"Add", {-2147483649.0}}, Refused{"Add", {2.5}},
+          Refused{"Dim", {1e300}}, Refused{"Name", {true, true}}, Refused{"Any", {1.0, 2.0}}}) {
         auto refused = lamp->CallMethod(r.method, r.args);
         ASSERT_FALSE(refused) << r.method;
         EXPECT_TRUE(refused.error().message.starts_with(std::string("Lamp.") + r.method + " takes"))
@@ -146,6 +150,13 @@ TEST(ClassDesc, MethodsAreCalledByNameWithTheirArgumentTypesChecked) {
         Log::TakeCaptured();
     }
     EXPECT_EQ(lamp->lit, 3) << "a refused call changes nothing";
+    EXPECT_FLOAT_EQ(lamp->brightnessLevel, 0.5f);
+    // The ends of the range still fit.
+    const Arg lowest[] = {-2147483648.0};
+    EXPECT_EQ(*lamp->CallMethod("Add", lowest), 3 - 2147483648LL);
+    const Arg large[] = {1e30};
+    ASSERT_TRUE(lamp->CallMethod("Dim", large));
+    EXPECT_FLOAT_EQ(lamp->brightnessLevel, 1e30f);
     EXPECT_FALSE(lamp->CallMethod("Missing"));
     EXPECT_TRUE(Log::Contains("Trying to Invoke method: Lamp.Missing couldn't be called.", LogLevel::Error));
     Log::SetCapture(false);
