@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Stored counters and balances at the ends of their range: every place that adds to one holds it there
 // instead of wrapping to the other end.
-#include "kit/CallbacksController.h"
 #include "game/GameManager.h"
+#include "kit/CallbacksController.h"
 #include "platform/storage/StoredSettings.h"
 #include "support/AppFixture.h"
 
