@@ -26,3 +26,6 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 # The window: the app in a real window on a virtual display, screenshots taken and checked.
 xvfb-run -a -s "-screen 0 1080x1920x24" env JJ_XVFB_TESTS=1 build/tests/jj_tests --gtest_filter='Window*'
+
+# The simulator over a Dask cluster on loopback gives the local run's rows.
+bash scripts/test-sim-cluster.sh build

@@ -103,10 +103,10 @@ constexpr double kDay = 86400;
 eng::Result<void> ReadFormat(const json& v, const std::string& path, FormatScenario& f) {
     JJ_TRY(NeedObject(v, path));
     ObjectReader r(v, path);
-    JJ_TRY(r.Probability("fill", f.fill));
+    JJ_TRY(ReadSpreadMember(r, "fill", f.fill, 0, 1));
     JJ_TRY(ReadSpreadMember(r, "latency", f.latency, 0, 600));
-    JJ_TRY(r.Probability("loadError", f.loadError));
-    JJ_TRY(r.Probability("showError", f.showError));
+    JJ_TRY(ReadSpreadMember(r, "loadError", f.loadError, 0, 1));
+    JJ_TRY(ReadSpreadMember(r, "showError", f.showError, 0, 1));
     JJ_TRY(r.Number("countdown", f.countdown, 0, 600));
     if (r.Member("expireAfter")) {
         double e = 0;
@@ -199,6 +199,18 @@ eng::Result<Scenario> ParseScenario(const json& document) {
             JJ_TRY(n.Done());
             s.network.push_back(spell);
         }
+    }
+    if (const json* v = r.Member("networkFaults")) {
+        JJ_TRY(NeedObject(*v, "networkFaults"));
+        ObjectReader n(*v, "networkFaults");
+        JJ_TRY(n.Number("perMinute", s.networkFaults.perMinute, 0, 60));
+        JJ_TRY(ReadSpreadMember(n, "seconds", s.networkFaults.seconds, 0, kDay));
+        if (const json* reach = n.Member("reachability")) {
+            if (!reach->is_string() || (*reach != "none" && *reach != "carrier" && *reach != "lan"))
+                return eng::Error{n.Path("reachability") + ": must be none, carrier or lan"};
+            s.networkFaults.reachability = reach->get<std::string>();
+        }
+        JJ_TRY(n.Done());
     }
     JJ_TRY(ReadSpreadMember(r, "serverLatency", s.serverLatency, 0, 600));
     if (const json* v = r.Member("remoteSwitches")) {

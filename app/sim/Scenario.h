@@ -29,19 +29,27 @@ struct Spread {
 
 // What loads and shows of one advert format do, and what each impression is worth.
 struct FormatScenario {
-    double fill = 1;                          // chance that a load is filled
+    Spread fill{Spread::Kind::Fixed, 1};      // chance that a load is filled, drawn per session
     Spread latency{Spread::Kind::Fixed, 0.3}; // game seconds from the load call to its completion
-    double loadError = 0;                     // chance that a load fails with a network-side error
-    double showError = 0;                     // chance that a show fails
-    double countdown = 5;                     // full screen: seconds until it may be closed
-    std::optional<double> expireAfter;        // seconds after loading from which it can no longer be shown
-    int64_t valueMicros = 0;                  // paid per impression, as the paid events carry it
-    double clickRate = 0;                     // chance that a person clicks an impression
+    Spread loadError;     // chance that a load fails with a network-side error, drawn per session
+    Spread showError;     // chance that a show fails, drawn per session
+    double countdown = 5; // full screen: seconds until it may be closed
+    std::optional<double> expireAfter; // seconds after loading from which it can no longer be shown
+    int64_t valueMicros = 0;           // paid per impression, as the paid events carry it
+    double clickRate = 0;              // chance that a person clicks an impression
 };
 
 // A spell of game time with the network in one state ("none", "carrier", "lan").
 struct NetworkSpell {
     double from = 0, to = 0; // game seconds since the session began
+    std::string reachability = "none";
+};
+
+// Spells without network falling at random through a session: so many a game minute on average, each
+// lasting a drawn number of seconds.
+struct NetworkFaults {
+    double perMinute = 0;
+    Spread seconds{Spread::Kind::Uniform, 0, 2, 30};
     std::string reachability = "none";
 };
 
@@ -68,6 +76,7 @@ struct Scenario {
     double watchdogSeconds = 60;  // a run whose score stands still this long is stuck
     std::array<FormatScenario, 6> formats{};
     std::vector<NetworkSpell> network;
+    NetworkFaults networkFaults;
     Spread serverLatency{Spread::Kind::Fixed, 0.05}; // game seconds for each answer of the publisher's server
     nlohmann::json remoteSwitches = nlohmann::json::object(); // {"BannerAd":true, ...} for every package
     nlohmann::json settingsRow;                               // the publisher's settings row (null: none)

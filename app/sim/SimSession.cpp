@@ -87,6 +87,11 @@ private:
     SimRandom netRng_; // the server's latencies
     SessionRow row_;
     Player player_;
+    struct Chances {
+        double fill = 1, loadError = 0, showError = 0;
+    };
+    std::array<Chances, kFormats> chances_{};
+    std::vector<NetworkSpell> faults_;
     CoinLedger ledger_;
     double startedAt_ = 0;
 
@@ -131,6 +136,24 @@ void Session::DrawPlayer() {
     player_.aimError = p.aimError.Draw(rng_);
     player_.visitSeconds = std::min(p.sessionMinutes.Draw(rng_), scenario_.maxSessionMinutes) * 60.0;
     player_.runsPerVisit = std::max(1, static_cast<int>(std::lround(p.runsPerVisit.Draw(rng_))));
+    // This session's network: its chances per format and its random spells without network.
+    for (eng::AdFormat f : eng::kAllAdFormats) {
+        const FormatScenario& fs = scenario_.Format(f);
+        Chances& c = chances_[static_cast<size_t>(f)];
+        c.fill = std::clamp(fs.fill.Draw(adRng_), 0.0, 1.0);
+        c.loadError = std::clamp(fs.loadError.Draw(adRng_), 0.0, 1.0);
+        c.showError = std::clamp(fs.showError.Draw(adRng_), 0.0, 1.0);
+    }
+    const NetworkFaults& nf = scenario_.networkFaults;
+    if (nf.perMinute > 0) {
+        const double end = scenario_.maxSessionMinutes * 60;
+        for (double t = 0; t < end;) {
+            t += -std::log(1 - netRng_.Unit()) * 60.0 / nf.perMinute; // the next spell's start
+            const double lasting = nf.seconds.Draw(netRng_);
+            if (t < end) faults_.push_back({t, t + lasting, nf.reachability});
+            t += lasting;
+        }
+    }
 }
 
 eng::Result<void> Session::Configure(App& application) {
@@ -153,14 +176,14 @@ void Session::ScriptNextLoads(eng::SimulatedAdNetwork& network, bool force) {
         if (force || network.LoadsRequested(f) != loadsSeen_[i]) {
             loadsSeen_[i] = network.LoadsRequested(f);
             script.latency = std::max(0.0, fs.latency.Draw(adRng_));
-            script.error = adRng_.Chance(fs.loadError) ? "Network error." : "";
-            script.fill = adRng_.Chance(fs.fill);
+            script.error = adRng_.Chance(chances_[i].loadError) ? "Network error." : "";
+            script.fill = adRng_.Chance(chances_[i].fill);
             script.countdown = fs.countdown;
             script.expireAfter = fs.expireAfter;
         }
         if (force || network.ShowsRequested(f) != showsSeen_[i]) {
             showsSeen_[i] = network.ShowsRequested(f);
-            script.showError = adRng_.Chance(fs.showError) ? "The ad failed to show." : "";
+            script.showError = adRng_.Chance(chances_[i].showError) ? "The ad failed to show." : "";
         }
     }
 }
@@ -169,6 +192,8 @@ void Session::ApplyNetworkSpells(eng::World& w) {
     eng::NetworkReachability want = eng::NetworkReachability::ReachableViaLocalAreaNetwork;
     const double t = Now(w);
     for (const NetworkSpell& spell : scenario_.network)
+        if (t >= spell.from && t < spell.to) want = *ParseReachability(spell.reachability);
+    for (const NetworkSpell& spell : faults_)
         if (t >= spell.from && t < spell.to) want = *ParseReachability(spell.reachability);
     if (Reachability(w) != want) SetReachability(w, want);
 }

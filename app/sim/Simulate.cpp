@@ -17,6 +17,7 @@
 #include <optional>
 #include <poll.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +40,7 @@ struct Options {
     std::optional<std::string> compareB; // --compare A B: scenario is A
     std::string out = "sim-out";
     std::optional<std::string> replay;
+    std::optional<std::string> summarise; // a folder whose sessions.csv is summed up again
     bool verbose = false;
     bool window = false;
     bool quiet = false;
@@ -83,6 +85,8 @@ eng::Result<Options> ParseArgs(const std::vector<std::string>& args) {
             JJ_TRY_SET(o.out, value());
         } else if (a == "--replay") {
             JJ_TRY_SET(o.replay, value());
+        } else if (a == "--summarise") {
+            JJ_TRY_SET(o.summarise, value());
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--window") {
@@ -96,7 +100,7 @@ eng::Result<Options> ParseArgs(const std::vector<std::string>& args) {
         }
     }
     if (help) return eng::Error{""};
-    if (o.scenario.empty() && !o.replay)
+    if (o.scenario.empty() && !o.replay && !o.summarise)
         return eng::Error{"--scenario FILE (or --compare A B, or --replay FILE) is needed"};
     return o;
 }
@@ -137,6 +141,10 @@ void WorkerLoop(const Scenario& scenario, const Options& o, const std::string& s
     }
     std::error_code ec;
     fs::remove_all(dataDir, ec);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const std::string peak = "M " + std::to_string(usage.ru_maxrss) + "\n"; // KiB
+    if (write(out, peak.data(), peak.size()) < 0) _exit(3);
     _exit(0);
 }
 
@@ -201,6 +209,9 @@ struct Batch {
     std::vector<SessionRow> rows; // by session number
     std::string header;
     std::vector<std::string> lines; // CSV lines in session order
+    double seconds = 0;             // wall time of the sessions
+    long peakWorkerKiB = 0;         // the largest worker's peak resident memory
+    unsigned jobs = 0;
 };
 
 // Parses one CSV line of ours back into a row (numbers and the quoted violation).
@@ -276,6 +287,8 @@ eng::Result<Batch> RunBatch(const Scenario& scenario, const Options& o, const fs
         give(workers.back());
     }
     unsigned restarts = 0;
+    long peakKiB = 0;
+    const auto began = Clock::now();
     while (true) {
         std::vector<pollfd> fds;
         for (Worker& w : workers)
@@ -290,8 +303,13 @@ eng::Result<Batch> RunBatch(const Scenario& scenario, const Options& o, const fs
             if (n > 0) {
                 w.pending.append(buf, static_cast<size_t>(n));
                 for (size_t nl; (nl = w.pending.find('\n')) != std::string::npos;) {
+                    const char kind = w.pending[0];
                     std::string line = w.pending.substr(2, nl - 1); // keeps the newline
                     w.pending.erase(0, nl + 1);
+                    if (kind == 'M') {
+                        peakKiB = std::max(peakKiB, std::strtol(line.c_str(), nullptr, 10));
+                        continue;
+                    }
                     if (line.starts_with("session,")) {
                         header = line;
                         continue;
@@ -333,6 +351,9 @@ eng::Result<Batch> RunBatch(const Scenario& scenario, const Options& o, const fs
     fs::remove_all(work, ec);
     Batch batch;
     batch.header = header;
+    batch.seconds = std::chrono::duration<double>(Clock::now() - began).count();
+    batch.peakWorkerKiB = peakKiB;
+    batch.jobs = jobs;
     for (uint64_t index : crashed) {
         SessionRow row;
         row.index = index;
@@ -405,8 +426,32 @@ eng::Result<int> RunAndWrite(const Scenario& scenario, const Options& o, const f
         show("interstitial_impressions_per_game_hour", "interstitial impressions per game hour", 1);
         show("rewarded_impressions_per_game_hour", "rewarded impressions per game hour", 1);
         std::printf("violations: %d\n", violations);
+        std::printf("wall time %.1f s, %.1f sessions/s on %u workers, peak memory per worker %.1f MiB\n",
+                    batch.seconds,
+                    batch.seconds > 0 ? static_cast<double>(batch.rows.size()) / batch.seconds : 0,
+                    batch.jobs, static_cast<double>(batch.peakWorkerKiB) / 1024.0);
     }
     return violations;
+}
+
+// The summary of rows written elsewhere (a cluster's merged rows), by the same code as a local batch's.
+int Summarise(const Options& o) {
+    const fs::path dir = *o.summarise;
+    std::ifstream in(dir / "sessions.csv", std::ios::binary);
+    std::string header, line;
+    if (!in || !std::getline(in, header) || !header.starts_with("session,")) {
+        std::fprintf(stderr, "joltjar simulate: %s has no sessions.csv of ours\n", dir.c_str());
+        return 2;
+    }
+    std::vector<SessionRow> rows;
+    while (std::getline(in, line))
+        if (!line.empty()) rows.push_back(ParseRow(header, line));
+    if (eng::Result<void> written = WriteFile(dir / "summary.json", SummaryJson(rows).dump(2) + "\n");
+        !written) {
+        std::fprintf(stderr, "joltjar simulate: %s\n", written.error().message.c_str());
+        return 2;
+    }
+    return 0;
 }
 
 int Replay(const Options& o) {
@@ -451,6 +496,7 @@ const char* SimulateUsage() {
            "       joltjar simulate --compare A.json B.json [--sessions N] [--jobs J] [--seed S] [--out "
            "DIR]\n"
            "       joltjar simulate --replay FILE [--verbose]\n"
+           "       joltjar simulate --summarise DIR\n"
            "\n"
            "  Plays N whole sessions of the app headless (loading, consent, menu, runs, results, second\n"
            "  chance, coins panel, the publisher's pieces) against the scenario's ad network, network and\n"
@@ -469,6 +515,7 @@ const char* SimulateUsage() {
            "                   95% interval, printed and written to DIR/compare.json (A in DIR/a, B in "
            "DIR/b)\n"
            "  --replay FILE    plays a session saved for a violation again and prints its row\n"
+           "  --summarise DIR  writes DIR/summary.json from DIR/sessions.csv (rows merged from elsewhere)\n"
            "  --verbose        the app's log on stderr\n"
            "  --quiet          no progress and no summary on the terminal\n"
            "\n"
@@ -489,6 +536,7 @@ int SimulateMain(const std::vector<std::string>& args) {
     }
     const Options& o = *parsed;
     if (o.replay) return Replay(o);
+    if (o.summarise) return Summarise(o);
     eng::Result<Scenario> a = LoadScenario(o.scenario);
     if (!a) {
         std::fprintf(stderr, "joltjar simulate: %s\n", a.error().message.c_str());

@@ -76,6 +76,10 @@ TEST(SimulateScenario, BadFieldsAreRefusedWithTheirPathAndWhatIsWrong) {
          "population.secondChance: the weights must not all be 0"},
         {R"({"population": {"share": -0.1}})", "population.share: must be a number from 0 to 1"},
         {R"({"gamesTable": {"a": 1}})", "gamesTable: must be a list of games"},
+        {R"({"networkFaults": {"perMinute": 100}})",
+         "networkFaults.perMinute: must be a number from 0 to 60"},
+        {R"({"formats": {"rewarded": {"fill": {"min": 0, "max": 1.5}}}})",
+         "formats.rewarded.fill.max: must be a number from 0 to 1"},
     };
     for (const Case& c : cases) {
         json scenario = SmallScenario();
