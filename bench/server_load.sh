@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Load figures for the publisher server, from wrk on this machine over loopback: the settings script,
 # the more-games script and a picture, at 50, 200 and 1,000 keep-alive connections, for
-#   sqlite      one process on SQLite (the default store),
+#   sqlite      one process on an SQLite file (the default store),
 #   postgresql  one process on PostgreSQL,
 # each row measured right beside nginx serving the same bytes as a static file (the ceiling of this
 # machine for an HTTP answer), so that a shared, noisy machine still gives a fair ratio; and on request
@@ -200,7 +200,7 @@ if [[ ",$only," == *",sqlite,"* || ",$only," == *",postgresql,"* ]]; then
 fi
 
 if [[ ",$only," == *",sqlite,"* ]]; then
-  start_server
+  start_server --db "$lua_dir/bench.db"
   compare sqlite
   stop_server
 fi

@@ -181,9 +181,99 @@ std::vector<std::string> MoreGamesAnswers() {
         ""};
 }
 
+std::vector<std::string> ServerRequests() {
+    const std::string form = "Content-Type: application/x-www-form-urlencoded\r\n";
+    const std::string body = "tablename=basicsettings&packageName=com.vexogames.joltjardare";
+    return {
+        "POST /vexo/mobile/db/getgamesettings.php HTTP/1.1\r\nHost: x\r\n" + form +
+            "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body,
+        "POST /vexo/mobile/db/getmoregames.php HTTP/1.1\r\nHost: x\r\n" + form +
+            "Transfer-Encoding: chunked\r\n\r\n13\r\ntablename=gamesdata\r\n0\r\n\r\n",
+        "GET /mobilegames/datagames/imgads/icons/com.vexogames.tilerush.jpg HTTP/1.1\r\nHost: x\r\n\r\n"
+        "GET /health HTTP/1.1\r\nHost: x\r\n\r\n",
+        "POST /cloud/auth/anonymous HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\n\r\n{}",
+        "POST /cloud/remote-config HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer 00\r\nContent-Length: "
+        "2\r\n\r\n{}",
+        "PUT /admin/settings HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer fuzz-admin-token\r\n"
+        "Content-Type: application/json\r\nContent-Length: "
+        "33\r\n\r\n{\"packageName\":\"com.fuzz\",\"sno\":1}",
+        "PUT /admin/moregames HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer fuzz-admin-token\r\n"
+        "Content-Length: 2\r\n\r\n[]",
+        "POST /cloud/auth/anonymous HTTP/1.1\r\nContent-Length: 5\r\nTransfer-Encoding: "
+        "chunked\r\n\r\n0\r\n\r\n",
+        "POST /cloud/auth/anonymous HTTP/1.1\r\nContent-Encoding: gzip\r\nContent-Length: 1\r\n\r\nx",
+        "POST /cloud/auth/anonymous HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 2\r\n\r\n{}",
+        "POST /cloud/auth/anonymous HTTP/1.1\r\nContent-Length: 140\r\n\r\n" + Nested(70, '[', ']'),
+        "GET /mobilegames/datagames/imgads/../%2e%2e/x.jpg HTTP/1.1\r\n\r\n",
+        "GET http://x/health HTTP/1.1\r\n\r\n",
+        "",
+    };
+}
+
+std::vector<std::string> FormFields() {
+    return {
+        "application/x-www-form-urlencoded\ntablename=basicsettings&packageName=com.a%2Eb+c",
+        "multipart/form-data; boundary=xyz\n--xyz\r\nContent-Disposition: form-data; "
+        "name=\"tablename\"\r\n\r\n"
+        "basicsettings\r\n--xyz\r\nContent-Disposition: form-data; "
+        "name=packageName\r\n\r\ncom.a\r\n--xyz--\r\n",
+        "multipart/form-data; boundary=\"\"\n--\r\n\r\n",
+        "tablename=gamesdata&tablename=basicsettings&=&&%zz",
+        "application/x-www-form-urlencoded; charset=utf-8\n%00=%ff&packageName",
+        "",
+    };
+}
+
+std::vector<std::string> AdminRecords() {
+    return {
+        R"({"packageName":"com.a","adsVisibility":1,"bigAd":"com.b","delayInAds":30,"sno":4})",
+        R"({"packageName":"","delayInAds":2147483648})",
+        R"({"packageName":"com.a","misspelt":1})",
+        R"([{"packageName":"com.a","appStoreId":"1","sno":7},{"packageName":"com.b"}])",
+        R"([{"packageName":"com.a"},{"packageName":"com.a"}])",
+        Nested(65, '[', ']'),
+        Nested(64, '{', '}', "\"[[[[\""),
+        "[1e400, -0.0, null]",
+        "",
+    };
+}
+
+std::vector<std::string> BearerTokens() {
+    return {"Bearer 3f9c00ab",
+            "bearer   spaced  ",
+            "Bearer ",
+            "Basic dXNlcjpwYXNz",
+            "BearerX y",
+            std::string("Bearer \0\xFF", 9),
+            ""};
+}
+
+std::vector<std::string> PictureNames() {
+    return {"icons/com.a",
+            "icons/linked",
+            "up/secret",
+            "icons/",
+            "icons/.hidden",
+            "../secret",
+            "bigadlandscape/com.vexogames.skyhopper",
+            "icons/com.a.jpg",
+            "/",
+            ""};
+}
+
 const std::vector<std::string>& Targets() {
-    static const std::vector<std::string> names = {
-        "record_json", "xml", "image", "drive", "http", "settings_answer", "more_games_answer"};
+    static const std::vector<std::string> names = {"record_json",
+                                                   "xml",
+                                                   "image",
+                                                   "drive",
+                                                   "http",
+                                                   "settings_answer",
+                                                   "more_games_answer",
+                                                   "server_request",
+                                                   "form_fields",
+                                                   "admin_records",
+                                                   "bearer_token",
+                                                   "picture_name"};
     return names;
 }
 
@@ -195,6 +285,11 @@ std::vector<std::string> SeedsFor(std::string_view target) {
     if (target == "http") return HttpAnswers();
     if (target == "settings_answer") return SettingsAnswers();
     if (target == "more_games_answer") return MoreGamesAnswers();
+    if (target == "server_request") return ServerRequests();
+    if (target == "form_fields") return FormFields();
+    if (target == "admin_records") return AdminRecords();
+    if (target == "bearer_token") return BearerTokens();
+    if (target == "picture_name") return PictureNames();
     return {};
 }
 

@@ -7,7 +7,7 @@
 namespace jjserver {
 namespace {
 
-// After a write that changed a settings row or the games table.
+// After a write that changed a kept answer: a settings row, the games table, a picture.
 void AnswersChanged(ServerContext& context) {
     if (context.answers) context.answers->Invalidate();
 }
@@ -88,8 +88,9 @@ void PutImage(ServerContext& context, const HttpRequest& req, HttpResponse& res)
     if (!CheckPictureNames(folder, packageId, res)) return;
     if (!LooksLikeJpeg(req.body)) return SendError(res, 400, "the body is not a JPEG picture");
     if (req.body.size() > MaxImageBytes) return SendError(res, 400, "the picture is too large");
-    if (auto stored = context.db.PutImage(folder, packageId, req.body); !stored)
-        return SendError(res, 500, "picture not stored: " + stored.error().message);
+    auto stored = context.db.PutImage(folder, packageId, req.body);
+    AnswersChanged(context);
+    if (!stored) return SendError(res, 500, "picture not stored: " + stored.error().message);
     SendJson(res, 200, {{"folder", folder}, {"packageId", packageId}, {"bytes", req.body.size()}});
 }
 
@@ -97,6 +98,7 @@ void DeleteImage(ServerContext& context, const HttpRequest& req, HttpResponse& r
     std::string folder = req.captures[0], packageId = req.captures[1];
     if (!CheckPictureNames(folder, packageId, res)) return;
     eng::Result<bool> deleted = context.db.DeleteImage(folder, packageId);
+    AnswersChanged(context);
     if (!deleted) return SendError(res, 500, "picture not deleted: " + deleted.error().message);
     SendJson(res, 200, {{"deleted", *deleted}});
 }

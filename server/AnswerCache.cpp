@@ -5,10 +5,11 @@
 
 namespace jjserver {
 
-AnswerCache::AnswerCache(Database& store, Clock c, std::chrono::milliseconds recheck, size_t limit)
+AnswerCache::AnswerCache(Database& store, Clock c, std::chrono::milliseconds recheck, size_t limit,
+                         size_t byteLimit)
     : db(store), clock(std::move(c)),
       recheckTicks(std::chrono::duration_cast<std::chrono::steady_clock::duration>(recheck).count()),
-      maxEntries(limit), checkedAt(std::numeric_limits<long long>::min()) {
+      maxEntries(limit), maxBytes(byteLimit), checkedAt(std::numeric_limits<long long>::min()) {
     if (!clock) clock = [] { return std::chrono::steady_clock::now(); };
 }
 
@@ -28,6 +29,7 @@ void AnswerCache::Invalidate() {
     std::unique_lock guard(entriesLock);
     generation.fetch_add(1, std::memory_order_acq_rel);
     entries.clear();
+    keptBytes = 0;
 }
 
 eng::Result<void> AnswerCache::Revalidate() {
@@ -64,8 +66,10 @@ AnswerCache::Get(const std::string& key, const std::function<eng::Result<Answer>
     JJ_TRY_SET(Answer made, make());
     auto answer = std::make_shared<const Answer>(std::move(made));
     std::unique_lock guard(entriesLock);
-    if (generation.load(std::memory_order_acquire) == before && entries.size() < maxEntries)
-        entries.emplace(key, answer);
+    size_t bytes = key.size() + answer->body.size();
+    if (answer->keep && generation.load(std::memory_order_acquire) == before && entries.size() < maxEntries &&
+        keptBytes + bytes <= maxBytes && entries.emplace(key, answer).second)
+        keptBytes += bytes;
     return answer;
 }
 

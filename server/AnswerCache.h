@@ -15,24 +15,28 @@
 
 namespace jjserver {
 
-// The settings and more-games answers as encoded bytes, so that the common request costs no database
-// read and no JSON encoding. They change only when an admin writes: this process's own writes drop them
-// at once (Invalidate); another process's writes are seen through the store's answer version, read at
-// most every `recheck`, and an answer is served from here only while the last good read of the version
-// is younger than that. So a fleet serves a stale answer for at most about `recheck` after a write is
-// acknowledged, and while the database cannot be reached nothing is served from here for longer.
+// The settings and more-games answers as encoded bytes, and the pictures stored in the database, so that
+// the common request costs no database read and no JSON encoding. They change only when an admin writes: this
+// process's own writes drop them at once (Invalidate); another process's writes are seen through the store's
+// answer version, read at most every `recheck`, and an answer is served from here only while the last good
+// read of the version is younger than that. So a fleet serves a stale answer for at most about `recheck`
+// after a write is acknowledged, and while the database cannot be reached nothing is served from here for
+// longer.
 class AnswerCache {
 public:
     struct Answer {
         std::string contentType;
         std::string body;
+        int status = 200;
+        bool keep = true; // false: an answer that does not come from the database alone (a file)
     };
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
-    // Null clock: the steady clock. At most `maxEntries` answers are kept (more distinct keys than that
-    // are answered without being kept), so that made-up keys cannot grow the process.
+    // Null clock: the steady clock. At most `maxEntries` answers of `maxBytes` in all are kept (more are
+    // answered without being kept), so that made-up keys cannot grow the process.
     AnswerCache(Database& db, Clock clock = nullptr,
-                std::chrono::milliseconds recheck = std::chrono::milliseconds(500), size_t maxEntries = 4096);
+                std::chrono::milliseconds recheck = std::chrono::milliseconds(500), size_t maxEntries = 4096,
+                size_t maxBytes = 64u << 20);
 
     // The kept answer under `key` while the version is known to be current; never blocks on the
     // database. Null when the caller must go through Get.
@@ -55,6 +59,8 @@ private:
     Clock clock;
     long long recheckTicks;
     size_t maxEntries;
+    size_t maxBytes;
+    size_t keptBytes = 0; // under entriesLock
 
     std::shared_mutex entriesLock;
     Entries entries;

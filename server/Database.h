@@ -64,7 +64,7 @@ public:
     // Returns how many.
     virtual eng::Result<long long> PurgeUnfetchedPlayers(long long cutoff) = 0;
 
-    // A number raised by every write that changes a settings row or the games table, in the same
+    // A number raised by every write that changes a settings row, the games table or a picture, in the same
     // transaction: a process that cached those answers knows they are stale when it changes (another
     // process of a fleet may have written). Also the store's health check: it fails while the database
     // cannot be reached.

@@ -474,7 +474,7 @@ eng::Result<void> HttpServer::Start() {
     if (config.blockingThreads > 0) {
         impl->blocking = std::make_unique<asio::thread_pool>(static_cast<size_t>(config.blockingThreads));
         impl->maxQueued =
-            config.maxQueued ? config.maxQueued : 64u * static_cast<size_t>(config.blockingThreads);
+            config.maxQueued ? config.maxQueued : 256u * static_cast<size_t>(config.blockingThreads);
     }
     asio::co_spawn(*impl->contexts[0], impl->Accept(), asio::detached);
     for (auto& context : impl->contexts)

@@ -66,7 +66,7 @@ public:
         // Handler runs on the serving threads.
         int blockingThreads = 0;
         // Requests waiting for or on the pool at most; more get 503 with Retry-After at once.
-        // 0: 64 per pool thread.
+        // 0: 256 per pool thread.
         size_t maxQueued = 0;
         HeadCheck headCheck;
         Logger logger;

@@ -22,12 +22,22 @@ struct Descriptor {
     Descriptor& operator=(const Descriptor&) = delete;
 };
 
+// Pictures are kept beside the scripts' answers, under keys of their own.
+std::string PictureKey(const std::string& folder, const std::string& packageId) {
+    return "picture:" + folder + "/" + packageId;
+}
+
 } // namespace
 
 eng::Result<std::optional<std::string>> LoadPicture(ServerContext& context, const std::string& folder,
                                                     const std::string& packageId) {
     JJ_TRY_SET(std::optional<std::string> stored, context.db.FindImage(folder, packageId));
     if (stored) return stored;
+    return LoadPictureFile(context, folder, packageId);
+}
+
+std::optional<std::string> LoadPictureFile(ServerContext& context, const std::string& folder,
+                                           const std::string& packageId) {
     std::optional<std::string> none;
     if (context.imagesDir.empty() || packageId.empty()) return none;
 
@@ -57,16 +67,43 @@ eng::Result<std::optional<std::string>> LoadPicture(ServerContext& context, cons
 
 void AddImageRoutes(Router& router, ServerContext& context) {
     std::string pattern = std::string(ImageRoot) + "{}/{}.jpg";
-    router.Add("GET", pattern, [&context](const HttpRequest& req, HttpResponse& res) {
+    auto answer = [&context](const HttpRequest& req, HttpResponse& res) {
         std::string folder = req.captures[0];
         std::string packageId = req.captures[1];
         if (!IsSafeFolderName(folder)) return SendError(res, 400, "unsupported picture folder name");
         if (!IsSafePackageId(packageId)) return SendError(res, 400, "unsupported package id in picture name");
-        auto picture = LoadPicture(context, folder, packageId);
-        if (!picture) return SendUnavailable(res);
-        if (!*picture) return SendError(res, 404, "no picture " + folder + "/" + packageId + ".jpg");
-        res.SetContent(std::move(**picture), "image/jpeg");
-    });
+        if (!context.answers) {
+            auto picture = LoadPicture(context, folder, packageId);
+            if (!picture) return SendUnavailable(res);
+            if (!*picture) return SendError(res, 404, "no picture " + folder + "/" + packageId + ".jpg");
+            return res.SetContent(std::move(**picture), "image/jpeg");
+        }
+        auto kept =
+            context.answers->Get(PictureKey(folder, packageId), [&]() -> eng::Result<AnswerCache::Answer> {
+                JJ_TRY_SET(std::optional<std::string> stored, context.db.FindImage(folder, packageId));
+                if (stored) return AnswerCache::Answer{"image/jpeg", std::move(*stored)};
+                // Files are read each time: they may change without the database knowing.
+                if (auto file = LoadPictureFile(context, folder, packageId))
+                    return AnswerCache::Answer{"image/jpeg", std::move(*file), 200, false};
+                HttpResponse missing;
+                SendError(missing, 404, "no picture " + folder + "/" + packageId + ".jpg");
+                return AnswerCache::Answer{missing.contentType, missing.body, 404, false};
+            });
+        if (!kept) return SendUnavailable(res);
+        res.status = (*kept)->status;
+        res.SetContent((*kept)->body, (*kept)->contentType);
+    };
+    auto quick = [&context](const HttpRequest& req, HttpResponse& res) {
+        if (!context.answers) return false;
+        const std::string& folder = req.captures[0];
+        const std::string& packageId = req.captures[1];
+        if (!IsSafeFolderName(folder) || !IsSafePackageId(packageId)) return false;
+        auto kept = context.answers->Fresh(PictureKey(folder, packageId));
+        if (!kept) return false;
+        res.SetContent(kept->body, kept->contentType);
+        return true;
+    };
+    router.Add("GET", pattern, answer, quick);
 }
 
 } // namespace jjserver

@@ -15,9 +15,13 @@ inline constexpr size_t MaxImageBytes = 8u * 1024u * 1024u;
 // 400 for a folder or package id outside the safe name sets.
 void AddImageRoutes(Router& router, ServerContext& context);
 
-// The picture of folder/packageId, or nullopt; an Error when the database could not be read. Names must
-// already be checked as safe.
+// The picture of folder/packageId, from the database or else the images folder, or nullopt; an Error when
+// the database could not be read. Names must already be checked as safe.
 eng::Result<std::optional<std::string>> LoadPicture(ServerContext& context, const std::string& folder,
                                                     const std::string& packageId);
+
+// The picture FOLDER/PACKAGE.jpg of the images folder, or nullopt. Names must already be checked as safe.
+std::optional<std::string> LoadPictureFile(ServerContext& context, const std::string& folder,
+                                           const std::string& packageId);
 
 } // namespace jjserver

@@ -338,18 +338,29 @@ eng::Result<std::optional<std::string>> PostgresDatabase::FindImage(const std::s
 
 eng::Result<void> PostgresDatabase::PutImage(const std::string& folder, const std::string& packageId,
                                              const std::string& bytes) {
-    JJ_TRY(impl->Query("put_image",
-                       "INSERT INTO images (folder, packageId, data) VALUES ($1, $2, $3) "
-                       "ON CONFLICT (folder, packageId) DO UPDATE SET data = EXCLUDED.data",
-                       {folder, packageId, Param::Bytes(bytes)}));
-    return {};
+    return impl->InTransaction([&](Connection& c) -> eng::Result<void> {
+        JJ_TRY(Impl::Checked(Impl::Run(c, "put_image",
+                                       "INSERT INTO images (folder, packageId, data) VALUES ($1, $2, $3) "
+                                       "ON CONFLICT (folder, packageId) DO UPDATE SET data = EXCLUDED.data",
+                                       {folder, packageId, Param::Bytes(bytes)}),
+                             c));
+        return Impl::BumpAnswerVersion(c);
+    });
 }
 
 eng::Result<bool> PostgresDatabase::DeleteImage(const std::string& folder, const std::string& packageId) {
-    JJ_TRY_SET(PgResult q,
-               impl->Query("delete_image", "DELETE FROM images WHERE folder = $1 AND packageId = $2",
-                           {folder, packageId}));
-    return q.Affected() > 0;
+    bool deleted = false;
+    eng::Result<void> done = impl->InTransaction([&](Connection& c) -> eng::Result<void> {
+        JJ_TRY_SET(PgResult q,
+                   Impl::Checked(Impl::Run(c, "delete_image",
+                                           "DELETE FROM images WHERE folder = $1 AND packageId = $2",
+                                           {folder, packageId}),
+                                 c));
+        deleted = q.Affected() > 0;
+        return Impl::BumpAnswerVersion(c);
+    });
+    JJ_TRY(std::move(done));
+    return deleted;
 }
 
 eng::Result<RemoteConfigValues> PostgresDatabase::RemoteConfig(const std::string& packageId) {

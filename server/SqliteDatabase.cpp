@@ -3,8 +3,10 @@
 
 #include <sqlite3.h>
 
+#include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "server/Schema.h"
 
@@ -84,47 +86,99 @@ private:
     sqlite3_stmt* stmt = nullptr;
 };
 
-} // namespace
-
-struct SqliteDatabase::Impl {
+// One SQLite connection and its statements, prepared once and kept.
+struct Connection {
     sqlite3* db = nullptr;
-    std::mutex lock;
     std::unordered_map<std::string, sqlite3_stmt*> prepared;
-
-    ~Impl() {
+    Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() {
         for (auto& [sql, stmt] : prepared)
             sqlite3_finalize(stmt);
         sqlite3_close(db);
     }
+};
+
+} // namespace
+
+struct SqliteDatabase::Impl {
+    // Writes, and reads while there are no readers, go through `writer` under `lock`.
+    Connection writer;
+    std::mutex lock;
+    // A file in WAL mode lets readers read beside the writer and each other: a connection each for the
+    // requests reading at once (as many as the threads that serve them), kept for the next reads.
+    std::string path;
+    bool separateReaders = false;
+    std::mutex readersLock;
+    std::vector<std::unique_ptr<Connection>> idleReaders;
 
     // Runs `body` inside a transaction, committing when it succeeds and rolling back otherwise.
     template <typename Body> eng::Result<void> InTransaction(Body&& body) {
-        JJ_TRY(Exec(db, "BEGIN IMMEDIATE"));
+        JJ_TRY(Exec(writer.db, "BEGIN IMMEDIATE"));
         if (eng::Result<void> done = body(); !done) {
-            (void)Exec(db, "ROLLBACK"); // the body's failure is the one to report
+            (void)Exec(writer.db, "ROLLBACK"); // the body's failure is the one to report
             return done;
         }
-        return Exec(db, "COMMIT");
+        return Exec(writer.db, "COMMIT");
     }
 
     // Raises the answer version; in the transaction of the write that changed an answer.
     eng::Result<void> BumpAnswerVersion() {
-        Statement q(*this, "UPDATE answer_version SET version = version + 1 WHERE id = 1");
+        Statement q(writer, "UPDATE answer_version SET version = version + 1 WHERE id = 1");
         return q.Run();
-    }
-    eng::Result<long long> AnswerVersion() {
-        Statement q(*this, "SELECT version FROM answer_version WHERE id = 1");
-        JJ_TRY_SET(bool found, q.Next());
-        if (!found) return eng::Error{"the answer version row is missing"};
-        return q.Int64(0);
     }
 
     bool HasColumn(const char* table, const char* column) {
-        Statement q(*this, "SELECT 1 FROM pragma_table_info(?) WHERE name = ?");
+        Statement q(writer, "SELECT 1 FROM pragma_table_info(?) WHERE name = ?");
         q.Bind(1, std::string(table)).Bind(2, std::string(column));
         return q.Step() == SQLITE_ROW;
     }
 };
+
+namespace {
+
+// A connection to read on for the scope's duration: a reader of its own, or the writer under its lock.
+class ReadLease {
+public:
+    explicit ReadLease(SqliteDatabase::Impl& owner) : impl(owner) {
+        if (!impl.separateReaders) {
+            guard = std::unique_lock(impl.lock);
+            connection = &impl.writer;
+            return;
+        }
+        {
+            std::lock_guard pick(impl.readersLock);
+            if (!impl.idleReaders.empty()) {
+                reader = std::move(impl.idleReaders.back());
+                impl.idleReaders.pop_back();
+            }
+        }
+        if (!reader) {
+            reader = std::make_unique<Connection>();
+            if (sqlite3_open_v2(impl.path.c_str(), &reader->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                                nullptr) == SQLITE_OK)
+                sqlite3_busy_timeout(reader->db, 5000);
+        }
+        connection = reader.get();
+    }
+    ~ReadLease() {
+        if (!reader) return;
+        std::lock_guard put(impl.readersLock);
+        impl.idleReaders.push_back(std::move(reader));
+    }
+    ReadLease(const ReadLease&) = delete;
+    ReadLease& operator=(const ReadLease&) = delete;
+    Connection& operator*() { return *connection; }
+
+private:
+    SqliteDatabase::Impl& impl;
+    std::unique_lock<std::mutex> guard;
+    std::unique_ptr<Connection> reader;
+    Connection* connection = nullptr;
+};
+
+} // namespace
 
 SqliteDatabase::SqliteDatabase(std::unique_ptr<Impl> state) : impl(std::move(state)) {}
 SqliteDatabase::~SqliteDatabase() = default;
@@ -132,32 +186,38 @@ SqliteDatabase::~SqliteDatabase() = default;
 eng::Result<std::unique_ptr<Database>> SqliteDatabase::Open(const std::string& path) {
     auto state = std::make_unique<Impl>();
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &state->db, flags, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(path.c_str(), &state->writer.db, flags, nullptr) != SQLITE_OK)
         return eng::Error{"cannot open database \"" + path +
-                          "\": " + (state->db ? sqlite3_errmsg(state->db) : "out of memory")};
-    sqlite3_busy_timeout(state->db, 5000);
-    (void)Exec(state->db, "PRAGMA journal_mode = WAL"); // refused for ":memory:", which is fine
+                          "\": " + (state->writer.db ? sqlite3_errmsg(state->writer.db) : "out of memory")};
+    sqlite3_busy_timeout(state->writer.db, 5000);
+    state->path = path;
+    {
+        // Refused for a database in memory, which then has the one connection.
+        Statement mode(state->writer, "PRAGMA journal_mode = WAL");
+        state->separateReaders = mode.Step() == SQLITE_ROW && mode.Text(0) == "wal";
+    }
     std::string tables = "PRAGMA foreign_keys = ON;\n" + CreateTablesSql(SqlDialect::Sqlite);
-    if (auto created = Exec(state->db, tables.c_str()); !created)
+    if (auto created = Exec(state->writer.db, tables.c_str()); !created)
         return eng::Error{"cannot create tables in \"" + path + "\": " + created.error().message};
     for (const auto& added : AddedColumns()) {
         if (state->HasColumn(added.table, added.column)) continue;
         std::string sql = std::string("ALTER TABLE ") + added.table + " ADD COLUMN " +
                           ColumnDefinition(*FindColumn(added.table, added.column), SqlDialect::Sqlite);
-        if (auto altered = Exec(state->db, sql.c_str()); !altered)
+        if (auto altered = Exec(state->writer.db, sql.c_str()); !altered)
             return eng::Error{"cannot add column " + std::string(added.column) + " in \"" + path +
                               "\": " + altered.error().message};
     }
-    if (auto indexed = Exec(state->db, FinishSchemaSql().c_str()); !indexed)
+    if (auto indexed = Exec(state->writer.db, FinishSchemaSql().c_str()); !indexed)
         return eng::Error{"cannot create indexes in \"" + path + "\": " + indexed.error().message};
     return std::unique_ptr<Database>(new SqliteDatabase(std::move(state)));
 }
 
 eng::Result<std::optional<SettingsRecord>> SqliteDatabase::FindSettings(const std::string& packageName) {
-    std::lock_guard guard(impl->lock);
+    ReadLease reader(*impl);
     Statement q(
-        *impl, "SELECT sno, adsVisibility, packageName, bigAd, smallAd, featureAd, exitAd, moregamesAd, "
-               "disableAdsVersions, delayInAds, adsNetworkPriority FROM basicsettings WHERE packageName = ?");
+        *reader,
+        "SELECT sno, adsVisibility, packageName, bigAd, smallAd, featureAd, exitAd, moregamesAd, "
+        "disableAdsVersions, delayInAds, adsNetworkPriority FROM basicsettings WHERE packageName = ?");
     q.Bind(1, packageName);
     JJ_TRY_SET(bool found, q.Next());
     if (!found) return std::optional<SettingsRecord>();
@@ -180,7 +240,7 @@ eng::Result<void> SqliteDatabase::UpsertSettings(SettingsRecord& record) {
     std::lock_guard guard(impl->lock);
     return impl->InTransaction([&]() -> eng::Result<void> {
         Statement q(
-            *impl,
+            impl->writer,
             "INSERT INTO basicsettings (packageName, adsVisibility, bigAd, smallAd, featureAd, exitAd, "
             "moregamesAd, disableAdsVersions, delayInAds, adsNetworkPriority) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
@@ -196,7 +256,7 @@ eng::Result<void> SqliteDatabase::UpsertSettings(SettingsRecord& record) {
         q.Bind(5, record.featureAd).Bind(6, record.exitAd).Bind(7, record.moregamesAd);
         q.Bind(8, record.disableAdsVersions).Bind(9, record.delayInAds).Bind(10, record.adsNetworkPriority);
         JJ_TRY(q.Run());
-        Statement id(*impl, "SELECT sno FROM basicsettings WHERE packageName = ?");
+        Statement id(impl->writer, "SELECT sno FROM basicsettings WHERE packageName = ?");
         id.Bind(1, record.packageName);
         JJ_TRY_SET(bool found, id.Next());
         if (found) record.sno = id.Int(0);
@@ -208,10 +268,10 @@ eng::Result<bool> SqliteDatabase::DeleteSettings(const std::string& packageName)
     std::lock_guard guard(impl->lock);
     bool deleted = false;
     eng::Result<void> done = impl->InTransaction([&]() -> eng::Result<void> {
-        Statement q(*impl, "DELETE FROM basicsettings WHERE packageName = ?");
+        Statement q(impl->writer, "DELETE FROM basicsettings WHERE packageName = ?");
         q.Bind(1, packageName);
         JJ_TRY(q.Run());
-        deleted = sqlite3_changes(impl->db) > 0;
+        deleted = sqlite3_changes(impl->writer.db) > 0;
         return impl->BumpAnswerVersion();
     });
     JJ_TRY(std::move(done));
@@ -219,9 +279,9 @@ eng::Result<bool> SqliteDatabase::DeleteSettings(const std::string& packageName)
 }
 
 eng::Result<std::vector<GameRow>> SqliteDatabase::Games() {
-    std::lock_guard guard(impl->lock);
+    ReadLease reader(*impl);
     std::vector<GameRow> rows;
-    Statement q(*impl, "SELECT sno, packageName, appStoreId FROM gamesdata ORDER BY sno");
+    Statement q(*reader, "SELECT sno, packageName, appStoreId FROM gamesdata ORDER BY sno");
     while (true) {
         JJ_TRY_SET(bool found, q.Next());
         if (!found) break;
@@ -233,12 +293,13 @@ eng::Result<std::vector<GameRow>> SqliteDatabase::Games() {
 eng::Result<void> SqliteDatabase::ReplaceGames(const std::vector<GameRow>& rows) {
     std::lock_guard guard(impl->lock);
     return impl->InTransaction([&]() -> eng::Result<void> {
-        JJ_TRY(Exec(impl->db, "DELETE FROM gamesdata"));
+        JJ_TRY(Exec(impl->writer.db, "DELETE FROM gamesdata"));
         // Rows with a given number first, so the automatic numbers of the others do not take them.
         for (bool numbered : {true, false}) {
             for (const auto& row : rows) {
                 if ((row.sno > 0) != numbered) continue;
-                Statement q(*impl, "INSERT INTO gamesdata (sno, packageName, appStoreId) VALUES (?, ?, ?)");
+                Statement q(impl->writer,
+                            "INSERT INTO gamesdata (sno, packageName, appStoreId) VALUES (?, ?, ?)");
                 if (row.sno > 0) q.Bind(1, row.sno);
                 q.Bind(2, row.packageName).Bind(3, row.appStoreId);
                 JJ_TRY(q.Run());
@@ -251,8 +312,8 @@ eng::Result<void> SqliteDatabase::ReplaceGames(const std::vector<GameRow>& rows)
 eng::Result<void> SqliteDatabase::UpsertGame(const GameRow& row) {
     std::lock_guard guard(impl->lock);
     return impl->InTransaction([&]() -> eng::Result<void> {
-        Statement q(*impl, "INSERT INTO gamesdata (packageName, appStoreId) VALUES (?, ?) "
-                           "ON CONFLICT(packageName) DO UPDATE SET appStoreId = excluded.appStoreId");
+        Statement q(impl->writer, "INSERT INTO gamesdata (packageName, appStoreId) VALUES (?, ?) "
+                                  "ON CONFLICT(packageName) DO UPDATE SET appStoreId = excluded.appStoreId");
         q.Bind(1, row.packageName).Bind(2, row.appStoreId);
         JJ_TRY(q.Run());
         return impl->BumpAnswerVersion();
@@ -261,8 +322,8 @@ eng::Result<void> SqliteDatabase::UpsertGame(const GameRow& row) {
 
 eng::Result<std::optional<std::string>> SqliteDatabase::FindImage(const std::string& folder,
                                                                   const std::string& packageId) {
-    std::lock_guard guard(impl->lock);
-    Statement q(*impl, "SELECT data FROM images WHERE folder = ? AND packageId = ?");
+    ReadLease reader(*impl);
+    Statement q(*reader, "SELECT data FROM images WHERE folder = ? AND packageId = ?");
     q.Bind(1, folder).Bind(2, packageId);
     JJ_TRY_SET(bool found, q.Next());
     if (!found) return std::optional<std::string>();
@@ -272,25 +333,34 @@ eng::Result<std::optional<std::string>> SqliteDatabase::FindImage(const std::str
 eng::Result<void> SqliteDatabase::PutImage(const std::string& folder, const std::string& packageId,
                                            const std::string& bytes) {
     std::lock_guard guard(impl->lock);
-    Statement q(*impl, "INSERT INTO images (folder, packageId, data) VALUES (?, ?, ?) "
-                       "ON CONFLICT(folder, packageId) DO UPDATE SET data = excluded.data");
-    q.Bind(1, folder).Bind(2, packageId).BindBlob(3, bytes);
-    return q.Run();
+    return impl->InTransaction([&]() -> eng::Result<void> {
+        Statement q(impl->writer, "INSERT INTO images (folder, packageId, data) VALUES (?, ?, ?) "
+                                  "ON CONFLICT(folder, packageId) DO UPDATE SET data = excluded.data");
+        q.Bind(1, folder).Bind(2, packageId).BindBlob(3, bytes);
+        JJ_TRY(q.Run());
+        return impl->BumpAnswerVersion();
+    });
 }
 
 eng::Result<bool> SqliteDatabase::DeleteImage(const std::string& folder, const std::string& packageId) {
     std::lock_guard guard(impl->lock);
-    Statement q(*impl, "DELETE FROM images WHERE folder = ? AND packageId = ?");
-    q.Bind(1, folder).Bind(2, packageId);
-    JJ_TRY(q.Run());
-    return sqlite3_changes(impl->db) > 0;
+    bool deleted = false;
+    eng::Result<void> done = impl->InTransaction([&]() -> eng::Result<void> {
+        Statement q(impl->writer, "DELETE FROM images WHERE folder = ? AND packageId = ?");
+        q.Bind(1, folder).Bind(2, packageId);
+        JJ_TRY(q.Run());
+        deleted = sqlite3_changes(impl->writer.db) > 0;
+        return impl->BumpAnswerVersion();
+    });
+    JJ_TRY(std::move(done));
+    return deleted;
 }
 
 eng::Result<RemoteConfigValues> SqliteDatabase::RemoteConfig(const std::string& packageId) {
-    std::lock_guard guard(impl->lock);
+    ReadLease reader(*impl);
     for (const std::string& owner : {packageId, std::string(DefaultConfigPackage)}) {
         RemoteConfigValues values;
-        Statement q(*impl,
+        Statement q(*reader,
                     "SELECT key, value FROM remote_config WHERE packageId = ? ORDER BY position, rowid");
         q.Bind(1, owner);
         while (true) {
@@ -308,13 +378,13 @@ eng::Result<void> SqliteDatabase::ReplaceRemoteConfig(const std::string& package
     std::lock_guard guard(impl->lock);
     return impl->InTransaction([&]() -> eng::Result<void> {
         {
-            Statement clear(*impl, "DELETE FROM remote_config WHERE packageId = ?");
+            Statement clear(impl->writer, "DELETE FROM remote_config WHERE packageId = ?");
             clear.Bind(1, packageId);
             JJ_TRY(clear.Run());
         }
         long long position = 0;
         for (const auto& [key, value] : values) {
-            Statement q(*impl,
+            Statement q(impl->writer,
                         "INSERT INTO remote_config (packageId, key, value, position) VALUES (?, ?, ?, ?)");
             q.Bind(1, packageId).Bind(2, key).Bind(3, value ? 1 : 0).Bind(4, position++);
             JJ_TRY(q.Run());
@@ -326,24 +396,25 @@ eng::Result<void> SqliteDatabase::ReplaceRemoteConfig(const std::string& package
 eng::Result<void> SqliteDatabase::AddPlayer(const std::string& playerId, const std::string& accessToken,
                                             long long now) {
     std::lock_guard guard(impl->lock);
-    Statement q(*impl, "INSERT INTO players (playerId, accessToken, createdAt) VALUES (?, ?, ?)");
+    Statement q(impl->writer, "INSERT INTO players (playerId, accessToken, createdAt) VALUES (?, ?, ?)");
     q.Bind(1, playerId).Bind(2, accessToken).Bind(3, now);
     return q.Run();
 }
 
 eng::Result<std::optional<std::string>> SqliteDatabase::PlayerForToken(const std::string& accessToken,
                                                                        long long now) {
-    std::lock_guard guard(impl->lock);
     std::string playerId;
     {
-        Statement q(*impl, "SELECT playerId, fetchedAt FROM players WHERE accessToken = ?");
+        ReadLease reader(*impl);
+        Statement q(*reader, "SELECT playerId, fetchedAt FROM players WHERE accessToken = ?");
         q.Bind(1, accessToken);
         JJ_TRY_SET(bool found, q.Next());
         if (!found) return std::optional<std::string>();
         playerId = q.Text(0);
         if (!q.IsNull(1)) return std::optional<std::string>(playerId);
     }
-    Statement mark(*impl, "UPDATE players SET fetchedAt = ? WHERE playerId = ? AND fetchedAt IS NULL");
+    std::lock_guard guard(impl->lock);
+    Statement mark(impl->writer, "UPDATE players SET fetchedAt = ? WHERE playerId = ? AND fetchedAt IS NULL");
     mark.Bind(1, now).Bind(2, playerId);
     (void)mark.Run(); // a player that cannot be marked is still signed in; the purge may take it later
     return std::optional<std::string>(playerId);
@@ -351,15 +422,18 @@ eng::Result<std::optional<std::string>> SqliteDatabase::PlayerForToken(const std
 
 eng::Result<long long> SqliteDatabase::PurgeUnfetchedPlayers(long long cutoff) {
     std::lock_guard guard(impl->lock);
-    Statement q(*impl, "DELETE FROM players WHERE fetchedAt IS NULL AND createdAt < ?");
+    Statement q(impl->writer, "DELETE FROM players WHERE fetchedAt IS NULL AND createdAt < ?");
     q.Bind(1, cutoff);
     JJ_TRY(q.Run());
-    return static_cast<long long>(sqlite3_changes(impl->db));
+    return static_cast<long long>(sqlite3_changes(impl->writer.db));
 }
 
 eng::Result<long long> SqliteDatabase::AnswerVersion() {
-    std::lock_guard guard(impl->lock);
-    return impl->AnswerVersion();
+    ReadLease reader(*impl);
+    Statement q(*reader, "SELECT version FROM answer_version WHERE id = 1");
+    JJ_TRY_SET(bool found, q.Next());
+    if (!found) return eng::Error{"the answer version row is missing"};
+    return q.Int64(0);
 }
 
 } // namespace jjserver

@@ -7,9 +7,12 @@
 
 namespace jjserver {
 
-// The embedded store: one SQLite connection serialised by a lock, its statements prepared once and kept.
+// The embedded store: one SQLite connection for writes, serialised by a lock; a file in WAL mode is read
+// through connections of their own (one per request reading at once, kept), so reads wait on no lock and
+// on no write. A database in memory has the one connection. Statements are prepared once per connection.
 class SqliteDatabase final : public Database {
 public:
+    struct Impl;
     // `path` is a file name or ":memory:". Creates the tables when missing and adds the columns that
     // files made by earlier versions lack.
     static eng::Result<std::unique_ptr<Database>> Open(const std::string& path);
@@ -37,7 +40,6 @@ public:
     eng::Result<long long> AnswerVersion() override;
 
 private:
-    struct Impl;
     explicit SqliteDatabase(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl;
 };

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <ctime>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "server/Database.h"
 #include "server/ServerFixture.h"
@@ -81,6 +83,18 @@ TEST_P(ServerStore, AWriteThroughOneServerIsReadBackThroughAnotherWithinASecond)
         ASSERT_TRUE(res);
         EXPECT_EQ(Json(res)[0]["delayInAds"], delay);
     }
+    // Pictures are kept too.
+    const char* picturePath = "/mobilegames/datagames/imgads/icons/com.fleet.app.jpg";
+    for (const char* version : {"one", "two"}) {
+        std::string picture = std::string("\xFF\xD8\xFF\xE0") + version;
+        auto put = client->Put("/admin/images/icons/com.fleet.app.jpg", Admin(), picture, "image/jpeg");
+        ASSERT_TRUE(put);
+        ASSERT_EQ(put->status, 200);
+        *now += 1000;
+        auto got = second.Get(picturePath);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->body, picture);
+    }
     auto signIn = second.Post("/cloud/auth/anonymous", "{}", "application/json");
     ASSERT_TRUE(signIn);
     std::string token = Json(signIn)["accessToken"];
@@ -88,6 +102,44 @@ TEST_P(ServerStore, AWriteThroughOneServerIsReadBackThroughAnotherWithinASecond)
                                 "application/json");
     ASSERT_TRUE(fetched);
     EXPECT_EQ(fetched->status, 200);
+}
+
+TEST_P(ServerStore, ReadsOnManyThreadsBesideAWriterSeeWholeRows) {
+    auto db = OpenDirectly();
+    ASSERT_TRUE(db);
+    jjserver::SettingsRecord record;
+    record.packageName = "com.busy";
+    record.bigAd = "ad0";
+    ASSERT_TRUE(testsupport::Succeeded(db->UpsertSettings(record)));
+    std::atomic<bool> writing{true};
+    std::atomic<int> torn{0}, failed{0}, reads{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t)
+        readers.emplace_back([&] {
+            while (writing) {
+                auto row = db->FindSettings("com.busy");
+                if (!row || !*row) {
+                    ++failed;
+                    continue;
+                }
+                if ((*row)->bigAd != "ad" + std::to_string((*row)->delayInAds)) ++torn;
+                ++reads;
+            }
+        });
+    for (int i = 1; i <= 200; ++i) {
+        record.delayInAds = i;
+        record.bigAd = "ad" + std::to_string(i);
+        ASSERT_TRUE(testsupport::Succeeded(db->UpsertSettings(record)));
+    }
+    writing = false;
+    for (auto& reader : readers)
+        reader.join();
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(failed, 0);
+    EXPECT_GT(reads, 0);
+    auto last = db->FindSettings("com.busy");
+    ASSERT_TRUE(last && *last);
+    EXPECT_EQ((*last)->delayInAds, 200); // a read after the write sees it, on whichever connection
 }
 
 JJ_ON_EVERY_STORE(ServerStore);
