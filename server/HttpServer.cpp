@@ -45,72 +45,119 @@ bool IsDisconnect(const beast::error_code& ec) {
            ec == beast::error::timeout;
 }
 
-// Cuts a connection's reads short at a deadline by cancelling them (the socket stays open, so a 408 can
-// still be written), and closes an idle keep-alive connection early while the server is busy. One per
-// connection, on its serving thread; the wait's handler outlives the connection only as a no-op.
+class Watchdog;
+
+// The connections of one serving thread with a deadline, looked at every tick by one timer: setting a
+// deadline costs no system call, however many requests a connection makes.
+struct Deadlines {
+    std::vector<Watchdog*> watched;
+    std::chrono::milliseconds tick{100};
+    std::function<bool()> busy;
+    void Sweep(Clock::time_point now);
+};
+
+// Cuts a connection's reads and writes short at a deadline by cancelling them (the socket stays open, so
+// a 408 can still be written), and ends an idle keep-alive connection early while the server is busy.
+// One per connection, used on its serving thread only.
 class Watchdog {
 public:
-    struct State {
-        tcp::socket* socket = nullptr;
-        bool alive = true;
-        bool fired = false;
-        Clock::time_point deadline;
-        std::function<bool()> idleAndBusy; // set while waiting for a request head
-        std::chrono::milliseconds idleLimit{0};
-        Clock::time_point idleSince;
-    };
-
-    explicit Watchdog(tcp::socket& socket) : timer(socket.get_executor()), state(std::make_shared<State>()) {
-        state->socket = &socket;
+    // `idle` tells whether nothing of the next request has arrived.
+    Watchdog(Deadlines& owner, tcp::socket& s, std::function<bool()> idle)
+        : deadlines(owner), socket(s), isIdle(std::move(idle)) {
+        slot = deadlines.watched.size();
+        deadlines.watched.push_back(this);
     }
-    ~Watchdog() { state->alive = false; }
+    ~Watchdog() {
+        deadlines.watched[slot] = deadlines.watched.back();
+        deadlines.watched[slot]->slot = slot;
+        deadlines.watched.pop_back();
+    }
     Watchdog(const Watchdog&) = delete;
     Watchdog& operator=(const Watchdog&) = delete;
 
-    // Reads are cancelled at `deadline`; with `idleAndBusy`, also once it has held for `idleLimit`.
-    void Arm(Clock::time_point deadline, std::function<bool()> idleAndBusy = nullptr,
-             std::chrono::milliseconds idleLimit = {}) {
-        state->fired = false;
-        state->deadline = deadline;
-        state->idleAndBusy = std::move(idleAndBusy);
-        state->idleLimit = idleLimit;
-        state->idleSince = Clock::now();
-        Wait(state->idleAndBusy ? std::min(deadline, Clock::now() + idleLimit) : deadline);
+    // Pending operations are cancelled at `at`; with `idleLimit`, also once the connection has been idle
+    // that long while the server is busy.
+    void Arm(Clock::time_point at, std::chrono::milliseconds limit = {}) {
+        armed = true;
+        fired = false;
+        deadline = at;
+        idleLimit = limit;
+        idleSince = Clock::now();
     }
-    void Disarm() {
-        state->idleAndBusy = nullptr;
-        timer.cancel();
+    void Disarm() { armed = false; }
+    bool Fired() const { return fired; }
+
+    void Check(Clock::time_point now) {
+        if (!armed) return;
+        bool idleTooLong = false;
+        if (idleLimit.count() > 0) {
+            if (isIdle() && deadlines.busy())
+                idleTooLong = now - idleSince >= idleLimit;
+            else
+                idleSince = now;
+        }
+        if (now < deadline && !idleTooLong) return;
+        armed = false;
+        fired = true;
+        beast::error_code ignored;
+        socket.cancel(ignored);
     }
-    bool Fired() const { return state->fired; }
 
 private:
-    void Wait(Clock::time_point until) {
-        timer.expires_at(until);
-        timer.async_wait([this, s = state](const beast::error_code& ec) {
-            if (ec || !s->alive) return;
-            auto now = Clock::now();
-            bool idleTooLong = s->idleAndBusy && now - s->idleSince >= s->idleLimit && s->idleAndBusy();
-            if (now >= s->deadline || idleTooLong) {
-                s->fired = true;
-                beast::error_code ignored;
-                s->socket->cancel(ignored);
-                return;
-            }
-            // Not busy (or no longer idle) yet: look again after another idle span.
-            if (s->idleAndBusy && !s->idleAndBusy()) s->idleSince = now;
-            Wait(std::min(s->deadline, now + s->idleLimit));
-        });
-    }
-
-    asio::steady_timer timer;
-    std::shared_ptr<State> state;
+    Deadlines& deadlines;
+    tcp::socket& socket;
+    std::function<bool()> isIdle;
+    size_t slot = 0;
+    bool armed = false;
+    bool fired = false;
+    Clock::time_point deadline;
+    std::chrono::milliseconds idleLimit{0};
+    Clock::time_point idleSince;
 };
+
+void Deadlines::Sweep(Clock::time_point now) {
+    // Cancelling only queues completions, so nothing leaves the list while it is walked.
+    for (Watchdog* watchdog : watched)
+        watchdog->Check(now);
+}
+
+asio::awaitable<void> SweepDeadlines(Deadlines& deadlines, const std::atomic<bool>& running) {
+    asio::steady_timer timer(co_await asio::this_coro::executor);
+    while (running) {
+        timer.expires_after(deadlines.tick);
+        auto [ec] = co_await timer.async_wait(NoThrow);
+        if (ec) co_return;
+        deadlines.Sweep(Clock::now());
+    }
+}
+
+// The head of an answer: status line, Content-Type, the handler's headers (a name or value that would
+// break the head is left out), Content-Length and Connection as the version needs them.
+void WriteHead(std::string& out, unsigned version, bool keepAlive, const HttpResponse& res) {
+    out.clear();
+    out += version == 10 ? "HTTP/1.0 " : "HTTP/1.1 ";
+    out += std::to_string(res.status);
+    out += ' ';
+    out += http::obsolete_reason(static_cast<http::status>(res.status));
+    out += "\r\n";
+    auto safe = [](std::string_view text) { return text.find_first_of("\r\n") == std::string_view::npos; };
+    if (!res.contentType.empty() && safe(res.contentType)) out += "Content-Type: " + res.contentType + "\r\n";
+    for (const auto& [name, value] : res.headers)
+        if (!name.empty() && safe(name) && name.find(':') == std::string::npos && safe(value))
+            out += name + ": " + value + "\r\n";
+    bool bodiless = res.status < 200 || res.status == 204 || res.status == 304;
+    if (!bodiless) out += "Content-Length: " + std::to_string(res.body.size()) + "\r\n";
+    if (version == 10 && keepAlive) out += "Connection: keep-alive\r\n";
+    if (version != 10 && !keepAlive) out += "Connection: close\r\n";
+    out += "\r\n";
+}
 
 } // namespace
 
 struct HttpServer::Impl {
     Config config;
     std::vector<std::unique_ptr<asio::io_context>> contexts;
+    std::vector<std::unique_ptr<Deadlines>> deadlines; // one per context
     std::vector<asio::executor_work_guard<asio::io_context::executor_type>> guards;
     std::unique_ptr<tcp::acceptor> acceptor;
     std::vector<std::thread> threads;
@@ -127,15 +174,15 @@ struct HttpServer::Impl {
     explicit Impl(Config c) : config(std::move(c)) {}
 
     asio::awaitable<void> Accept();
-    asio::awaitable<void> Session(tcp::socket socket, std::string client);
+    asio::awaitable<void> Session(tcp::socket socket, std::string client, size_t thread);
     asio::awaitable<void> Handle(HttpRequest& req, HttpResponse& res);
     bool Busy() const {
         size_t busy = config.limits.busyConnections ? config.limits.busyConnections
                                                     : config.limits.maxConnections * 3 / 4;
         return connections.load(std::memory_order_relaxed) >= busy;
     }
-    asio::awaitable<void> Answer(beast::tcp_stream& stream, unsigned version, bool keepAlive, bool head,
-                                 HttpResponse& res, bool& ok);
+    asio::awaitable<void> Answer(beast::tcp_stream& stream, Watchdog* watchdog, unsigned version,
+                                 bool keepAlive, bool head, HttpResponse& res, bool& ok);
     asio::awaitable<void> RefuseAndClose(beast::tcp_stream& stream, unsigned version, HttpResponse res,
                                          bool bodyPending);
 };
@@ -169,7 +216,8 @@ struct ConnectionSlot {
 asio::awaitable<void> HttpServer::Impl::Accept() {
     asio::steady_timer pause(acceptor->get_executor());
     while (running) {
-        asio::io_context& target = *contexts[nextContext++ % contexts.size()];
+        size_t thread = nextContext++ % contexts.size();
+        asio::io_context& target = *contexts[thread];
         auto [ec, socket] = co_await acceptor->async_accept(target, NoThrow);
         if (ec) {
             if (ec == asio::error::operation_aborted || !running) co_return;
@@ -198,29 +246,26 @@ asio::awaitable<void> HttpServer::Impl::Accept() {
         }
         // Each answer goes out in one write; waiting for an acknowledgement first only adds latency.
         socket.set_option(tcp::no_delay(true), ignored);
-        asio::co_spawn(target, Session(std::move(socket), std::move(client)), asio::detached);
+        asio::co_spawn(target, Session(std::move(socket), std::move(client), thread), asio::detached);
     }
 }
 
-asio::awaitable<void> HttpServer::Impl::Answer(beast::tcp_stream& stream, unsigned version, bool keepAlive,
-                                               bool head, HttpResponse& res, bool& ok) {
-    http::response<http::string_body> out{static_cast<http::status>(res.status), version};
-    if (!res.contentType.empty()) out.set(http::field::content_type, res.contentType);
-    for (const auto& [name, value] : res.headers)
-        out.insert(name, value);
-    out.body() = std::move(res.body);
-    out.keep_alive(keepAlive);
-    out.prepare_payload();
-    stream.expires_after(config.limits.writeTimeout);
-    beast::error_code ec;
-    if (head) {
-        http::response_serializer<http::string_body> serializer(out);
-        std::tie(ec, std::ignore) = co_await http::async_write_header(stream, serializer, NoThrow);
-    } else {
-        std::tie(ec, std::ignore) = co_await http::async_write(stream, out, NoThrow);
-    }
-    res.body = std::move(out.body());
-    stream.expires_never();
+asio::awaitable<void> HttpServer::Impl::Answer(beast::tcp_stream& stream, Watchdog* watchdog,
+                                               unsigned version, bool keepAlive, bool head, HttpResponse& res,
+                                               bool& ok) {
+    std::string start;
+    WriteHead(start, version, keepAlive, res);
+    std::array<asio::const_buffer, 2> parts = {asio::buffer(start),
+                                               asio::buffer(head ? std::string_view() : res.body)};
+    if (watchdog)
+        watchdog->Arm(Clock::now() + config.limits.writeTimeout);
+    else
+        stream.expires_after(config.limits.writeTimeout);
+    auto [ec, written] = co_await asio::async_write(stream.socket(), parts, NoThrow);
+    if (watchdog)
+        watchdog->Disarm();
+    else
+        stream.expires_never();
     ok = !ec;
 }
 
@@ -262,7 +307,7 @@ asio::awaitable<void> HttpServer::Impl::Handle(HttpRequest& req, HttpResponse& r
 asio::awaitable<void> HttpServer::Impl::RefuseAndClose(beast::tcp_stream& stream, unsigned version,
                                                        HttpResponse res, bool bodyPending) {
     bool ok = false;
-    co_await Answer(stream, version, false, false, res, ok);
+    co_await Answer(stream, nullptr, version, false, false, res, ok);
     beast::error_code ec;
     stream.socket().shutdown(tcp::socket::shutdown_send, ec);
     if (ok && bodyPending) {
@@ -279,26 +324,27 @@ asio::awaitable<void> HttpServer::Impl::RefuseAndClose(beast::tcp_stream& stream
     stream.close();
 }
 
-asio::awaitable<void> HttpServer::Impl::Session(tcp::socket socket, std::string client) {
+asio::awaitable<void> HttpServer::Impl::Session(tcp::socket socket, std::string client, size_t thread) {
     ConnectionSlot slot(connections, perClientLock, perClient, std::move(client));
     beast::error_code ec;
     auto remote = socket.remote_endpoint(ec);
     std::string peer = ec ? std::string() : remote.address().to_string();
     const HttpLimits& limits = config.limits;
     beast::tcp_stream stream(std::move(socket));
-    // Reads are timed by the watchdog, which leaves the socket open for the 408; writes by the stream.
-    Watchdog watchdog(stream.socket());
     // Bounds what is buffered ahead of the parser (the head, chunk lines); bodies go to the request.
     beast::flat_buffer buffer(limits.maxHeaderBytes + 65536);
+    const http::request_parser<http::string_body>* current = nullptr;
+    // Reads and writes are timed by the watchdog, which leaves the socket open for the 408.
+    Watchdog watchdog(*deadlines[thread], stream.socket(), [&buffer, &current] {
+        return buffer.size() == 0 && !(current && current->got_some());
+    });
 
     while (running) {
         http::request_parser<http::string_body> parser;
+        current = &parser;
         parser.header_limit(static_cast<std::uint32_t>(std::min<size_t>(limits.maxHeaderBytes, UINT32_MAX)));
         parser.body_limit(limits.maxBodyBytes);
-        watchdog.Arm(
-            Clock::now() + limits.headerTimeout,
-            [this, &buffer, &parser] { return buffer.size() == 0 && !parser.got_some() && Busy(); },
-            limits.idleTimeoutWhenBusy);
+        watchdog.Arm(Clock::now() + limits.headerTimeout, limits.idleTimeoutWhenBusy);
         auto [headError, headBytes] = co_await http::async_read_header(stream, buffer, parser, NoThrow);
         watchdog.Disarm();
         if (headError) {
@@ -365,7 +411,7 @@ asio::awaitable<void> HttpServer::Impl::Session(tcp::socket socket, std::string 
                 co_return;
             }
             bool ok = false;
-            co_await Answer(stream, version, message.keep_alive(), req.method == "HEAD", res, ok);
+            co_await Answer(stream, &watchdog, version, message.keep_alive(), req.method == "HEAD", res, ok);
             if (!ok || !message.keep_alive()) break;
             continue;
         }
@@ -373,9 +419,10 @@ asio::awaitable<void> HttpServer::Impl::Session(tcp::socket socket, std::string 
         if (bodyPending) {
             if (auto expect = req.Header("Expect"); expect && EqualsIgnoringCase(*expect, "100-continue")) {
                 static constexpr std::string_view Continue = "HTTP/1.1 100 Continue\r\n\r\n";
-                stream.expires_after(limits.writeTimeout);
+                watchdog.Arm(Clock::now() + limits.writeTimeout);
                 auto [writeError, written] = co_await asio::async_write(
-                    stream, asio::buffer(Continue.data(), Continue.size()), NoThrow);
+                    stream.socket(), asio::buffer(Continue.data(), Continue.size()), NoThrow);
+                watchdog.Disarm();
                 if (writeError) break;
             }
             auto deadline = Clock::now() + limits.bodyTimeout;
@@ -414,7 +461,7 @@ asio::awaitable<void> HttpServer::Impl::Session(tcp::socket socket, std::string 
         if (config.logger) config.logger(req, res);
         bool keepAlive = message.keep_alive();
         bool ok = false;
-        co_await Answer(stream, version, keepAlive, req.method == "HEAD", res, ok);
+        co_await Answer(stream, &watchdog, version, keepAlive, req.method == "HEAD", res, ok);
         if (!ok || !keepAlive) break;
     }
     stream.socket().shutdown(tcp::socket::shutdown_send, ec);
@@ -436,8 +483,18 @@ eng::Result<void> HttpServer::Start() {
     int threads = impl->config.threads;
     if (threads <= 0) threads = DefaultServingThreads();
     impl->contexts.clear();
-    for (int i = 0; i < threads; ++i)
+    impl->deadlines.clear();
+    const HttpLimits& limits = impl->config.limits;
+    // Fine enough for the shortest limit; a deadline is met within a tick.
+    auto shortest =
+        std::min({limits.headerTimeout, limits.readTimeout, limits.writeTimeout, limits.idleTimeoutWhenBusy});
+    auto tick = std::clamp(shortest / 8, std::chrono::milliseconds(5), std::chrono::milliseconds(100));
+    for (int i = 0; i < threads; ++i) {
         impl->contexts.push_back(std::make_unique<asio::io_context>(1));
+        impl->deadlines.push_back(std::make_unique<Deadlines>());
+        impl->deadlines.back()->tick = tick;
+        impl->deadlines.back()->busy = [state = impl.get()] { return state->Busy(); };
+    }
 
     const Config& config = impl->config;
     beast::error_code ec;
@@ -477,6 +534,9 @@ eng::Result<void> HttpServer::Start() {
             config.maxQueued ? config.maxQueued : 256u * static_cast<size_t>(config.blockingThreads);
     }
     asio::co_spawn(*impl->contexts[0], impl->Accept(), asio::detached);
+    for (size_t i = 0; i < impl->contexts.size(); ++i)
+        asio::co_spawn(*impl->contexts[i], SweepDeadlines(*impl->deadlines[i], impl->running),
+                       asio::detached);
     for (auto& context : impl->contexts)
         impl->threads.emplace_back([ctx = context.get()] { ctx->run(); });
     return {};
@@ -503,6 +563,7 @@ void HttpServer::Stop() {
     impl->acceptor.reset();
     // Destroying the loops destroys the suspended connection coroutines with their sockets.
     impl->contexts.clear();
+    impl->deadlines.clear();
 }
 
 bool HttpServer::Running() const {
