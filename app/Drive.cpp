@@ -56,6 +56,24 @@ json ComponentFields(const eng::Component& c) {
     return fields;
 }
 
+json ComponentClasses(const eng::SceneObject& o) {
+    json classes = json::array();
+    for (auto& c : o.components())
+        if (!c->IsDestroying()) classes.push_back(std::string(c->ClassName()));
+    return classes;
+}
+
+// Every live object below `o` (itself first), depth first in child order.
+void AddTree(const eng::SceneObject& o, json& out) {
+    if (o.IsDestroying()) return;
+    out.push_back({{"path", eng::PathOf(o)},
+                   {"active", o.shownFlag()},
+                   {"shown", o.IsShown()},
+                   {"components", ComponentClasses(o)}});
+    for (const eng::Transform* child : o.transform().children())
+        AddTree(child->sceneObject(), out);
+}
+
 eng::Result<std::time_t> ParseWall(const std::string& text) {
     auto wall = ParseWallClock(text);
     if (!wall) return eng::Error{"\"wall\" must look like 2026-01-01T10:00:00"};
@@ -65,7 +83,6 @@ eng::Result<std::time_t> ParseWall(const std::string& text) {
 
 void AddAdsCommands(Drive& drive, App& app);       // app/DriveAds.cpp
 void AddPublisherCommands(Drive& drive, App& app); // app/DrivePublisher.cpp
-void AddAdsCommands(Drive& drive, App& app);       // app/DriveAds.cpp
 void AddLegacyCommands(Drive& drive, App& app);    // app/DriveLegacy.cpp
 
 Drive::Drive(App& app) : app_(app) {
@@ -77,18 +94,12 @@ Drive::Drive(App& app) : app_(app) {
     AddPublisherCommands(*this, app_);
     AddLegacyCommands(*this, app_);
     AddWindowCommands(*this, nullptr); // "screenshot"; RunDrive gives it the window with --window
-    AddHelpCommand(*this);
 }
 
-std::vector<std::string> Drive::CommandNames() const {
-    std::vector<std::string> names;
-    for (const auto& [name, command] : commands_)
-        names.push_back(name);
-    return names;
-}
-
-void Drive::AddCommand(const std::string& name, Handler handler, bool beforeStart) {
-    commands_[name] = {std::move(handler), beforeStart};
+void Drive::Add(Command command) {
+    JJ_ASSERT(json::accept(command.example), "A drive command's example answer must be valid JSON.");
+    std::string name = command.name;
+    commands_.insert_or_assign(std::move(name), std::move(command));
 }
 
 LineRead ReadDriveLine(std::istream& in, std::string& line) {
@@ -121,7 +132,7 @@ json Drive::Handle(const json& cmd) {
     const std::string name = cmd["cmd"].get<std::string>();
     auto it = commands_.find(name);
     if (it == commands_.end()) return {{"ok", false}, {"error", "unknown command '" + name + "'"}};
-    if (!app_.started() && !it->second.beforeStart && name != "start")
+    if (!app_.started() && it->second.when == When::AfterStart && name != "start")
         return {{"ok", false},
                 {"error", "'" + name + "' needs a started app: send {\"cmd\":\"start\"} first"}};
     // The handlers' own refusals come as an Error; the guards below are for what the JSON library and the
@@ -141,275 +152,318 @@ json Drive::Handle(const json& cmd) {
 void Drive::AddBuiltins() {
     eng::World& w = app_.world();
 
-    AddCommand("start", [this](const json& cmd) -> eng::Result<json> {
-        std::optional<std::string> scene;
-        if (cmd.contains("scene")) {
-            JJ_TRY_SET(scene, NeedText(cmd, "scene"));
-        }
-        JJ_TRY(app_.Start(scene));
-        return Ok({{"scene", app_.world().activeScene().name}});
-    });
+    // Every command with its fields and one example answer, from the rows themselves, so a newcomer can
+    // learn the interface from the interface.
+    Add({"help", "", R"({"ok":true,"commands":[{"cmd":"start","fields":"...","example":"..."}]})",
+         [this](const json&) {
+             json list = json::array();
+             for (const auto& [name, command] : commands_)
+                 list.push_back({{"cmd", name}, {"fields", command.fields}, {"example", command.example}});
+             return Ok({{"commands", list}});
+         },
+         When::Anytime});
 
-    AddCommand("step", [&w](const json& cmd) -> eng::Result<json> {
-        double asked = 1;
-        if (cmd.contains("frames")) {
-            JJ_TRY_SET(asked, NeedNumber(cmd, "frames"));
-        }
-        if (!(asked >= 0) || asked > 10'000'000)
-            return eng::Error{"\"frames\" must be between 0 and 10000000"};
-        if (asked != std::floor(asked)) return eng::Error{"\"frames\" must be a whole number of frames"};
-        const int frames = static_cast<int>(asked);
-        for (int i = 0; i < frames && !w.quitRequested; ++i)
-            w.Frame();
-        return Ok({{"frame", w.clock().frameCount()}});
-    });
+    Add({"start", "scene (optional text: a scene to start in place of the loading screen)",
+         R"({"ok":true,"scene":"Loading"})", [this](const json& cmd) -> eng::Result<json> {
+             std::optional<std::string> scene;
+             if (cmd.contains("scene")) {
+                 JJ_TRY_SET(scene, NeedText(cmd, "scene"));
+             }
+             JJ_TRY(app_.Start(scene));
+             return Ok({{"scene", app_.world().activeScene().name}});
+         }});
 
-    AddCommand("advance", [&w](const json& cmd) -> eng::Result<json> {
-        JJ_TRY_SET(const double seconds, NeedNumber(cmd, "seconds"));
-        if (!(seconds >= 0) || seconds > 86400) return eng::Error{"\"seconds\" must be between 0 and 86400"};
-        double end = w.clock().unscaledTime() + seconds - 1e-9;
-        while (w.clock().unscaledTime() < end && !w.quitRequested)
-            w.Frame();
-        return Ok({{"frame", w.clock().frameCount()}});
-    });
+    Add({"step",
+         "frames (whole number, default 1): frames of 1/60 s to run; a frame with requests under way lasts "
+         "its 1/60 s of wall time for them, one with none runs at once",
+         R"({"ok":true,"frame":61})", [&w](const json& cmd) -> eng::Result<json> {
+             double asked = 1;
+             if (cmd.contains("frames")) {
+                 JJ_TRY_SET(asked, NeedNumber(cmd, "frames"));
+             }
+             if (!(asked >= 0) || asked > 10'000'000)
+                 return eng::Error{"\"frames\" must be between 0 and 10000000"};
+             if (asked != std::floor(asked)) return eng::Error{"\"frames\" must be a whole number of frames"};
+             const int frames = static_cast<int>(asked);
+             for (int i = 0; i < frames && !w.quitRequested; ++i)
+                 w.Frame();
+             return Ok({{"frame", w.clock().frameCount()}});
+         }});
 
-    AddCommand(
-        "prefs",
-        [this](const json& cmd) -> eng::Result<json> {
-            // Before start the store is opened early so a run can begin from a prepared state.
-            auto& prefs = app_.world().Get<eng::SettingsService>();
-            if (!eng::StoredSettings::Current()) JJ_TRY(app_.PrepareStorage());
-            eng::SettingsStore& store = prefs.store();
-            if (cmd.contains("get")) {
-                JJ_TRY_SET(const std::string key, NeedText(cmd, "get"));
-                for (auto& [k, v] : store.Entries())
-                    if (k == key) {
-                        if (auto* i = std::get_if<int>(&v))
-                            return Ok(WithDurability(store, {{"type", "int"}, {"value", *i}}));
-                        return Ok(
-                            WithDurability(store, {{"type", "string"}, {"value", std::get<std::string>(v)}}));
-                    }
-                return Ok(WithDurability(store, {{"type", nullptr}, {"value", nullptr}}));
-            }
-            if (cmd.contains("set")) {
-                JJ_TRY_SET(const std::string key, NeedText(cmd, "set"));
-                if (cmd.contains("int")) {
-                    const json& v = cmd["int"];
-                    // Unsigned first: 18446744073709551615 read as a signed number would be -1.
-                    const bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= INT32_MAX
-                                      : v.is_number_integer()
-                                          ? v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX
-                                          : false;
-                    if (!fits) return eng::Error{"\"int\" must be a 32-bit integer"};
-                    store.SetInt(key, v.get<int>());
-                } else if (cmd.contains("string")) {
-                    JJ_TRY_SET(const std::string text, NeedText(cmd, "string"));
-                    store.SetString(key, text);
-                } else {
-                    return eng::Error{"\"set\" needs \"int\" or \"string\""};
-                }
-                store.EndFrame();
-                return Ok(WithDurability(store));
-            }
-            if (cmd.contains("delete")) {
-                JJ_TRY_SET(const std::string key, NeedText(cmd, "delete"));
-                store.DeleteKey(key);
-                store.EndFrame();
-                return Ok(WithDurability(store));
-            }
-            return eng::Error{"prefs needs \"get\", \"set\" or \"delete\""};
-        },
-        true);
+    Add({"advance",
+         "seconds (number): run frames until this much unscaled time has passed; the network is given as "
+         "much wall time while requests are under way, so a server's answer within it is heard",
+         R"({"ok":true,"frame":661})", [&w](const json& cmd) -> eng::Result<json> {
+             JJ_TRY_SET(const double seconds, NeedNumber(cmd, "seconds"));
+             if (!(seconds >= 0) || seconds > 86400)
+                 return eng::Error{"\"seconds\" must be between 0 and 86400"};
+             double end = w.clock().unscaledTime() + seconds - 1e-9;
+             while (w.clock().unscaledTime() < end && !w.quitRequested)
+                 w.Frame();
+             return Ok({{"frame", w.clock().frameCount()}});
+         }});
 
-    AddCommand("inspect", [this, &w](const json& cmd) -> eng::Result<json> {
-        if (cmd.contains("component")) {
-            JJ_TRY_SET(const std::string cls, NeedText(cmd, "component"));
-            const auto* info = w.classes().Find(cls);
-            json statics = json::object();
-            if (info) info->desc->ReadClassFields(w, statics);
-            if (cmd.value("all", false)) {
-                json all = json::array();
-                for (auto& o : w.objects())
-                    if (!o->IsDestroying())
-                        for (auto& c : o->components())
-                            if (c->ClassName() == cls && !c->IsDestroying())
-                                all.push_back(ComponentFields(*c));
-                if (all.empty() && !info) return eng::Error{"no live " + cls};
-                return Ok({{"all", all}, {"static", statics}});
-            }
-            eng::Component* c = FindComponent(w, cls);
-            if (!c) {
-                if (!info) return eng::Error{"no live " + cls};
-                return Ok({{"fields", nullptr}, {"static", statics}});
-            }
-            return Ok({{"fields", ComponentFields(*c)}, {"static", statics}});
-        }
-        if (cmd.contains("object")) {
-            JJ_TRY_SET(const std::string name, NeedText(cmd, "object"));
-            eng::SceneObject* o = w.FindAny(name);
-            if (!o) return eng::Error{"no object named '" + name + "'"};
-            const eng::Transform& t = o->transform();
-            json components = json::array();
-            for (auto& c : o->components())
-                if (!c->IsDestroying()) components.push_back(std::string(c->ClassName()));
-            json ui = objectUiState_ ? objectUiState_(*o) : json(nullptr);
-            return Ok({{"active", o->shownFlag()},
-                       {"shown", o->IsShown()},
-                       {"position", t.position()},
-                       {"localPosition", t.localPosition()},
-                       {"euler", t.eulerAngles()},
-                       {"scale", t.localScale()},
-                       {"parent", o->parent() ? json(o->parent()->name) : json(nullptr)},
-                       {"components", components},
-                       {"ui", ui}});
-        }
-        return eng::Error{"inspect needs \"component\" or \"object\""};
-    });
+    Add({"prefs", "get KEY | set KEY with int N or string S | delete KEY",
+         R"({"ok":true,"type":"int","value":20,"durable":true,"pending":0})",
+         [this](const json& cmd) -> eng::Result<json> {
+             // Before start the store is opened early so a run can begin from a prepared state.
+             auto& prefs = app_.world().Get<eng::SettingsService>();
+             if (!eng::StoredSettings::Current()) JJ_TRY(app_.PrepareStorage());
+             eng::SettingsStore& store = prefs.store();
+             if (cmd.contains("get")) {
+                 JJ_TRY_SET(const std::string key, NeedText(cmd, "get"));
+                 for (auto& [k, v] : store.Entries())
+                     if (k == key) {
+                         if (auto* i = std::get_if<int>(&v))
+                             return Ok(WithDurability(store, {{"type", "int"}, {"value", *i}}));
+                         return Ok(WithDurability(store,
+                                                  {{"type", "string"}, {"value", std::get<std::string>(v)}}));
+                     }
+                 return Ok(WithDurability(store, {{"type", nullptr}, {"value", nullptr}}));
+             }
+             if (cmd.contains("set")) {
+                 JJ_TRY_SET(const std::string key, NeedText(cmd, "set"));
+                 if (cmd.contains("int")) {
+                     const json& v = cmd["int"];
+                     // Unsigned first: 18446744073709551615 read as a signed number would be -1.
+                     const bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= INT32_MAX
+                                       : v.is_number_integer()
+                                           ? v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX
+                                           : false;
+                     if (!fits) return eng::Error{"\"int\" must be a 32-bit integer"};
+                     store.SetInt(key, v.get<int>());
+                 } else if (cmd.contains("string")) {
+                     JJ_TRY_SET(const std::string text, NeedText(cmd, "string"));
+                     store.SetString(key, text);
+                 } else {
+                     return eng::Error{"\"set\" needs \"int\" or \"string\""};
+                 }
+                 store.EndFrame();
+                 return Ok(WithDurability(store));
+             }
+             if (cmd.contains("delete")) {
+                 JJ_TRY_SET(const std::string key, NeedText(cmd, "delete"));
+                 store.DeleteKey(key);
+                 store.EndFrame();
+                 return Ok(WithDurability(store));
+             }
+             return eng::Error{"prefs needs \"get\", \"set\" or \"delete\""};
+         },
+         When::Anytime});
 
-    AddCommand("callbacks", [this](const json&) {
-        json runs = json::object();
-        for (const auto& [id, count] : callbacks_->runs)
-            runs[std::to_string(id)] = count;
-        return Ok({{"runs", runs}});
-    });
+    Add({"inspect",
+         "component CLASS (all: true for every live one) | object PATH or NAME (position, localPosition "
+         "..., components by class name: \"Body\", \"UiRect\" ...); object references answer as paths from "
+         "the root, "
+         "\"RatePage/RatePagePopUp/RateBtn\"; "
+         "a name several objects carry is refused with their paths",
+         R"({"ok":true,"fields":{"score":0},"static":{"score":0}})",
+         [this, &w](const json& cmd) -> eng::Result<json> {
+             if (cmd.contains("component")) {
+                 JJ_TRY_SET(const std::string cls, NeedText(cmd, "component"));
+                 const auto* info = w.classes().Find(cls);
+                 json statics = json::object();
+                 if (info) info->desc->ReadClassFields(w, statics);
+                 bool all = false;
+                 if (cmd.contains("all")) {
+                     JJ_TRY_SET(all, Flag(cmd["all"], "all"));
+                 }
+                 if (all) {
+                     json every = json::array();
+                     for (auto& o : w.objects())
+                         if (!o->IsDestroying())
+                             for (auto& c : o->components())
+                                 if (c->ClassName() == cls && !c->IsDestroying())
+                                     every.push_back(ComponentFields(*c));
+                     if (every.empty() && !info) return eng::Error{"no live " + cls};
+                     return Ok({{"all", every}, {"static", statics}});
+                 }
+                 eng::Component* c = FindComponent(w, cls);
+                 if (!c) {
+                     if (!info) return eng::Error{"no live " + cls};
+                     return Ok({{"fields", nullptr}, {"static", statics}});
+                 }
+                 return Ok({{"fields", ComponentFields(*c)}, {"static", statics}});
+             }
+             if (cmd.contains("object")) {
+                 JJ_TRY_SET(const std::string name, NeedText(cmd, "object"));
+                 JJ_TRY_SET(eng::SceneObject * o, ObjectAt(w, name));
+                 const eng::Transform& t = o->transform();
+                 json ui = objectUiState_ ? objectUiState_(*o) : json(nullptr);
+                 return Ok({{"path", eng::PathOf(*o)},
+                            {"name", o->name},
+                            {"active", o->shownFlag()},
+                            {"shown", o->IsShown()},
+                            {"position", t.position()},
+                            {"localPosition", t.localPosition()},
+                            {"euler", t.eulerAngles()},
+                            {"scale", t.localScale()},
+                            {"parent", o->parent() ? json(eng::PathOf(*o->parent())) : json(nullptr)},
+                            {"components", ComponentClasses(*o)},
+                            {"ui", ui}});
+             }
+             return eng::Error{"inspect needs \"component\" or \"object\""};
+         }});
 
-    AddCommand("call", [this, &w](const json& cmd) -> eng::Result<json> {
-        JJ_TRY_SET(const std::string cls, NeedText(cmd, "component"));
-        JJ_TRY_SET(const std::string method, NeedText(cmd, "method"));
-        eng::Component* c = FindComponent(w, cls);
-        if (!c) return eng::Error{"no live " + cls};
-        std::vector<eng::Arg> args;
-        if (cmd.contains("args")) {
-            if (!cmd["args"].is_array()) return eng::Error{"\"args\" must be a list"};
-            for (const json& a : cmd["args"]) {
-                if (a.is_boolean())
-                    args.emplace_back(a.get<bool>());
-                else if (a.is_number())
-                    args.emplace_back(a.get<double>());
-                else if (a.is_string())
-                    args.emplace_back(a.get<std::string>());
-                else
-                    return eng::Error{"arguments must be numbers, texts or booleans"};
-            }
-        }
-        if (cmd.contains("field")) {
-            JJ_TRY_SET(const std::string field, NeedText(cmd, "field"));
-            const eng::RecordCallInfo* rc = c->Description().FindRecordCall(field, method);
-            if (!rc)
-                return eng::Error{cls + "." + field + " has no operation '" + method +
-                                  "' that can be called by name"};
-            json result;
-            if (!rc->call(c, args, result))
-                return eng::Error{cls + "." + field + "." + method + " does not take these arguments"};
-            return Ok({{"result", result}});
-        }
-        const eng::MethodInfo* info = c->Description().FindMethod(method);
-        if (!info) return eng::Error{cls + " has no method '" + method + "' that can be called by name"};
-        // Each callback parameter gets one that counts its runs ({"cmd":"callbacks"}), in its place.
-        json callbackIds = json::array();
-        for (size_t i = 0; i < info->args.size(); ++i) {
-            if (info->args[i] != "callback" || args.size() >= info->args.size()) continue;
-            const int id = ++callbacks_->lastId;
-            callbacks_->runs[id] = 0;
-            std::weak_ptr<CallbackRuns> runs = callbacks_;
-            args.insert(args.begin() + static_cast<std::ptrdiff_t>(std::min(i, args.size())),
-                        eng::ArgCallback([runs, id] {
-                            if (auto r = runs.lock()) ++r->runs[id];
-                        }));
-            callbackIds.push_back(id);
-        }
-        eng::Result<json> result = c->CallMethod(method, args);
-        if (!result) return eng::Error{cls + "." + method + " does not take these arguments"};
-        json answer = Ok();
-        if (info->returnsValue) answer["result"] = std::move(result).value();
-        if (callbackIds.size() == 1)
-            answer["callback"] = callbackIds[0];
-        else if (!callbackIds.empty())
-            answer["callbacks"] = callbackIds;
-        return answer;
-    });
+    Add({"tree", "",
+         R"({"ok":true,"objects":[{"path":"RatePage","active":false,"shown":false,"components":["RatePage"]}]})",
+         [&w](const json&) {
+             json objects = json::array();
+             for (const auto& o : w.objects())
+                 if (!o->parent()) AddTree(*o, objects);
+             return Ok({{"objects", objects}});
+         }});
 
-    AddCommand("scene", [&w](const json&) {
-        const auto& s = w.activeScene();
-        return Ok({{"name", s.name},
-                   {"index", s.buildIndex},
-                   {"time", w.clock().time()},
-                   {"unscaledTime", w.clock().unscaledTime()},
-                   {"timeScale", w.clock().timeScale()}});
-    });
+    Add({"callbacks", "", R"({"ok":true,"runs":{"1":0,"2":1}})", [this](const json&) {
+             json runs = json::object();
+             for (const auto& [id, count] : callbacks_->runs)
+                 runs[std::to_string(id)] = count;
+             return Ok({{"runs", runs}});
+         }});
 
-    AddCommand(
-        "log",
-        [](const json&) {
-            json lines = json::array();
-            for (auto& l : eng::Log::TakeCaptured())
-                lines.push_back({{"level", eng::LogLevelName(l.level)}, {"text", l.text}});
-            return Ok({{"lines", lines}});
-        },
-        true);
+    Add({"call",
+         "component CLASS, method NAME, args (optional list of numbers, texts, booleans; a callback "
+         "parameter gets a counting callback); field NAME: an operation of the record the component holds "
+         "there",
+         R"({"ok":true,"result":true,"callback":1})", [this, &w](const json& cmd) -> eng::Result<json> {
+             JJ_TRY_SET(const std::string cls, NeedText(cmd, "component"));
+             JJ_TRY_SET(const std::string method, NeedText(cmd, "method"));
+             eng::Component* c = FindComponent(w, cls);
+             if (!c) return eng::Error{"no live " + cls};
+             std::vector<eng::Arg> args;
+             if (cmd.contains("args")) {
+                 if (!cmd["args"].is_array()) return eng::Error{"\"args\" must be a list"};
+                 for (const json& a : cmd["args"]) {
+                     if (a.is_boolean())
+                         args.emplace_back(a.get<bool>());
+                     else if (a.is_number())
+                         args.emplace_back(a.get<double>());
+                     else if (a.is_string())
+                         args.emplace_back(a.get<std::string>());
+                     else
+                         return eng::Error{"arguments must be numbers, texts or booleans"};
+                 }
+             }
+             if (cmd.contains("field")) {
+                 JJ_TRY_SET(const std::string field, NeedText(cmd, "field"));
+                 const eng::RecordCallInfo* rc = c->Description().FindRecordCall(field, method);
+                 if (!rc)
+                     return eng::Error{cls + "." + field + " has no operation '" + method +
+                                       "' that can be called by name"};
+                 json result;
+                 if (!rc->call(c, args, result))
+                     return eng::Error{cls + "." + field + "." + method + " does not take these arguments"};
+                 return Ok({{"result", result}});
+             }
+             const eng::MethodInfo* info = c->Description().FindMethod(method);
+             if (!info) return eng::Error{cls + " has no method '" + method + "' that can be called by name"};
+             // Each callback parameter gets one that counts its runs ({"cmd":"callbacks"}), in its place.
+             json callbackIds = json::array();
+             for (size_t i = 0; i < info->args.size(); ++i) {
+                 if (info->args[i] != "callback" || args.size() >= info->args.size()) continue;
+                 const int id = ++callbacks_->lastId;
+                 callbacks_->runs[id] = 0;
+                 std::weak_ptr<CallbackRuns> runs = callbacks_;
+                 args.insert(args.begin() + static_cast<std::ptrdiff_t>(std::min(i, args.size())),
+                             eng::ArgCallback([runs, id] {
+                                 if (auto r = runs.lock()) ++r->runs[id];
+                             }));
+                 callbackIds.push_back(id);
+             }
+             eng::Result<json> result = c->CallMethod(method, args);
+             if (!result) return eng::Error{cls + "." + method + " does not take these arguments"};
+             json answer = Ok();
+             if (info->returnsValue) answer["result"] = std::move(result).value();
+             if (callbackIds.size() == 1)
+                 answer["callback"] = callbackIds[0];
+             else if (!callbackIds.empty())
+                 answer["callbacks"] = callbackIds;
+             return answer;
+         }});
 
-    AddCommand(
-        "config",
-        [this](const json& cmd) -> eng::Result<json> {
-            if (cmd.contains("set")) {
-                JJ_TRY(app_.SetConfig(cmd["set"]));
-                return Ok();
-            }
-            return Ok({{"settings", app_.world().Get<eng::AppService>().config.All()}});
-        },
-        true);
+    Add({"scene", "",
+         R"({"ok":true,"name":"Menu","index":1,"time":10.02,"unscaledTime":10.02,"timeScale":1})",
+         [&w](const json&) {
+             const auto& s = w.activeScene();
+             return Ok({{"name", s.name},
+                        {"index", s.buildIndex},
+                        {"time", w.clock().time()},
+                        {"unscaledTime", w.clock().unscaledTime()},
+                        {"timeScale", w.clock().timeScale()}});
+         }});
 
-    AddCommand(
-        "net",
-        [&w](const json& cmd) -> eng::Result<json> {
-            // Without "reachable" it only answers the current reachability.
-            if (cmd.contains("reachable")) {
-                JJ_TRY_SET(const std::string reachable, NeedText(cmd, "reachable"));
-                auto r = ParseReachability(reachable);
-                if (!r) return eng::Error{"\"reachable\" must be \"none\", \"carrier\" or \"lan\""};
-                SetReachability(w, *r);
-            }
-            return Ok({{"reachable", ReachabilityName(Reachability(w))}});
-        },
-        true);
+    Add({"log", "", R"({"ok":true,"lines":[{"level":"info","text":"sound"}]})",
+         [](const json&) {
+             json lines = json::array();
+             for (auto& l : eng::Log::TakeCaptured())
+                 lines.push_back({{"level", eng::LogLevelName(l.level)}, {"text", l.text}});
+             return Ok({{"lines", lines}});
+         },
+         When::Anytime});
 
-    AddCommand("focus", [&w](const json& cmd) -> eng::Result<json> {
-        JJ_TRY_SET(const json* v, Need(cmd, "value"));
-        JJ_TRY_SET(const bool focused, Flag(*v, "value"));
-        SetFocus(w, focused);
-        return Ok();
-    });
+    Add({"config", "set {NAME: VALUE, ...} (before start); none: every setting with its value",
+         R"({"ok":true,"settings":{"packageId":"com.vexogames.joltjardare"}})",
+         [this](const json& cmd) -> eng::Result<json> {
+             if (cmd.contains("set")) {
+                 JJ_TRY(app_.SetConfig(cmd["set"]));
+                 return Ok();
+             }
+             return Ok({{"settings", app_.world().Get<eng::AppService>().config.All()}});
+         },
+         When::Anytime});
 
-    AddCommand(
-        "opened",
-        [&w](const json&) {
-            json list = json::array();
-            if (auto* rec = dynamic_cast<eng::RecordingUrlOpener*>(w.Get<eng::AppService>().opener.get())) {
-                for (auto& u : rec->opened)
-                    list.push_back(u);
-                rec->opened.clear();
-            }
-            return Ok({{"opened", list}});
-        },
-        true);
+    Add({"net",
+         "reachable (optional): \"none\", \"carrier\" or \"lan\" (none: HTTP requests, ad loads, the consent "
+         "update, sign-in and the remote configuration fetch fail with their network errors); answers the "
+         "reachability now",
+         R"({"ok":true,"reachable":"none"})",
+         [&w](const json& cmd) -> eng::Result<json> {
+             // Without "reachable" it only answers the current reachability.
+             if (cmd.contains("reachable")) {
+                 JJ_TRY_SET(const std::string reachable, NeedText(cmd, "reachable"));
+                 auto r = ParseReachability(reachable);
+                 if (!r) return eng::Error{"\"reachable\" must be \"none\", \"carrier\" or \"lan\""};
+                 SetReachability(w, *r);
+             }
+             return Ok({{"reachable", ReachabilityName(Reachability(w))}});
+         },
+         When::Anytime});
 
-    AddCommand(
-        "clock",
-        [&w](const json& cmd) -> eng::Result<json> {
-            JJ_TRY_SET(const std::string text, NeedText(cmd, "wall"));
-            JJ_TRY_SET(const std::time_t wall, ParseWall(text));
-            SetWallClock(w, wall);
-            return Ok();
-        },
-        true);
+    Add({"focus", "value: true or false (the app gains or loses focus)", R"({"ok":true})",
+         [&w](const json& cmd) -> eng::Result<json> {
+             JJ_TRY_SET(const json* v, Need(cmd, "value"));
+             JJ_TRY_SET(const bool focused, Flag(*v, "value"));
+             SetFocus(w, focused);
+             return Ok();
+         }});
 
-    AddCommand(
-        "quit",
-        [this](const json&) {
-            quit_ = true;
-            return Ok();
-        },
-        true);
+    Add({"opened", "", R"({"ok":true,"opened":["https://play.google.com/store/apps/details?id=..."]})",
+         [&w](const json&) {
+             json list = json::array();
+             if (auto* rec = dynamic_cast<eng::RecordingUrlOpener*>(w.Get<eng::AppService>().opener.get())) {
+                 for (auto& u : rec->opened)
+                     list.push_back(u);
+                 rec->opened.clear();
+             }
+             return Ok({{"opened", list}});
+         },
+         When::Anytime});
+
+    Add({"clock", "wall: a time like 2026-01-01T10:00:00 (UTC)", R"({"ok":true})",
+         [&w](const json& cmd) -> eng::Result<json> {
+             JJ_TRY_SET(const std::string text, NeedText(cmd, "wall"));
+             JJ_TRY_SET(const std::time_t wall, ParseWall(text));
+             SetWallClock(w, wall);
+             return Ok();
+         },
+         When::Anytime});
+
+    Add({"quit", "", R"({"ok":true})",
+         [this](const json&) {
+             quit_ = true;
+             return Ok();
+         },
+         When::Anytime});
 }
 
 } // namespace app

@@ -31,15 +31,23 @@ public:
     // A handler answers with the command's answer or refuses it with an Error, answered as
     // {"ok":false,"error":message}.
     using Handler = std::function<eng::Result<nlohmann::json>(const nlohmann::json&)>;
-    // Later layers add their commands (ads, consent, remote ...). `beforeStart` commands set up the world.
-    void AddCommand(const std::string& name, Handler handler, bool beforeStart = false);
-    std::vector<std::string> CommandNames() const;
+    enum class When {
+        AfterStart, // needs {"cmd":"start"} first
+        Anytime,    // also before start, so a run can begin from a prepared state
+    };
+    // One command, written once: `help` answers its name, fields and example from this row.
+    struct Command {
+        std::string name;
+        std::string fields;  // the fields it reads, for a person ("" when it reads none)
+        std::string example; // one answer as the command gives it: valid JSON
+        Handler handler;
+        When when = When::AfterStart;
+    };
+    // Later layers add their commands (ads, consent, remote ...); a row of the same name replaces one.
+    void Add(Command command);
+    const std::map<std::string, Command, std::less<>>& commands() const { return commands_; }
 
 private:
-    struct Command {
-        Handler handler;
-        bool beforeStart;
-    };
     void AddBuiltins();
     void AddInputCommands();
     std::function<nlohmann::json(eng::SceneObject&)> objectUiState_;
@@ -50,7 +58,7 @@ private:
     };
     std::shared_ptr<CallbackRuns> callbacks_ = std::make_shared<CallbackRuns>();
     App& app_;
-    std::map<std::string, Command> commands_;
+    std::map<std::string, Command, std::less<>> commands_;
     bool quit_ = false;
 };
 
@@ -60,8 +68,5 @@ enum class LineRead { Line, TooLong, End };
 LineRead ReadDriveLine(std::istream& in, std::string& line);
 
 nlohmann::json Ok(nlohmann::json extra = nlohmann::json::object());
-
-// Adds {"cmd":"help"}: every command with its fields and an example answer (app/DriveHelp.cpp).
-void AddHelpCommand(Drive& drive);
 
 } // namespace app

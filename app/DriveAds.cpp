@@ -107,7 +107,11 @@ eng::Result<json> AdsCommand(eng::World& w, const json& cmd) {
         }
         acted = true;
     }
-    if (cmd.value("state", false) || !acted) return Ok({{"state", AdsState(w)}});
+    bool state = false;
+    if (cmd.contains("state")) {
+        JJ_TRY_SET(state, Flag(cmd["state"], "state"));
+    }
+    if (state || !acted) return Ok({{"state", AdsState(w)}});
     return Ok();
 }
 
@@ -172,12 +176,15 @@ eng::Result<json> RemoteCommand(eng::World& w, const json& cmd) {
 
 void AddAdsCommands(Drive& drive, App& app) {
     eng::World& w = app.world();
-    drive.AddCommand(
-        "ads", [&w](const json& cmd) { return AdsCommand(w, cmd); }, true);
-    drive.AddCommand(
-        "consent", [&w](const json& cmd) { return ConsentCommand(w, cmd); }, true);
-    drive.AddCommand(
-        "remote", [&w](const json& cmd) { return RemoteCommand(w, cmd); }, true);
+    drive.Add({"ads",
+               "format F with fill, latency, error, show_error, countdown, expire | user: close, reward, "
+               "click or fail | paid {...} | state",
+               R"({"ok":true,"onScreen":null})", [&w](const json& cmd) { return AdsCommand(w, cmd); },
+               Drive::When::Anytime});
+    drive.Add({"consent", "required, update_error, form_error, answer_after, answer", R"({"ok":true})",
+               [&w](const json& cmd) { return ConsentCommand(w, cmd); }, Drive::When::Anytime});
+    drive.Add({"remote", "config {KEY: true/false} | fail: the step that fails", R"({"ok":true})",
+               [&w](const json& cmd) { return RemoteCommand(w, cmd); }, Drive::When::Anytime});
 }
 
 } // namespace app

@@ -60,6 +60,17 @@ eng::Result<double> NeedNumber(const json& cmd, const char* key) {
     return Number(*v, key);
 }
 
+eng::Result<eng::SceneObject*> ObjectAt(const eng::World& world, const std::string& text) {
+    eng::ObjectLookup found = eng::FindByPath(world, text);
+    if (found.object) return found.object;
+    if (found.matches.empty()) return eng::Error{"no live object at '" + text + "'"};
+    std::string paths;
+    for (const std::string& p : found.matches)
+        paths += (paths.empty() ? "" : ", ") + p;
+    return eng::Error{"'" + text + "' names " + std::to_string(found.matches.size()) + " objects: " + paths +
+                      "; name one by its path"};
+}
+
 eng::Result<void> OnlyKeys(const json& cmd, std::initializer_list<const char*> keys) {
     std::set<std::string> allowed{"cmd"};
     for (const char* k : keys)

@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/core/Math.h"
+#include "platform/core/ObjectPath.h"
 #include "platform/core/Result.h"
 
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
+
+namespace eng {
+class SceneObject;
+class World;
+} // namespace eng
 
 namespace app {
 
@@ -29,6 +35,10 @@ eng::Result<eng::Vector2> Point(const nlohmann::json& v, const char* key);
 // A field that must be there, then of its type: "missing" comes before "must be".
 eng::Result<std::string> NeedText(const nlohmann::json& cmd, const char* key);
 eng::Result<double> NeedNumber(const nlohmann::json& cmd, const char* key);
+
+// The live object a path or a bare name reaches (eng::FindByPath); a name that several objects carry is
+// refused with their paths, so the script can pick one.
+eng::Result<eng::SceneObject*> ObjectAt(const eng::World& world, const std::string& text);
 
 // Refuses a field the command does not know (besides "cmd"), so a misspelt one is not silently ignored.
 eng::Result<void> OnlyKeys(const nlohmann::json& cmd, std::initializer_list<const char*> keys);

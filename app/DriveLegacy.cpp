@@ -27,59 +27,65 @@ eng::Result<int> Pixels(const json& cmd, const char* key) {
 void AddLegacyCommands(Drive& drive, App& app) {
     eng::World& w = app.world();
 
-    drive.AddCommand(
-        "java",
-        [&w](const json& cmd) -> eng::Result<json> {
-            auto& bridge = w.Get<eng::JavaBridge>();
-            if (cmd.contains("fail")) {
-                JJ_TRY_SET(const std::string method, Text(cmd["fail"], "fail"));
-                bridge.FailMethod(method);
-                return Ok();
-            }
-            json calls = json::array();
-            for (const eng::JavaCall& c : bridge.TakeCalls())
-                calls.push_back({{"class", c.className}, {"method", c.method}, {"args", c.args}});
-            return Ok({{"calls", calls}});
-        },
-        true);
+    drive.Add(
+        {"java",
+         "fail METHOD (optional: that Java method fails from now on); without it, the Java bridge calls made "
+         "since the last java command",
+         R"({"ok":true,"calls":[{"class":"com.korvel.webviewhandler.WebViewActivity","method":"SetToastObj","args":[]}]})",
+         [&w](const json& cmd) -> eng::Result<json> {
+             auto& bridge = w.Get<eng::JavaBridge>();
+             if (cmd.contains("fail")) {
+                 JJ_TRY_SET(const std::string method, Text(cmd["fail"], "fail"));
+                 bridge.FailMethod(method);
+                 return Ok();
+             }
+             json calls = json::array();
+             for (const eng::JavaCall& c : bridge.TakeCalls())
+                 calls.push_back({{"class", c.className}, {"method", c.method}, {"args", c.args}});
+             return Ok({{"calls", calls}});
+         },
+         Drive::When::Anytime});
 
-    drive.AddCommand("xml", [&w](const json& cmd) -> eng::Result<json> {
-        JJ_TRY_SET(const std::string target, Text(Field(cmd, "target"), "target"));
-        if (target != "MainNode" && target != "MainMenuAdNode")
-            return eng::Error{"\"target\" must be \"MainNode\" or \"MainMenuAdNode\""};
-        auto readers = w.FindComponents<XMLReader>(true);
-        if (readers.empty())
-            return eng::Error{"no live XMLReader: start the sample flow first "
-                              "({\"cmd\":\"start\",\"scene\":\"MenuSample\"})"};
-        auto document = std::make_shared<eng::XmlDocument>();
-        JJ_TRY_SET(const std::string text, Text(Field(cmd, "text"), "text"));
-        JJ_TRY(document->Parse(text));
-        if (target == "MainNode")
-            readers.front()->SetMainDocument(std::move(document));
-        else
-            readers.front()->SetMenuAdDocument(std::move(document));
-        return Ok();
-    });
+    drive.Add({"xml",
+               "target \"MainNode\" or \"MainMenuAdNode\", text (an XML document): hands it to the XMLReader",
+               R"({"ok":true})", [&w](const json& cmd) -> eng::Result<json> {
+                   JJ_TRY_SET(const std::string target, Text(Field(cmd, "target"), "target"));
+                   if (target != "MainNode" && target != "MainMenuAdNode")
+                       return eng::Error{"\"target\" must be \"MainNode\" or \"MainMenuAdNode\""};
+                   auto readers = w.FindComponents<XMLReader>(true);
+                   if (readers.empty())
+                       return eng::Error{"no live XMLReader: start the sample flow first "
+                                         "({\"cmd\":\"start\",\"scene\":\"MenuSample\"})"};
+                   auto document = std::make_shared<eng::XmlDocument>();
+                   JJ_TRY_SET(const std::string text, Text(Field(cmd, "text"), "text"));
+                   JJ_TRY(document->Parse(text));
+                   if (target == "MainNode")
+                       readers.front()->SetMainDocument(std::move(document));
+                   else
+                       readers.front()->SetMenuAdDocument(std::move(document));
+                   return Ok();
+               }});
 
-    drive.AddCommand(
-        "screen",
-        [&w](const json& cmd) -> eng::Result<json> {
-            JJ_TRY_SET(const int width, Pixels(cmd, "width"));
-            JJ_TRY_SET(const int height, Pixels(cmd, "height"));
-            w.Get<eng::InputService>().SetScreenSize(width, height);
-            return Ok({{"width", width}, {"height", height}});
-        },
-        true);
+    drive.Add({"screen", "width, height (whole pixels): the screen size",
+               R"({"ok":true,"width":1080,"height":1920})",
+               [&w](const json& cmd) -> eng::Result<json> {
+                   JJ_TRY_SET(const int width, Pixels(cmd, "width"));
+                   JJ_TRY_SET(const int height, Pixels(cmd, "height"));
+                   w.Get<eng::InputService>().SetScreenSize(width, height);
+                   return Ok({{"width", width}, {"height", height}});
+               },
+               Drive::When::Anytime});
 
-    drive.AddCommand("gui", [&w](const json&) {
-        json elements = json::array();
-        if (const auto* gui = w.Find<eng::GuiService>())
-            for (const eng::GuiButtonRecord& b : gui->DrawnButtons())
-                elements.push_back({{"kind", b.isLabel ? "label" : "button"},
-                                    {"rect", {b.rect.x, b.rect.y, b.rect.width, b.rect.height}},
-                                    {"text", b.label}});
-        return Ok({{"elements", elements}});
-    });
+    drive.Add({"gui", "", R"({"ok":true,"elements":[{"kind":"button","rect":[990,10,72,72],"text":""}]})",
+               [&w](const json&) {
+                   json elements = json::array();
+                   if (const auto* gui = w.Find<eng::GuiService>())
+                       for (const eng::GuiButtonRecord& b : gui->DrawnButtons())
+                           elements.push_back({{"kind", b.isLabel ? "label" : "button"},
+                                               {"rect", {b.rect.x, b.rect.y, b.rect.width, b.rect.height}},
+                                               {"text", b.label}});
+                   return Ok({{"elements", elements}});
+               }});
 }
 
 } // namespace app

@@ -163,9 +163,10 @@ template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type 
 
 class Object;
 struct ObjectId;
-// The name of the object `o` (or the id) is or sits on, or null when there is none (SceneObject.cpp).
-nlohmann::json NameOrNull(const Object* o);
-nlohmann::json NameOrNull(ObjectId id);
+// The path (ObjectPath.h) of the object `o` (or the id) is or sits on, or null when there is none
+// (SceneObject.cpp).
+nlohmann::json PathOrNull(const Object* o);
+nlohmann::json PathOrNull(ObjectId id);
 
 template <class T> void ToField(nlohmann::json& out, const T& value) {
     if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
@@ -173,7 +174,7 @@ template <class T> void ToField(nlohmann::json& out, const T& value) {
     } else if constexpr (std::is_enum_v<T>) {
         out = static_cast<std::underlying_type_t<T>>(value);
     } else if constexpr (detail::RefLike<T>) {
-        out = NameOrNull(value.Id());
+        out = PathOrNull(value.Id());
     } else if constexpr (detail::IsOptional<T>::value) {
         if (value)
             ToField(out, *value);
@@ -182,7 +183,7 @@ template <class T> void ToField(nlohmann::json& out, const T& value) {
     } else if constexpr (std::is_same_v<T, const char*>) {
         out = value ? nlohmann::json(value) : nlohmann::json(nullptr);
     } else if constexpr (std::is_pointer_v<T>) {
-        out = NameOrNull(value);
+        out = PathOrNull(value);
     } else if constexpr (detail::IsVector<T>::value) {
         out = nlohmann::json::array();
         for (const auto& item : value)

@@ -2,6 +2,7 @@
 #pragma once
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/core/ObjectPath.h"
 #include "platform/core/SceneObject.h"
 
 #include <nlohmann/json.hpp>
@@ -9,7 +10,7 @@
 #include <vector>
 
 // How state fields appear when inspected: numbers, texts and booleans as themselves, vectors as lists,
-// object references as the object's name (null when empty), arrays as lists.
+// object references as the object's path (ObjectPath.h; null when empty), arrays as lists.
 namespace eng {
 
 template <class T> void to_json(nlohmann::json& j, const Ref<T>& r) {
@@ -17,9 +18,9 @@ template <class T> void to_json(nlohmann::json& j, const Ref<T>& r) {
     if (!p) {
         j = nullptr;
     } else if constexpr (std::is_base_of_v<SceneObject, T>) {
-        j = p->name;
+        j = PathOf(*p);
     } else {
-        j = p->sceneObject().name;
+        j = PathOf(p->sceneObject());
     }
 }
 

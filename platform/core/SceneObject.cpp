@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/core/SceneObject.h"
 
+#include "platform/core/ObjectPath.h"
 #include "platform/core/World.h"
 
 #include <algorithm>
@@ -28,15 +29,15 @@ void SceneObject::RefreshShown() {
         child->sceneObject().RefreshShown();
 }
 
-nlohmann::json NameOrNull(const Object* o) {
+nlohmann::json PathOrNull(const Object* o) {
     if (!o) return nullptr;
-    if (auto* obj = dynamic_cast<const SceneObject*>(o)) return obj->name;
-    if (auto* c = dynamic_cast<const Component*>(o)) return c->sceneObject().name;
+    if (auto* obj = dynamic_cast<const SceneObject*>(o)) return PathOf(*obj);
+    if (auto* c = dynamic_cast<const Component*>(o)) return PathOf(c->sceneObject());
     return nullptr;
 }
 
-nlohmann::json NameOrNull(ObjectId id) {
-    return NameOrNull(Object::Lookup(id));
+nlohmann::json PathOrNull(ObjectId id) {
+    return PathOrNull(Object::Lookup(id));
 }
 
 SceneObject* SceneObject::parent() const {

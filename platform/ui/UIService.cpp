@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/ui/UIService.h"
 
+#include "platform/core/ObjectPath.h"
 #include "platform/core/World.h"
 #include "platform/input/InputService.h"
 #include "platform/ui/Button.h"
@@ -125,12 +126,30 @@ bool UIService::ClickByName(std::string_view name) {
     return false;
 }
 
+std::vector<SceneObject*> UIService::ClickableNamed(std::string_view name) const {
+    std::vector<SceneObject*> found;
+    auto items = DrawList();
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        if (it->button && it->button->interactable && it->object->name == name) found.push_back(it->object);
+    return found;
+}
+
+bool UIService::Click(const SceneObject& object) {
+    for (const UIDrawItem& item : DrawList())
+        if (item.object == &object && item.button && item.button->interactable) {
+            item.button->onClick.Invoke();
+            return true;
+        }
+    return false;
+}
+
 std::vector<UIElementInfo> UIService::ShownElements() const {
     std::vector<UIElementInfo> out;
     const CanvasMetrics m = metrics();
     for (const UIDrawItem& item : DrawList()) {
         UIElementInfo info;
         info.name = item.object->name;
+        info.path = PathOf(*item.object);
         info.rect = item.rect;
         info.id = item.object->Id().index;
         info.parent = item.object->parent() ? item.object->parent()->Id().index : 0;
@@ -170,6 +189,7 @@ const TextFit& FitTextInRect(const Text& text, const Rect& units, const CanvasMe
 
 nlohmann::json ToJson(const UIElementInfo& info) {
     nlohmann::json j = {{"name", info.name},
+                        {"path", info.path},
                         {"kind", info.kind},
                         {"text", info.text},
                         {"interactable", info.interactable},

@@ -31,6 +31,7 @@ struct UIDrawItem {
 // What the drive interface and tests see of a shown element.
 struct UIElementInfo {
     std::string name;
+    std::string path; // from the root (ObjectPath.h)
     std::string kind; // "Button" when the object carries one, else "Text", "Image" or "Panel"
     std::string text; // a Text's own text; for a button, the text of its first shown Text child
     bool interactable = false;
@@ -93,6 +94,11 @@ public:
     // Clicks the topmost shown, interactable button of that object name as if tapped, running its
     // handlers now. False (and nothing runs) when there is none.
     bool ClickByName(std::string_view name);
+    // The objects of that name with a shown, interactable button, topmost first.
+    std::vector<SceneObject*> ClickableNamed(std::string_view name) const;
+    // Clicks the object's button as ClickByName does; false (and nothing runs) when the object has no shown,
+    // interactable button.
+    bool Click(const SceneObject& object);
 
     // The button the held pointer armed, for a pressed look; null when none.
     Button* pressedButton() const;

@@ -137,3 +137,57 @@ TEST_F(DriveHostileInputTest, SettingsThatCannotBeSavedStayPendingSayingSoAndAre
 }
 
 } // namespace
+
+namespace {
+// A null where a field's value belongs is answered in the drive's words, as a wrong type is.
+TEST_F(DriveHostileInputTest, ANullFieldIsAnsweredAsTheFieldsTypeNotAsALibraryException) {
+    struct Case {
+        const char* line;
+        const char* error;
+    } beforeStart[] = {
+        {R"({"cmd":"prefs","get":null})", R"("get" must be a text)"},
+        {R"({"cmd":"prefs","set":"Coins","int":null})", R"("int" must be a 32-bit integer)"},
+        {R"({"cmd":"prefs","set":"Name","string":null})", R"("string" must be a text)"},
+        {R"({"cmd":"ads","state":null})", R"("state" must be true or false)"},
+        {R"({"cmd":"ads","user":null})", R"("user" must be a text)"},
+        {R"({"cmd":"ads","format":null})", R"("format" must be)"},
+        {R"({"cmd":"ads","format":"banner","fill":null})", R"("fill" must be true or false)"},
+        {R"({"cmd":"consent","required":null})", R"("required" must be true or false)"},
+        {R"({"cmd":"remote","fail":null})", R"("fail" must be a text)"},
+        {R"({"cmd":"net","reachable":null})", R"("reachable" must be a text)"},
+        {R"({"cmd":"clock","wall":null})", R"("wall" must be a text)"},
+        {R"({"cmd":"java","fail":null})", R"("fail" must be a text)"},
+        {R"({"cmd":"start","scene":null})", R"("scene" must be a text)"},
+    };
+    for (const Case& c : beforeStart) {
+        const json got = Line(c.line);
+        EXPECT_EQ(got["ok"], false) << c.line;
+        EXPECT_TRUE(got.value("error", "").starts_with(c.error)) << c.line << " -> " << got;
+    }
+    ASSERT_TRUE(Line(R"({"cmd":"start"})")["ok"].get<bool>());
+    const Case afterStart[] = {
+        {R"({"cmd":"step","frames":null})", R"("frames" must be a number)"},
+        {R"({"cmd":"advance","seconds":null})", R"("seconds" must be a number)"},
+        {R"({"cmd":"inspect","component":null})", R"("component" must be a text)"},
+        {R"({"cmd":"inspect","component":"AD_Wrapper","all":null})", R"("all" must be true or false)"},
+        {R"({"cmd":"inspect","object":null})", R"("object" must be a text)"},
+        {R"({"cmd":"call","component":null,"method":"X"})", R"("component" must be a text)"},
+        {R"({"cmd":"call","component":"AD_Wrapper","method":null})", R"("method" must be a text)"},
+        {R"({"cmd":"call","component":"AD_Wrapper","method":"ShowBanner","field":null})",
+         R"("field" must be a text)"},
+        {R"({"cmd":"focus","value":null})", R"("value" must be true or false)"},
+        {R"({"cmd":"pointer","action":null,"x":0,"y":0})", R"("action" must be a text)"},
+        {R"({"cmd":"pointer","action":"down","x":null,"y":0})", R"("x" must be a number)"},
+        {R"({"cmd":"swipe","from":null,"to":[0,0]})",
+         R"("from" must be [x, y] in screen coordinates from 0 to 1)"},
+        {R"({"cmd":"key","key":null})", R"("key" must be a text)"},
+        {R"({"cmd":"click","button":null})", R"("button" must be a text)"},
+        {R"({"cmd":"xml","target":null,"text":""})", R"("target" must be a text)"},
+    };
+    for (const Case& c : afterStart) {
+        const json got = Line(c.line);
+        EXPECT_EQ(got["ok"], false) << c.line;
+        EXPECT_TRUE(got.value("error", "").starts_with(c.error)) << c.line << " -> " << got;
+    }
+}
+} // namespace
