@@ -3,9 +3,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
-#include <nlohmann/json.hpp>
-
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -20,13 +19,13 @@ public:
     void AddListener(eng::Component& target, std::string method) {
         listeners_.push_back([ref = eng::Ref<eng::Component>(&target), method = std::move(method)] {
             if (eng::Component* c = ref.Get(); c && !c->IsDestroying())
-                (void)c->CallMethod(method); // a refused call has logged its line
+                c->FireMethod(method); // a refused call has logged its line
         });
     }
     void RemoveAllListeners() { listeners_.clear(); }
     size_t listenerCount() const { return listeners_.size(); }
     // Inspected as its listener count.
-    friend void to_json(nlohmann::json& j, const EventList& e) { j = e.listenerCount(); }
+    friend void to_json(nlohmann::json& j, const EventList& e);
     void Invoke() const {
         auto listeners = listeners_;
         for (auto& l : listeners)

@@ -9,6 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
+void to_json(nlohmann::json& j, GDPRAndATT::FirstLoadOption o) {
+    j = o == GDPRAndATT::FirstLoadOption::GDPR ? "GDPR" : "ATT";
+}
+
 void GDPRAndATT::OnStarted() {
     if (firstLoadOption == FirstLoadOption::ATT)
         eng::Debug::LogError("Select GDPR option as you are on android (ATT is for IOS only)");

@@ -12,9 +12,7 @@ class GDPRAndATT : public eng::Component {
     JJ_COMPONENT(GDPRAndATT)
 public:
     enum class FirstLoadOption { GDPR = 0, ATT = 1 };
-    friend void to_json(nlohmann::json& j, FirstLoadOption o) {
-        j = o == FirstLoadOption::GDPR ? "GDPR" : "ATT";
-    }
+    friend void to_json(nlohmann::json& j, FirstLoadOption o);
 
     JJ_SETTING(bool, use_AdsFlowControl, "use_AdsFlowControl") = true;
     JJ_FIELD(FirstLoadOption, firstLoadOption) = FirstLoadOption::GDPR;

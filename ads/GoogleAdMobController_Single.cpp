@@ -58,23 +58,27 @@ nlohmann::json BannerState(const std::shared_ptr<eng::BannerView>& view) {
 }
 } // namespace
 
-nlohmann::json Controller::SlotState(eng::AdFormat format) const {
+void Controller::SlotState(eng::AdFormat format, nlohmann::json& out) const {
     switch (format) {
     case eng::AdFormat::AppOpen:
-        return FullScreenState(appOpenAd);
+        out = FullScreenState(appOpenAd);
+        break;
     case eng::AdFormat::Interstitial:
-        return FullScreenState(interstitialAd);
+        out = FullScreenState(interstitialAd);
+        break;
     case eng::AdFormat::Rewarded:
-        return FullScreenState(rewardedAd);
+        out = FullScreenState(rewardedAd);
+        break;
     case eng::AdFormat::RewardedInterstitial:
-        return FullScreenState(rewardedInterstitialAd);
+        out = FullScreenState(rewardedInterstitialAd);
+        break;
     default:
-        return nullptr;
+        out = nullptr;
     }
 }
 
-nlohmann::json Controller::ViewState(bool mrec) const {
-    return BannerState(mrec ? mrecView : bannerView);
+void Controller::ViewState(bool mrec, nlohmann::json& out) const {
+    out = BannerState(mrec ? mrecView : bannerView);
 }
 
 namespace {

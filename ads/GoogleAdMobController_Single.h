@@ -47,12 +47,12 @@ public:
 
     // Advert objects inspect as null or their state (held and showable; a view's place, size, loaded,
     // hidden).
-    JJ_READ("appOpenAd", self.SlotState(eng::AdFormat::AppOpen));
-    JJ_READ("bannerView", self.ViewState(false));
-    JJ_READ("mrecView", self.ViewState(true));
-    JJ_READ("interstitialAd", self.SlotState(eng::AdFormat::Interstitial));
-    JJ_READ("rewardedAd", self.SlotState(eng::AdFormat::Rewarded));
-    JJ_READ("rewardedInterstitialAd", self.SlotState(eng::AdFormat::RewardedInterstitial));
+    JJ_READ_JSON("appOpenAd", self.SlotState(eng::AdFormat::AppOpen, out));
+    JJ_READ_JSON("bannerView", self.ViewState(false, out));
+    JJ_READ_JSON("mrecView", self.ViewState(true, out));
+    JJ_READ_JSON("interstitialAd", self.SlotState(eng::AdFormat::Interstitial, out));
+    JJ_READ_JSON("rewardedAd", self.SlotState(eng::AdFormat::Rewarded, out));
+    JJ_READ_JSON("rewardedInterstitialAd", self.SlotState(eng::AdFormat::RewardedInterstitial, out));
 
     JJ_FIELD(ads::EventList, OnAdLoadedEvent);       // a banner or medium rectangle loaded
     JJ_FIELD(ads::EventList, OnAdFailedToLoadEvent); // a banner or medium rectangle failed to load
@@ -159,6 +159,6 @@ private:
     JJ_FIELD(std::string, appOpenAd_ID);
 
 public:
-    nlohmann::json SlotState(eng::AdFormat format) const;
-    nlohmann::json ViewState(bool mrec) const;
+    void SlotState(eng::AdFormat format, nlohmann::json& out) const;
+    void ViewState(bool mrec, nlohmann::json& out) const;
 };

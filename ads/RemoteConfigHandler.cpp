@@ -4,6 +4,15 @@
 #include "platform/core/SceneObject.h"
 #include "platform/sdk/CloudServices.h"
 
+#include <nlohmann/json.hpp>
+
+void to_json(nlohmann::json& j, const RemoteConfigHandler::userAttributes&) {
+    j = nlohmann::json::object();
+}
+void to_json(nlohmann::json& j, const RemoteConfigHandler::appAttributes&) {
+    j = nlohmann::json::object();
+}
+
 void RemoteConfigHandler::OnCreated() {
     RemoteConfigHandler* registered = Instance().Get();
     if (registered && registered != this && !registered->IsDestroying())

@@ -6,7 +6,7 @@
 #include "platform/core/World.h"
 #include "platform/sdk/CloudTask.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace eng {
@@ -23,10 +23,10 @@ class RemoteConfigHandler : public eng::Component {
 public:
     // The attribute records handed to the fetch; they carry no fields and go out as empty JSON objects.
     struct userAttributes {
-        friend void to_json(nlohmann::json& j, const userAttributes&) { j = nlohmann::json::object(); }
+        friend void to_json(nlohmann::json& j, const userAttributes&);
     };
     struct appAttributes {
-        friend void to_json(nlohmann::json& j, const appAttributes&) { j = nlohmann::json::object(); }
+        friend void to_json(nlohmann::json& j, const appAttributes&);
     };
 
     JJ_INSTANCE(Instance);

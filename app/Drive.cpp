@@ -6,7 +6,6 @@
 #include "app/WorldControls.h"
 #include "platform/app/Application.h"
 #include "platform/app/Services.h"
-#include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
 #include "platform/data/Json.h"
 #include "platform/storage/StoredSettings.h"

@@ -2,7 +2,6 @@
 #include "game/Deadtrigger.h"
 
 #include "game/Player.h"
-#include "platform/core/FieldJson.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/Body.h"

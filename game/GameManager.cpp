@@ -4,7 +4,6 @@
 #include "game/AdsCalls.h"
 #include "game/Player.h"
 #include "kit/GameData.h"
-#include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"

@@ -2,7 +2,6 @@
 #include "game/IceCube.h"
 
 #include "platform/audio/AudioSource.h"
-#include "platform/core/FieldJson.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/tween/Tween.h"

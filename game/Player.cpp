@@ -8,7 +8,6 @@
 #include "game/IceCube.h"
 #include "kit/GameData.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "game/Rotate.h"
 
-#include "platform/core/FieldJson.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 

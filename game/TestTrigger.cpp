@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "game/TestTrigger.h"
 
-#include "platform/core/FieldJson.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
 

@@ -2,7 +2,6 @@
 #include "kit/CallbacksController.h"
 
 #include "kit/GameData.h"
-#include "platform/core/FieldJson.h"
 #include "platform/storage/StoredSettings.h"
 
 #include <nlohmann/json.hpp>

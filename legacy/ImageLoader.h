@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 // Downloads the menu advert's picture, shows the progress of that download (or of a scene load handed
@@ -37,7 +38,7 @@ public:
     JJ_FIELD(eng::Vector3, progressBarLocalScale) = {1, 1, 1};
     JJ_FIELD(float, progressScaleValue) = 0;
     std::shared_ptr<eng::HttpRequest> www2;
-    JJ_READ("www2", self.www2 ? nlohmann::json(self.www2->Url()) : nlohmann::json(nullptr));
+    JJ_READ("www2", self.www2 ? std::optional<std::string>(self.www2->Url()) : std::nullopt);
     JJ_FIELD(bool, isShowingMenuAd) = false;
     JJ_FIELD(eng::Ref<eng::Text>, ProgressStatus);
 

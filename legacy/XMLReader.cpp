@@ -24,8 +24,8 @@ std::vector<std::string> XMLReader::SplitList(std::string_view text) {
     }
 }
 
-nlohmann::json legacy::XmlNodeName(const XmlNode& node) {
-    return node ? nlohmann::json(node.Name()) : nullptr;
+std::optional<std::string> legacy::XmlNodeName(const XmlNode& node) {
+    return node ? std::optional<std::string>(node.Name()) : std::nullopt;
 }
 
 void XMLReader::OnStarted() {

@@ -6,13 +6,14 @@
 #include "platform/net/HttpRequest.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace legacy {
 // An element's name for inspection; null for an unset node.
-nlohmann::json XmlNodeName(const eng::XmlNode& node);
+std::optional<std::string> XmlNodeName(const eng::XmlNode& node);
 } // namespace legacy
 
 // Reads the legacy manager's remote documents from already parsed nodes: the common document

@@ -4,7 +4,7 @@
 #include "platform/core/Object.h"
 
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,11 +41,7 @@ public:
     size_t size() const { return entries_.size(); }
 
     // Inspected as "Class.Method" in the order they are told.
-    friend void to_json(nlohmann::json& j, const FetchListeners& list) {
-        j = nlohmann::json::array();
-        for (const Entry& e : list.entries_)
-            if (eng::Component* c = e.target.Get()) j.push_back(std::string(c->ClassName()) + "." + e.method);
-    }
+    friend void to_json(nlohmann::json& j, const FetchListeners& list);
 
 private:
     struct Entry {

@@ -2,7 +2,7 @@
 #pragma once
 #include "platform/core/Result.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 // The shapes of the publisher's list settings, checked when they are set (a configuration file, the

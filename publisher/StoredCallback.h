@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <utility>
 
 // A callback without arguments kept in a class-wide slot until it is replaced. Inspected as "set" or null.
@@ -14,7 +14,5 @@ struct StoredCallback {
     void operator()() const {
         if (fn) fn();
     }
-    friend void to_json(nlohmann::json& j, const StoredCallback& c) {
-        j = c.fn ? nlohmann::json("set") : nlohmann::json(nullptr);
-    }
+    friend void to_json(nlohmann::json& j, const StoredCallback& c);
 };

@@ -4,7 +4,6 @@
 #include "game/AdsCalls.h"
 #include "game/GameManager.h"
 #include "kit/GameData.h"
-#include "platform/core/FieldJson.h"
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"

@@ -8,7 +8,6 @@
 #include "platform/android/AndroidIntent.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioService.h"
-#include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"

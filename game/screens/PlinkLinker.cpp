@@ -3,7 +3,6 @@
 
 #include "game/AdsCalls.h"
 #include "platform/android/AndroidIntent.h"
-#include "platform/core/FieldJson.h"
 #include "platform/core/World.h"
 
 void PlinkLinker::OnStarted() {

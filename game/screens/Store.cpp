@@ -3,7 +3,6 @@
 
 #include "game/AdsCalls.h"
 #include "kit/GameData.h"
-#include "platform/core/FieldJson.h"
 #include "platform/core/SceneObject.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/tween/Tween.h"

@@ -52,7 +52,7 @@ void JavaBridge::OnStage(World& world, FrameStage stage) {
         for (auto& c : target->components())
             if (!c->IsDestroying() && c->Description().FindMethod(m.method)) {
                 const Arg arg{m.text};
-                (void)c->CallMethod(m.method, std::span<const Arg>(&arg, 1)); // a refusal logs its line
+                c->FireMethod(m.method, std::span<const Arg>(&arg, 1)); // a refusal logs its line
                 delivered = true;
                 break;
             }

@@ -3,7 +3,13 @@
 
 #include "platform/core/Log.h"
 
+#include <nlohmann/json.hpp>
+
 namespace eng {
+
+void to_json(nlohmann::json& j, const AudioClip& c) {
+    j = c.name_;
+}
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRate)
     : name_(std::move(name)), samples_(std::make_shared<const std::vector<float>>(std::move(samples))),

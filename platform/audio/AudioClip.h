@@ -2,7 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,7 +21,7 @@ public:
 
     const std::string& name() const { return name_; }
     // Inspected as its name.
-    friend void to_json(nlohmann::json& j, const AudioClip& c) { j = c.name_; }
+    friend void to_json(nlohmann::json& j, const AudioClip& c);
     int sampleRate() const { return sampleRate_; }
     std::span<const float> samples() const;
     const std::shared_ptr<const std::vector<float>>& data() const { return samples_; }

@@ -20,31 +20,31 @@
 //
 // Values inspect as JSON: numbers, texts and booleans as themselves, vectors and colours as lists,
 // object handles as the object's name (null when gone), std::vector as a list, records
-// (JJ_RECORD_FIELDS) as objects, anything with an ADL to_json through it.
+// (JJ_RECORD_FIELDS) as objects, any other type through an ADL to_json(nlohmann::json&, const T&) that its
+// header declares and its source defines.
+//
+// The hooks below are made in every file that includes a described class, so they talk to JSON only through
+// the out-of-line calls of JsonOps.h: a component's header pulls in nlohmann/json by its forward declaration
+// alone. What reads or writes whole JSON values (inspection, the drive, settings) includes nlohmann/json.hpp.
 
+#include "platform/core/ClassFields.h"
+#include "platform/core/JsonOps.h"
 #include "platform/core/Methods.h"
 
 #include <initializer_list>
-#include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 namespace eng {
 
 class Component;
 class World;
-class ClassFieldStore;
-
-// The store of class-wide fields of `world`, and the World that static accessors reach (World.cpp).
-ClassFieldStore& ClassFields(World& world);
-World& CurrentWorld();
 
 struct FieldInfo {
     std::string_view name;
@@ -116,28 +116,11 @@ public:
         return nullptr;
     }
     // Every field by its wire name into `out` (an object).
-    void Read(const void* object, nlohmann::json& out) const {
-        if (base) base->Read(object, out);
-        for (const auto& f : fields)
-            f.read(object, out[std::string(f.name)]);
-    }
-    void ReadClassFields(World& world, nlohmann::json& out) const {
-        for (const ClassDesc* d = this; d; d = d->base)
-            for (const auto& f : d->classFields)
-                f.read(world, out[std::string(f.name)]);
-    }
+    void Read(const void* object, nlohmann::json& out) const;
+    void ReadClassFields(World& world, nlohmann::json& out) const;
     // Fills the fields that name a setting from `settings` (an object of setting name -> value).
     // Returns the names of the settings that were missing or of another type; those fields keep their value.
-    std::vector<std::string> ApplySettings(void* object, const nlohmann::json& settings) const {
-        std::vector<std::string> bad;
-        for (const ClassDesc* d = this; d; d = d->base)
-            for (const auto& f : d->fields) {
-                if (f.setting.empty()) continue;
-                auto it = settings.find(std::string(f.setting));
-                if (it == settings.end() || !f.write || !f.write(object, *it)) bad.emplace_back(f.setting);
-            }
-        return bad;
-    }
+    std::vector<std::string> ApplySettings(void* object, const nlohmann::json& settings) const;
 };
 
 // ---------------------------------------------------------------- values to and from JSON
@@ -163,66 +146,73 @@ template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type 
 
 class Object;
 struct ObjectId;
-// The path (ObjectPath.h) of the object `o` (or the id) is or sits on, or null when there is none
+// Writes the path (ObjectPath.h) of the object `o` (or the id) is or sits on, or null when there is none
 // (SceneObject.cpp).
-nlohmann::json PathOrNull(const Object* o);
-nlohmann::json PathOrNull(ObjectId id);
+void WritePathOrNull(nlohmann::json& out, const Object* o);
+void WritePathOrNull(nlohmann::json& out, ObjectId id);
 
 template <class T> void ToField(nlohmann::json& out, const T& value) {
-    if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
-        out = value;
+    if constexpr (std::is_arithmetic_v<T>) {
+        jsonops::SetArithmetic(out, value);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        jsonops::SetText(out, value);
     } else if constexpr (std::is_enum_v<T>) {
-        out = static_cast<std::underlying_type_t<T>>(value);
+        jsonops::SetArithmetic(out, static_cast<std::underlying_type_t<T>>(value));
     } else if constexpr (detail::RefLike<T>) {
-        out = PathOrNull(value.Id());
+        WritePathOrNull(out, value.Id());
     } else if constexpr (detail::IsOptional<T>::value) {
         if (value)
             ToField(out, *value);
         else
-            out = nullptr;
+            jsonops::SetNull(out);
     } else if constexpr (std::is_same_v<T, const char*>) {
-        out = value ? nlohmann::json(value) : nlohmann::json(nullptr);
+        if (value)
+            jsonops::SetText(out, value);
+        else
+            jsonops::SetNull(out);
     } else if constexpr (std::is_pointer_v<T>) {
-        out = PathOrNull(value);
+        WritePathOrNull(out, value);
     } else if constexpr (detail::IsVector<T>::value) {
-        out = nlohmann::json::array();
+        jsonops::SetEmptyList(out);
         for (const auto& item : value)
-            ToField(out.emplace_back(), item);
+            ToField(jsonops::Append(out), item);
     } else if constexpr (detail::DescribedRecord<T>) {
-        out = nlohmann::json::object();
-        JjVisitFields(value, [&out](const char* n, const auto& member) { ToField(out[n], member); });
+        jsonops::SetEmptyObject(out);
+        JjVisitFields(
+            value, [&out](const char* n, const auto& member) { ToField(jsonops::Member(out, n), member); });
     } else {
-        out = value; // ADL to_json: vectors, colours, handles (FieldJson.h), clips, templates ...
+        to_json(out, value); // ADL: vectors, colours, clips, templates ...
     }
 }
 
 // False (the value untouched) when the JSON has another type.
 template <class T> bool FromField(const nlohmann::json& in, T& value) {
     if constexpr (std::is_same_v<T, bool>) {
-        if (!in.is_boolean()) return false;
-        value = in.get<bool>();
+        if (!jsonops::IsBool(in)) return false;
+        value = jsonops::GetBool(in);
     } else if constexpr (std::is_arithmetic_v<T>) {
-        if (!in.is_number()) return false;
-        value = in.get<T>();
+        if (!jsonops::IsNumber(in)) return false;
+        value = jsonops::GetNumber<T>(in);
     } else if constexpr (std::is_enum_v<T>) {
         // Enumerations travel as their integer values, the way they inspect.
-        if (!in.is_number_integer()) return false;
-        value = static_cast<T>(in.get<std::underlying_type_t<T>>());
+        if (!jsonops::IsInteger(in)) return false;
+        value = static_cast<T>(jsonops::GetNumber<std::underlying_type_t<T>>(in));
     } else if constexpr (std::is_same_v<T, std::string>) {
-        if (!in.is_string()) return false;
-        value = in.get<std::string>();
+        if (!jsonops::IsText(in)) return false;
+        value = jsonops::GetText(in);
     } else if constexpr (detail::IsVector<T>::value) {
-        if (!in.is_array()) return false;
-        T items(in.size());
-        for (size_t i = 0; i < in.size(); ++i)
-            if (!FromField(in[i], items[i])) return false;
+        if (!jsonops::IsList(in)) return false;
+        const size_t n = jsonops::Size(in);
+        T items(n);
+        for (size_t i = 0; i < n; ++i)
+            if (!FromField(jsonops::At(in, i), items[i])) return false;
         value = std::move(items);
     } else if constexpr (detail::DescribedRecord<T>) {
-        if (!in.is_object()) return false;
+        if (!jsonops::IsObject(in)) return false;
         T rec = value;
         bool ok = true;
         JjVisitFields(rec, [&](const char* n, auto& member) {
-            if (auto it = in.find(n); it != in.end() && !FromField(*it, member)) ok = false;
+            if (const nlohmann::json* m = jsonops::Find(in, n); m && !FromField(*m, member)) ok = false;
         });
         if (!ok) return false;
         value = std::move(rec);
@@ -292,6 +282,17 @@ template <class Self> struct ReadHook {
     }
 };
 
+// A value the class writes into the JSON itself, in its source (JJ_READ_JSON).
+template <class Self, class Write> struct ReadJsonThunk {
+    static void Read(const void* object, nlohmann::json& out) { Write{}(*Cast<Self>(object), out); }
+};
+
+template <class Self> struct ReadJsonHook {
+    template <class Write> ReadJsonHook(std::string_view name, Write) {
+        Self::JjDesc().fields.push_back({name, &ReadJsonThunk<Self, Write>::Read, nullptr, {}});
+    }
+};
+
 template <class Self, class Access> struct ClassFieldThunk {
     static void Read(World& world, nlohmann::json& out) {
         Access{}(static_cast<Self*>(nullptr), world, [&out](const auto& v) { ToField(out, v); });
@@ -328,7 +329,7 @@ template <class T> const char* ArgKind() {
         return "bool";
     else if constexpr (std::is_arithmetic_v<U> || std::is_enum_v<U>)
         return "number";
-    else if constexpr (std::is_same_v<U, ArgCallback>)
+    else if constexpr (std::is_invocable_v<U&>)
         return "callback";
     else
         return "text";
@@ -440,50 +441,6 @@ bool CallRecord(const Rec& record, R (Rec::*fn)(A...) const, std::span<const Arg
     return true;
 }
 
-// ---------------------------------------------------------------- the per-world store of class-wide fields
-
-// Class-wide fields (a class's `static instance`, counters and flags shared by its objects) live in their
-// World: a fresh World starts from each field's initial value and two Worlds never share one.
-class ClassFieldStore {
-public:
-    template <class T, class Init> T& Get(const void* key, Init&& init) {
-        auto it = slots_.find(key);
-        if (it == slots_.end()) it = slots_.emplace(key, std::make_unique<Slot<T>>(init())).first;
-        return static_cast<Slot<T>&>(*it->second).value;
-    }
-    void Clear() { slots_.clear(); }
-
-private:
-    struct SlotBase {
-        virtual ~SlotBase() = default;
-    };
-    template <class T> struct Slot : SlotBase {
-        explicit Slot(T v) : value(std::move(v)) {}
-        T value;
-    };
-    std::unordered_map<const void*, std::unique_ptr<SlotBase>> slots_;
-};
-
-// Which classes a World knows by name, for inspection and calls by name (the drive interface).
-class ClassRegistry {
-public:
-    struct Entry {
-        const ClassDesc* desc = nullptr;
-        // Finds the object to answer for when the class has no registered instance; may be null.
-        Component* (*find)(World& world) = nullptr;
-    };
-    template <class T> void Add(Component* (*find)(World&) = nullptr) {
-        entries_[std::string(T::StaticClassName())] = {&T::JjDesc(), find};
-    }
-    const Entry* Find(std::string_view name) const {
-        auto it = entries_.find(std::string(name));
-        return it == entries_.end() ? nullptr : &it->second;
-    }
-
-private:
-    std::unordered_map<std::string, Entry> entries_;
-};
-
 } // namespace eng
 
 // ---------------------------------------------------------------- the macros
@@ -538,6 +495,13 @@ public:                                                                         
 #define JJ_READ(wire, ...)                                                                                   \
     static inline const ::eng::detail::ReadHook<JjSelf> JJ_CONCAT_(jjRead_, __LINE__) {                      \
         wire, [](const auto& self) { return __VA_ARGS__; }                                                   \
+    }
+// A value that the class's source writes as JSON, inspected under `wire`; `self` names the object and `out`
+// the JSON to fill, so the header needs no more of JSON than its forward declaration:
+// `JJ_READ_JSON("bannerView", self.ViewState(false, out));`.
+#define JJ_READ_JSON(wire, ...)                                                                              \
+    static inline const ::eng::detail::ReadJsonHook<JjSelf> JJ_CONCAT_(jjRead_, __LINE__) {                  \
+        wire, [](const auto& self, ::nlohmann::json& out) -> void { __VA_ARGS__; }                           \
     }
 #define JJ_CONCAT2_(a, b) a##b
 #define JJ_CONCAT_(a, b) JJ_CONCAT2_(a, b)

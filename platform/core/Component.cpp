@@ -5,6 +5,8 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 
+#include <nlohmann/json.hpp>
+
 namespace eng {
 
 Component::~Component() = default;
@@ -68,6 +70,10 @@ Result<nlohmann::json> Component::CallMethod(std::string_view method, std::span<
                       std::to_string(entry->args.size()) +
                       " argument(s) of another type or range; the call was skipped.");
     return result;
+}
+
+bool Component::FireMethod(std::string_view method, std::span<const Arg> args) {
+    return CallMethod(method, args).ok();
 }
 
 void Component::RunRoutine(Routine routine) {

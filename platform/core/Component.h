@@ -72,6 +72,9 @@ public:
     // or unfit arguments log an error line and are refused with the same words; callers that only fire a
     // call (buttons, delayed calls) leave it at that line.
     Result<nlohmann::json> CallMethod(std::string_view method, std::span<const Arg> args = {});
+    // The same for callers that only fire a call (buttons, delayed calls, listeners): the result is dropped,
+    // so they need no JSON; false when the call was refused (its line logged).
+    bool FireMethod(std::string_view method, std::span<const Arg> args = {});
 
     // Step-wise routines owned by this component; they stop when it is destroyed or its object hidden.
     void RunRoutine(Routine routine);

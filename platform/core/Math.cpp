@@ -2,8 +2,19 @@
 #include "platform/core/Math.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace eng {
+
+void to_json(nlohmann::json& j, const Vector3& v) {
+    j = {v.x, v.y, v.z};
+}
+void to_json(nlohmann::json& j, const Vector2& v) {
+    j = {v.x, v.y};
+}
+void to_json(nlohmann::json& j, const Color& c) {
+    j = {c.r, c.g, c.b, c.a};
+}
 
 Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
     Vector3 n = axis.Normalized();

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <limits>
+#include <nlohmann/json_fwd.hpp>
 
 namespace eng {
 
@@ -92,14 +91,8 @@ constexpr int SaturatingAdd(int value, long long amount) {
 }
 
 // Inspected as lists: [x, y, z], [x, y], [r, g, b, a].
-inline void to_json(nlohmann::json& j, const Vector3& v) {
-    j = {v.x, v.y, v.z};
-}
-inline void to_json(nlohmann::json& j, const Vector2& v) {
-    j = {v.x, v.y};
-}
-inline void to_json(nlohmann::json& j, const Color& c) {
-    j = {c.r, c.g, c.b, c.a};
-}
+void to_json(nlohmann::json& j, const Vector3& v);
+void to_json(nlohmann::json& j, const Vector2& v);
+void to_json(nlohmann::json& j, const Color& c);
 
 } // namespace eng

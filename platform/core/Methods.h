@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <cmath>
-#include <functional>
 #include <limits>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,8 +15,29 @@ namespace eng {
 class Component;
 
 // A callback without arguments handed to a method called by name (the drive interface hands one that
-// counts its runs).
-using ArgCallback = std::function<void()>;
+// counts its runs); a method takes it as any callable parameter, std::function<void()> usually. Its own
+// small type rather than std::function because every described class's header reaches this one, and
+// <functional> was a sixth of what such a header cost to compile. Copies share the callable.
+class ArgCallback {
+public:
+    template <class F>
+    requires(!std::is_same_v<std::remove_cvref_t<F>, ArgCallback> &&
+             std::is_invocable_v<F&>) explicit ArgCallback(F run)
+        : run_(std::make_shared<Run<F>>(std::move(run))) {}
+    void operator()() const { run_->Call(); }
+
+private:
+    struct RunBase {
+        virtual ~RunBase() = default;
+        virtual void Call() = 0;
+    };
+    template <class F> struct Run final : RunBase {
+        explicit Run(F f) : fn(std::move(f)) {}
+        void Call() override { fn(); }
+        F fn;
+    };
+    std::shared_ptr<RunBase> run_;
+};
 // An argument handed to a method called by name (the drive interface, buttons, delayed calls).
 using Arg = std::variant<std::monostate, bool, double, std::string, ArgCallback>;
 
@@ -45,8 +66,8 @@ template <class A> bool ConvertArg(const Arg& in, A& out) {
         if (auto* d = std::get_if<double>(&in)) return NumberFits<T>(*d) && (out = static_cast<T>(*d), true);
         if (auto* b = std::get_if<bool>(&in)) return out = static_cast<T>(*b), true;
         return false;
-    } else if constexpr (std::is_same_v<T, ArgCallback>) {
-        if (auto* f = std::get_if<ArgCallback>(&in)) return out = *f, true;
+    } else if constexpr (std::is_invocable_v<T&>) {
+        if (auto* f = std::get_if<ArgCallback>(&in)) return out = T(*f), true;
         return false;
     } else if constexpr (std::is_enum_v<T>) {
         // An enumeration argument is its integer value.

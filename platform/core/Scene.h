@@ -2,9 +2,8 @@
 #pragma once
 #include "platform/core/Math.h"
 
-#include <nlohmann/json.hpp>
-
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 
@@ -31,7 +30,7 @@ struct Template {
     std::function<SceneObject*(World&)> build;
     explicit operator bool() const { return static_cast<bool>(build); }
     // Inspected as its name.
-    friend void to_json(nlohmann::json& j, const Template& t) { j = t.name; }
+    friend void to_json(nlohmann::json& j, const Template& t);
 };
 
 // Game-code facade over the current World's scenes.

@@ -29,15 +29,17 @@ void SceneObject::RefreshShown() {
         child->sceneObject().RefreshShown();
 }
 
-nlohmann::json PathOrNull(const Object* o) {
-    if (!o) return nullptr;
-    if (auto* obj = dynamic_cast<const SceneObject*>(o)) return PathOf(*obj);
-    if (auto* c = dynamic_cast<const Component*>(o)) return PathOf(c->sceneObject());
-    return nullptr;
+void WritePathOrNull(nlohmann::json& out, const Object* o) {
+    if (auto* obj = dynamic_cast<const SceneObject*>(o))
+        out = PathOf(*obj);
+    else if (auto* c = dynamic_cast<const Component*>(o))
+        out = PathOf(c->sceneObject());
+    else
+        out = nullptr;
 }
 
-nlohmann::json PathOrNull(ObjectId id) {
-    return PathOrNull(Object::Lookup(id));
+void WritePathOrNull(nlohmann::json& out, ObjectId id) {
+    WritePathOrNull(out, Object::Lookup(id));
 }
 
 SceneObject* SceneObject::parent() const {

@@ -481,7 +481,7 @@ void World::RunInvokes() {
         if (!c || c->destroying_) continue;
         if (inv.repeat > 0)
             Schedule({inv.target, inv.method, inv.due + inv.repeat, inv.repeat, ++invokeSeq_});
-        (void)c->CallMethod(inv.method); // a refused call has logged its line
+        c->FireMethod(inv.method); // a refused call has logged its line
     }
     dueCalls_.clear();
     dueNext_ = 0;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/physics/Body.h"
 
-#include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"

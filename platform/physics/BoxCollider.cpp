@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/physics/BoxCollider.h"
 
-#include "platform/core/FieldJson.h"
-
 namespace eng {
 
 BoxCollider::BoxCollider(Vector3 size, Vector3 center) : size_(size) {

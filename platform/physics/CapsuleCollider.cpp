@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/physics/CapsuleCollider.h"
 
-#include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
 
 namespace eng {

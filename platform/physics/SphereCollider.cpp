@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/physics/SphereCollider.h"
 
-#include "platform/core/FieldJson.h"
-
 namespace eng {
 
 SphereCollider::SphereCollider(float radius, Vector3 center) : radius_(radius) {

@@ -2,7 +2,6 @@
 #include "platform/render/Camera.h"
 
 #include "platform/app/Application.h"
-#include "platform/core/FieldJson.h"
 #include "platform/core/World.h"
 #include "platform/input/InputService.h"
 

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/render/ShapeRenderer.h"
 
-#include "platform/core/FieldJson.h"
-
 namespace eng {
 
 const char* ShapeKindName(ShapeKind kind) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <nlohmann/json.hpp>
 
 namespace eng {
 namespace {
@@ -79,6 +80,13 @@ bool IsAdUnitIdForm(std::string_view id) {
 }
 bool IsAppIdForm(std::string_view id) {
     return IdForm(id, '~');
+}
+
+void to_json(nlohmann::json& j, const AdSize& s) {
+    j = {s.width, s.height};
+}
+void to_json(nlohmann::json& j, AdPosition position) {
+    j = AdPositionName(position);
 }
 
 } // namespace eng

@@ -2,10 +2,9 @@
 #pragma once
 // The value types of the mobile ads SDK stand-in: positions, sizes, formats, errors, rewards, paid values.
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,7 +21,7 @@ struct AdSize {
     static const AdSize MediumRectangle; // 300 x 250
     friend bool operator==(const AdSize&, const AdSize&) = default;
     // Inspected as [width, height].
-    friend void to_json(nlohmann::json& j, const AdSize& s) { j = {s.width, s.height}; }
+    friend void to_json(nlohmann::json& j, const AdSize& s);
 };
 inline constexpr AdSize AdSize::Banner{320, 50};
 inline constexpr AdSize AdSize::MediumRectangle{300, 250};
@@ -38,9 +37,7 @@ std::optional<AdFormat> ParseAdFormat(std::string_view name);
 // "top", "bottom", "top_left", "top_right", "bottom_left", "bottom_right", "center".
 const char* AdPositionName(AdPosition position);
 // Inspected as the position's name.
-inline void to_json(nlohmann::json& j, AdPosition position) {
-    j = AdPositionName(position);
-}
+void to_json(nlohmann::json& j, AdPosition position);
 std::optional<AdPosition> ParseAdPosition(std::string_view name);
 bool IsRewardedFormat(AdFormat format);
 

@@ -27,7 +27,7 @@ void Button::AddListenerWithName(Component& target, std::string method) {
         Component* c = ref.Get();
         if (!c || c->IsDestroying()) return;
         std::array<Arg, 1> args{Arg{sceneObject().name}};
-        (void)c->CallMethod(method, args); // a refused call has logged its line
+        c->FireMethod(method, args); // a refused call has logged its line
     });
 }
 

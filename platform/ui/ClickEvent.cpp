@@ -17,10 +17,10 @@ void ClickEvent::AddListener(Component& target, std::string method, Arg arg) {
         Component* c = ref.Get();
         if (!c || c->IsDestroying()) return;
         if (std::holds_alternative<std::monostate>(arg)) {
-            (void)c->CallMethod(method); // a refused call has logged its line
+            c->FireMethod(method); // a refused call has logged its line
         } else {
             std::array<Arg, 1> args{arg};
-            (void)c->CallMethod(method, args);
+            c->FireMethod(method, args);
         }
     });
 }

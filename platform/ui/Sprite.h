@@ -2,9 +2,8 @@
 #pragma once
 #include "platform/core/Math.h"
 
-#include <nlohmann/json.hpp>
-
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 
@@ -33,7 +32,7 @@ struct Sprite {
         return a.name == b.name && a.pixels == b.pixels;
     }
     // Inspected as its name.
-    friend void to_json(nlohmann::json& j, const Sprite& s) { j = s.name; }
+    friend void to_json(nlohmann::json& j, const Sprite& s);
 };
 
 } // namespace eng

@@ -2,7 +2,6 @@
 // The swipe rule, the launch and the jump timeline of the flip controller.
 #include "game/GameBot.h"
 #include "game/GameScene.h"
-#include "platform/core/FieldJson.h"
 #include "platform/tween/Tween.h"
 #include "tests/game/GameFixture.h"
 
