@@ -10,6 +10,7 @@
 #include "platform/app/Services.h"
 #include "platform/core/Log.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -139,8 +140,18 @@ int HandOverToWindow(char** argv) {
 
 int Main(int argc, char** argv, Program program) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && args[0] == "simulate")
+    if (!args.empty() && args[0] == "simulate") {
+        // Watching a replay needs the window half, which only joltjar-window links.
+        const bool watch = std::find(args.begin(), args.end(), "--window") != args.end();
+        if (watch && program == Program::Headless) {
+            if (!eng::DisplayConfigured()) {
+                std::fprintf(stderr, "joltjar simulate: --window needs a display (DISPLAY is not set)\n");
+                return 2;
+            }
+            return HandOverToWindow(argv);
+        }
         return sim::SimulateMain(std::vector<std::string>(args.begin() + 1, args.end()));
+    }
     auto cl = ParseCommandLine(args);
     if (!cl) {
         std::fprintf(stderr, "joltjar: %s\n", cl.error().message.c_str());

@@ -2,6 +2,7 @@
 #include "app/sim/SimSession.h"
 
 #include "app/App.h"
+#include "app/Window.h"
 #include "app/WorldControls.h"
 #include "game/GameBot.h"
 #include "game/GameManager.h"
@@ -449,6 +450,16 @@ SessionRow Session::Run() {
     w.Get<eng::HttpService>().client().SetScriptedLatency(
         {[&w] { return w.clock().unscaledTime(); },
          [this](const std::string&) { return scenario_.serverLatency.Draw(netRng_); }});
+    std::unique_ptr<eng::Backend> window;
+    if (setup_.window) {
+        eng::Result<std::unique_ptr<eng::Backend>> opened = OpenWindow(application);
+        if (!opened) {
+            Violate("no window to watch in: " + opened.error().message);
+            Finish(w);
+            return row_;
+        }
+        window = std::move(opened).value();
+    }
     auto& network = w.Get<eng::SimulatedAdNetwork>();
     ScriptNextLoads(network, true);
     if (eng::Result<void> started = application.Start(std::nullopt); !started) {
@@ -488,6 +499,11 @@ SessionRow Session::Run() {
     while (!over_ && !w.quitRequested) {
         ApplyNetworkSpells(w);
         application.Frame();
+        if (window) {
+            // Watching: the frames are shown at the display's pace; closing the window ends the replay.
+            if (!window->PumpEvents(w)) break;
+            window->Present(w, {});
+        }
         ScriptNextLoads(network, false);
         for (const eng::LogLine& line : eng::Log::TakeCaptured())
             if (line.level == eng::LogLevel::Error && line.text.find("Unhandled") != std::string::npos)
