@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include "platform/core/CurrentWorld.h"
+
 #include <memory>
 #include <utility>
 
@@ -40,8 +42,7 @@ private:
     std::unique_ptr<Table> table_;
 };
 
-// The store of class-wide fields of `world`, and the World that static accessors reach (World.cpp).
+// The store of class-wide fields of `world` (World.cpp).
 ClassFieldStore& ClassFields(World& world);
-World& CurrentWorld();
 
 } // namespace eng

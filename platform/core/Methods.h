@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-#include <cmath>
 #include <limits>
 #include <memory>
 #include <span>
@@ -44,15 +43,18 @@ using Arg = std::variant<std::monostate, bool, double, std::string, ArgCallback>
 namespace detail {
 // Whether `d` is a value of the number type T: a whole number within an integer type's range, a number
 // within a floating type's range. Anything else is refused rather than cast (1e300 into an int).
+// The tests on `d` itself are out of line (Methods.cpp), keeping <cmath> out of every described class's
+// includes: whether d is whole and lo <= d < end; whether d is finite and |d| <= max.
+bool WholeWithin(double d, double lo, double end);
+bool FiniteWithin(double d, double max);
 template <class T> bool NumberFits(double d) {
     if constexpr (std::is_integral_v<T>) {
-        if (!(d == std::trunc(d))) return false; // fractions, and not-a-number
         // The bounds as powers of two, which doubles hold exactly: [min, max + 1).
         const double lo = static_cast<double>(std::numeric_limits<T>::min());
         const double end = std::is_signed_v<T> ? -lo : static_cast<double>(std::numeric_limits<T>::max()) + 1;
-        return d >= lo && d < end;
+        return WholeWithin(d, lo, end);
     } else {
-        return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max());
+        return FiniteWithin(d, static_cast<double>(std::numeric_limits<T>::max()));
     }
 }
 

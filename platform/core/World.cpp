@@ -4,28 +4,12 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cmath>
-#include <iterator>
 
 namespace eng {
-namespace {
-// The World the static accessors reach (Time, Scenes, class-wide fields): the one whose frame or scene
-// load is running, otherwise the one made last and still alive.
-World* gCurrent = nullptr;
-
-struct CurrentScope {
-    explicit CurrentScope(World* w) : previous(std::exchange(gCurrent, w)) {}
-    ~CurrentScope() { gCurrent = previous; }
-    CurrentScope(const CurrentScope&) = delete;
-    CurrentScope& operator=(const CurrentScope&) = delete;
-    World* previous;
-};
-} // namespace
+using CurrentScope = detail::CurrentWorldScope;
 
 World::World(uint64_t seed) : random_(seed), routines_(*this) {
-    previous_ = gCurrent;
-    gCurrent = this;
+    previous_ = detail::MakeCurrent(*this);
 }
 
 World::~World() {
@@ -39,32 +23,19 @@ World::~World() {
         }
     FinishDestroys();
     objects_.clear();
-    // Each one is unreachable while it goes, as the others' destructors may still look for services.
-    while (!services_.empty()) {
-        OwnedService last = std::move(services_.back());
-        services_.pop_back();
-        servicesByType_[last.typeIndex] = nullptr;
-        last.service.reset();
-    }
-    serviceOrder_.clear();
-    for (auto& list : stageServices_)
-        list.clear();
+    services_.DestroyAll();
     classFields_.Clear();
-    if (gCurrent == this) gCurrent = previous_;
+    detail::ForgetCurrent(*this, previous_);
 }
 
 World& World::Current() {
-    JJ_ASSERT(gCurrent, "No World exists: create an eng::World (the app or the test fixture does) first.");
-    return *gCurrent;
+    return CurrentWorld();
 }
 
 World* World::CurrentOrNull() {
-    return gCurrent;
+    return CurrentWorldOrNull();
 }
 
-World& CurrentWorld() {
-    return World::Current();
-}
 ClassFieldStore& ClassFields(World& world) {
     return world.classFields();
 }
@@ -320,42 +291,6 @@ SceneObject* World::FindAny(std::string_view name) const {
 
 // ---------------------------------------------------------------- scenes
 
-void World::RegisterScene(std::string name, int buildIndex, SceneBuilder builder) {
-    std::erase_if(scenes_, [&](const SceneDef& d) { return d.name == name; });
-    scenes_.push_back({std::move(name), buildIndex, std::move(builder)});
-}
-
-void World::SetBuildOrder(const std::vector<std::string>& names) {
-    for (auto& d : scenes_) {
-        auto it = std::find(names.begin(), names.end(), d.name);
-        d.buildIndex = it == names.end() ? -1 : static_cast<int>(it - names.begin());
-        if (d.name == activeScene_.name) activeScene_.buildIndex = d.buildIndex;
-    }
-}
-
-bool World::HasScene(std::string_view name) const {
-    return std::any_of(scenes_.begin(), scenes_.end(), [&](const SceneDef& d) { return d.name == name; });
-}
-
-void World::LoadScene(std::string_view name) {
-    if (!HasScene(name)) {
-        Log::Error("Scene '" + std::string(name) +
-                   "' couldn't be loaded because it has not been registered. Register it with "
-                   "World::RegisterScene first.");
-        return;
-    }
-    pendingScene_ = std::string(name);
-}
-
-void World::LoadScene(int buildIndex) {
-    for (const auto& d : scenes_)
-        if (buildIndex >= 0 && d.buildIndex == buildIndex) {
-            pendingScene_ = d.name;
-            return;
-        }
-    Log::Error("Cannot load scene: invalid scene build index " + std::to_string(buildIndex) + ".");
-}
-
 void World::LoadSceneNow(std::string_view name) {
     if (!HasScene(name)) {
         LoadScene(name); // logs the error
@@ -365,20 +300,18 @@ void World::LoadSceneNow(std::string_view name) {
 }
 
 void World::LoadSceneNow(int buildIndex) {
-    for (const auto& d : scenes_)
-        if (d.buildIndex == buildIndex) {
-            std::string name = d.name;
-            DoSceneLoad(name);
-            return;
-        }
+    if (const SceneList::Def* d = scenes_.AtIndex(buildIndex)) {
+        std::string name = d->name;
+        DoSceneLoad(name);
+        return;
+    }
     LoadScene(buildIndex); // logs the error
 }
 
 void World::DoSceneLoad(const std::string& name) {
-    CurrentScope current(this);
-    auto def =
-        std::find_if(scenes_.begin(), scenes_.end(), [&](const SceneDef& d) { return d.name == name; });
-    if (def == scenes_.end()) return;
+    CurrentScope current(*this);
+    const SceneList::Def* def = scenes_.Find(name);
+    if (!def) return;
     SceneBuilder builder = def->builder;
     Scene scene{def->name, def->buildIndex};
 
@@ -388,103 +321,25 @@ void World::DoSceneLoad(const std::string& name) {
             destroyQueue_.push_back(o.get());
         }
     FinishDestroys();
-    for (auto it = callSlots_.begin(); it != callSlots_.end();) {
-        pendingCalls_ -= std::erase_if(it->second, [](const Invocation& i) { return !i.target; });
-        it = it->second.empty() ? callSlots_.erase(it) : std::next(it);
-    }
-    for (Service* s : serviceOrder_)
-        s->OnSceneUnload(*this);
+    calls_.DropGone();
+    services_.SceneUnloading(*this);
 
-    activeScene_ = scene;
+    scenes_.SetActive(scene);
     BeginBuild();
     builder(*this);
     EndBuild();
-    auto listeners = sceneListeners_;
-    for (auto& [id, fn] : listeners)
-        if (sceneListeners_.count(id)) fn(activeScene_, LoadSceneMode::Single);
-}
-
-Subscription World::OnSceneLoaded(SceneLoadedFn fn) {
-    uint64_t id = ++listenerSeq_;
-    sceneListeners_[id] = std::move(fn);
-    return Subscription([this, id] { sceneListeners_.erase(id); });
+    scenes_.NotifyLoaded();
 }
 
 // ---------------------------------------------------------------- delayed calls
 
-namespace {
-constexpr double kCallSlotsPerSecond = 64;
-
-// The slot a moment falls in; monotonic in the moment, so earlier slots hold only earlier calls.
-int64_t CallSlot(double t) {
-    constexpr double kLatest = 1e15; // a delay longer than this waits in the last slot
-    return static_cast<int64_t>(std::floor(std::min(t, kLatest) * kCallSlotsPerSecond));
-}
-} // namespace
-
-void World::Schedule(Invocation inv) {
-    callSlots_[CallSlot(inv.due)].push_back(std::move(inv));
-    ++pendingCalls_;
-}
-
 void World::CallLater(Component& target, std::string_view method, double delay, double repeat) {
-    Schedule({&target, std::string(method), clock_.time() + std::max(0.0, delay), repeat, ++invokeSeq_});
-}
-
-void World::CancelCalls(const Component& target, std::optional<std::string_view> method) {
-    auto matches = [&](const Invocation& i) {
-        return i.target.Get() == &target && (!method || i.method == *method);
-    };
-    for (auto it = callSlots_.begin(); it != callSlots_.end();) {
-        pendingCalls_ -= std::erase_if(it->second, matches);
-        it = it->second.empty() ? callSlots_.erase(it) : std::next(it);
-    }
-    // Calls of this frame not fired yet are cancelled too.
-    dueCalls_.erase(std::remove_if(dueCalls_.begin() + static_cast<long>(dueNext_), dueCalls_.end(), matches),
-                    dueCalls_.end());
-}
-
-bool World::IsCallPending(const Component& target, std::string_view method) const {
-    auto matches = [&](const Invocation& i) { return i.target.Get() == &target && i.method == method; };
-    for (const auto& [slot, calls] : callSlots_)
-        if (std::any_of(calls.begin(), calls.end(), matches)) return true;
-    return std::any_of(dueCalls_.begin() + static_cast<long>(dueNext_), dueCalls_.end(), matches);
+    calls_.Add(target, method, clock_.time() + std::max(0.0, delay), repeat);
 }
 
 void World::RunInvokes() {
     const double now = clock_.time();
-    const int64_t lastSlot = CallSlot(now + Clock::kDueSlack);
-    const bool callsDue = !callSlots_.empty() && callSlots_.begin()->first <= lastSlot;
-    if (!callsDue && delayedDestroys_.empty()) return;
-    JJ_ASSERT(dueCalls_.empty(), "delayed calls do not nest; do not run a frame from a delayed call");
-    // Take out every call due now, earliest first. Slots come in order; within one the calls were
-    // appended in scheduling order, so most need no sort. Calls made from here on wait for the next frame.
-    for (auto it = callSlots_.begin(); it != callSlots_.end() && it->first <= lastSlot;) {
-        auto& calls = it->second;
-        if (!std::is_sorted(calls.begin(), calls.end(), InvocationEarlier{}))
-            std::sort(calls.begin(), calls.end(), InvocationEarlier{});
-        auto reached = std::partition_point(calls.begin(), calls.end(),
-                                            [&](const Invocation& i) { return Clock::Reached(now, i.due); });
-        pendingCalls_ -= static_cast<size_t>(reached - calls.begin());
-        if (reached == calls.end() && dueCalls_.empty()) {
-            dueCalls_ = std::move(calls); // a whole slot due: take its calls without copying them
-            calls.clear();
-        } else {
-            std::move(calls.begin(), reached, std::back_inserter(dueCalls_));
-            calls.erase(calls.begin(), reached);
-        }
-        it = calls.empty() ? callSlots_.erase(it) : std::next(it);
-    }
-    for (dueNext_ = 0; dueNext_ < dueCalls_.size();) {
-        Invocation inv = std::move(dueCalls_[dueNext_++]);
-        Component* c = inv.target.Get();
-        if (!c || c->destroying_) continue;
-        if (inv.repeat > 0)
-            Schedule({inv.target, inv.method, inv.due + inv.repeat, inv.repeat, ++invokeSeq_});
-        c->FireMethod(inv.method); // a refused call has logged its line
-    }
-    dueCalls_.clear();
-    dueNext_ = 0;
+    calls_.RunDue(now);
     for (size_t i = 0; i < delayedDestroys_.size();) {
         if (Clock::Reached(now, delayedDestroys_[i].due)) {
             SceneObject* g = delayedDestroys_[i].object.Get();
@@ -522,36 +377,8 @@ void World::RunUpdates() {
     }
 }
 
-size_t World::NextServiceIndex() {
-    static std::atomic<size_t> next{0};
-    return next++;
-}
-
-void World::AddService(size_t typeIndex, std::unique_ptr<Service> service, ServiceSlot slot) {
-    Service* s = service.get();
-    if (servicesByType_.size() <= typeIndex) servicesByType_.resize(typeIndex + 1, nullptr);
-    servicesByType_[typeIndex] = s;
-    services_.push_back({typeIndex, std::move(service)});
-    serviceOrder_.push_back(s);
-    if (slot.stage == FrameStage::None) return;
-    auto& list = stageServices_[static_cast<int>(slot.stage)];
-    auto at = std::lower_bound(list.begin(), list.end(), slot.rank,
-                               [](const StageEntry& e, int rank) { return e.rank < rank; });
-    JJ_ASSERT(at == list.end() || at->rank != slot.rank,
-              "Two services declare the same rank in one frame stage: give each its own kSlot rank.");
-    list.insert(at, {slot.rank, s});
-}
-
-void World::RunStage(FrameStage stage) {
-    // Indexed: a service made during a stage joins its list (at the next frame for this one if ranked
-    // before the current one).
-    const auto& list = stageServices_[static_cast<int>(stage)];
-    for (size_t i = 0; i < list.size(); ++i)
-        list[i].service->OnStage(*this, stage);
-}
-
 void World::SendFocus(bool hasFocus) {
-    CurrentScope current(this);
+    CurrentScope current(*this);
     ListWalk walk(*this);
     const auto& items = lists_[kFocusList].items;
     for (size_t i = 0; i < items.size(); ++i)
@@ -560,7 +387,7 @@ void World::SendFocus(bool hasFocus) {
 }
 
 void World::SendPause(bool paused) {
-    CurrentScope current(this);
+    CurrentScope current(*this);
     ListWalk walk(*this);
     const auto& items = lists_[kPauseList].items;
     for (size_t i = 0; i < items.size(); ++i)
@@ -581,25 +408,21 @@ void World::RunImmediateGui() {
 }
 
 void World::Frame(double unscaledDt) {
-    CurrentScope current(this);
+    CurrentScope current(*this);
     clock_.BeginFrame(unscaledDt);
-    RunStage(FrameStage::Input);
+    services_.RunStage(*this, FrameStage::Input);
     RunStarts();
     RunUpdates();
     RunInvokes();
     routines_.Step();
-    RunStage(FrameStage::Tweens);
-    RunStage(FrameStage::Physics);
+    services_.RunStage(*this, FrameStage::Tweens);
+    services_.RunStage(*this, FrameStage::Physics);
     routines_.StepEndOfFrame();
     FinishDestroys();
-    if (pendingScene_) {
-        std::string name = std::move(*pendingScene_);
-        pendingScene_.reset();
-        DoSceneLoad(name);
-    }
-    RunStage(FrameStage::EndOfFrame);
-    RunStage(FrameStage::Render);
-    RunStage(FrameStage::Gui);
+    if (std::optional<std::string> name = scenes_.TakeRequest()) DoSceneLoad(*name);
+    services_.RunStage(*this, FrameStage::EndOfFrame);
+    services_.RunStage(*this, FrameStage::Render);
+    services_.RunStage(*this, FrameStage::Gui);
     RunImmediateGui();
 }
 

@@ -1,50 +1,33 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+// The World owns its parts, each with a header of its own: the objects and their per-callback lists (here),
+// the scenes and build order (SceneList.h), delayed calls (DelayedCalls.h) and routines (Routine.h), the
+// services by stage (ServiceTable.h), the class registry and class-wide fields (ClassRegistry.h,
+// ClassFields.h) and the current-world pointer (CurrentWorld.h). A file that uses one part includes it.
 #include "platform/core/ClassDesc.h"
+#include "platform/core/ClassFields.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Clock.h"
+#include "platform/core/CurrentWorld.h"
+#include "platform/core/DelayedCalls.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneList.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Service.h"
+#include "platform/core/ServiceTable.h"
+#include "platform/core/Subscription.h"
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
-#include <queue>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace eng {
-
-// Handle to a listener subscription; dropping it unsubscribes.
-class Subscription {
-public:
-    Subscription() = default;
-    explicit Subscription(std::function<void()> cancel) : cancel_(std::move(cancel)) {}
-    Subscription(Subscription&& o) noexcept : cancel_(std::exchange(o.cancel_, {})) {}
-    Subscription& operator=(Subscription&& o) noexcept {
-        if (this != &o) {
-            Reset();
-            cancel_ = std::exchange(o.cancel_, {});
-        }
-        return *this;
-    }
-    ~Subscription() { Reset(); }
-    void Reset() {
-        if (cancel_) cancel_();
-        cancel_ = {};
-    }
-
-private:
-    std::function<void()> cancel_;
-};
 
 // One running app: its objects, scenes, clocks, delayed calls, routines and engine services. Everything
 // runs on the main thread. Exactly one World is current at a time (the one made last and still alive);
@@ -119,20 +102,23 @@ public:
     }
 
     // --- scenes ---
-    void RegisterScene(std::string name, int buildIndex, SceneBuilder builder);
-    bool HasScene(std::string_view name) const;
+    void RegisterScene(std::string name, int buildIndex, SceneBuilder builder) {
+        scenes_.Register(std::move(name), buildIndex, std::move(builder));
+    }
+    bool HasScene(std::string_view name) const { return scenes_.Has(name); }
     // Makes `names` the build list: each takes its position as build index; every other scene keeps loading
     // by name only. Another build of the app (a sample flow) brings its own list.
-    void SetBuildOrder(const std::vector<std::string>& names);
+    void SetBuildOrder(const std::vector<std::string>& names) { scenes_.SetBuildOrder(names); }
     // The load happens at the end of the frame; an unknown scene is a logged error.
-    void LoadScene(std::string_view name);
-    void LoadScene(int buildIndex);
+    void LoadScene(std::string_view name) { scenes_.Request(name); }
+    void LoadScene(int buildIndex) { scenes_.Request(buildIndex); }
     // Loads at once (boot, tests).
     void LoadSceneNow(std::string_view name);
     void LoadSceneNow(int buildIndex);
-    const Scene& activeScene() const { return activeScene_; }
-    using SceneLoadedFn = std::function<void(const Scene&, LoadSceneMode)>;
-    Subscription OnSceneLoaded(SceneLoadedFn fn);
+    const Scene& activeScene() const { return scenes_.active(); }
+    using SceneLoadedFn = SceneList::LoadedFn;
+    Subscription OnSceneLoaded(SceneLoadedFn fn) { return scenes_.OnLoaded(std::move(fn)); }
+    SceneList& scenes() { return scenes_; }
 
     // --- time ---
     Clock& clock() { return clock_; }
@@ -141,9 +127,14 @@ public:
 
     // --- delayed calls by method name, on the scaled clock ---
     void CallLater(Component& target, std::string_view method, double delay, double repeat = -1);
-    void CancelCalls(const Component& target, std::optional<std::string_view> method);
-    bool IsCallPending(const Component& target, std::string_view method) const;
-    size_t PendingCalls() const { return pendingCalls_ + (dueCalls_.size() - dueNext_); }
+    void CancelCalls(const Component& target, std::optional<std::string_view> method) {
+        calls_.Cancel(target, method);
+    }
+    bool IsCallPending(const Component& target, std::string_view method) const {
+        return calls_.IsPending(target, method);
+    }
+    size_t PendingCalls() const { return calls_.Pending(); }
+    DelayedCalls& calls() { return calls_; }
 
     RoutineRunner& routines() { return routines_; }
 
@@ -160,10 +151,7 @@ public:
                                     "eng::ServiceSlot kSlot{eng::FrameStage::Input, rank} (FrameStage::None "
                                     "for a service the frame never calls).");
         JJ_ASSERT(!Find<T>(), "This service exists already: use World::Get to reach it.");
-        auto s = std::make_unique<T>(*this);
-        T& ref = *s;
-        AddService(ServiceIndex<T>(), std::move(s), T::kSlot);
-        return ref;
+        return services_.Add(std::make_unique<T>(*this));
     }
     // The service; one nobody created yet is made now (the engine modules' facades rely on it). Its place
     // in the frame is its declared kSlot either way, never the order of first use.
@@ -171,10 +159,8 @@ public:
         if (T* s = Find<T>()) return *s;
         return Create<T>();
     }
-    template <class T> T* Find() const {
-        const size_t i = ServiceIndex<T>();
-        return i < servicesByType_.size() ? static_cast<T*>(servicesByType_[i]) : nullptr;
-    }
+    template <class T> T* Find() const { return services_.Find<T>(); }
+    ServiceTable& services() { return services_; }
 
     // --- the frame ---
     // Runs one frame of unscaledDt seconds (see docs/architecture.md for the order).
@@ -192,21 +178,6 @@ public:
 private:
     friend class SceneObject;
     friend class Component;
-    struct Invocation {
-        Ref<Component> target;
-        std::string method;
-        double due;
-        double repeat;
-        uint64_t seq;
-    };
-    // The order calls due on one frame fire in.
-    struct InvocationEarlier {
-        bool operator()(const Invocation& a, const Invocation& b) const {
-            return a.due != b.due ? a.due < b.due : a.seq < b.seq;
-        }
-    };
-    void Schedule(Invocation inv);
-
     void GoLive(SceneObject& o);
     // The per-callback lists: the components whose class overrides the callback, in the order the frame
     // calls them (object creation order, then the object's own order). Null where one was destroyed.
@@ -236,15 +207,6 @@ private:
     void RunUpdates();
     void RunImmediateGui();
     void RunInvokes();
-    void RunStage(FrameStage stage);
-    // Each service class gets a small number on first use, process-wide, so that finding a service is an
-    // index into servicesByType_ (game code asks for services many times a frame).
-    static size_t NextServiceIndex();
-    template <class T> static size_t ServiceIndex() {
-        static const size_t index = NextServiceIndex();
-        return index;
-    }
-    void AddService(size_t typeIndex, std::unique_ptr<Service> service, ServiceSlot slot);
     void FinishDestroys();
     void DoSceneLoad(const std::string& name);
     void MarkDestroy(SceneObject& o);
@@ -264,45 +226,18 @@ private:
     std::vector<Ref<Component>> pendingStart_;
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
-    // Pending delayed calls by the slot of game time they fall due in (kCallSlotsPerSecond to a second),
-    // each slot in scheduling order, so a call costs the same to schedule and run however many wait.
-    std::map<int64_t, std::vector<Invocation>> callSlots_;
-    size_t pendingCalls_ = 0;          // calls in callSlots_
-    std::vector<Invocation> dueCalls_; // the calls this frame fires, in order; cleared when done
-    size_t dueNext_ = 0;               // the next of them to fire
+    DelayedCalls calls_;
     struct DelayedDestroy {
         Ref<SceneObject> object;
         double due;
     };
     std::vector<DelayedDestroy> delayedDestroys_;
-    uint64_t invokeSeq_ = 0;
     int building_ = 0;
 
-    struct SceneDef {
-        std::string name;
-        int buildIndex;
-        SceneBuilder builder;
-    };
-    std::vector<SceneDef> scenes_;
-    Scene activeScene_;
-    std::optional<std::string> pendingScene_;
-    std::map<uint64_t, SceneLoadedFn> sceneListeners_;
-    uint64_t listenerSeq_ = 0;
-
+    SceneList scenes_;
     ClassRegistry classes_;
     ClassFieldStore classFields_;
-    struct OwnedService {
-        size_t typeIndex;
-        std::unique_ptr<Service> service;
-    };
-    std::vector<OwnedService> services_;   // creation order, for destruction in reverse
-    std::vector<Service*> servicesByType_; // by ServiceIndex; null for a class not made in this world
-    std::vector<Service*> serviceOrder_;   // creation order
-    struct StageEntry {
-        int rank;
-        Service* service;
-    };
-    std::vector<StageEntry> stageServices_[kFrameStageCount]; // by rank
+    ServiceTable services_;
 
     World* previous_ = nullptr;
 };
