@@ -22,7 +22,13 @@ std::shared_ptr<const AnswerCache::Answer> AnswerCache::Fresh(const std::string&
     if (checked == std::numeric_limits<long long>::min() || Ticks() - checked >= recheckTicks) return nullptr;
     std::shared_lock guard(entriesLock);
     auto it = entries.find(key);
-    return it == entries.end() ? nullptr : it->second;
+    if (it == entries.end()) return nullptr;
+    hits.fetch_add(1, std::memory_order_relaxed);
+    return it->second;
+}
+
+AnswerCache::Stats AnswerCache::Counts() const {
+    return {hits.load(std::memory_order_relaxed), misses.load(std::memory_order_relaxed)};
 }
 
 void AnswerCache::Invalidate() {
@@ -61,8 +67,12 @@ AnswerCache::Get(const std::string& key, const std::function<eng::Result<Answer>
     unsigned long long before = generation.load(std::memory_order_acquire);
     {
         std::shared_lock guard(entriesLock);
-        if (auto it = entries.find(key); it != entries.end()) return it->second;
+        if (auto it = entries.find(key); it != entries.end()) {
+            hits.fetch_add(1, std::memory_order_relaxed);
+            return it->second;
+        }
     }
+    misses.fetch_add(1, std::memory_order_relaxed);
     JJ_TRY_SET(Answer made, make());
     auto answer = std::make_shared<const Answer>(std::move(made));
     std::unique_lock guard(entriesLock);

@@ -50,6 +50,14 @@ public:
     // Drops every kept answer; after this process's own writes.
     void Invalidate();
 
+    // Answers served from here, and answers that had to be made, since the start (the console's live
+    // page shows the hit rate).
+    struct Stats {
+        unsigned long long hits = 0;
+        unsigned long long misses = 0;
+    };
+    Stats Counts() const;
+
 private:
     using Entries = std::unordered_map<std::string, std::shared_ptr<const Answer>>;
     long long Ticks() const;
@@ -65,8 +73,10 @@ private:
     std::shared_mutex entriesLock;
     Entries entries;
     std::atomic<unsigned long long> generation{0}; // raised whenever the entries are dropped
-    std::atomic<long long> checkedAt;              // clock ticks of the last good version read
-    std::mutex versionLock;                        // one version read at a time
+    std::atomic<unsigned long long> hits{0};
+    std::atomic<unsigned long long> misses{0};
+    std::atomic<long long> checkedAt; // clock ticks of the last good version read
+    std::mutex versionLock;           // one version read at a time
     std::optional<long long> version;
 };
 

@@ -2,6 +2,8 @@
 #include "server/CommandLine.h"
 
 #include <charconv>
+
+#include "server/ConsoleRoutes.h"
 #include <type_traits>
 
 namespace jjserver {
@@ -14,6 +16,8 @@ const char* UsageText() {
            "                        [--sign-in-per-minute N] [--sign-in-burst N] [--new-players-per-minute "
            "N]\n"
            "                        [--purge-after SECONDS] [--trust-proxy]\n"
+           "                        [--console DIR | --no-console] [--behind-tls] [--session-minutes N]\n"
+           "                        [--console-sign-in-per-minute N]\n"
            "  --host HOST               address to bind (default 127.0.0.1)\n"
            "  --port PORT               port to bind, 0 for any free one (default 8787)\n"
            "  --db FILE|URI             SQLite database file (default: in memory, lost on exit), or\n"
@@ -35,7 +39,13 @@ const char* UsageText() {
            "  --new-players-per-minute N  sign-ins per minute from all addresses together, 0: no limit "
            "(600)\n"
            "  --purge-after SECONDS     delete players that never fetched once this old, 0: never (86400)\n"
-           "  --trust-proxy             client address from X-Real-IP (only behind your own proxy)\n";
+           "  --trust-proxy             client address from X-Real-IP (only behind your own proxy)\n"
+           "  --console DIR             the console's pages (default: server/console of the source tree)\n"
+           "  --no-console              no console pages at /console/\n"
+           "  --behind-tls              a TLS proxy is in front: session cookies only over HTTPS\n"
+           "  --session-minutes N       console sessions end this long after sign-in (480)\n"
+           "  --console-sign-in-per-minute N  console sign-in attempts per address and per account, 0: no\n"
+           "                            limit (10)\n";
 }
 
 namespace {
@@ -56,6 +66,7 @@ eng::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
                                           const char* environmentToken) {
     CommandLine line;
     if (environmentToken) line.options.adminToken = environmentToken;
+    line.options.consoleDir = DefaultConsoleDir();
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](std::string& out) -> eng::Result<void> {
@@ -106,6 +117,18 @@ eng::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
             JJ_TRY(number(0, 100LL * 365 * 24 * 3600, line.options.purgeAfterSeconds));
         } else if (arg == "--trust-proxy") {
             line.options.trustProxy = true;
+        } else if (arg == "--console") {
+            JJ_TRY(value(line.options.consoleDir));
+        } else if (arg == "--no-console") {
+            line.options.consoleDir.clear();
+        } else if (arg == "--behind-tls") {
+            line.options.behindTls = true;
+        } else if (arg == "--session-minutes") {
+            long long minutes = 0;
+            JJ_TRY(number(1, 366LL * 24 * 60, minutes));
+            line.options.sessionSeconds = minutes * 60;
+        } else if (arg == "--console-sign-in-per-minute") {
+            JJ_TRY(number(0, 1000000, line.options.consoleSignInPerMinute));
         } else {
             return eng::Error{"unknown argument \"" + arg + "\""};
         }

@@ -21,6 +21,10 @@ struct HttpRequest {
     std::string body;
     std::string remoteAddress;         // the peer's address, or the proxy's client address when it is trusted
     std::vector<std::string> captures; // the route's placeholders, filled by the router
+    // Who an admin request acts for, noted by AdminAuthorize before the route runs: an account's name and
+    // role, or "admin token" with the role "token".
+    std::string account;
+    std::string role;
 
     // The first header of that name (compared without regard to case).
     std::optional<std::string_view> Header(std::string_view name) const;

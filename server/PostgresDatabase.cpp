@@ -436,4 +436,162 @@ eng::Result<long long> PostgresDatabase::AnswerVersion() {
     return std::atoll(q.Text(0, 0).c_str());
 }
 
+eng::Result<std::vector<SettingsRecord>> PostgresDatabase::AllSettings() {
+    JJ_TRY_SET(PgResult q,
+               impl->Query("all_settings",
+                           "SELECT sno, adsVisibility, packageName, bigAd, smallAd, featureAd, exitAd, "
+                           "moregamesAd, disableAdsVersions, delayInAds, adsNetworkPriority "
+                           "FROM basicsettings ORDER BY packageName COLLATE \"C\"",
+                           {}));
+    std::vector<SettingsRecord> rows;
+    for (int i = 0; i < q.Rows(); ++i) {
+        SettingsRecord r;
+        r.sno = q.Int(i, 0);
+        r.adsVisibility = q.Int(i, 1);
+        r.packageName = q.Text(i, 2);
+        r.bigAd = q.Text(i, 3);
+        r.smallAd = q.Text(i, 4);
+        r.featureAd = q.Text(i, 5);
+        r.exitAd = q.Text(i, 6);
+        r.moregamesAd = q.Text(i, 7);
+        r.disableAdsVersions = q.Text(i, 8);
+        r.delayInAds = q.Int(i, 9);
+        r.adsNetworkPriority = q.Int(i, 10);
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+eng::Result<std::vector<ImageInfo>> PostgresDatabase::Images() {
+    JJ_TRY_SET(PgResult q, impl->Query("images",
+                                       "SELECT folder, packageId, octet_length(data) FROM images "
+                                       "ORDER BY folder COLLATE \"C\", packageId COLLATE \"C\"",
+                                       {}));
+    std::vector<ImageInfo> images;
+    for (int i = 0; i < q.Rows(); ++i)
+        images.push_back({q.Text(i, 0), q.Text(i, 1), std::atoll(q.Text(i, 2).c_str())});
+    return images;
+}
+
+eng::Result<std::vector<std::pair<std::string, RemoteConfigValues>>> PostgresDatabase::AllRemoteConfig() {
+    JJ_TRY_SET(PgResult q, impl->Query("all_remote_config",
+                                       "SELECT packageId, key, value FROM remote_config "
+                                       "ORDER BY packageId COLLATE \"C\", position, key",
+                                       {}));
+    std::vector<std::pair<std::string, RemoteConfigValues>> all;
+    for (int i = 0; i < q.Rows(); ++i) {
+        std::string owner = q.Text(i, 0);
+        if (all.empty() || all.back().first != owner) all.emplace_back(owner, RemoteConfigValues{});
+        all.back().second.emplace_back(q.Text(i, 1), q.Int(i, 2) != 0);
+    }
+    return all;
+}
+
+namespace {
+
+Account ReadAccount(const PgResult& q, int row) {
+    return {q.Text(row, 0), q.Text(row, 1), q.Text(row, 2), std::atoll(q.Text(row, 3).c_str())};
+}
+
+} // namespace
+
+eng::Result<std::vector<Account>> PostgresDatabase::Accounts() {
+    JJ_TRY_SET(PgResult q, impl->Query("accounts",
+                                       "SELECT name, role, passwordHash, createdAt FROM accounts "
+                                       "ORDER BY name COLLATE \"C\"",
+                                       {}));
+    std::vector<Account> accounts;
+    for (int i = 0; i < q.Rows(); ++i)
+        accounts.push_back(ReadAccount(q, i));
+    return accounts;
+}
+
+eng::Result<std::optional<Account>> PostgresDatabase::FindAccount(const std::string& name) {
+    JJ_TRY_SET(PgResult q,
+               impl->Query("find_account",
+                           "SELECT name, role, passwordHash, createdAt FROM accounts WHERE name = $1",
+                           {name}));
+    if (q.Rows() == 0) return std::optional<Account>();
+    return std::optional<Account>(ReadAccount(q, 0));
+}
+
+eng::Result<bool> PostgresDatabase::AddAccount(const Account& account, bool onlyIfNone) {
+    bool added = false;
+    eng::Result<void> done = impl->InTransaction([&](Connection& c) -> eng::Result<void> {
+        // Under the lock no other process adds the first account between the check and the insert.
+        if (onlyIfNone) JJ_TRY(Impl::Plain(c, "LOCK TABLE accounts IN SHARE ROW EXCLUSIVE MODE"));
+        JJ_TRY_SET(PgResult q,
+                   Impl::Checked(Impl::Run(c, "add_account",
+                                           "INSERT INTO accounts (name, role, passwordHash, createdAt) "
+                                           "SELECT $1, $2, $3, $4 WHERE $5 = 0 OR NOT EXISTS "
+                                           "(SELECT 1 FROM accounts) ON CONFLICT (name) DO NOTHING",
+                                           {account.name, account.role, account.passwordHash,
+                                            account.createdAt, onlyIfNone ? 1 : 0}),
+                                 c));
+        added = q.Affected() > 0;
+        return {};
+    });
+    JJ_TRY(std::move(done));
+    return added;
+}
+
+eng::Result<bool> PostgresDatabase::DeleteAccount(const std::string& name) {
+    JJ_TRY_SET(PgResult q, impl->Query("delete_account", "DELETE FROM accounts WHERE name = $1", {name}));
+    return q.Affected() > 0;
+}
+
+eng::Result<void> PostgresDatabase::AddSession(const std::string& tokenHash, const std::string& account,
+                                               const std::string& csrfToken, long long expiresAt) {
+    JJ_TRY(
+        impl->Query("add_session",
+                    "INSERT INTO sessions (tokenHash, account, csrfToken, expiresAt) VALUES ($1, $2, $3, $4)",
+                    {tokenHash, account, csrfToken, expiresAt}));
+    return {};
+}
+
+eng::Result<std::optional<Session>> PostgresDatabase::FindSession(const std::string& tokenHash,
+                                                                  long long now) {
+    JJ_TRY_SET(
+        PgResult q,
+        impl->Query("find_session",
+                    "SELECT s.account, a.role, s.csrfToken, s.expiresAt FROM sessions s "
+                    "JOIN accounts a ON a.name = s.account WHERE s.tokenHash = $1 AND s.expiresAt > $2",
+                    {tokenHash, now}));
+    if (q.Rows() == 0) return std::optional<Session>();
+    return std::optional<Session>(
+        Session{q.Text(0, 0), q.Text(0, 1), q.Text(0, 2), std::atoll(q.Text(0, 3).c_str())});
+}
+
+eng::Result<void> PostgresDatabase::DeleteSession(const std::string& tokenHash) {
+    JJ_TRY(impl->Query("delete_session", "DELETE FROM sessions WHERE tokenHash = $1", {tokenHash}));
+    return {};
+}
+
+eng::Result<long long> PostgresDatabase::PurgeExpiredSessions(long long now) {
+    JJ_TRY_SET(PgResult q,
+               impl->Query("purge_sessions", "DELETE FROM sessions WHERE expiresAt <= $1", {now}));
+    return q.Affected();
+}
+
+eng::Result<void> PostgresDatabase::AddHistory(const HistoryEntry& entry) {
+    JJ_TRY(impl->Query("add_history",
+                       "INSERT INTO history (at, account, action, target, beforeValue, afterValue) "
+                       "VALUES ($1, $2, $3, $4, $5, $6)",
+                       {entry.at, entry.account, entry.action, entry.target, entry.before, entry.after}));
+    return {};
+}
+
+eng::Result<std::vector<HistoryEntry>> PostgresDatabase::History(long long beforeId, int limit) {
+    JJ_TRY_SET(PgResult q,
+               impl->Query("history",
+                           "SELECT id, at, account, action, target, beforeValue, afterValue FROM history "
+                           "WHERE $1::bigint = 0 OR id < $1::bigint ORDER BY id DESC LIMIT $2",
+                           {beforeId, limit}));
+    std::vector<HistoryEntry> entries;
+    for (int i = 0; i < q.Rows(); ++i)
+        entries.push_back({std::atoll(q.Text(i, 0).c_str()), std::atoll(q.Text(i, 1).c_str()), q.Text(i, 2),
+                           q.Text(i, 3), q.Text(i, 4), q.Text(i, 5), q.Text(i, 6)});
+    return entries;
+}
+
 } // namespace jjserver

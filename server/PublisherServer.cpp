@@ -10,11 +10,14 @@
 #include <mutex>
 #include <thread>
 
+#include "server/AccountRoutes.h"
 #include "server/AdminRoutes.h"
 #include "server/AnswerCache.h"
 #include "server/CloudRoutes.h"
+#include "server/ConsoleRoutes.h"
 #include "server/Database.h"
 #include "server/ImageRoutes.h"
+#include "server/LiveStats.h"
 #include "server/MoreGamesRoutes.h"
 #include "server/RateLimiter.h"
 #include "server/RouteHelpers.h"
@@ -45,6 +48,9 @@ struct PublisherServer::Impl {
     std::unique_ptr<AnswerCache> answers;
     std::unique_ptr<ServerContext> context;
     std::unique_ptr<RateLimiter> signInLimit;
+    std::unique_ptr<RateLimiter> consoleByAddress;
+    std::unique_ptr<RateLimiter> consoleByAccount;
+    std::unique_ptr<LiveStats> stats;
     std::unique_ptr<RateLimiter> newPlayerLimit;
     Router router;
     std::unique_ptr<HttpServer> http;
@@ -94,15 +100,34 @@ eng::Result<void> PublisherServer::Start() {
     next->newPlayerLimit = std::make_unique<RateLimiter>(options.newPlayersPerMinute,
                                                          options.newPlayersPerMinute, options.clock, 1);
     next->answers = std::make_unique<AnswerCache>(*next->db, options.clock);
-    next->context.reset(new ServerContext{*next->db, options.imagesDir, options.adminToken,
-                                          next->signInLimit.get(), options.trustProxy, next->answers.get(),
-                                          next->newPlayerLimit.get()});
+    int consoleRate = options.consoleSignInPerMinute;
+    next->consoleByAddress = std::make_unique<RateLimiter>(consoleRate, consoleRate, options.clock);
+    next->consoleByAccount = std::make_unique<RateLimiter>(consoleRate, consoleRate, options.clock);
+    next->stats = std::make_unique<LiveStats>(options.wallClock);
+    next->context = std::make_unique<ServerContext>(*next->db);
+    ServerContext& shared = *next->context;
+    shared.imagesDir = options.imagesDir;
+    shared.adminToken = options.adminToken;
+    shared.signInLimit = next->signInLimit.get();
+    shared.trustProxy = options.trustProxy;
+    shared.answers = next->answers.get();
+    shared.newPlayerLimit = next->newPlayerLimit.get();
+    shared.secureCookies = options.behindTls;
+    shared.sessionSeconds = options.sessionSeconds;
+    shared.consoleSignInByAddress = next->consoleByAddress.get();
+    shared.consoleSignInByAccount = next->consoleByAccount.get();
+    shared.stats = next->stats.get();
+    shared.wallClock = options.wallClock;
 
     AddSettingsRoutes(next->router, *next->context);
     AddMoreGamesRoutes(next->router, *next->context);
     AddImageRoutes(next->router, *next->context);
     AddCloudRoutes(next->router, *next->context);
     AddAdminRoutes(next->router, *next->context);
+    AddAccountRoutes(next->router, *next->context);
+    AddLiveRoute(next->router, *next->context,
+                 Database::IsPostgresAddress(options.dbPath) ? "PostgreSQL" : "SQLite");
+    AddConsoleRoutes(next->router, *next->context, options.consoleDir);
     Database& db = *next->db;
     next->router.Add("GET", "/health", [&db](const HttpRequest&, HttpResponse& res) {
         if (!db.AnswerVersion()) return SendUnavailable(res);
@@ -121,21 +146,28 @@ eng::Result<void> PublisherServer::Start() {
     const Router& router = next->router;
     // Admin requests are checked before their body is read, whatever the method or path below /admin/.
     config.headCheck = [&context](const HttpRequest& req, HttpResponse& res) {
-        return !IsAdminPath(req.path) || AdminAllowed(context, req, res);
+        if (!IsAdminPath(req.path) || AdminHeadAllowed(context, req, res)) return true;
+        AddConsoleSecurityHeaders(res);
+        return false;
     };
     config.quickHandler = [&router](HttpRequest& req, HttpResponse& res) {
         return router.DispatchQuick(req, res);
     };
-    config.handler = [&router](HttpRequest& req, HttpResponse& res) {
-        if (router.Dispatch(req, res)) return;
-        SendError(res, 404, IsAdminPath(req.path) ? "no such admin endpoint" : "no such endpoint");
+    config.handler = [&router, &context](HttpRequest& req, HttpResponse& res) {
+        bool admin = IsAdminPath(req.path);
+        // The session behind an admin request is looked up here, on the database's threads.
+        if (admin && !AdminAuthorize(context, req, res)) return AddConsoleSecurityHeaders(res);
+        if (!router.Dispatch(req, res))
+            SendError(res, 404, admin ? "no such admin endpoint" : "no such endpoint");
+        if (admin) AddConsoleSecurityHeaders(res);
     };
-    if (options.logRequests) {
-        config.logger = [](const HttpRequest& req, const HttpResponse& res) {
+    LiveStats* stats = next->stats.get();
+    config.logger = [stats, log = options.logRequests](const HttpRequest& req, const HttpResponse& res) {
+        stats->CountRequest(req.path, res.status);
+        if (log)
             std::fprintf(stderr, "%s %s %d\n", Printable(req.method).c_str(), Printable(req.path).c_str(),
                          res.status);
-        };
-    }
+    };
     next->http = std::make_unique<HttpServer>(std::move(config));
     JJ_TRY(next->http->Start());
     port = next->http->Port();
@@ -150,7 +182,9 @@ eng::Result<void> PublisherServer::Start() {
             std::unique_lock guard(state->purgeLock);
             while (!state->purgeWake.wait_for(guard, interval, [state] { return state->stopping; })) {
                 guard.unlock();
-                (void)state->db->PurgeUnfetchedPlayers(static_cast<long long>(std::time(nullptr)) - age);
+                long long now = static_cast<long long>(std::time(nullptr));
+                (void)state->db->PurgeUnfetchedPlayers(now - age);
+                (void)state->db->PurgeExpiredSessions(now);
                 guard.lock();
             }
         });

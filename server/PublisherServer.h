@@ -39,6 +39,17 @@ struct ServerOptions {
     // The clock of the sign-in limit and of the answer cache's version checks; tests drive it. Null: the
     // steady clock.
     std::function<std::chrono::steady_clock::time_point()> clock;
+
+    // The console: its pages' folder (empty: no console), whether a TLS proxy is in front (session
+    // cookies are then sent over HTTPS only), how long a session lasts, and the console sign-in attempts
+    // allowed per client address and per account name and minute (0: no limit).
+    std::string consoleDir;
+    bool behindTls = false;
+    long long sessionSeconds = 8 * 3600;
+    int consoleSignInPerMinute = 10;
+    // Seconds since the epoch for sessions, history and the live counts; tests drive it. Null: the
+    // system clock.
+    std::function<long long()> wallClock;
 };
 
 // The publisher's web service, image host and cloud stand-in in one HTTP server. Start opens the database,

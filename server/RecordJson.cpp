@@ -5,6 +5,8 @@
 #include <limits>
 #include <set>
 
+#include "server/RouteHelpers.h"
+
 namespace jjserver {
 namespace {
 
@@ -84,6 +86,39 @@ eng::Result<SettingsRecord> SettingsFromJson(const nlohmann::json& in) {
     JJ_TRY(ReadInt(in, "adsNetworkPriority", r.adsNetworkPriority));
     if (r.packageName.empty()) return eng::Error{"\"packageName\" is required"};
     return r;
+}
+
+std::optional<FieldProblem> CheckSettings(const SettingsRecord& r) {
+    if (r.adsVisibility != 0 && r.adsVisibility != 1)
+        return FieldProblem{"adsVisibility", "must be 0 (adverts off) or 1 (adverts on)"};
+    if (r.adsNetworkPriority != 0 && r.adsNetworkPriority != 1)
+        return FieldProblem{"adsNetworkPriority", "must be 0 or 1"};
+    if (r.delayInAds < 0 || r.delayInAds > MaxDelayInAds)
+        return FieldProblem{"delayInAds", "must be 0 to 86400 seconds"};
+    if (r.disableAdsVersions.size() > 64 || !IsSafePackageId(r.disableAdsVersions))
+        return FieldProblem{
+            "disableAdsVersions",
+            "must be empty or one version such as 1.2 (letters, digits, . _ -); the app compares "
+            "the whole text, so a list would match no version"};
+    const std::pair<const char*, const std::string*> adverts[] = {
+        {"bigAd", &r.bigAd}, {"smallAd", &r.smallAd}, {"featureAd", &r.featureAd}, {"exitAd", &r.exitAd}};
+    for (const auto& [name, value] : adverts)
+        if (!IsSafePackageId(*value))
+            return FieldProblem{
+                name, "must be empty or one package id (letters, digits, . _ -, not starting with .)"};
+    if (!r.moregamesAd.empty()) {
+        size_t start = 0;
+        while (true) {
+            size_t bar = r.moregamesAd.find('|', start);
+            std::string id =
+                r.moregamesAd.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+            if (id.empty() || !IsSafePackageId(id))
+                return FieldProblem{"moregamesAd", "must be package ids separated by |, none empty"};
+            if (bar == std::string::npos) break;
+            start = bar + 1;
+        }
+    }
+    return std::nullopt;
 }
 
 eng::Result<std::vector<GameRow>> GamesFromJson(const nlohmann::json& in) {

@@ -6,9 +6,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <ctime>
 #include <vector>
 
 namespace jjserver {
+
+long long ServerContext::Now() const {
+    return wallClock ? wallClock() : static_cast<long long>(std::time(nullptr));
+}
 
 std::string ClientAddress(const ServerContext& context, const HttpRequest& req) {
     if (context.trustProxy)
@@ -162,6 +167,24 @@ std::optional<std::string> FormField(const HttpRequest& req, const std::string& 
     if (StartsWithIgnoringCase(*type, "multipart/form-data")) {
         auto boundary = HeaderParameter(*type, "boundary");
         if (boundary) return MultipartField(req.body, *boundary, name);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> CookieValue(const HttpRequest& req, std::string_view name) {
+    for (const auto& [header, value] : req.headers) {
+        if (!EqualsIgnoringCase(header, "Cookie")) continue;
+        std::string_view rest = value;
+        while (!rest.empty()) {
+            size_t end = std::min(rest.find(';'), rest.size());
+            std::string_view pair = rest.substr(0, end);
+            rest = end < rest.size() ? rest.substr(end + 1) : std::string_view();
+            while (!pair.empty() && pair.front() == ' ')
+                pair.remove_prefix(1);
+            size_t equals = pair.find('=');
+            if (equals != std::string_view::npos && pair.substr(0, equals) == name)
+                return std::string(pair.substr(equals + 1));
+        }
     }
     return std::nullopt;
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@ namespace jjserver {
 
 // What every route needs; owned by PublisherServer and alive as long as its routes are served.
 struct ServerContext {
+    explicit ServerContext(Database& database) : db(database) {}
     Database& db;
     std::string imagesDir;                 // empty: pictures only from the database
     std::string adminToken;                // empty: admin endpoints disabled
@@ -23,6 +25,15 @@ struct ServerContext {
     bool trustProxy = false;               // client address from X-Real-IP
     AnswerCache* answers = nullptr;        // the settings and more-games answers; null: built every time
     RateLimiter* newPlayerLimit = nullptr; // sign-ins from every address together; null: no limit
+    // The console's accounts and sessions.
+    bool secureCookies = false; // behind TLS: cookies only over HTTPS
+    long long sessionSeconds = 8 * 3600;
+    RateLimiter* consoleSignInByAddress = nullptr;
+    RateLimiter* consoleSignInByAccount = nullptr;
+    class LiveStats* stats = nullptr;
+    std::function<long long()> wallClock; // seconds since the epoch; null: the system clock
+
+    long long Now() const;
 };
 
 // The address a request counts under: the peer, or X-Real-IP when the proxy in front is trusted.
@@ -51,6 +62,9 @@ std::optional<nlohmann::json> ParseJsonBody(const HttpRequest& req, HttpResponse
 
 // The value of a posted form field, from the query string or a form-encoded or multipart body.
 std::optional<std::string> FormField(const HttpRequest& req, const std::string& name);
+
+// The value of cookie `name` in the request's Cookie headers, if it carries one.
+std::optional<std::string> CookieValue(const HttpRequest& req, std::string_view name);
 
 // The token of an "Authorization: Bearer TOKEN" header, if the request has one.
 std::optional<std::string> BearerToken(const HttpRequest& req);

@@ -17,6 +17,9 @@ const char* TypeName(ColumnType type, SqlDialect dialect) {
         return "TEXT";
     case ColumnType::Bytes:
         return pg ? "BYTEA" : "BLOB";
+    case ColumnType::Serial:
+        // SQLite numbers an INTEGER PRIMARY KEY itself.
+        return pg ? "BIGSERIAL" : "INTEGER";
     }
     return "TEXT";
 }
@@ -65,6 +68,26 @@ const std::vector<Table>& SchemaTables() {
         // One row: raised by every write that changes a cached answer, so that every process of a fleet
         // sees when its cached answers went stale.
         {"answer_version", {{"id", T::Integer, "PRIMARY KEY"}, {"version", T::BigInteger, "NOT NULL"}}},
+        // The console's accounts (passwords as Argon2id hashes), their sessions (by the SHA-256 of the
+        // cookie) and the history of every admin change.
+        {"accounts",
+         {{"name", T::Text, "PRIMARY KEY"},
+          {"role", T::Text, "NOT NULL"},
+          {"passwordHash", T::Text, "NOT NULL"},
+          {"createdAt", T::BigInteger, "NOT NULL"}}},
+        {"sessions",
+         {{"tokenHash", T::Text, "PRIMARY KEY"},
+          {"account", T::Text, "NOT NULL REFERENCES accounts (name) ON DELETE CASCADE"},
+          {"csrfToken", T::Text, "NOT NULL"},
+          {"expiresAt", T::BigInteger, "NOT NULL"}}},
+        {"history",
+         {{"id", T::Serial, "PRIMARY KEY"},
+          {"at", T::BigInteger, "NOT NULL"},
+          {"account", T::Text, "NOT NULL"},
+          {"action", T::Text, "NOT NULL"},
+          {"target", T::Text, "NOT NULL"},
+          {"beforeValue", T::Text, "NOT NULL"},
+          {"afterValue", T::Text, "NOT NULL"}}},
     };
     return tables;
 }

@@ -13,6 +13,7 @@ enum class ColumnType {
     BigInteger, // 64-bit (times in seconds since the epoch, counters)
     Text,
     Bytes,
+    Serial, // 64-bit, numbered by the store on insert (with "PRIMARY KEY")
 };
 
 struct Column {

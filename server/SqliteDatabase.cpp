@@ -436,4 +436,150 @@ eng::Result<long long> SqliteDatabase::AnswerVersion() {
     return q.Int64(0);
 }
 
+namespace {
+
+// Every row of `q`, each read by `read`.
+template <typename Row, typename Read> eng::Result<std::vector<Row>> AllRows(Statement& q, Read read) {
+    std::vector<Row> rows;
+    while (true) {
+        JJ_TRY_SET(bool found, q.Next());
+        if (!found) return rows;
+        rows.push_back(read(q));
+    }
+}
+
+} // namespace
+
+eng::Result<std::vector<SettingsRecord>> SqliteDatabase::AllSettings() {
+    std::lock_guard guard(impl->lock);
+    Statement q(*impl,
+                "SELECT sno, adsVisibility, packageName, bigAd, smallAd, featureAd, exitAd, moregamesAd, "
+                "disableAdsVersions, delayInAds, adsNetworkPriority FROM basicsettings ORDER BY packageName");
+    return AllRows<SettingsRecord>(q, [](Statement& row) {
+        SettingsRecord r;
+        r.sno = row.Int(0);
+        r.adsVisibility = row.Int(1);
+        r.packageName = row.Text(2);
+        r.bigAd = row.Text(3);
+        r.smallAd = row.Text(4);
+        r.featureAd = row.Text(5);
+        r.exitAd = row.Text(6);
+        r.moregamesAd = row.Text(7);
+        r.disableAdsVersions = row.Text(8);
+        r.delayInAds = row.Int(9);
+        r.adsNetworkPriority = row.Int(10);
+        return r;
+    });
+}
+
+eng::Result<std::vector<ImageInfo>> SqliteDatabase::Images() {
+    std::lock_guard guard(impl->lock);
+    Statement q(*impl, "SELECT folder, packageId, length(data) FROM images ORDER BY folder, packageId");
+    return AllRows<ImageInfo>(q, [](Statement& row) {
+        return ImageInfo{row.Text(0), row.Text(1), row.Int64(2)};
+    });
+}
+
+eng::Result<std::vector<std::pair<std::string, RemoteConfigValues>>> SqliteDatabase::AllRemoteConfig() {
+    std::lock_guard guard(impl->lock);
+    std::vector<std::pair<std::string, RemoteConfigValues>> all;
+    Statement q(*impl, "SELECT packageId, key, value FROM remote_config ORDER BY packageId, position, rowid");
+    while (true) {
+        JJ_TRY_SET(bool found, q.Next());
+        if (!found) return all;
+        std::string owner = q.Text(0);
+        if (all.empty() || all.back().first != owner) all.emplace_back(owner, RemoteConfigValues{});
+        all.back().second.emplace_back(q.Text(1), q.Int(2) != 0);
+    }
+}
+
+eng::Result<std::vector<Account>> SqliteDatabase::Accounts() {
+    std::lock_guard guard(impl->lock);
+    Statement q(*impl, "SELECT name, role, passwordHash, createdAt FROM accounts ORDER BY name");
+    return AllRows<Account>(q, [](Statement& row) {
+        return Account{row.Text(0), row.Text(1), row.Text(2), row.Int64(3)};
+    });
+}
+
+eng::Result<std::optional<Account>> SqliteDatabase::FindAccount(const std::string& name) {
+    std::lock_guard guard(impl->lock);
+    Statement q(*impl, "SELECT name, role, passwordHash, createdAt FROM accounts WHERE name = ?");
+    q.Bind(1, name);
+    JJ_TRY_SET(bool found, q.Next());
+    if (!found) return std::optional<Account>();
+    return std::optional<Account>(Account{q.Text(0), q.Text(1), q.Text(2), q.Int64(3)});
+}
+
+eng::Result<bool> SqliteDatabase::AddAccount(const Account& account, bool onlyIfNone) {
+    std::lock_guard guard(impl->lock);
+    Statement q(*impl, "INSERT INTO accounts (name, role, passwordHash, createdAt) SELECT ?, ?, ?, ? "
+                       "WHERE ? = 0 OR NOT EXISTS (SELECT 1 FROM accounts) "
+                       "ON CONFLICT (name) DO NOTHING");
+    q.Bind(1, account.name).Bind(2, account.role).Bind(3, account.passwordHash).Bind(4, account.createdAt);
+    q.Bind(5, onlyIfNone ? 1LL : 0LL);
+    JJ_TRY(q.Run());
+    return sqlite3_changes(impl->db) > 0;
+}
+
+eng::Result<bool> SqliteDatabase::DeleteAccount(const std::string& name) {
+    std::lock_guard guard(impl->lock);
+    Statement q(*impl, "DELETE FROM accounts WHERE name = ?");
+    q.Bind(1, name);
+    JJ_TRY(q.Run());
+    return sqlite3_changes(impl->db) > 0;
+}
+
+eng::Result<void> SqliteDatabase::AddSession(const std::string& tokenHash, const std::string& account,
+                                             const std::string& csrfToken, long long expiresAt) {
+    std::lock_guard guard(impl->lock);
+    Statement q(*impl, "INSERT INTO sessions (tokenHash, account, csrfToken, expiresAt) VALUES (?, ?, ?, ?)");
+    q.Bind(1, tokenHash).Bind(2, account).Bind(3, csrfToken).Bind(4, expiresAt);
+    return q.Run();
+}
+
+eng::Result<std::optional<Session>> SqliteDatabase::FindSession(const std::string& tokenHash, long long now) {
+    std::lock_guard guard(impl->lock);
+    Statement q(*impl, "SELECT s.account, a.role, s.csrfToken, s.expiresAt FROM sessions s "
+                       "JOIN accounts a ON a.name = s.account WHERE s.tokenHash = ? AND s.expiresAt > ?");
+    q.Bind(1, tokenHash).Bind(2, now);
+    JJ_TRY_SET(bool found, q.Next());
+    if (!found) return std::optional<Session>();
+    return std::optional<Session>(Session{q.Text(0), q.Text(1), q.Text(2), q.Int64(3)});
+}
+
+eng::Result<void> SqliteDatabase::DeleteSession(const std::string& tokenHash) {
+    std::lock_guard guard(impl->lock);
+    Statement q(*impl, "DELETE FROM sessions WHERE tokenHash = ?");
+    q.Bind(1, tokenHash);
+    return q.Run();
+}
+
+eng::Result<long long> SqliteDatabase::PurgeExpiredSessions(long long now) {
+    std::lock_guard guard(impl->lock);
+    Statement q(*impl, "DELETE FROM sessions WHERE expiresAt <= ?");
+    q.Bind(1, now);
+    JJ_TRY(q.Run());
+    return static_cast<long long>(sqlite3_changes(impl->db));
+}
+
+eng::Result<void> SqliteDatabase::AddHistory(const HistoryEntry& entry) {
+    std::lock_guard guard(impl->lock);
+    Statement q(*impl, "INSERT INTO history (at, account, action, target, beforeValue, afterValue) "
+                       "VALUES (?, ?, ?, ?, ?, ?)");
+    q.Bind(1, entry.at).Bind(2, entry.account).Bind(3, entry.action).Bind(4, entry.target);
+    q.Bind(5, entry.before).Bind(6, entry.after);
+    return q.Run();
+}
+
+eng::Result<std::vector<HistoryEntry>> SqliteDatabase::History(long long beforeId, int limit) {
+    std::lock_guard guard(impl->lock);
+    Statement q(*impl, "SELECT id, at, account, action, target, beforeValue, afterValue FROM history "
+                       "WHERE ? = 0 OR id < ? ORDER BY id DESC LIMIT ?");
+    q.Bind(1, beforeId).Bind(2, beforeId).Bind(3, static_cast<long long>(limit));
+    return AllRows<HistoryEntry>(q, [](Statement& row) {
+        return HistoryEntry{row.Int64(0), row.Int64(1), row.Text(2), row.Text(3),
+                            row.Text(4),  row.Text(5),  row.Text(6)};
+    });
+}
+
 } // namespace jjserver

@@ -38,6 +38,20 @@ public:
                                                            long long now) override;
     eng::Result<long long> PurgeUnfetchedPlayers(long long cutoff) override;
     eng::Result<long long> AnswerVersion() override;
+    eng::Result<std::vector<SettingsRecord>> AllSettings() override;
+    eng::Result<std::vector<ImageInfo>> Images() override;
+    eng::Result<std::vector<std::pair<std::string, RemoteConfigValues>>> AllRemoteConfig() override;
+    eng::Result<std::vector<Account>> Accounts() override;
+    eng::Result<std::optional<Account>> FindAccount(const std::string& name) override;
+    eng::Result<bool> AddAccount(const Account& account, bool onlyIfNone) override;
+    eng::Result<bool> DeleteAccount(const std::string& name) override;
+    eng::Result<void> AddSession(const std::string& tokenHash, const std::string& account,
+                                 const std::string& csrfToken, long long expiresAt) override;
+    eng::Result<std::optional<Session>> FindSession(const std::string& tokenHash, long long now) override;
+    eng::Result<void> DeleteSession(const std::string& tokenHash) override;
+    eng::Result<long long> PurgeExpiredSessions(long long now) override;
+    eng::Result<void> AddHistory(const HistoryEntry& entry) override;
+    eng::Result<std::vector<HistoryEntry>> History(long long beforeId, int limit) override;
 
 private:
     explicit SqliteDatabase(std::unique_ptr<Impl> impl);

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <random>
 
+#include "server/DemoPictures.h"
 #include "server/ServerFixture.h"
 
 namespace {
@@ -192,7 +193,9 @@ TEST_P(ServerAttacks, AHugeChunkedBodyGets413AfterTheLimitWithBoundedMemory) {
 }
 
 TEST_P(ServerAttacks, ThousandsOfRangesGetOneWholeAnswer) {
-    std::string picture = "\xFF\xD8\xFF\xE0" + std::string((1u << 20) - 4, 'p');
+    // A real picture (uploads are decoded) padded past its end to a mebibyte.
+    std::string picture = jjserver::MakeDemoJpeg(64, 64, "big");
+    picture.resize(1u << 20, 'p');
     auto put = client->Put("/admin/images/bigadlandscape/com.big.jpg", Admin(), picture, "image/jpeg");
     ASSERT_TRUE(put);
     ASSERT_EQ(put->status, 200);
