@@ -10,7 +10,7 @@ packages=(
   xdg-utils ccache
   python3-pandas python3-matplotlib python3-distributed
   libboost1.81-dev libpq-dev postgresql nginx wrk
-  libsodium-dev libjs-chart.js chromium chromium-driver python3-selenium
+  libsodium-dev libjs-chart.js chromium chromium-driver python3-selenium python3-pil
 )
 sudo_cmd=""
 [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"

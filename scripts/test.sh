@@ -29,3 +29,6 @@ xvfb-run -a -s "-screen 0 1080x1920x24" env JJ_XVFB_TESTS=1 build/tests/jj_tests
 
 # The simulator over a Dask cluster on loopback gives the local run's rows.
 bash scripts/test-sim-cluster.sh build
+
+# The publisher's console in headless Chromium against a server the script starts; the app fetches what it changed.
+bash scripts/test-console.sh build

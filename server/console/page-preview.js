@@ -5,17 +5,28 @@ import { moregamesList } from './checks.js';
 // What the app will show: the menu's more-games strip (with the small advert's icon) and the big advert,
 // portrait and landscape, drawn from the pictures the image host serves now. A picture the host does not
 // have is flagged where the app would leave it out.
+let missingList = null; // the page's list of the pictures the host does not have
+
 function picture(folder, id, className) {
   const holder = el('div', { class: `picture ${className}` });
+  const small = className === 'tile';
   if (!id) {
     holder.classList.add('missing');
-    holder.append(el('span', { text: `no ${folder} picture named` }));
+    holder.append(el('span', { text: small ? 'none' : `no ${folder} picture named` }));
     return holder;
   }
-  const img = el('img', { src: pictureUrl(folder, id, Date.now()), alt: `${folder}/${id}.jpg` });
+  const name = `${folder}/${id}.jpg`;
+  const img = el('img', { src: pictureUrl(folder, id, Date.now()), alt: name });
   img.addEventListener('error', () => {
     holder.classList.add('missing');
-    clear(holder).append(el('span', { class: 'flag', text: `missing: ${folder}/${id}.jpg` }));
+    holder.title = `missing: ${name}`;
+    clear(holder).append(el('span', { class: 'flag', text: small ? 'missing' : `missing: ${name}` }));
+    if (missingList && ![...missingList.children].some((item) => item.textContent.startsWith(name))) {
+      const effect = folder === 'moregames' ? 'the app leaves this game out of the strip'
+        : folder === 'icons' ? 'the app shows no small advert' : 'the app does not show the big advert in this orientation';
+      missingList.append(el('li', { text: `${name}: ${effect}` }));
+      missingList.parentNode.hidden = false;
+    }
   });
   holder.append(img);
   return holder;
@@ -29,19 +40,29 @@ function phone(orientation, title, ...content) {
 function draw(target, row) {
   clear(target);
   const strip = moregamesList(row);
-  const menu = (orientation) => phone(orientation, `Menu, ${orientation}: more-games strip`,
-    el('div', { class: 'menu-title', text: 'PLAY' }),
-    el('div', { class: 'small-ad' }, picture('icons', row.smallAd, 'icon')),
-    el('div', { class: 'strip' }, strip.length ? strip.map((id) => picture('moregames', id, 'tile'))
-      : el('span', { class: 'note', text: 'no more-games entries: the strip is hidden' })));
+  const menu = (orientation) => phone(orientation, `Menu, ${orientation}: the more-games strip`,
+    el('div', { class: 'menu-title', text: 'Jolt Jar Dare' }),
+    el('div', { class: 'menu-play', text: 'PLAY' }),
+    el('div', { class: 'strip' }, el('div', { class: 'strip-title', text: 'MORE GAMES' }),
+      el('div', { class: 'tiles' }, strip.length ? strip.map((id) => picture('moregames', id, 'tile'))
+        : el('span', { class: 'note', text: 'no entries: the app hides the strip' }))));
   const bigAd = (orientation, folder) => phone(orientation, `Big advert, ${orientation}`,
-    el('div', { class: 'big-ad' }, picture(folder, row.bigAd, 'big'),
-      el('span', { class: 'close', text: '×' }), el('span', { class: 'download', text: 'DOWNLOAD' })));
+    el('div', { class: 'big-ad' },
+      el('div', { class: 'big-card' },
+        el('div', { class: 'big-head' }, el('span', { class: 'badge', text: 'Ad' }), el('span', { text: 'Sponsored' }),
+          el('span', { class: 'close', text: 'X' })),
+        picture(folder, row.bigAd, 'big'),
+        orientation === 'portrait' ? el('div', { class: 'store-line', text: 'Free on Google Play' }) : null,
+        el('span', { class: 'download', text: 'DOWNLOAD' }))));
+  const icon = el('figure', { class: 'phone' }, picture('icons', row.smallAd, 'icon'),
+    el('figcaption', { text: `Small advert icon: ${row.smallAd || '(none)'}` }));
   const off = row.adsVisibility === 0;
+  missingList = el('ul', { id: 'missing-pictures' });
   target.append(el('div', {},
+    el('div', { class: 'card missing-card', hidden: true }, el('h2', { text: 'Missing pictures' }), missingList),
     off ? el('p', { class: 'status bad', text: 'Adverts are off for this row (adsVisibility 0): the app shows none of this.' }) : null,
     el('div', { class: 'phones' }, menu('portrait'), bigAd('portrait', 'bigadportrait')),
-    el('div', { class: 'phones' }, menu('landscape'), bigAd('landscape', 'bigadlandscape'))));
+    el('div', { class: 'phones' }, menu('landscape'), bigAd('landscape', 'bigadlandscape'), icon)));
 }
 
 export async function previewPage(root) {
