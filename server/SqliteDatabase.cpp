@@ -451,8 +451,8 @@ template <typename Row, typename Read> eng::Result<std::vector<Row>> AllRows(Sta
 } // namespace
 
 eng::Result<std::vector<SettingsRecord>> SqliteDatabase::AllSettings() {
-    std::lock_guard guard(impl->lock);
-    Statement q(*impl,
+    ReadLease reader(*impl);
+    Statement q(*reader,
                 "SELECT sno, adsVisibility, packageName, bigAd, smallAd, featureAd, exitAd, moregamesAd, "
                 "disableAdsVersions, delayInAds, adsNetworkPriority FROM basicsettings ORDER BY packageName");
     return AllRows<SettingsRecord>(q, [](Statement& row) {
@@ -473,17 +473,18 @@ eng::Result<std::vector<SettingsRecord>> SqliteDatabase::AllSettings() {
 }
 
 eng::Result<std::vector<ImageInfo>> SqliteDatabase::Images() {
-    std::lock_guard guard(impl->lock);
-    Statement q(*impl, "SELECT folder, packageId, length(data) FROM images ORDER BY folder, packageId");
+    ReadLease reader(*impl);
+    Statement q(*reader, "SELECT folder, packageId, length(data) FROM images ORDER BY folder, packageId");
     return AllRows<ImageInfo>(q, [](Statement& row) {
         return ImageInfo{row.Text(0), row.Text(1), row.Int64(2)};
     });
 }
 
 eng::Result<std::vector<std::pair<std::string, RemoteConfigValues>>> SqliteDatabase::AllRemoteConfig() {
-    std::lock_guard guard(impl->lock);
+    ReadLease reader(*impl);
     std::vector<std::pair<std::string, RemoteConfigValues>> all;
-    Statement q(*impl, "SELECT packageId, key, value FROM remote_config ORDER BY packageId, position, rowid");
+    Statement q(*reader,
+                "SELECT packageId, key, value FROM remote_config ORDER BY packageId, position, rowid");
     while (true) {
         JJ_TRY_SET(bool found, q.Next());
         if (!found) return all;
@@ -494,16 +495,16 @@ eng::Result<std::vector<std::pair<std::string, RemoteConfigValues>>> SqliteDatab
 }
 
 eng::Result<std::vector<Account>> SqliteDatabase::Accounts() {
-    std::lock_guard guard(impl->lock);
-    Statement q(*impl, "SELECT name, role, passwordHash, createdAt FROM accounts ORDER BY name");
+    ReadLease reader(*impl);
+    Statement q(*reader, "SELECT name, role, passwordHash, createdAt FROM accounts ORDER BY name");
     return AllRows<Account>(q, [](Statement& row) {
         return Account{row.Text(0), row.Text(1), row.Text(2), row.Int64(3)};
     });
 }
 
 eng::Result<std::optional<Account>> SqliteDatabase::FindAccount(const std::string& name) {
-    std::lock_guard guard(impl->lock);
-    Statement q(*impl, "SELECT name, role, passwordHash, createdAt FROM accounts WHERE name = ?");
+    ReadLease reader(*impl);
+    Statement q(*reader, "SELECT name, role, passwordHash, createdAt FROM accounts WHERE name = ?");
     q.Bind(1, name);
     JJ_TRY_SET(bool found, q.Next());
     if (!found) return std::optional<Account>();
@@ -512,35 +513,36 @@ eng::Result<std::optional<Account>> SqliteDatabase::FindAccount(const std::strin
 
 eng::Result<bool> SqliteDatabase::AddAccount(const Account& account, bool onlyIfNone) {
     std::lock_guard guard(impl->lock);
-    Statement q(*impl, "INSERT INTO accounts (name, role, passwordHash, createdAt) SELECT ?, ?, ?, ? "
-                       "WHERE ? = 0 OR NOT EXISTS (SELECT 1 FROM accounts) "
-                       "ON CONFLICT (name) DO NOTHING");
+    Statement q(impl->writer, "INSERT INTO accounts (name, role, passwordHash, createdAt) SELECT ?, ?, ?, ? "
+                              "WHERE ? = 0 OR NOT EXISTS (SELECT 1 FROM accounts) "
+                              "ON CONFLICT (name) DO NOTHING");
     q.Bind(1, account.name).Bind(2, account.role).Bind(3, account.passwordHash).Bind(4, account.createdAt);
     q.Bind(5, onlyIfNone ? 1LL : 0LL);
     JJ_TRY(q.Run());
-    return sqlite3_changes(impl->db) > 0;
+    return sqlite3_changes(impl->writer.db) > 0;
 }
 
 eng::Result<bool> SqliteDatabase::DeleteAccount(const std::string& name) {
     std::lock_guard guard(impl->lock);
-    Statement q(*impl, "DELETE FROM accounts WHERE name = ?");
+    Statement q(impl->writer, "DELETE FROM accounts WHERE name = ?");
     q.Bind(1, name);
     JJ_TRY(q.Run());
-    return sqlite3_changes(impl->db) > 0;
+    return sqlite3_changes(impl->writer.db) > 0;
 }
 
 eng::Result<void> SqliteDatabase::AddSession(const std::string& tokenHash, const std::string& account,
                                              const std::string& csrfToken, long long expiresAt) {
     std::lock_guard guard(impl->lock);
-    Statement q(*impl, "INSERT INTO sessions (tokenHash, account, csrfToken, expiresAt) VALUES (?, ?, ?, ?)");
+    Statement q(impl->writer,
+                "INSERT INTO sessions (tokenHash, account, csrfToken, expiresAt) VALUES (?, ?, ?, ?)");
     q.Bind(1, tokenHash).Bind(2, account).Bind(3, csrfToken).Bind(4, expiresAt);
     return q.Run();
 }
 
 eng::Result<std::optional<Session>> SqliteDatabase::FindSession(const std::string& tokenHash, long long now) {
-    std::lock_guard guard(impl->lock);
-    Statement q(*impl, "SELECT s.account, a.role, s.csrfToken, s.expiresAt FROM sessions s "
-                       "JOIN accounts a ON a.name = s.account WHERE s.tokenHash = ? AND s.expiresAt > ?");
+    ReadLease reader(*impl);
+    Statement q(*reader, "SELECT s.account, a.role, s.csrfToken, s.expiresAt FROM sessions s "
+                         "JOIN accounts a ON a.name = s.account WHERE s.tokenHash = ? AND s.expiresAt > ?");
     q.Bind(1, tokenHash).Bind(2, now);
     JJ_TRY_SET(bool found, q.Next());
     if (!found) return std::optional<Session>();
@@ -549,32 +551,32 @@ eng::Result<std::optional<Session>> SqliteDatabase::FindSession(const std::strin
 
 eng::Result<void> SqliteDatabase::DeleteSession(const std::string& tokenHash) {
     std::lock_guard guard(impl->lock);
-    Statement q(*impl, "DELETE FROM sessions WHERE tokenHash = ?");
+    Statement q(impl->writer, "DELETE FROM sessions WHERE tokenHash = ?");
     q.Bind(1, tokenHash);
     return q.Run();
 }
 
 eng::Result<long long> SqliteDatabase::PurgeExpiredSessions(long long now) {
     std::lock_guard guard(impl->lock);
-    Statement q(*impl, "DELETE FROM sessions WHERE expiresAt <= ?");
+    Statement q(impl->writer, "DELETE FROM sessions WHERE expiresAt <= ?");
     q.Bind(1, now);
     JJ_TRY(q.Run());
-    return static_cast<long long>(sqlite3_changes(impl->db));
+    return static_cast<long long>(sqlite3_changes(impl->writer.db));
 }
 
 eng::Result<void> SqliteDatabase::AddHistory(const HistoryEntry& entry) {
     std::lock_guard guard(impl->lock);
-    Statement q(*impl, "INSERT INTO history (at, account, action, target, beforeValue, afterValue) "
-                       "VALUES (?, ?, ?, ?, ?, ?)");
+    Statement q(impl->writer, "INSERT INTO history (at, account, action, target, beforeValue, afterValue) "
+                              "VALUES (?, ?, ?, ?, ?, ?)");
     q.Bind(1, entry.at).Bind(2, entry.account).Bind(3, entry.action).Bind(4, entry.target);
     q.Bind(5, entry.before).Bind(6, entry.after);
     return q.Run();
 }
 
 eng::Result<std::vector<HistoryEntry>> SqliteDatabase::History(long long beforeId, int limit) {
-    std::lock_guard guard(impl->lock);
-    Statement q(*impl, "SELECT id, at, account, action, target, beforeValue, afterValue FROM history "
-                       "WHERE ? = 0 OR id < ? ORDER BY id DESC LIMIT ?");
+    ReadLease reader(*impl);
+    Statement q(*reader, "SELECT id, at, account, action, target, beforeValue, afterValue FROM history "
+                         "WHERE ? = 0 OR id < ? ORDER BY id DESC LIMIT ?");
     q.Bind(1, beforeId).Bind(2, beforeId).Bind(3, static_cast<long long>(limit));
     return AllRows<HistoryEntry>(q, [](Statement& row) {
         return HistoryEntry{row.Int64(0), row.Int64(1), row.Text(2), row.Text(3),

@@ -28,7 +28,8 @@ struct Host {
         std::filesystem::create_symlink(root / "secret.jpg", root / "images" / "icons" / "linked.jpg");
         std::filesystem::create_directory_symlink(root, root / "images" / "up");
         db = std::move(jjserver::Database::Open(":memory:", 1)).value();
-        context.reset(new jjserver::ServerContext{*db, (root / "images").string(), "", nullptr, false});
+        context = std::make_unique<jjserver::ServerContext>(*db);
+        context->imagesDir = (root / "images").string();
     }
     ~Host() { std::filesystem::remove_all(root); }
 };

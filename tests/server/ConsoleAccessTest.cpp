@@ -331,8 +331,9 @@ TEST_P(ConsoleAccess, TheLiveCountsSeeRequestsByRouteErrorsAndTheDatabase) {
     EXPECT_EQ(live["errors"]["4xx"].back(), 2);
     EXPECT_EQ(live["errors"]["5xx"].back(), 0);
     EXPECT_TRUE(live["database"]["ok"].get<bool>());
-    // The first fetch made the answer, the other two came from the answer cache.
-    EXPECT_EQ(live["cache"], json({{"hits", 2}, {"misses", 1}}));
+    // The first settings fetch made the answer, the other two came from the answer cache; the missing
+    // picture was looked up once.
+    EXPECT_EQ(live["cache"], json({{"hits", 2}, {"misses", 2}}));
     EXPECT_EQ(live["database"]["store"], GetParam() == jjtest::Store::Sqlite ? "SQLite" : "PostgreSQL");
     // An hour on, the old minutes have left the window.
     now += 3600;

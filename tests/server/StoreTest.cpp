@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "server/Database.h"
+#include "server/DemoPictures.h"
 #include "server/ServerFixture.h"
 
 namespace {
@@ -85,8 +86,8 @@ TEST_P(ServerStore, AWriteThroughOneServerIsReadBackThroughAnotherWithinASecond)
     }
     // Pictures are kept too.
     const char* picturePath = "/mobilegames/datagames/imgads/icons/com.fleet.app.jpg";
-    for (const char* version : {"one", "two"}) {
-        std::string picture = std::string("\xFF\xD8\xFF\xE0") + version;
+    for (int side : {8, 9}) {
+        std::string picture = jjserver::MakeDemoJpeg(side, side, "fleet"); // uploads are decoded
         auto put = client->Put("/admin/images/icons/com.fleet.app.jpg", Admin(), picture, "image/jpeg");
         ASSERT_TRUE(put);
         ASSERT_EQ(put->status, 200);
