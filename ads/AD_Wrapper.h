@@ -43,7 +43,7 @@ public:
     void ShowBanner(eng::AdPosition position, eng::AdSize size);
     JJ_METHOD(void, HideBanner)();
     JJ_METHOD(void, ShowAppOpen)();
-    void ShowRewarded(std::function<void()> actionOnCompleted);
+    JJ_METHOD(void, ShowRewarded)(std::function<void()> actionOnCompleted);
     void ShowRewardedInterstitial(std::function<void()> actionOnCompleted);
     void ShowMREC(eng::AdPosition position);
     JJ_METHOD(void, HideMREC)();

@@ -21,7 +21,7 @@ public:
 
     // The consent step with `completeMethod` as its completion when consent is already stored; after the
     // form, OnGDPRConsentGiven runs instead.
-    void InitializeGDPR(std::function<void()> completeMethod);
+    JJ_METHOD(void, InitializeGDPR)(std::function<void()> completeMethod);
     JJ_METHOD(void, SetGDPRConsent)(bool accept);
     JJ_METHOD(void, OnGDPRConsentGiven)();
 

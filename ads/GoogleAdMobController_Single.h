@@ -88,17 +88,17 @@ public:
 
     // Copies the Android identifiers into the active ones, then (queued) starts the SDK; `onInit` runs when
     // it reports completion, whatever the adapters say.
-    void InitializeAds(std::function<void()> onInit);
+    JJ_METHOD(void, InitializeAds)(std::function<void()> onInit);
     eng::AdRequest CreateAdRequest() const { return {}; }
 
     void RequestAndShowBannerAd(eng::AdPosition position, eng::AdSize size);
     JJ_METHOD(void, HideBanner)();
     JJ_METHOD(void, DestroyBannerAd)();
-    bool IsBannerOnScreen() const { return isBannerShown; }
-    void RequestAndShowMRECAd(eng::AdPosition position);
+    JJ_METHOD(bool, IsBannerOnScreen)() const { return isBannerShown; }
+    JJ_METHOD(void, RequestAndShowMRECAd)(eng::AdPosition position);
     JJ_METHOD(void, HideMREC)();
     JJ_METHOD(void, DestroyMRECAd)();
-    bool IsMrecOnScreen() const { return isMRECShown; }
+    JJ_METHOD(bool, IsMrecOnScreen)() const { return isMRECShown; }
 
     JJ_METHOD(void, Request_Interstitials)();
     JJ_METHOD(void, RequestAndLoadInterstitialAd)();
@@ -107,19 +107,19 @@ public:
     JJ_METHOD(void, Request_RewardedAds)();
     JJ_METHOD(void, RequestAndLoadRewardedAd)();
     // `rewardCallback` runs once when the user has earned the reward, never on a failed show or early close.
-    void ShowRewarded(std::function<void()> rewardCallback);
-    bool IsRewardedAdAvailable() const;
+    JJ_METHOD(void, ShowRewarded)(std::function<void()> rewardCallback);
+    JJ_METHOD(bool, IsRewardedAdAvailable)() const;
 
     JJ_METHOD(void, RequestAndLoadRewardedInterstitialAd)();
     // By name, without a callback: the reward is only logged.
     JJ_CALL_AS("ShowRewardedInterstitial", ShowRewardedInterstitialByName);
     bool ShowRewardedInterstitialByName(std::span<const eng::Arg> args);
     void ShowRewardedInterstitial(std::function<void()> rewardCallback);
-    bool IsRewardedInterstitialAdAvailable() const;
+    JJ_METHOD(bool, IsRewardedInterstitialAdAvailable)() const;
 
     // `onAdClosed` runs when the advert loaded by this call closes.
-    void RequestAndLoadAppOpen(std::function<void()> onAdClosed);
-    bool IsAppOpenAdAvailable() const;
+    JJ_METHOD(void, RequestAndLoadAppOpen)(std::function<void()> onAdClosed);
+    JJ_METHOD(bool, IsAppOpenAdAvailable)() const;
     JJ_METHOD(void, ShowAppOpen)();
     JJ_METHOD(void, DestroyAppOpenAd)();
 

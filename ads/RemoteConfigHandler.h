@@ -40,12 +40,12 @@ public:
     JJ_SETTING(bool, isTestMode, "switchIsTestMode") = false; // fetched values are not applied
     JJ_FIELD(bool, isInitialized) = false;
 
-    bool CanShowBannerAd() const { return BannerAd; }
-    bool CanShowInterstitialAd() const { return InterstitialAd; }
-    bool CanShowRewardedAd() const { return RewardedAd; }
-    bool CanShowRewardedInterstitialAd() const { return RewardedInterstitialAd; }
-    bool CanShowMRECAd() const { return MRECAd; }
-    bool CanShowAppOpenAd() const { return AppOpenAd; }
+    JJ_METHOD(bool, CanShowBannerAd)() const { return BannerAd; }
+    JJ_METHOD(bool, CanShowInterstitialAd)() const { return InterstitialAd; }
+    JJ_METHOD(bool, CanShowRewardedAd)() const { return RewardedAd; }
+    JJ_METHOD(bool, CanShowRewardedInterstitialAd)() const { return RewardedInterstitialAd; }
+    JJ_METHOD(bool, CanShowMRECAd)() const { return MRECAd; }
+    JJ_METHOD(bool, CanShowAppOpenAd)() const { return AppOpenAd; }
 
     // Fetches the remote configuration with the two empty attribute records. The switches change through the
     // fetch-completed notification, not through the task's value.

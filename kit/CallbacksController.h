@@ -12,7 +12,7 @@ public:
 
     // Reads stored "Coins" (0 when absent), adds `coins` and stores the sum, held within the int range. The
     // two kinds say why the coins were paid; the balance does not depend on them.
-    static void AddCoins(int coins, RewardDescType rewardDescType, RewardType rewardType);
+    JJ_STATIC_METHOD(void, AddCoins)(int coins, RewardDescType rewardDescType, RewardType rewardType);
     // Called by the legacy rewarded-video path; it has no behaviour.
     JJ_METHOD(void, VideoRewardCallback)(bool isRewarded);
 

@@ -102,14 +102,14 @@ public:
     JJ_METHOD(void, RequestRewardVideo)();
     JJ_METHOD(void, ShowAd)();
     JJ_METHOD(void, ShowRewardVideo)(int coins, RewardType type);
-    void ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback);
+    JJ_METHOD(void, ShowRewardVideoWithCallback)(RewardVideoCallback SuccessCallback);
     JJ_METHOD(void, VideoWatchedSuccessfully)(bool isRewarded);
     JJ_METHOD(bool, isWifi_OR_Data_Availble)();
     JJ_METHOD(void, SubmitScore)(int score);
 
     // --- start-up path and pop-ups (AdManagerPopUps.cpp)
     JJ_METHOD(void, LoadFirstScene)();
-    eng::Routine OpenMenuScene(float waitTime, bool IsFromXml);
+    JJ_METHOD(eng::Routine, OpenMenuScene)(float waitTime, bool IsFromXml);
     JJ_METHOD(bool, CheckAndDisplayPopUp)(int LvlNo);
     JJ_METHOD(void, ShowRatePopUp)();
     JJ_METHOD(void, ShowSharePopUp)();
@@ -124,7 +124,7 @@ public:
     JJ_METHOD(void, TwitterFollow)(int rewardCoins);
     JJ_METHOD(void, FBLike)(int rewardCoins);
     JJ_METHOD(void, InstagramFollow)(int rewardCoins);
-    eng::Routine AddCoinsWithDelay(float waitTime, int coins, RewardDescType TypeofDesc);
+    JJ_METHOD(eng::Routine, AddCoinsWithDelay)(float waitTime, int coins, RewardDescType TypeofDesc);
     JJ_METHOD(void, ShowToast)(std::string msg);
     JJ_METHOD(void, ShowMoreGames)();
     JJ_METHOD(void, ShowSocialBtns)();
@@ -143,5 +143,7 @@ private:
     void AdvanceRotation(const std::vector<int>& list, int& index, int& checkCount);
     void SocialFollow(const std::string& url, const char* usedKey, int rewardCoins);
     void OnSceneLoaded(const eng::Scene& scene, eng::LoadSceneMode mode);
+    // The menu scene is up: the loading overlay goes, the menu-advert page opens where it is wanted.
+    void MenuUp();
     eng::Subscription sceneLoaded_;
 };

@@ -48,7 +48,7 @@ public:
     void OnImmediateGui() override;
 
     JJ_METHOD(void, loadImageForMenuAd)(std::string menuAdVal, std::string imageToLoad);
-    eng::Routine LoadImage(std::string imgg);
+    JJ_METHOD(eng::Routine, LoadImage)(std::string imgg);
     JJ_METHOD(void, menuClickFun)();
     JJ_METHOD(void, loadmenusomedelay)() {}
     void MovementControl(eng::Vector2 position) {}

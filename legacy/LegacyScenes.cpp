@@ -286,6 +286,10 @@ void Register(World& world) {
     classes.Add<LevelFailSample>();
     classes.Add<Session_N_PageNav_CountDisplay>(FirstLive<Session_N_PageNav_CountDisplay>);
     classes.Add<FBLikeHandler>(FirstLive<FBLikeHandler>);
+    classes.Add<FBShareHandler>(FirstLive<FBShareHandler>);
+    classes.Add<InstagramFollowHandler>(FirstLive<InstagramFollowHandler>);
+    classes.Add<TwitterFollowHandler>(FirstLive<TwitterFollowHandler>);
+    classes.Add<YoutubeSubscribeHandler>(FirstLive<YoutubeSubscribeHandler>);
     classes.Add<ShowLBHandler>(FirstLive<ShowLBHandler>);
     classes.Add<ShowAchHandler>(FirstLive<ShowAchHandler>);
 }

@@ -31,12 +31,12 @@ public:
     JJ_READ("MoreGamesNode", legacy::XmlNodeName(self.MoreGamesNode));
 
     void OnStarted() override;
-    eng::Routine LoadAllCommonXML();
-    eng::Routine LoadMenuAdXML();
-    eng::Routine LoadMenuAd();
+    JJ_METHOD(eng::Routine, LoadAllCommonXML)();
+    JJ_METHOD(eng::Routine, LoadMenuAdXML)();
+    JJ_METHOD(eng::Routine, LoadMenuAd)();
     JJ_METHOD(void, ReadAllCommonXmlData)();
     JJ_METHOD(void, ReadMenuAdXmlData)();
-    eng::Routine DownloadImg(std::string url, int Index);
+    JJ_METHOD(eng::Routine, DownloadImg)(std::string url, int Index);
     JJ_METHOD(int, IsFoundMGLink)(int Index) { return -1; }
 
     // Hands a parsed document to MainNode (its settings node is the document element) or to

@@ -47,5 +47,5 @@ public:
 
     void OnStarted() override;
     JJ_METHOD(void, InitializeBasicSitesData)();
-    eng::Routine CallGetGameSettings(std::string tableName);
+    JJ_METHOD(eng::Routine, CallGetGameSettings)(std::string tableName);
 };

@@ -36,5 +36,5 @@ public:
 
     // Fetches again for any package id; the last fetch to end wins.
     JJ_METHOD(void, FetchGameData)(std::string packageName);
-    eng::Routine CallGetGameSettings(std::string packageName);
+    JJ_METHOD(eng::Routine, CallGetGameSettings)(std::string packageName);
 };

@@ -12,5 +12,5 @@ public:
     JJ_FIELD(eng::Ref<eng::SceneObject>, loadingPage);
 
     void OnStarted() override;
-    eng::Routine LoadScene();
+    JJ_METHOD(eng::Routine, LoadScene)();
 };

@@ -146,6 +146,7 @@ template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type 
 
 class Object;
 struct ObjectId;
+class Routine;
 // Writes the path (ObjectPath.h) of the object `o` (or the id) is or sits on, or null when there is none
 // (SceneObject.cpp).
 void WritePathOrNull(nlohmann::json& out, const Object* o);
@@ -329,7 +330,7 @@ template <class T> const char* ArgKind() {
         return "bool";
     else if constexpr (std::is_arithmetic_v<U> || std::is_enum_v<U>)
         return "number";
-    else if constexpr (std::is_invocable_v<U&>)
+    else if constexpr (std::is_invocable_v<U&> || std::is_invocable_v<U&, bool>)
         return "callback";
     else
         return "text";
@@ -341,6 +342,8 @@ template <class C, class R, class... A> struct MethodTraits<R (C::*)(A...)> {
     using Args = std::tuple<std::remove_cvref_t<A>...>;
     static constexpr bool kClassWide = false;
 };
+template <class C, class R, class... A>
+struct MethodTraits<R (C::*)(A...) const> : MethodTraits<R (C::*)(A...)> {};
 // A class-wide operation (JJ_STATIC_METHOD): called without an object.
 template <class R, class... A> struct MethodTraits<R (*)(A...)> {
     using Result = R;
@@ -360,6 +363,8 @@ template <class Self, class Pick> struct MethodThunk {
     }
     static constexpr bool kTakesArgs =
         std::is_same_v<typename Traits::Args, std::tuple<std::span<const Arg>>>;
+    static constexpr bool kRoutine = std::is_same_v<typename Traits::Result, Routine>;
+    static constexpr bool kAnswers = !std::is_void_v<typename Traits::Result> && !kRoutine;
 
     static bool Call(void* object, std::span<const Arg> args, nlohmann::json& result) {
         if constexpr (kTakesArgs) {
@@ -389,6 +394,9 @@ template <class Self, class Pick> struct MethodThunk {
         };
         if constexpr (std::is_void_v<typename Traits::Result>)
             std::apply(invoke, values);
+        else if constexpr (kRoutine)
+            // A step-wise routine called by name runs on its component, as the component would start it.
+            Cast<Self>(object)->RunRoutine(std::apply(invoke, values));
         else
             ToField(result, std::apply(invoke, values));
         return true;
@@ -410,8 +418,7 @@ template <class Self> struct RecordCallHook {
 template <class Self> struct MethodHook {
     template <class Pick> MethodHook(std::string_view name, Pick) {
         using Thunk = MethodThunk<Self, Pick>;
-        Self::JjDesc().methods.push_back(
-            {name, Thunk::ArgKinds(), !std::is_void_v<typename Thunk::Traits::Result>, &Thunk::Call});
+        Self::JjDesc().methods.push_back({name, Thunk::ArgKinds(), Thunk::kAnswers, &Thunk::Call});
     }
     // A method that reads its arguments itself; `args` are their kinds, for the reader.
     template <class Pick> MethodHook(std::string_view name, Pick, std::initializer_list<const char*> args) {

@@ -71,6 +71,10 @@ template <class A> bool ConvertArg(const Arg& in, A& out) {
     } else if constexpr (std::is_invocable_v<T&>) {
         if (auto* f = std::get_if<ArgCallback>(&in)) return out = T(*f), true;
         return false;
+    } else if constexpr (std::is_invocable_v<T&, bool>) {
+        // A callback told a success flag takes one without: the flag is dropped.
+        if (auto* f = std::get_if<ArgCallback>(&in)) return out = T([f = *f](bool) { f(); }), true;
+        return false;
     } else if constexpr (std::is_enum_v<T>) {
         // An enumeration argument is its integer value.
         using U = std::underlying_type_t<T>;
