@@ -35,13 +35,23 @@ eng::Routine AdManager::OpenMenuScene(float waitTime, bool IsFromXml) {
     if (IsMenuLoaded) co_return;
     Log::Info(std::string("-------- CallToOpenMenuScene IsFromXml=") + legacy::BoolText(IsFromXml));
     CancelCalls("OpenMenuScene");
-    eng::Scenes::Load(1);
     IsMenuLoaded = true;
+    // Started at the menu itself (the samples' entry point): it is up already, and building it again would
+    // run its start-up twice (the social strip, the menu page's actions, the menu picture).
+    if (eng::Scenes::Active().buildIndex == 1) {
+        MenuUp();
+        co_return;
+    }
+    eng::Scenes::Load(1);
 }
 
 void AdManager::OnSceneLoaded(const eng::Scene& scene, eng::LoadSceneMode mode) {
     Log::Info(mode == eng::LoadSceneMode::Single ? "Single" : "Alongside");
     if (scene.buildIndex != 1) return;
+    MenuUp();
+}
+
+void AdManager::MenuUp() {
     if (Loading) Loading->SetShown(false);
     if (!AdInPages.empty() && AdInPages[0] == 1 && menuAdImg && !IsMenuAdOpened) {
         if (MenuAdPage* page = MenuAdPage::instance().Get()) page->Open();

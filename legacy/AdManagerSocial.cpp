@@ -45,8 +45,8 @@ void AdManager::FacebookShare(int rewardCoins) {
 
 void AdManager::ShareIT() {
     eng::AndroidJavaClass plugin(eng::kWebViewActivityClass);
-    // Java takes texts: the reward description goes by its name.
-    plugin.CallStatic("shareIt", {"Sharing"});
+    // The plug-in takes the reward description's number; the bridge carries arguments as their text.
+    plugin.CallStatic("shareIt", {std::to_string(static_cast<int>(RewardDescType::Sharing))});
 }
 
 void AdManager::ShowToast(std::string msg) {

@@ -12,7 +12,9 @@
 #include "platform/ui/Gui.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 using eng::Log;
@@ -61,9 +63,13 @@ void ImageLoader::OnImmediateGui() {
 }
 
 void ImageLoader::loadImageForMenuAd(std::string menuAdVal, std::string imageToLoad) {
+    // The flag is a 32-bit number; a text that is none, or does not fit, is 0 (never wrapped into range).
     char* end = nullptr;
-    const long parsed = std::strtol(menuAdVal.c_str(), &end, 10);
-    const int value = (end && end != menuAdVal.c_str() && *end == '\0') ? static_cast<int>(parsed) : 0;
+    errno = 0;
+    const long long parsed = std::strtoll(menuAdVal.c_str(), &end, 10);
+    const bool number = end && end != menuAdVal.c_str() && *end == '\0' && errno != ERANGE &&
+                        parsed >= INT32_MIN && parsed <= INT32_MAX;
+    const int value = number ? static_cast<int>(parsed) : 0;
     if (value != 1) {
         Log::Info("qelmar nomenu ad require..");
         if (menuLevelLoadTime != 0) CallLater("loadmenusomedelay", static_cast<float>(menuLevelLoadTime));

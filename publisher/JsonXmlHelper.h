@@ -79,7 +79,8 @@ private:
             return false;
         }
         T fresh{};
-        eng::JsonReadResult read = eng::JsonToRecord(*parsed, fresh);
+        // The publisher's scripts answer database columns as text: "30" is the number 30 there.
+        eng::JsonReadResult read = eng::JsonToRecord(*parsed, fresh, {.integersFromText = true});
         eng::LogJsonRead(read, what);
         if (!read) return false; // a member that does not fit its field: the whole text is refused
         target = std::move(fresh);

@@ -3,6 +3,9 @@
 
 #include "platform/core/Log.h"
 
+#include <charconv>
+#include <cstdint>
+
 namespace eng {
 
 Result<void> CheckJsonLimits(std::string_view text, const JsonLimits& limits) {
@@ -44,6 +47,22 @@ void LogJsonRead(const JsonReadResult& result, std::string_view what) {
 }
 
 namespace json_detail {
+
+std::optional<std::int64_t> WholeNumberInText(const std::string& text, bool& tooLarge) {
+    tooLarge = false;
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (first == last || (*first != '-' && (*first < '0' || *first > '9'))) return std::nullopt;
+    std::int64_t value = 0;
+    auto [end, ec] = std::from_chars(first, last, value);
+    if (end != last) return std::nullopt;
+    if (ec == std::errc::result_out_of_range) {
+        tooLarge = true;
+        return std::nullopt;
+    }
+    if (ec != std::errc()) return std::nullopt;
+    return value;
+}
 
 std::string DescribeParseError(const nlohmann::json::exception& e) {
     // what() already says line and column; the byte offset is what editors and hex dumps show.

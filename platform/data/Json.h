@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
@@ -67,6 +68,13 @@ inline Result<Json> ParseJson(std::string_view text, const JsonLimits& limits = 
     return ParseJsonAs<Json>(text, limits);
 }
 
+// How a record is read. `integersFromText`: a text holding a whole number ("30", "-1") fills an integer
+// field as that number (services over databases that answer every column as text); a text that holds none
+// keeps the field's value with a note, one that does not fit refuses the read. Other fields are unchanged.
+struct JsonReadOptions {
+    bool integersFromText = false;
+};
+
 struct JsonReadResult {
     bool parsed = true;             // false: the read failed (see error) and the record was not touched
     std::string error;              // why, when !parsed
@@ -88,6 +96,7 @@ std::string ElementPath(const std::string& parent, std::size_t index);
 struct ReadState {
     std::vector<std::string> notes;
     std::string error;
+    JsonReadOptions options;
 };
 void SetMisfit(ReadState& state, const std::string& path, const Json& j, std::string_view field);
 
@@ -96,6 +105,10 @@ template <RecordInteger T> std::string IntegerName() {
 }
 
 template <class> inline constexpr bool unsupportedMember = false;
+
+// The whole number a text holds: an optional minus and digits, nothing else; nullopt otherwise. Within
+// 64 bits; a number beyond them is out of every field's range, told apart by `tooLarge`.
+std::optional<std::int64_t> WholeNumberInText(const std::string& text, bool& tooLarge);
 
 template <RecordInteger T> std::optional<T> IntegerFrom(const Json& j) {
     if (j.is_number_unsigned()) {
@@ -124,7 +137,15 @@ template <class T> void ReadValue(const Json& j, T& out, const std::string& path
         else
             AddNote(notes, path, j, "a boolean");
     } else if constexpr (RecordInteger<T>) {
-        if (!j.is_number())
+        if (j.is_string() && state.options.integersFromText) {
+            bool tooLarge = false;
+            if (auto n = WholeNumberInText(j.get<std::string>(), tooLarge); n && std::in_range<T>(*n))
+                out = static_cast<T>(*n);
+            else if (n || tooLarge)
+                SetMisfit(state, path, j, "a " + IntegerName<T>());
+            else
+                AddNote(notes, path, j, "an integer");
+        } else if (!j.is_number())
             AddNote(notes, path, j, "an integer");
         else if (auto v = IntegerFrom<T>(j))
             out = *v;
@@ -195,9 +216,10 @@ template <class T> Json WriteValue(const T& v) {
 
 // Reads `j` into `rec` as it stands: members the JSON lacks keep rec's values (pass a fresh record to get
 // the type's defaults for them).
-template <Record T> JsonReadResult JsonToRecord(const Json& j, T& rec) {
+template <Record T> JsonReadResult JsonToRecord(const Json& j, T& rec, JsonReadOptions options = {}) {
     JsonReadResult result;
     json_detail::ReadState state;
+    state.options = options;
     T read = rec; // a read that fails half-way must leave rec as it was
     json_detail::ReadValue(j, read, "", state);
     result.notes = std::move(state.notes);

@@ -49,6 +49,14 @@ TEST_F(LegacyTest, AFailingShareGrantsNoCoins) {
     EXPECT_EQ(bridge().openHandles(), 0);
 }
 
+TEST_F(LegacyTest, TheShareCallHandsThePluginTheShareKindsNumber) {
+    BareManager().ShareIT();
+    auto calls = bridge().TakeCalls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().method, "shareIt");
+    EXPECT_EQ(calls.back().args, std::vector<std::string>{"2"}) << "RewardDescType Sharing is 2";
+}
+
 TEST_F(LegacyTest, FollowsWriteTheirKeyFirstAndPayTwoSecondsLater) {
     AdManager& m = BareManager();
     m.FacebookPageUrl = "https://facebook.example/maker";

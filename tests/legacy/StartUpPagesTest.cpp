@@ -74,12 +74,36 @@ TEST_F(LegacyTest, LaterRunsWaitForTheMenuAndOpenTheMenuAdvertOnce) {
     EXPECT_FALSE(manager().IsMenuAdOpened);
 }
 
+// Starting at the sample menu (the README's way in) puts the menu up once: the start-up sees it is there and
+// does not build it again, so the social strip moves one step per launch and offers every network in turn.
+TEST_F(LegacyTest, StartingAtTheSampleMenuBuildsItOncePerLaunch) {
+    StoredSettings::SetString("IsGotWelcomeGift", "true");
+    const char* offered[] = {"FacebookBtn", "YoutubeBtn", "TwitterBtn", "InstagramBtn"};
+    for (int launch = 0; launch < 4; ++launch) {
+        if (launch > 0) Launch();
+        StartSampleFlow();
+        Seconds(10);
+        EXPECT_EQ(world().activeScene().name, "MenuSample");
+        EXPECT_EQ(StoredSettings::GetInt("ScocialBtnType"), launch + 1) << "launch " << launch;
+        eng::SceneObject* shown = nullptr;
+        for (const char* name : offered)
+            if (eng::SceneObject* b = world().FindAny(name); b && b->IsShown()) shown = b;
+        ASSERT_NE(shown, nullptr) << "launch " << launch;
+        EXPECT_EQ(shown->name, offered[launch]);
+    }
+}
+
 TEST_F(LegacyTest, ThePopUpRuleOpensRateThenShareAfterTheLevel) {
     StoredSettings::SetString("IsGotWelcomeGift", "true");
     StartSampleFlow();
     AdManager& m = manager();
     m.RatingPopInLevels = {3};
     m.SharingPopInLevels = {3, 4};
+    auto& app = world().Get<eng::AppService>();
+    app.reachability = eng::NetworkReachability::NotReachable;
+    EXPECT_FALSE(m.CheckAndDisplayPopUp(3)) << "offline: no rate pop-up either";
+    EXPECT_FALSE(m.IsCallPending("ShowRatePopUp"));
+    app.reachability = eng::NetworkReachability::ReachableViaLocalAreaNetwork;
     EXPECT_TRUE(m.CheckAndDisplayPopUp(3));
     Seconds(0.9);
     EXPECT_FALSE(Shown(RatePage::instance().Get()));

@@ -166,6 +166,11 @@ TEST_F(LegacyTest, TheMenuAdvertFlagDecidesWhetherAPictureLoads) {
     EXPECT_TRUE(Logged("qelmar nomenu ad require.."));
     EXPECT_TRUE(loader->IsCallPending("loadmenusomedelay"));
     EXPECT_FALSE(loader->isShowingMenuAd);
+    // Texts that are no 32-bit number are no flag: 4294967297 is 2^32 + 1, which once wrapped to 1.
+    for (const char* notOne : {"4294967297", "-4294967295", "99999999999999999999", "1x", ""}) {
+        loader->loadImageForMenuAd(notOne, "http://127.0.0.1:9/ad.png");
+        EXPECT_FALSE(loader->isShowingMenuAd) << notOne;
+    }
     loader->loadImageForMenuAd("1", "http://127.0.0.1:9/ad.png");
     EXPECT_TRUE(loader->isShowingMenuAd);
     ASSERT_TRUE(loader->www2);

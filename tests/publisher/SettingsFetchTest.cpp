@@ -59,6 +59,22 @@ const Answer kAnswers[] = {
      3,
      "com.xy",
      ""},
+    // What a PHP script over MySQL sends by default: every column as text. Integer fields read the whole
+    // numbers; a text that holds none keeps the field's value.
+    {"integers written as text",
+     200,
+     R"([{"sno":"9","adsVisibility":"1","delayInAds":"30","bigAd":"com.t"}])",
+     {"Success"},
+     9,
+     "com.t",
+     ""},
+    {"an integer field whose text holds no whole number",
+     200,
+     R"([{"sno":" 9","bigAd":"com.u"}])",
+     {"Success"},
+     0,
+     "com.u",
+     ""},
     {"an HTTP error whose body says Not Found",
      500,
      "Not Found",
@@ -147,21 +163,39 @@ TEST_F(SettingsFetchFailures, AnAnswerTooLargeToBeARowIsAnErrorAndKeepsTheRecord
 
 TEST_F(SettingsFetchFailures, ARowWithANumberThatDoesNotFitItsFieldIsRefusedWhole) {
     jjtest::LoopbackServer server;
-    std::atomic<bool> asked = false; // set on the server's thread
-    server.http.Post(
-        "/vexo/mobile/db/getgamesettings.php", [&](const httplib::Request&, httplib::Response& res) {
-            asked = true;
-            res.set_content(R"([{"sno":3000000000,"bigAd":"com.e","delayInAds":5}])", "application/json");
-        });
+    std::mutex bodyLock; // the body is read on the server's thread
+    std::string body = R"([{"sno":3000000000,"bigAd":"com.e","delayInAds":5}])";
+    server.http.Post("/vexo/mobile/db/getgamesettings.php",
+                     [&](const httplib::Request&, httplib::Response& res) {
+                         std::lock_guard guard(bodyLock);
+                         res.set_content(body, "application/json");
+                     });
     server.Start();
     StartAt(server.Url(""));
-    // The answer has been read once the refusal is logged, however long the request took.
-    ASSERT_TRUE(Pump([&] { return asked && Logged("nothing was read", eng::LogLevel::Error); }));
-    Frames(30);
-    // As for any text that is not one row: nothing assigned, nobody told, the installation's record kept.
-    EXPECT_TRUE(ear->heard.empty());
-    EXPECT_EQ(VexoSettings::basicSettings(world()).sno, 0);
-    EXPECT_EQ(VexoSettings::basicSettings(world()).bigAd, "com.vexogames.skyhopper");
+    // The same number written as text, and one beyond 64 bits, are refused alike.
+    const char* asText[] = {R"([{"sno":"3000000000","bigAd":"com.e"}])",
+                            R"([{"sno":"99999999999999999999","bigAd":"com.e"}])"};
+    for (size_t round = 0; round <= std::size(asText); ++round) {
+        if (round > 0) {
+            {
+                std::lock_guard guard(bodyLock);
+                body = asText[round - 1];
+            }
+            ASSERT_TRUE(Send({{"cmd", "call"},
+                              {"component", "VexoSettings"},
+                              {"method", "FetchGameData"},
+                              {"args", {"com.vexogames.joltjardare"}}})["ok"]
+                            .get<bool>());
+        }
+        // The answer has been read once the refusal is logged, however long the request took.
+        ASSERT_TRUE(Pump([&] { return Logged("nothing was read", eng::LogLevel::Error); })) << round;
+        eng::Log::TakeCaptured();
+        Frames(30);
+        // As for any text that is not one row: nothing assigned, nobody told, the installation's record kept.
+        EXPECT_TRUE(ear->heard.empty()) << round;
+        EXPECT_EQ(VexoSettings::basicSettings(world()).sno, 0);
+        EXPECT_EQ(VexoSettings::basicSettings(world()).bigAd, "com.vexogames.skyhopper");
+    }
 }
 
 TEST_F(SettingsFetchFailures, ListenersAreToldInTheOrderTheyWereEnabledAndADisabledOneHearsNothing) {

@@ -61,6 +61,13 @@ const Path kPaths[] = {
      {{1, 0, "Must subscribe to channel, Try Again"},
       {1, 1000, "You just rewarded 1,000 coins for subscribing our channel"}},
      "IsSubscribeChannel"},
+    // Away 3.0 s of game time from the share (two frames pass before the app loses the focus) is long
+    // enough; 2.9 s is not.
+    {"GroupShareJustUnderThenAtTheThreshold",
+     "G",
+     {{2.9 - 2.0 / 60, 0, "Must Share With Group, Try Again"},
+      {3.0 - 2.0 / 60, 25, "Successfully Rewarded 25 Coins"}},
+     "IsWhatAppShareG"},
     {"SubscribeLongReturn",
      "YouTube",
      {{3.5, 1000, "You just rewarded 1,000 coins for subscribing our channel"}},

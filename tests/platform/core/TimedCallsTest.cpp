@@ -180,6 +180,15 @@ TEST_F(TimedCallsTest, CallsDueOnOneFrameFireByDueTimeThenSchedulingOrder) {
     EXPECT_EQ(world.PendingCalls(), 1u);
 }
 
+// The queue keeps calls by slots of 1/64 s; two due 5 ms apart share one, and made out of order they still
+// fire by due time.
+TEST_F(TimedCallsTest, CallsDueFiveMillisecondsApartInOneSlotFireByDueTime) {
+    timed->CallLater("Pong", 0.505f);
+    timed->CallLater("Ping", 0.5f);
+    world.Frame(1.0);
+    EXPECT_EQ(timed->calls, (std::vector<std::string>{"Ping@1", "Pong"}));
+}
+
 TEST_F(TimedCallsTest, RepeatingCallsKeepComing) {
     timed->CallRepeating("Pong", 0.1f, 0.1f);
     RunSeconds(world, 0.55);

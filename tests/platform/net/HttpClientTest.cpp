@@ -51,6 +51,10 @@ protected:
             res.status = 503;
             res.set_content("try later", "text/plain");
         });
+        http.Get("/status", [](const httplib::Request& req, httplib::Response& res) {
+            res.status = std::stoi(req.get_param_value("code"));
+            res.set_content("status body", "text/plain");
+        });
         http.Get("/moved",
                  [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
         http.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
@@ -254,6 +258,20 @@ TEST_F(HttpClientTest, ErrorStatusesSetTheHttpErrorFlagAndKeepTheBody) {
         EXPECT_EQ(request->Status(), c.status);
         EXPECT_EQ(request->Text(), c.text);
         EXPECT_EQ(request->Error(), c.error);
+    }
+}
+
+// The edge of the error statuses on both sides: 399 is an answer to read, 400 and 499 are HTTP errors.
+TEST_F(HttpClientTest, StatusesFrom400OnAreHttpErrorsAndBelowAreAnswers) {
+    for (const long status : {200L, 399L, 400L, 404L, 499L, 500L}) {
+        auto request = client.Get(server.Url("/status?code=" + std::to_string(status)));
+        ASSERT_TRUE(PollUntil(client, [&] { return request->IsDone(); }));
+        EXPECT_EQ(request->Status(), status);
+        EXPECT_EQ(request->IsHttpError(), status >= 400) << status;
+        EXPECT_FALSE(request->IsNetworkError()) << status;
+        EXPECT_EQ(request->Text(), "status body") << status;
+        EXPECT_EQ(request->Error().starts_with("HTTP/1.1 " + std::to_string(status)), status >= 400)
+            << status << ": " << request->Error();
     }
 }
 
