@@ -4,10 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mapfile -t files < <(git ls-files '*.h' '*.hpp' '*.cpp')
-bad=()
-for f in "${files[@]}"; do
-  clang-format --dry-run --Werror "$f" >/dev/null 2>&1 || bad+=("$f")
-done
+# One clang-format per file, on every core: it prints the names of those that differ.
+mapfile -t bad < <(printf '%s\0' "${files[@]}" | xargs -0 -n 16 -P "$(nproc)" sh -c \
+  'for f; do clang-format --dry-run --Werror "$f" >/dev/null 2>&1 || echo "$f"; done' check-format | sort)
 if [ ${#bad[@]} -gt 0 ]; then
   echo "These files differ from .clang-format (run clang-format -i on them):" >&2
   printf '  %s\n' "${bad[@]}" >&2

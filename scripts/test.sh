@@ -1,34 +1,163 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: a normal build with warnings as errors, then the same tests
-# under AddressSanitizer and UndefinedBehaviorSanitizer. Installs what it needs first.
-set -euo pipefail
+# The test command: installs what it needs, builds everything and runs every test, one line per step with
+# its time, then a verdict. `bash scripts/test.sh --help` says what each step does.
+set -uo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-jobs=$(nproc)
 
-bash scripts/check-format.sh
-bash scripts/check-layers.sh
+usage() {
+  cat <<'EOF'
+usage: bash scripts/test.sh [--help]
 
-# The server's tests run on SQLite and on PostgreSQL: a throw-away cluster, removed when this script ends.
+Installs the Debian packages, then builds and runs every test, one line per step with its time:
+
+  install             scripts/install-deps.sh (needs root or sudo)
+  format and layers   scripts/check-format.sh and scripts/check-layers.sh
+  PostgreSQL cluster  a throw-away cluster for the server's tests (removed when the script ends)
+  build               build/: RelWithDebInfo, warnings as errors
+  tests               the tests of build/ (without the window, PostgreSQL, fuzz and soak ones below)
+  sanitizer build     build-asan/: AddressSanitizer and UndefinedBehaviorSanitizer, precompiled headers
+  sanitizer tests     every test of build-asan/ but the window ones (PostgreSQL, fuzz and soak too)
+  window tests        the app in real windows under Xvfb, screenshots checked
+  PostgreSQL          the server's tests on that cluster (their SQLite cases run in "tests")
+  fuzz replays        each fuzz target's seeds, mutations and stored crashes replayed
+  soak                the app killed with SIGKILL while it writes stored settings, ten times
+  simulator cluster   a simulated batch over a Dask cluster on loopback gives the local run's rows
+  console browser tests  the publisher's console in headless Chromium against a server of its own
+
+The build's tests run while the sanitizer build compiles. Each step's whole output goes to
+build/test-logs/STEP.log; a failing step prints the end of its log. The last line is the verdict:
+"PASSED" or "FAILED", then "N passed, N failed" (tests), the steps and the total time. Exit status 0
+only when every step passed.
+
+  JJ_TEST_JOBS=N   compile and test jobs (default: the cores this process may use, nproc)
+EOF
+}
+case "${1:-}" in
+-h | --help) usage; exit 0 ;;
+"") ;;
+*) echo "test.sh: unknown argument '$1'" >&2; usage >&2; exit 2 ;;
+esac
+
+jobs=${JJ_TEST_JOBS:-$(nproc)}
+logs=build/test-logs
+rm -rf "$logs"
+mkdir -p "$logs/status"
+started=$EPOCHREALTIME
+lanes=()
+
+seconds_since() { # START: seconds from START to now, one decimal
+  awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }'
+}
+duration() { # SECONDS: 42.0s or 3m 05s
+  awk -v s="$1" 'BEGIN { if (s < 60) printf "%.1fs", s; else printf "%dm %02ds", s / 60, s % 60 }'
+}
+
+# step NAME COMMAND...: runs COMMAND with its output in build/test-logs/NAME.log and prints one line.
+# The test counts come from the log's last ctest summary or "N passed, N failed" line, when it has one.
+# Returns COMMAND's status, so a step others need can end the run: `step "build" ... || finish`.
+step() {
+  local name=$1
+  shift
+  local file=${name// /-} begin=$EPOCHREALTIME rc passed="" failed="" summary
+  local log="$logs/$file.log"
+  "$@" >"$log" 2>&1
+  rc=$?
+  summary=$(grep -aE '[0-9]+ tests? failed out of [0-9]+|^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
+  if [[ $summary =~ ([0-9]+)\ tests?\ failed\ out\ of\ ([0-9]+) ]]; then
+    failed=${BASH_REMATCH[1]}
+    passed=$((BASH_REMATCH[2] - failed))
+  elif [[ $summary =~ ^([0-9]+)\ passed,\ ([0-9]+)\ failed ]]; then
+    passed=${BASH_REMATCH[1]} failed=${BASH_REMATCH[2]}
+  fi
+  local took counts=""
+  took=$(seconds_since "$begin")
+  [ -n "$passed" ] && counts="$passed passed, $failed failed"
+  echo "$rc ${passed:-0} ${failed:-0} $name" >"$logs/status/$begin-$file"
+  if [ "$rc" -eq 0 ]; then
+    printf '%-6s %-20s %9s  %s\n' ok "$name" "$(duration "$took")" "$counts"
+  else
+    # One write, so that a step finishing beside it cannot cut into the block.
+    printf '%-6s %-20s %9s  %s\n------ the last lines of %s:\n%s\n------\n' FAILED "$name" \
+      "$(duration "$took")" "${counts:-exit status $rc}" "$log" "$(tail -n 40 "$log" | sed 's/^/  | /')"
+  fi
+  return "$rc"
+}
+
+# lane FUNCTION: runs FUNCTION (steps one after another) beside the steps that follow it.
+lane() {
+  "$@" &
+  lanes+=($!)
+}
+
+# The verdict over every step that ran; ends the script.
+finish() {
+  local p w f rc passed failed name steps=0 bad=() total_passed=0 total_failed=0
+  for p in "${lanes[@]}"; do wait "$p"; done
+  for f in "$logs"/status/*; do
+    [ -e "$f" ] || continue
+    read -r rc passed failed name <"$f"
+    steps=$((steps + 1))
+    total_passed=$((total_passed + passed))
+    total_failed=$((total_failed + failed))
+    [ "$rc" -eq 0 ] || bad+=("$name")
+  done
+  w=PASSED
+  if [ ${#bad[@]} -gt 0 ] || [ "${1:-}" = stopped ]; then w=FAILED; fi
+  local tail="$steps steps ok"
+  if [ ${#bad[@]} -gt 0 ]; then tail="$((steps - ${#bad[@]})) of $steps steps ok, failed: $(IFS=,; echo "${bad[*]}" | sed 's/,/, /g')"; fi
+  [ "${1:-}" = stopped ] && tail="$tail; the steps after it did not run"
+  echo "$w: $total_passed passed, $total_failed failed; $tail; $(duration "$(seconds_since "$started")") (logs: $logs/)"
+  [ "$w" = PASSED ]
+  exit
+}
+stop() { finish stopped; }
+
+format_and_layers() { bash scripts/check-format.sh && bash scripts/check-layers.sh; }
+
+# The server's PostgreSQL cases need the cluster; it runs until this script ends.
 source tests/server/postgres-cluster.sh
-JJ_PG_OPTIONS="-c fsync=off -c synchronous_commit=off -c full_page_writes=off" jj_pg_start
+postgres() {
+  JJ_PG_OPTIONS="-c fsync=off -c synchronous_commit=off -c full_page_writes=off" jj_pg_start || return 1
+  export JJ_TEST_POSTGRES="$JJ_PG_URI"
+}
 trap jj_pg_stop EXIT
-export JJ_TEST_POSTGRES="$JJ_PG_URI"
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJJ_WERROR=ON
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+# The tests each build runs; the rest have steps of their own.
+window='^Window'
+postgres_cases='/PostgreSQL( |$)' # "Store/ServerAdmin.Name/PostgreSQL  # GetParam() = ..."
+own_steps="^Window|$postgres_cases|^Fuzz\.|^Soak\."
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DJJ_WERROR=ON -DJJ_SANITIZE=ON -DJJ_BUILD_BENCH=OFF
-cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+build() {
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJJ_WERROR=ON &&
+    cmake --build build -j "$jobs"
+}
+# A step that finds no tests fails: its pattern no longer names any.
+tests() { ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs" "$@"; }
+window_tests() {
+  xvfb-run -a -s "-screen 0 1080x1920x24" env JJ_XVFB_TESTS=1 \
+    ctest --test-dir build --output-on-failure --no-tests=error -R "$window"
+}
+sanitizer_build() {
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DJJ_WERROR=ON -DJJ_SANITIZE=ON \
+    -DJJ_BUILD_BENCH=OFF -DJJ_PCH=ON &&
+    cmake --build build-asan -j "$jobs"
+}
+sanitizer_tests() {
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-asan --output-on-failure --no-tests=error -j "$jobs" -E "$window"
+}
+sanitizer() { step "sanitizer build" sanitizer_build && step "sanitizer tests" sanitizer_tests; }
 
-# The window: the app in a real window on a virtual display, screenshots taken and checked.
-xvfb-run -a -s "-screen 0 1080x1920x24" env JJ_XVFB_TESTS=1 build/tests/jj_tests --gtest_filter='Window*'
-
-# The simulator over a Dask cluster on loopback gives the local run's rows.
-bash scripts/test-sim-cluster.sh build
-
-# The publisher's console in headless Chromium against a server the script starts; the app fetches what it changed.
-bash scripts/test-console.sh build
+step "install" bash scripts/install-deps.sh || stop
+step "format and layers" format_and_layers
+step "PostgreSQL cluster" postgres || stop
+step "build" build || stop
+lane sanitizer
+step "tests" tests -E "$own_steps"
+step "window tests" window_tests
+step "PostgreSQL" tests -R "$postgres_cases"
+step "fuzz replays" tests -R '^Fuzz\.'
+step "soak" tests -R '^Soak\.'
+step "simulator cluster" bash scripts/test-sim-cluster.sh build
+step "console browser tests" bash scripts/test-console.sh build
+finish

@@ -14,7 +14,9 @@ class LoopbackServer {
 public:
     httplib::Server http;
 
-    LoopbackServer() = default;
+    // "Connection: close" on every answer: a kept-alive connection would hold Stop() for the server's
+    // keep-alive timeout (5 s) while the client never asks again.
+    LoopbackServer() { http.set_keep_alive_max_count(1); }
     ~LoopbackServer() { Stop(); }
 
     // Call after registering the routes.
