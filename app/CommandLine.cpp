@@ -34,7 +34,8 @@ const char* UsageText() {
            "                   defaults are what {\"cmd\":\"config\"} lists\n"
            "  --frames N       run N frames and stop: in the window, or headless on the fixed 1/60 s step\n"
            "                   (then no demo: one summary line)\n"
-           "  --runs N         how many runs the headless demo's bot plays (default 3)\n"
+           "  --runs N         how many runs the headless demo's bot plays (default 3); it gives up after\n"
+           "                   3 game minutes per run (a bot that no longer plays)\n"
            "  --scene NAME     start in that scene (MenuSample: the legacy manager's sample flow)\n"
            "  --verbose        the log on stderr too (drive, the demo)\n"
            "  --help, -h       this text\n";

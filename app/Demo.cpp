@@ -12,6 +12,7 @@
 #include "platform/ui/UIService.h"
 #include "publisher/VexoBridge.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -51,7 +52,9 @@ int RunHeadlessDemo(App& application, int runs) {
 
     w.Get<eng::HttpService>().KeepInStepWithNetwork(true); // the bot's runs give the server real time
     game::GameBot bot(w);
-    const long maxFrames = 60L * 60 * 20; // twenty minutes of game time at most
+    // A stuck bot must still end: a run takes well under a minute of game time, so this bound is only
+    // ever met by one that no longer plays.
+    const long maxFrames = 60L * kDemoSecondsPerRun * std::max(runs, 1);
     for (long frame = 0; frame < maxFrames && !w.quitRequested; ++frame) {
         application.Frame();
         if (eng::Log::Capturing()) eng::Log::TakeCaptured(); // nobody reads them here
@@ -94,7 +97,9 @@ int RunHeadlessDemo(App& application, int runs) {
                 eng::StoredSettings::GetInt(GameData::kCoinsKey), eng::StoredSettings::GetInt("BestScore"),
                 eng::StoredSettings::GetInt("TotalCoins"), eng::StoredSettings::GetInt("Level", 1));
     if (finished < runs) {
-        std::fprintf(stderr, "joltjar: the demo ended after %d of %d runs\n", finished, runs);
+        std::fprintf(stderr,
+                     "joltjar: the demo ended after %d of %d runs (%d game minutes per run at most)\n",
+                     finished, runs, kDemoSecondsPerRun / 60);
         return 1;
     }
     return 0;
