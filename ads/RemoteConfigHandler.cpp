@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ads/RemoteConfigHandler.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/sdk/CloudServices.h"
 
@@ -29,14 +30,21 @@ void RemoteConfigHandler::OnDestroyed() {
 }
 
 eng::Routine RemoteConfigHandler::StartUp(eng::Ref<RemoteConfigHandler> self, eng::CloudServices& cloud) {
-    if (cloud.State() == eng::ServicesInitializationState::Uninitialized) co_await cloud.InitializeAsync();
-    if (!cloud.IsSignedIn()) co_await cloud.SignInAnonymouslyAsync();
-    // The handler is bound by handle: a component destroyed meanwhile is never called.
-    if (RemoteConfigHandler* c = self.Get())
-        c->fetchCompleted_ = cloud.OnFetchCompleted([self](const eng::ConfigResponse& response) {
-            if (RemoteConfigHandler* h = self.Get()) h->ApplyRemoteConfig(response);
-        });
-    co_await Fetch(cloud);
+    // A failed step (every one, offline) ends the start-up there and the scene's switches stay: an
+    // expected outcome, logged as a warning with its reason rather than as an unhandled error.
+    try {
+        if (cloud.State() == eng::ServicesInitializationState::Uninitialized)
+            co_await cloud.InitializeAsync();
+        if (!cloud.IsSignedIn()) co_await cloud.SignInAnonymouslyAsync();
+        // The handler is bound by handle: a component destroyed meanwhile is never called.
+        if (RemoteConfigHandler* c = self.Get())
+            c->fetchCompleted_ = cloud.OnFetchCompleted([self](const eng::ConfigResponse& response) {
+                if (RemoteConfigHandler* h = self.Get()) h->ApplyRemoteConfig(response);
+            });
+        co_await Fetch(cloud);
+    } catch (const eng::CloudError& e) {
+        eng::Log::Warning(std::string("Remote switches keep the installed values: ") + e.what());
+    }
 }
 
 eng::CloudTask RemoteConfigHandler::Fetch(eng::CloudServices& cloud) {

@@ -120,12 +120,17 @@ public: // the cases of a table act on the fixture from lambdas
         auto lines = LinesSince(mark);
         return static_cast<int>(std::count(lines.begin(), lines.end(), line));
     }
-    static bool ErrorSince(size_t mark, const std::string& part) {
+    static bool LoggedSince(size_t mark, const std::string& part, eng::LogLevel level) {
         const auto& all = eng::Log::Captured();
         for (size_t i = mark; i < all.size(); ++i)
-            if (all[i].level == eng::LogLevel::Error && all[i].text.find(part) != std::string::npos)
-                return true;
+            if (all[i].level == level && all[i].text.find(part) != std::string::npos) return true;
         return false;
+    }
+    static bool ErrorSince(size_t mark, const std::string& part) {
+        return LoggedSince(mark, part, eng::LogLevel::Error);
+    }
+    static bool WarningSince(size_t mark, const std::string& part) {
+        return LoggedSince(mark, part, eng::LogLevel::Warning);
     }
     // Whether `lines` holds `expected` in this order (other lines may come between).
     static bool InOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected) {

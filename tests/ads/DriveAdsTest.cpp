@@ -115,7 +115,9 @@ TEST_F(DriveAds, AFailingRemoteStepKeepsTheInstalledSwitches) {
     json remote = Ok({{"cmd", "remote"}});
     EXPECT_EQ(remote["signedIn"], false);
     EXPECT_EQ(remote["fetches"], 0);
-    EXPECT_TRUE(Logged("Unhandled error in a routine: Anonymous sign-in failed", eng::LogLevel::Error));
+    EXPECT_TRUE(Logged("Remote switches keep the installed values: Anonymous sign-in failed",
+                       eng::LogLevel::Warning));
+    EXPECT_FALSE(Logged("Unhandled error in a routine", eng::LogLevel::Error));
     json fields = Ok({{"cmd", "inspect"}, {"component", "RemoteConfigHandler"}})["fields"];
     EXPECT_EQ(fields["InterstitialAd"], true);
     EXPECT_EQ(fields["isInitialized"], false);

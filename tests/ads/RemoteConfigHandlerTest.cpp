@@ -98,8 +98,9 @@ TEST_F(RemoteSwitches, AFailingStepEndsTheStartUpAndTheAuthorsValuesStayUntilThe
         size_t mark = Mark();
         switches = ads::CreateSwitches(world(), config());
         ASSERT_TRUE(StartUpEnded()) << c.name;
-        EXPECT_TRUE(ErrorSince(mark, std::string("Unhandled error in a routine: ")));
-        EXPECT_TRUE(ErrorSince(mark, c.error)) << c.name;
+        EXPECT_FALSE(ErrorSince(mark, "Unhandled error in a routine")) << c.name;
+        EXPECT_TRUE(WarningSince(mark, "Remote switches keep the installed values: ")) << c.name;
+        EXPECT_TRUE(WarningSince(mark, c.error)) << c.name;
         EXPECT_EQ(cloud().fetchRequests, c.fetches) << c.name;
         Seconds(10);
         EXPECT_EQ(cloud().fetchRequests, c.fetches) << c.name << ": no retry";

@@ -41,7 +41,9 @@ TEST_F(OfflineStartTest, AReturningPlayerOfflineGetsTheDefaultsAndNoAdvertsThenA
     ASSERT_EQ(world().activeScene().name, "Menu");
     EXPECT_TRUE(OnScreen().is_null());
     const std::string noNetwork = eng::kNoNetworkError;
-    EXPECT_TRUE(Logged("Anonymous sign-in failed: " + noNetwork, eng::LogLevel::Error));
+    EXPECT_TRUE(Logged("Remote switches keep the installed values: Anonymous sign-in failed: " + noNetwork,
+                       eng::LogLevel::Warning));
+    EXPECT_FALSE(Logged("Unhandled error in a routine", eng::LogLevel::Error)) << "an expected outcome";
     EXPECT_TRUE(Logged("Server Call Back " + noNetwork)) << "the settings listeners hear the error text";
     EXPECT_TRUE(Logged("Initializing Advertiser..."));
     for (const char* line : {"Interstitial ad failed to load with error: Network error",
