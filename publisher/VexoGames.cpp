@@ -5,6 +5,7 @@
 #include "platform/app/Services.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/data/Json.h"
 #include "publisher/JsonXmlHelper.h"
 #include "publisher/PublisherHttp.h"
 #include "publisher/VexoSettings.h"
@@ -49,7 +50,11 @@ eng::Routine VexoGames::CallGetGameSettings(std::string tableName) {
     }
     EditorLog("Response:" + body);
     if (body.find("Not Found") == std::string::npos) {
-        // Brackets stay: the body is the array of rows.
+        // Brackets stay: the body is the array of rows. Anything else is no games table: nobody is told.
+        if (auto rows = eng::ParseJson(body); rows && !rows->is_array()) {
+            eng::Log::Error("The games table answer is not a list of rows; nothing was read");
+            co_return;
+        }
         if (!JsonXmlHelper::LoadFromString(gamesListData, jsonPrefix + body + "}", true)) co_return;
     }
     EditorLog("VexoPlay upload complete! " + body);

@@ -6,6 +6,8 @@
 #include "publisher/VexoGames.h"
 #include "publisher/VexoMoreGames.h"
 
+#include <mutex>
+
 using nlohmann::json;
 
 namespace {
@@ -64,6 +66,49 @@ TEST_F(Catalogue, TheMatchingSiteSetsTheLinksAndAnEmptyAppStoreAccountKeepsTheDe
     EXPECT_EQ(VexoGames::urlPlayStoreAccount(world()), "");
     EXPECT_EQ(VexoGames::urlAppStoreAccount(world()),
               "https://apps.apple.com/developer/vexo-games/id1600000000");
+}
+
+// The games table is told to listeners when it is one: an array of rows, or the "Not Found" text; a body
+// that is one row, not a list of them, is no table and nobody hears of it.
+TEST_F(Catalogue, TheGamesFetchTellsItsListenersOnlyOfAListOfRowsOrNotFound) {
+    jjtest::LoopbackServer server;
+    std::mutex bodyLock; // the body is read on the server's thread
+    std::string body = "Not Found";
+    server.http.Post("/vexo/mobile/db/getmoregames.php",
+                     [&](const httplib::Request&, httplib::Response& res) {
+                         std::lock_guard guard(bodyLock);
+                         res.set_content(body, "application/json");
+                     });
+    server.Start();
+    StartAt(server.Url(""));
+    ASSERT_TRUE(Pump([&] { return static_cast<bool>(VexoGames::gamesList(world())); }))
+        << "the start's fetch";
+    std::vector<std::string> heard;
+    VexoGames::MoreGamesFetchNotifies(world()).Add(*ear.Get(), "Games",
+                                                   [&heard](const std::string& m) { heard.push_back(m); });
+    struct Case {
+        const char* body;
+        bool told;
+    } cases[] = {
+        {R"([{"sno":1,"packageName":"com.a","appStoreId":"1"}])", true},
+        {R"({"sno":2,"packageName":"com.b","appStoreId":"2"})", false},
+        {"Not Found", true},
+        {"[]", true},
+    };
+    for (const Case& c : cases) {
+        {
+            std::lock_guard guard(bodyLock);
+            body = c.body;
+        }
+        heard.clear();
+        eng::Log::TakeCaptured();
+        ASSERT_TRUE(Call("VexoGames", "CallGetGameSettings", json::array({"gamesdata"}))["ok"].get<bool>());
+        ASSERT_TRUE(Pump([&] {
+            return !heard.empty() || Logged("not a list of rows", eng::LogLevel::Error);
+        })) << c.body;
+        Frames(10);
+        EXPECT_EQ(heard, c.told ? std::vector<std::string>{"Success"} : std::vector<std::string>{}) << c.body;
+    }
 }
 
 // The dev setup end to end: the reference server's row names the adverts, its host serves the pictures, the
