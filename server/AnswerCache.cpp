@@ -11,6 +11,23 @@ AnswerCache::AnswerCache(Database& store, Clock c, std::chrono::milliseconds rec
       recheckTicks(std::chrono::duration_cast<std::chrono::steady_clock::duration>(recheck).count()),
       maxEntries(limit), maxBytes(byteLimit), checkedAt(std::numeric_limits<long long>::min()) {
     if (!clock) clock = [] { return std::chrono::steady_clock::now(); };
+    refresher = std::thread([this, half = recheck / 2] {
+        std::unique_lock guard(refresherLock);
+        while (!refresherWake.wait_for(guard, half, [this] { return stopping; })) {
+            guard.unlock();
+            (void)Revalidate(recheckTicks / 2); // a failure drops the answers; the requests say why
+            guard.lock();
+        }
+    });
+}
+
+AnswerCache::~AnswerCache() {
+    {
+        std::lock_guard guard(refresherLock);
+        stopping = true;
+    }
+    refresherWake.notify_all();
+    refresher.join();
 }
 
 long long AnswerCache::Ticks() const {
@@ -38,11 +55,11 @@ void AnswerCache::Invalidate() {
     keptBytes = 0;
 }
 
-eng::Result<void> AnswerCache::Revalidate() {
+eng::Result<void> AnswerCache::Revalidate(long long dueTicks) {
     std::lock_guard guard(versionLock);
     long long checked = checkedAt.load(std::memory_order_acquire);
     long long now = Ticks();
-    if (checked != std::numeric_limits<long long>::min() && now - checked < recheckTicks) return {};
+    if (checked != std::numeric_limits<long long>::min() && now - checked < dueTicks) return {};
     eng::Result<long long> current = db.AnswerVersion();
     if (!current) {
         // Nothing kept can be vouched for any more.
@@ -61,7 +78,7 @@ eng::Result<void> AnswerCache::Revalidate() {
 
 eng::Result<std::shared_ptr<const AnswerCache::Answer>>
 AnswerCache::Get(const std::string& key, const std::function<eng::Result<Answer>()>& make) {
-    JJ_TRY(Revalidate());
+    JJ_TRY(Revalidate(recheckTicks));
     // Taken before reading the database: an answer made from rows read before a write that dropped the
     // entries is not kept.
     unsigned long long before = generation.load(std::memory_order_acquire);

@@ -2,12 +2,14 @@
 #pragma once
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/core/Result.h"
@@ -21,7 +23,7 @@ namespace jjserver {
 // answer version, read at most every `recheck`, and an answer is served from here only while the last good
 // read of the version is younger than that. So a fleet serves a stale answer for at most about `recheck`
 // after a write is acknowledged, and while the database cannot be reached nothing is served from here for
-// longer.
+// longer. A thread of its own reads the version every half `recheck`, so that requests seldom find it due.
 class AnswerCache {
 public:
     struct Answer {
@@ -37,6 +39,9 @@ public:
     AnswerCache(Database& db, Clock clock = nullptr,
                 std::chrono::milliseconds recheck = std::chrono::milliseconds(500), size_t maxEntries = 4096,
                 size_t maxBytes = 64u << 20);
+    ~AnswerCache();
+    AnswerCache(const AnswerCache&) = delete;
+    AnswerCache& operator=(const AnswerCache&) = delete;
 
     // The kept answer under `key` while the version is known to be current; never blocks on the
     // database. Null when the caller must go through Get.
@@ -61,7 +66,8 @@ public:
 private:
     using Entries = std::unordered_map<std::string, std::shared_ptr<const Answer>>;
     long long Ticks() const;
-    eng::Result<void> Revalidate();
+    // Reads the version when the last good read is `dueTicks` old or older.
+    eng::Result<void> Revalidate(long long dueTicks);
 
     Database& db;
     Clock clock;
@@ -78,6 +84,11 @@ private:
     std::atomic<long long> checkedAt; // clock ticks of the last good version read
     std::mutex versionLock;           // one version read at a time
     std::optional<long long> version;
+
+    std::thread refresher;
+    std::mutex refresherLock;
+    std::condition_variable refresherWake;
+    bool stopping = false;
 };
 
 } // namespace jjserver

@@ -196,7 +196,11 @@ eng::Result<std::unique_ptr<Database>> PostgresDatabase::Open(const std::string&
     auto state = std::make_unique<Impl>();
     for (int i = 0; i < std::max(1, poolSize); ++i) {
         auto c = std::make_unique<Connection>();
-        c->conn = PQconnectdb(uri.c_str());
+        // A database host that does not answer costs a connection attempt 5 s at most (unless the URI
+        // says otherwise: its settings come after, so they win); the pool's threads are not held longer.
+        const char* keys[] = {"connect_timeout", "dbname", nullptr};
+        const char* values[] = {"5", uri.c_str(), nullptr};
+        c->conn = PQconnectdbParams(keys, values, 1);
         if (!c->conn || PQstatus(c->conn) != CONNECTION_OK) {
             std::string reason = c->conn ? PQerrorMessage(c->conn) : "out of memory";
             while (!reason.empty() && reason.back() == '\n')

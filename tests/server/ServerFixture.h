@@ -50,6 +50,8 @@ public:
     PostgresSchema(const PostgresSchema&) = delete;
     PostgresSchema& operator=(const PostgresSchema&) = delete;
 
+    const std::string& Name() const { return name; }
+
     // The URI that puts a server's tables in this schema.
     std::string Uri() const {
         std::string base = PostgresBaseUri();

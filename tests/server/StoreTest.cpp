@@ -160,6 +160,56 @@ TEST_P(ServerPostgres, ConnectionsDroppedByTheDatabaseAreRemadeOnTheirNextUse) {
     AdminPut("/admin/settings", R"({"packageName":"com.kept","delayInAds":8})");
 }
 
+TEST_P(ServerPostgres, RequestsStuckOnTheDatabaseHoldUpNoServingThread) {
+    // A clock that stands still: the kept answer stays vouched for while the database is stuck.
+    auto options = Options();
+    options.clock = [] { return std::chrono::steady_clock::time_point(std::chrono::hours(1)); };
+    StartServer(options);
+    AdminPut("/admin/settings", R"({"packageName":"com.quick","delayInAds":3})");
+    auto form = httplib::Params{{"tablename", "basicsettings"}, {"packageName", "com.quick"}};
+    ASSERT_EQ(Json(PostForm("/vexo/mobile/db/getgamesettings.php", form))[0]["delayInAds"], 3);
+    // Another client holds the players table: every sign-in waits on the database.
+    PGconn* holder = PQconnectdb(Schema().Uri().c_str());
+    ASSERT_EQ(PQstatus(holder), CONNECTION_OK);
+    PQclear(PQexec(holder, "BEGIN"));
+    PQclear(PQexec(holder, "LOCK TABLE players IN ACCESS EXCLUSIVE MODE"));
+    std::vector<std::thread> signIns;
+    std::atomic<int> signedIn{0};
+    for (int i = 0; i < 4; ++i) // more than the server's threads and its pool
+        signIns.emplace_back([&] {
+            httplib::Client waiting("127.0.0.1", server->Port());
+            waiting.set_read_timeout(30, 0);
+            auto res = waiting.Post("/cloud/auth/anonymous", "{}", "application/json");
+            if (res && res->status == 200) ++signedIn;
+        });
+    // Until both of the server's database connections wait on the lock.
+    for (int i = 0; i < 500; ++i) {
+        PGresult* waiting =
+            PQexec(holder, ("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
+                            "AND application_name = '" +
+                            Schema().Name() + "'")
+                               .c_str());
+        bool stuck = PQntuples(waiting) == 1 && std::atoi(PQgetvalue(waiting, 0, 0)) >= 2;
+        PQclear(waiting);
+        if (stuck) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // The kept answer is served meanwhile, at once.
+    httplib::Client other("127.0.0.1", server->Port());
+    other.set_read_timeout(2, 0);
+    for (int i = 0; i < 20; ++i) {
+        auto res = other.Post("/vexo/mobile/db/getgamesettings.php", form);
+        ASSERT_TRUE(res) << "a serving thread is held by a request waiting on the database";
+        EXPECT_EQ(res->status, 200);
+    }
+    EXPECT_EQ(signedIn, 0);
+    PQclear(PQexec(holder, "COMMIT"));
+    PQfinish(holder);
+    for (auto& thread : signIns)
+        thread.join();
+    EXPECT_EQ(signedIn, 4);
+}
+
 INSTANTIATE_TEST_SUITE_P(Store, ServerPostgres, ::testing::Values(jjtest::Store::Postgres),
                          jjtest::StoreName);
 
