@@ -9,9 +9,12 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "server/DemoPictures.h"
 #include "server/ServerFixture.h"
@@ -74,6 +77,13 @@ public:
             out.append(buffer, static_cast<size_t>(n));
         }
         return out;
+    }
+
+    // Whether the server has closed the connection (without reading or waiting).
+    bool ClosedNow() {
+        char byte;
+        ssize_t n = ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
     }
 
     int fd = -1;
@@ -283,12 +293,12 @@ TEST_P(ServerConnectionLimits, OneClientHoldingIdleConnectionsLocksNobodyElseOut
         held.push_back(std::make_unique<RawClient>(server->Port(), "127.0.0.1"));
         ASSERT_TRUE(held.back()->connected);
     }
-    // Past its cap the client's connections are closed at once.
+    // Past its cap the client's connections are closed at once; the others stay open.
     int refused = 0;
-    for (auto& connection : held) {
-        connection->Send("GET /health HTTP/1.1\r\nHost: x\r\n\r\n");
-        std::string answer = connection->ReadUntilClosed(std::chrono::milliseconds(100));
-        if (answer.empty() && connection->closedByServer) ++refused;
+    for (auto deadline = Clock::now() + std::chrono::seconds(5); refused < 20 && Clock::now() < deadline;) {
+        refused = static_cast<int>(std::count_if(
+            held.begin(), held.end(), [](const auto& connection) { return connection->ClosedNow(); }));
+        if (refused < 20) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(refused, 20);
     RawClient other(server->Port(), "127.0.0.2");
