@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-#include "ads/EventList.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/sdk/AdTypes.h"
 
@@ -23,7 +23,7 @@ public:
     JJ_FIELD(bool, isFilling) = false;
     JJ_FIELD(eng::AdPosition, RectBannerPosition) = eng::AdPosition::Center;
     JJ_SETTING(bool, ShowInterOnDisable, "fakeLoadingShowInterOnDisable") = false;
-    JJ_FIELD(ads::EventList, Action); // runs once per completed fill
+    JJ_FIELD(eng::Event, Action); // runs once per completed fill
 
     void OnEnabled() override;
     void OnFrame() override;

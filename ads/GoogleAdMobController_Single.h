@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-#include "ads/EventList.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/sdk/AdTypes.h"
 
@@ -54,10 +54,10 @@ public:
     JJ_READ_JSON("rewardedAd", self.SlotState(eng::AdFormat::Rewarded, out));
     JJ_READ_JSON("rewardedInterstitialAd", self.SlotState(eng::AdFormat::RewardedInterstitial, out));
 
-    JJ_FIELD(ads::EventList, OnAdLoadedEvent);       // a banner or medium rectangle loaded
-    JJ_FIELD(ads::EventList, OnAdFailedToLoadEvent); // a banner or medium rectangle failed to load
-    JJ_FIELD(ads::EventList, OnAdOpeningEvent);      // any format opened full-screen content
-    JJ_FIELD(ads::EventList, OnAdClosedEvent);       // any format closed its full-screen content
+    JJ_FIELD(eng::Event, OnAdLoadedEvent);       // a banner or medium rectangle loaded
+    JJ_FIELD(eng::Event, OnAdFailedToLoadEvent); // a banner or medium rectangle failed to load
+    JJ_FIELD(eng::Event, OnAdOpeningEvent);      // any format opened full-screen content
+    JJ_FIELD(eng::Event, OnAdClosedEvent);       // any format closed its full-screen content
 
     // Installation settings, one per identifier; the iOS ones are not read on Android.
     JJ_SETTING(std::string, appId_Android, "appId_Android");

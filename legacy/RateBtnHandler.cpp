@@ -10,13 +10,13 @@
 
 void RateBtnHandler::OnEnabled() {
     eng::Ref<RateBtnHandler> self = this;
-    RatePage::AddRateSuccessListener(this, [self] {
+    rateSuccess_ = RatePage::RateSuccessCallBack().Subscribe([self] {
         if (RateBtnHandler* h = self.Get()) h->SuccessCallBack();
     });
 }
 
 void RateBtnHandler::OnDisabled() {
-    RatePage::RemoveRateSuccessListener(this);
+    rateSuccess_.Reset();
 }
 
 void RateBtnHandler::OnStarted() {

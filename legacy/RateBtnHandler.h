@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/Listeners.h"
 
 // A rate button on another screen: it opens the store page and stays off once the game is rated.
 class RateBtnHandler : public eng::Component {
@@ -12,4 +13,7 @@ public:
     JJ_METHOD(void, RateClicked)();
     JJ_METHOD(void, SuccessCallBack)();
     JJ_METHOD(void, FailCallBack)();
+
+private:
+    eng::Subscription rateSuccess_; // while enabled
 };

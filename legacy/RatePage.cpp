@@ -9,29 +9,17 @@
 using legacy::Show;
 
 namespace {
-const char kListenersSlot = 0;
-std::map<const void*, RatePage::RateSuccessCheck>& Listeners() {
-    return eng::ClassFields(eng::CurrentWorld())
-        .Get<std::map<const void*, RatePage::RateSuccessCheck>>(
-            &kListenersSlot, [] { return std::map<const void*, RatePage::RateSuccessCheck>{}; });
-}
+const char kRateSuccessSlot = 0;
 } // namespace
 
-void RatePage::AddRateSuccessListener(const void* key, RateSuccessCheck listener) {
-    Listeners()[key] = std::move(listener);
-}
-void RatePage::RemoveRateSuccessListener(const void* key) {
-    Listeners().erase(key);
-}
-size_t RatePage::RateSuccessListeners() {
-    return Listeners().size();
+eng::Listeners<>& RatePage::RateSuccessCallBack() {
+    return eng::ClassFields(eng::CurrentWorld()).Get<eng::Listeners<>>(&kRateSuccessSlot, [] {
+        return eng::Listeners<>{};
+    });
 }
 
 void RatePage::RaiseRateSuccess() {
-    // A copy: a listener may leave while the event runs.
-    auto listeners = Listeners();
-    for (auto& [key, listener] : listeners)
-        listener();
+    RateSuccessCallBack().Invoke();
 }
 
 void RatePage::OnCreated() {

@@ -1,19 +1,17 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/Listeners.h"
 #include "platform/core/Object.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Text.h"
 
-#include <functional>
-#include <map>
 #include <vector>
 
 // The rate pop-up: five stars, then Rate (4 stars or more: the store page) or Thank you.
 class RatePage : public eng::Component {
     JJ_COMPONENT(RatePage)
 public:
-    using RateSuccessCheck = std::function<void()>;
     JJ_INSTANCE(instance);
     JJ_FIELD(eng::Ref<eng::SceneObject>, PopUp);
     JJ_FIELD(std::vector<eng::Ref<eng::SceneObject>>, FillStars);
@@ -21,10 +19,8 @@ public:
     JJ_FIELD(eng::Ref<eng::SceneObject>, ThankYouBtn);
     JJ_FIELD(eng::Ref<eng::Text>, Desc);
 
-    // The class-wide event RateSuccessCallBack: listeners by key, so one can leave again.
-    static void AddRateSuccessListener(const void* key, RateSuccessCheck listener);
-    static void RemoveRateSuccessListener(const void* key);
-    static size_t RateSuccessListeners();
+    // The class-wide event RateSuccessCallBack, one per World.
+    static eng::Listeners<>& RateSuccessCallBack();
 
     void OnCreated() override;
     JJ_METHOD(void, Open)();

@@ -17,14 +17,11 @@ bool ContainsNoCase(std::string_view text, std::string_view part) {
 } // namespace
 
 void ConsoleLog::Listen(std::function<uint64_t()> frame) {
-    if (listener_) eng::Log::RemoveListener(listener_);
     listener_ = eng::Log::AddListener(
         [this, frame = std::move(frame)](const eng::LogLine& line) { Add(line.level, line.text, frame()); });
 }
 
-ConsoleLog::~ConsoleLog() {
-    if (listener_) eng::Log::RemoveListener(listener_);
-}
+ConsoleLog::~ConsoleLog() = default;
 
 std::string ConsoleLog::Key(eng::LogLevel level, std::string_view text) {
     std::string key(1, static_cast<char>('0' + static_cast<int>(level)));

@@ -53,7 +53,7 @@ private:
     uint64_t dropped_ = 0;                                // entries dropped off the front so far
     std::unordered_map<std::string, uint64_t> positions_; // key -> dropped_ + index when added
     std::array<int, 3> lines_{};
-    int listener_ = 0;
+    eng::Subscription listener_;
 };
 
 } // namespace app

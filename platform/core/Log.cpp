@@ -13,8 +13,7 @@ struct LogState {
     bool capture = false;
     bool echo = false;
     std::vector<LogLine> captured;
-    std::vector<std::pair<int, std::function<void(const LogLine&)>>> listeners;
-    int nextListener = 1;
+    Listeners<const LogLine&> listeners;
 };
 LogState& State() {
     static LogState s;
@@ -46,21 +45,11 @@ void Log::Write(LogLevel level, std::string_view raw) {
     if (s.capture) s.captured.push_back({level, std::string(text)});
     if (!s.capture || s.echo)
         std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
-    if (!s.listeners.empty()) {
-        const LogLine line{level, std::string(text)};
-        for (const auto& [id, listener] : s.listeners)
-            listener(line);
-    }
+    if (!s.listeners.empty()) s.listeners.Invoke(LogLine{level, std::string(text)});
 }
 
-int Log::AddListener(std::function<void(const LogLine&)> listener) {
-    auto& s = State();
-    s.listeners.emplace_back(s.nextListener, std::move(listener));
-    return s.nextListener++;
-}
-
-void Log::RemoveListener(int id) {
-    std::erase_if(State().listeners, [id](const auto& entry) { return entry.first == id; });
+Subscription Log::AddListener(std::function<void(const LogLine&)> listener) {
+    return State().listeners.Subscribe(std::move(listener));
 }
 
 void Log::SetCapture(bool on) {

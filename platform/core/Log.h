@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include "platform/core/Listeners.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -33,10 +35,9 @@ public:
     static bool Contains(std::string_view text, LogLevel level);
     static void SetEcho(bool toStderr); // echo to stderr even while capturing
 
-    // Every line written from now on also goes to `listener`, until RemoveListener with the id this
-    // returns. A listener must not write to the log.
-    static int AddListener(std::function<void(const LogLine&)> listener);
-    static void RemoveListener(int id);
+    // Every line written from now on also goes to `listener`, until the subscription goes. A listener
+    // must not write to the log.
+    [[nodiscard]] static Subscription AddListener(std::function<void(const LogLine&)> listener);
 };
 
 // The names the game code logs with, so a component reads as one language.

@@ -58,15 +58,11 @@ std::optional<std::string> SceneList::TakeRequest() {
 }
 
 Subscription SceneList::OnLoaded(LoadedFn fn) {
-    uint64_t id = ++listenerSeq_;
-    listeners_[id] = std::move(fn);
-    return Subscription([this, id] { listeners_.erase(id); });
+    return loaded_.Subscribe(std::move(fn));
 }
 
 void SceneList::NotifyLoaded() {
-    auto listeners = listeners_;
-    for (auto& [id, fn] : listeners)
-        if (listeners_.count(id)) fn(active_, LoadSceneMode::Single);
+    loaded_.Invoke(active_, LoadSceneMode::Single);
 }
 
 } // namespace eng

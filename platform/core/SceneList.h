@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include "platform/core/Listeners.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Subscription.h"
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,8 +50,7 @@ private:
     std::vector<Def> scenes_;
     Scene active_;
     std::optional<std::string> pending_;
-    std::map<uint64_t, LoadedFn> listeners_;
-    uint64_t listenerSeq_ = 0;
+    Listeners<const Scene&, LoadSceneMode> loaded_;
 };
 
 } // namespace eng

@@ -5,7 +5,8 @@
 
 namespace eng {
 
-// Handle to a listener subscription; dropping it unsubscribes.
+// A listening that ends when this handle goes (or on Reset); moving it hands the listening on.
+// Listeners<Args...>::Subscribe (Listeners.h) hands them out.
 class Subscription {
 public:
     Subscription() = default;

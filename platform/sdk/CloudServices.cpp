@@ -116,11 +116,7 @@ void CloudServices::StartSignIn(CloudTask task) {
 // ---------------------------------------------------------------- remote configuration
 
 Subscription CloudServices::OnFetchCompleted(FetchListener listener) {
-    const uint64_t id = ++listenerSeq_;
-    listeners_[id] = std::move(listener);
-    return Subscription([this, alive = std::weak_ptr<bool>(alive_), id] {
-        if (!alive.expired()) listeners_.erase(id);
-    });
+    return fetchCompleted_.Subscribe(std::move(listener));
 }
 
 std::optional<CloudServices::SignInAnswer> CloudServices::ReadSignInAnswer(std::string_view text) {
@@ -150,10 +146,7 @@ void CloudServices::FinishFetch(const CloudTask& task, json&& settings, const ch
     // One document, moved in and lent to the listeners: nothing copies an answer.
     appConfig_.Replace(std::move(settings));
     const ConfigResponse response{origin, appConfig_.settings()};
-    // A listener may unsubscribe itself or others: walk a copy and skip the ones gone meanwhile.
-    auto listeners = listeners_;
-    for (auto& [id, fn] : listeners)
-        if (listeners_.count(id)) fn(response);
+    fetchCompleted_.Invoke(response);
     task.Succeed();
 }
 

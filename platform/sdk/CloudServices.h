@@ -11,13 +11,13 @@
 // error in either mode, sending nothing; core initialisation needs no network.
 // The access token is never written to the log.
 
+#include "platform/core/Listeners.h"
 #include "platform/core/Result.h"
 #include "platform/core/Service.h"
 #include "platform/core/World.h"
 #include "platform/sdk/CloudTask.h"
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -87,7 +87,7 @@ public:
     // Dropping the subscription unsubscribes.
     Subscription OnFetchCompleted(FetchListener listener);
     const RuntimeConfig& appConfig() const { return appConfig_; }
-    size_t FetchListeners() const { return listeners_.size(); }
+    size_t FetchListeners() const { return fetchCompleted_.listenerCount(); }
 
     // Counts of what was asked, for tests.
     int initRequests = 0;
@@ -121,8 +121,7 @@ private:
     std::optional<CloudTask> signInTask_;
     std::string playerId_, accessToken_;
     RuntimeConfig appConfig_;
-    std::map<uint64_t, FetchListener> listeners_;
-    uint64_t listenerSeq_ = 0;
+    Listeners<const ConfigResponse&> fetchCompleted_;
     std::vector<std::function<void()>> later_;
     std::vector<std::shared_ptr<HttpRequest>> inFlight_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

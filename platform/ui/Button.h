@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/core/Component.h"
-#include "platform/ui/ClickEvent.h"
+#include "platform/core/Event.h"
 
 #include <functional>
 #include <string>
@@ -15,7 +15,7 @@ class Button : public Component {
     JJ_COMPONENT(Button)
 public:
     bool interactable = true;
-    ClickEvent onClick;
+    Event onClick;
 
     // Screen handlers take the button's name: the object's name, read at the moment of the click.
     void AddListenerWithName(std::function<void(const std::string&)> handler);

@@ -150,10 +150,10 @@ TEST_F(LegacyTest, StarsLightBelowTheChoiceAndFourOrMoreOfferTheStore) {
     EXPECT_EQ(lit(), 5) << "a lower choice leaves the higher stars lit";
 
     int heard = 0;
-    RatePage::AddRateSuccessListener(&heard, [&] { ++heard; });
+    eng::Subscription hearing = RatePage::RateSuccessCallBack().Subscribe([&] { ++heard; });
     rate.RateClick();
     EXPECT_EQ(heard, 1);
-    RatePage::RemoveRateSuccessListener(&heard);
+    hearing.Reset();
     auto* opener = dynamic_cast<eng::RecordingUrlOpener*>(world().Get<eng::AppService>().opener.get());
     ASSERT_TRUE(opener);
     EXPECT_EQ(opener->opened.back(), "market://details?id=" + eng::Application::identifier());
