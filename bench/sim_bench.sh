@@ -32,8 +32,8 @@ line() { grep '^wall time' "$1"; }
 rate() { sed -n 's/^wall time [0-9.]* s, \([0-9.]*\) sessions\/s.*/\1/p' "$1"; }
 
 slice=$(( sessions / cores > 200 ? sessions / cores : 200 ))
-"$app" simulate --scenario "$work/five.json" --sessions "$slice" --jobs 1 --out "$work/one" > "$work/one.txt" 2>/dev/null
-"$app" simulate --scenario "$work/five.json" --sessions "$sessions" --jobs "$cores" --out "$work/all" > "$work/all.txt" 2>/dev/null
+"$app" simulate --scenario "$work/five.json" --sessions "$slice" --jobs 1 --out "$work/one" > "$work/one.txt" 2>/dev/null || true
+"$app" simulate --scenario "$work/five.json" --sessions "$sessions" --jobs "$cores" --out "$work/all" > "$work/all.txt" 2>/dev/null || true
 one=$(rate "$work/one.txt"); all=$(rate "$work/all.txt")
 echo "J=1  ($slice sessions):    $(line "$work/one.txt")"
 echo "J=$cores ($sessions sessions): $(line "$work/all.txt")"
@@ -49,7 +49,7 @@ sleep 3
 start=$(date +%s.%N)
 /usr/bin/python3 scripts/sim-cluster.py --scheduler "tcp://127.0.0.1:$port" --scenario "$work/five.json" \
   --sessions "$sessions" --tasks 8 --jobs $(( cores / 2 > 0 ? cores / 2 : 1 )) --joltjar "$app" \
-  --out "$work/cluster" > /dev/null 2>&1
+  --out "$work/cluster" > /dev/null 2>&1 || true
 end=$(date +%s.%N)
 kill "$w1" "$w2" "$sched" 2>/dev/null || true
 if cmp -s "$work/all/sessions.csv" "$work/cluster/sessions.csv"; then same="rows identical"; else same="ROWS DIFFER"; fi

@@ -89,9 +89,11 @@ eng::Result<std::unique_ptr<SimServer>> SimServer::Start(const Scenario& scenari
         int devnull = open("/dev/null", O_WRONLY);
         if (devnull >= 0) dup2(devnull, STDERR_FILENO);
         setenv("JJ_ADMIN_TOKEN", token.c_str(), 1); // never on the command line, where ps shows it
-        // Every session signs in from this one address: the per-address limit would refuse them.
+        // Every session signs in from this one address, thousands a minute: the per-address and the global
+        // sign-in budgets, made for the open internet, would refuse them.
         execl(program.c_str(), program.c_str(), "--port", "0", "--db", ":memory:", "--seed-demo", "--quiet",
-              "--sign-in-per-minute", "0", "--threads", "2", static_cast<char*>(nullptr));
+              "--sign-in-per-minute", "0", "--new-players-per-minute", "0", "--threads", "2",
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     close(out[1]);
