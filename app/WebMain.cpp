@@ -7,9 +7,12 @@
 #include "app/Drive.h"
 #include "app/Run.h"
 #include "app/Window.h"
+#include "game/GameBot.h"
+#include "game/Player.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/storage/StoredSettings.h"
+#include "platform/window/AppIcon.h"
 #include "platform/window/WebBackend.h"
 
 #include <emscripten.h>
@@ -111,6 +114,23 @@ EMSCRIPTEN_KEEPALIVE const char* jj_drive(const char* line) {
     answer = page->drive->HandleLine(line);
     return answer.c_str();
 }
+// The swipe the demo's bot would make now, as {"from":[x,y],"to":[x,y],"seconds":s} (0..1 of the canvas
+// from its bottom left), or null when the jar is not ready: the page's tests make it with real pointer
+// events.
+EMSCRIPTEN_KEEPALIVE const char* jj_planned_swipe() {
+    static std::string answer;
+    answer = "null";
+    if (!page) return answer.c_str();
+    if (Player* player = Player::instance().Get()) {
+        if (auto plan = game::GameBot::Plan(*player, 1.0f)) {
+            answer = nlohmann::json{{"from", {plan->from.x, plan->from.y}},
+                                    {"to", {plan->to.x, plan->to.y}},
+                                    {"seconds", plan->seconds}}
+                         .dump();
+        }
+    }
+    return answer.c_str();
+}
 // How the latest frames went: the frame time and the rate over the latest second.
 EMSCRIPTEN_KEEPALIVE double jj_frame_seconds() {
     return page ? page->stats.frameSeconds : 0;
@@ -120,8 +140,24 @@ EMSCRIPTEN_KEEPALIVE double jj_frames_per_second() {
 }
 }
 
+// Under node, at build time: the manifest's icons, written to the real disk through node's fs.
+int WriteIcons(const std::string& folder) {
+    for (int size : {192, 512}) {
+        auto png = eng::DrawAppIconPng(size);
+        if (!png) {
+            std::fprintf(stderr, "joltjar: %s\n", png.error().message.c_str());
+            return 1;
+        }
+        const std::string path = folder + "/icon-" + std::to_string(size) + ".png";
+        EM_ASM({ require("fs").writeFileSync(UTF8ToString($0), HEAPU8.subarray($1, $1 + $2)); }, path.c_str(),
+               png->data(), png->size());
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
     const bool onPage = EM_ASM_INT({ return typeof window == "object" && typeof document == "object"; }) != 0;
+    if (!onPage && argc == 3 && std::string(argv[1]) == "--write-icons") return WriteIcons(argv[2]);
     if (!onPage) return app::Main(argc, argv, app::Program::Headless);
     std::vector<std::string> args(argv + 1, argv + argc);
     auto cl = app::ParseCommandLine(args);

@@ -16,6 +16,10 @@ target_link_options(joltjar-web PRIVATE
   "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf"
   "SHELL:--preload-file ${fonts}/DejaVuSansMono.ttf@${fonts}/DejaVuSansMono.ttf")
 set_property(TARGET joltjar-web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js)
-foreach(file index.html)
+foreach(file index.html manifest.webmanifest sw.js)
   configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
 endforeach()
+# The manifest's icons, drawn by the program itself under node.
+add_custom_command(TARGET joltjar-web POST_BUILD
+  COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} joltjar.js --write-icons ${CMAKE_BINARY_DIR}
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR} VERBATIM)

@@ -8,6 +8,7 @@ packages=(
   libturbojpeg0-dev libpng-dev clang libclang-rt-dev
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libimgui-dev xdotool x11-utils
   xdg-utils ccache
+  emscripten tcl chromium chromium-driver python3-selenium
   python3-pandas python3-matplotlib python3-distributed
   libboost1.81-dev libpq-dev postgresql nginx wrk
   libsodium-dev libjs-chart.js chromium chromium-driver python3-selenium python3-pil

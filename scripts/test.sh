@@ -23,6 +23,7 @@ Installs the Debian packages, then builds and runs every test, one line per step
   soak                the app killed with SIGKILL while it writes stored settings, ten times
   simulator cluster   a simulated batch over a Dask cluster on loopback gives the local run's rows
   console browser tests  the publisher's console in headless Chromium against a server of its own
+  browser build tests    the game built for the browser: seeded runs under node, the page in Chromium
 
 The build's tests run while the sanitizer build compiles. Each step's whole output goes to
 build/test-logs/STEP.log; a failing step prints the end of its log. The last line is the verdict:
@@ -153,6 +154,7 @@ step "format and layers" format_and_layers
 step "PostgreSQL cluster" postgres || stop
 step "build" build || stop
 lane sanitizer
+lane step "browser build tests" bash scripts/test-web.sh # its libraries build once, beside the rest
 step "tests" tests -E "$own_steps"
 step "window tests" window_tests
 step "PostgreSQL" tests -R "$postgres_cases"

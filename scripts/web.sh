@@ -46,8 +46,9 @@ echo "web: build-web/index.html ($(du -cb build-web/joltjar.{js,wasm,data} | tai
 
 [ $serve -eq 1 ] || exit 0
 if [ -x build/publisher-server ]; then
-  echo "web: the publisher's server serves the game at /play/ and its services beside it"
-  exec build/publisher-server --play-dir build-web
+  port="${JJ_WEB_PORT:-8787}"
+  echo "web: http://127.0.0.1:$port/play/ (the reference server, with its demo data, serves the services beside it)"
+  exec build/publisher-server --port "$port" --seed-demo --play-dir build-web
 fi
 port="${JJ_WEB_PORT:-8080}"
 echo "web: http://127.0.0.1:$port/ (build/publisher-server is not built: the game runs without its services)"

@@ -18,6 +18,7 @@ const char* UsageText() {
            "                        [--purge-after SECONDS] [--trust-proxy]\n"
            "                        [--console DIR | --no-console] [--behind-tls] [--session-minutes N]\n"
            "                        [--console-sign-in-per-minute N]\n"
+           "                        [--play-dir DIR] [--cors-origin ORIGIN]...\n"
            "  --host HOST               address to bind (default 127.0.0.1)\n"
            "  --port PORT               port to bind, 0 for any free one (default 8787)\n"
            "  --db FILE|URI             SQLite database file (default: in memory, lost on exit), or\n"
@@ -26,6 +27,9 @@ const char* UsageText() {
            "                            database (default: as many as serving threads)\n"
            "  --images DIR              folder of FOLDER/PACKAGE.jpg pictures served after the database "
            "ones\n"
+           "  --play-dir DIR            the browser build (scripts/web.sh's build-web) served at /play/\n"
+           "  --cors-origin ORIGIN      another origin whose pages may call the services, as browsers send\n"
+           "                            it (https://portal.example.com); repeat for more\n"
            "  --admin-token TOKEN       enables the /admin/ endpoints (else JJ_ADMIN_TOKEN; none: disabled)\n"
            "  --seed-demo               writes demo settings, games, remote configuration and pictures\n"
            "  --demo-package ID         package id the demo settings row is for\n"
@@ -91,6 +95,12 @@ eng::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
             JJ_TRY(value(line.options.dbPath));
         } else if (arg == "--images") {
             JJ_TRY(value(line.options.imagesDir));
+        } else if (arg == "--play-dir") {
+            JJ_TRY(value(line.options.playDir));
+        } else if (arg == "--cors-origin") {
+            std::string origin;
+            JJ_TRY(value(origin));
+            line.options.corsOrigins.push_back(std::move(origin));
         } else if (arg == "--admin-token") {
             JJ_TRY(value(line.options.adminToken));
         } else if (arg == "--seed-demo") {

@@ -19,6 +19,7 @@
 #include "server/ImageRoutes.h"
 #include "server/LiveStats.h"
 #include "server/MoreGamesRoutes.h"
+#include "server/PlayRoutes.h"
 #include "server/RateLimiter.h"
 #include "server/RouteHelpers.h"
 #include "server/SettingsRoutes.h"
@@ -53,6 +54,7 @@ struct PublisherServer::Impl {
     std::unique_ptr<LiveStats> stats;
     std::unique_ptr<RateLimiter> newPlayerLimit;
     Router router;
+    std::unique_ptr<CorsPolicy> cors;
     std::unique_ptr<HttpServer> http;
 
     // The purge of players that never fetched, run now and then on its own thread.
@@ -99,6 +101,7 @@ eng::Result<void> PublisherServer::Start() {
     // One bucket for everybody.
     next->newPlayerLimit = std::make_unique<RateLimiter>(options.newPlayersPerMinute,
                                                          options.newPlayersPerMinute, options.clock, 1);
+    next->cors = std::make_unique<CorsPolicy>(options.corsOrigins);
     next->answers = std::make_unique<AnswerCache>(*next->db, options.clock);
     int consoleRate = options.consoleSignInPerMinute;
     next->consoleByAddress = std::make_unique<RateLimiter>(consoleRate, consoleRate, options.clock);
@@ -128,6 +131,7 @@ eng::Result<void> PublisherServer::Start() {
     AddLiveRoute(next->router, *next->context,
                  Database::IsPostgresAddress(options.dbPath) ? "PostgreSQL" : "SQLite");
     AddConsoleRoutes(next->router, *next->context, options.consoleDir);
+    if (!options.playDir.empty()) AddPlayRoutes(next->router, options.playDir);
     Database& db = *next->db;
     next->router.Add("GET", "/health", [&db](const HttpRequest&, HttpResponse& res) {
         if (!db.AnswerVersion()) return SendUnavailable(res);
@@ -150,16 +154,24 @@ eng::Result<void> PublisherServer::Start() {
         AddConsoleSecurityHeaders(res);
         return false;
     };
-    config.quickHandler = [&router](HttpRequest& req, HttpResponse& res) {
-        return router.DispatchQuick(req, res);
+    const CorsPolicy& cors = *next->cors;
+    config.quickHandler = [&router, &cors](HttpRequest& req, HttpResponse& res) {
+        const bool admin = IsAdminPath(req.path);
+        if (!admin && cors.AnswerPreflight(req, res)) return true;
+        if (!router.DispatchQuick(req, res)) return false;
+        if (!admin) cors.AddHeaders(req, res);
+        return true;
     };
-    config.handler = [&router, &context](HttpRequest& req, HttpResponse& res) {
+    config.handler = [&router, &context, &cors](HttpRequest& req, HttpResponse& res) {
         bool admin = IsAdminPath(req.path);
         // The session behind an admin request is looked up here, on the database's threads.
         if (admin && !AdminAuthorize(context, req, res)) return AddConsoleSecurityHeaders(res);
         if (!router.Dispatch(req, res))
             SendError(res, 404, admin ? "no such admin endpoint" : "no such endpoint");
-        if (admin) AddConsoleSecurityHeaders(res);
+        if (admin)
+            AddConsoleSecurityHeaders(res);
+        else
+            cors.AddHeaders(req, res); // the console stays on its own origin
     };
     LiveStats* stats = next->stats.get();
     config.logger = [stats, log = options.logRequests](const HttpRequest& req, const HttpResponse& res) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "server/DemoSeed.h"
 #include "server/HttpServer.h"
@@ -17,7 +18,10 @@ struct ServerOptions {
     // Database connections held open (PostgreSQL) and threads that run the requests which need the
     // database; 0: as many as serving threads.
     int dbPool = 0;
-    std::string imagesDir;  // empty: pictures only from the database
+    std::string imagesDir; // empty: pictures only from the database
+    std::string playDir;   // the browser build served at /play/ (scripts/web.sh's build-web); empty: none
+    // Other origins whose pages may call the services (CORS), as browsers send them: "https://host[:port]".
+    std::vector<std::string> corsOrigins;
     std::string adminToken; // empty: admin endpoints answer 403
     bool seedDemo = false;
     std::string demoPackage = DefaultDemoPackage;

@@ -4,6 +4,7 @@
 #include "platform/core/ObjectPath.h"
 #include "platform/core/World.h"
 #include "platform/input/InputService.h"
+#include "platform/net/ImageDecode.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
@@ -169,6 +170,10 @@ std::vector<UIElementInfo> UIService::ShownElements() const {
         if (auto* image = dynamic_cast<Image*>(item.graphic)) {
             info.fill = image->ClampedFill();
             info.sprite = image->sprite.name;
+            if (image->sprite.pixels) {
+                info.pictureWidth = image->sprite.pixels->width;
+                info.pictureHeight = image->sprite.pixels->height;
+            }
         }
         if (item.button) {
             info.kind = "Button";
@@ -201,6 +206,7 @@ nlohmann::json ToJson(const UIElementInfo& info) {
                         {"id", info.id},
                         {"parent", info.parent},
                         {"catchesPresses", info.catchesPresses}};
+    if (info.pictureWidth > 0) j["picture"] = {info.pictureWidth, info.pictureHeight};
     if (info.kind == "Text") {
         j["fontSize"] = info.fontSize;
         j["drawnFontSize"] = info.drawnFontSize;

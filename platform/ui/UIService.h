@@ -38,6 +38,7 @@ struct UIElementInfo {
     float fill = 1; // an image's clamped fill amount
     float alpha = 1;
     std::string sprite;
+    int pictureWidth = 0, pictureHeight = 0; // a downloaded picture shown by an Image; 0: none
     Color color;
     Rect rect;
     uint32_t id = 0, parent = 0; // the object's and its parent's handle index (0: a root)
