@@ -31,7 +31,7 @@ public:
     JJ_CLASS_FIELD(FetchListeners, MoreGamesFetchNotifies);
 
     JJ_RECORD_CALL("gamesList", "GetAppStoreId",
-                   [](auto& self, std::span<const eng::Arg> args, nlohmann::json& result) {
+                   [](auto& self, std::span<const eng::Arg> args, auto& result) {
                        const auto& list = std::remove_reference_t<decltype(self)>::gamesList(self.world());
                        if (!list) {
                            result = nullptr;
@@ -40,7 +40,7 @@ public:
                        return eng::CallRecord(*list, &VexoGamesList::GetAppStoreId, args, result);
                    });
     JJ_RECORD_CALL("sitesBasicData", "GetSiteData",
-                   [](auto& self, std::span<const eng::Arg> args, nlohmann::json& result) {
+                   [](auto& self, std::span<const eng::Arg> args, auto& result) {
                        return eng::CallRecord(self.sitesBasicData, &VexoSitesDataScriptable::GetSiteData,
                                               args, result);
                    });

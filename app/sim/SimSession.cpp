@@ -10,6 +10,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Services.h"
 #include "platform/core/Log.h"
+#include "platform/core/NumberText.h"
 #include "platform/sdk/ShareSheet.h"
 #include "platform/sdk/SimulatedAdNetwork.h"
 #include "platform/storage/StoredSettings.h"
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -546,9 +546,12 @@ SessionRow Session::Run() {
 }
 
 void AppendNumber(std::string& out, double v) {
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, ec == std::errc() ? end : buf);
+    if (std::isnan(v))
+        out += "nan";
+    else if (std::isinf(v))
+        out += v > 0 ? "inf" : "-inf";
+    else
+        out += eng::ShortestText(v); // the same text on every build
 }
 
 } // namespace
