@@ -31,7 +31,7 @@ echo "test-web: built in $(($(date +%s) - start)) s"
 config="$(mktemp)"
 trap 'rm -f "$config"' EXIT
 printf '{"remoteConfigUrl":"http://127.0.0.1:9","gameSettingsLink":"http://127.0.0.1:9/vexo/mobile/","imglink":"http://127.0.0.1:9/img/"}\n' >"$config"
-status=0
+status=0 passed=0 failed=0
 for seed in 3 5; do
   t0=$(date +%s.%N)
   desktop="$(build/joltjar --headless --seed "$seed" --runs 3 --config "$config" | grep -E 'run [0-9]+ ended')"
@@ -40,15 +40,25 @@ for seed in 3 5; do
   t2=$(date +%s.%N)
   if [ "$desktop" = "$web" ] && [ -n "$web" ]; then
     echo "ok     seed $seed plays the same runs under node as on the desktop: $(echo "$web" | sed 's/ *run/run/' | paste -sd ';')"
+    passed=$((passed + 1))
   else
     echo "FAILED seed $seed: desktop and node differ"
     diff <(echo "$desktop") <(echo "$web") || true
     status=1
+    failed=$((failed + 1))
   fi
   awk -v s="$seed" -v a="$t0" -v b="$t1" -v c="$t2" \
     'BEGIN { printf "figure: seed %s headless demo, 3 runs: desktop %.2f s, node %.2f s\n", s, b - a, c - b }'
 done
 
-/usr/bin/python3 tests/web/browser_test.py --server build/publisher-server --build build-web --screens docs/screens ||
-  status=1
+log="$(mktemp)"
+trap 'rm -f "$config" "$log"' EXIT
+/usr/bin/python3 tests/web/browser_test.py --server build/publisher-server --build build-web --screens docs/screens |
+  tee "$log" || status=1
+if [[ $(grep -E '^browser: [0-9]+ passed, [0-9]+ failed' "$log" | tail -1) =~ ([0-9]+)\ passed,\ ([0-9]+)\ failed ]]; then
+  passed=$((passed + BASH_REMATCH[1])) failed=$((failed + BASH_REMATCH[2]))
+else
+  status=1 failed=$((failed + 1))
+fi
+echo "$passed passed, $failed failed"
 exit $status
