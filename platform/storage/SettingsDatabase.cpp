@@ -5,7 +5,9 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <limits>
+#include <system_error>
 
 namespace eng {
 namespace {
@@ -38,6 +40,78 @@ int Exec(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
     }
     sqlite3_finalize(st);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Reads the 'prefs' table (if there is one) into result.values and result.skippedKeys; Ok, or what kind of
+// failure, with result.error saying why.
+SettingsOpenResult::Status LoadRows(sqlite3* db, SettingsOpenResult& result) {
+    using Status = SettingsOpenResult::Status;
+    auto failed = [&](int rc) {
+        result.error = ErrorText(db, rc);
+        return IsDamage(rc) ? Status::Damaged : Status::Failed;
+    };
+    // The table check below may find a foreign table of the same name; that is damage too, the file is not
+    // ours to change.
+    sqlite3_stmt* load = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'",
+                                -1, &load, nullptr);
+    if (rc != SQLITE_OK) return failed(rc);
+    rc = sqlite3_step(load);
+    sqlite3_finalize(load);
+    bool hasTable = rc == SQLITE_ROW;
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return failed(rc);
+
+    if (hasTable) {
+        rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &load, nullptr);
+        if (rc != SQLITE_OK) {
+            // SQLITE_ERROR here means the columns are not ours.
+            bool damaged = IsDamage(rc) || (rc & 0xff) == SQLITE_ERROR;
+            result.error = "the 'prefs' table has another layout: " + ErrorText(db, rc);
+            return damaged ? Status::Damaged : Status::Failed;
+        }
+        while ((rc = sqlite3_step(load)) == SQLITE_ROW) {
+            std::string key(reinterpret_cast<const char*>(sqlite3_column_blob(load, 0)),
+                            static_cast<std::size_t>(sqlite3_column_bytes(load, 0)));
+            int type = sqlite3_column_int(load, 1);
+            int storage = sqlite3_column_type(load, 2);
+            if (type == kTypeInt && storage == SQLITE_INTEGER) {
+                sqlite3_int64 v = sqlite3_column_int64(load, 2);
+                if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
+                    result.values.emplace(std::move(key), static_cast<int>(v));
+                    continue;
+                }
+            } else if (type == kTypeText && storage == SQLITE_TEXT) {
+                const void* text = sqlite3_column_blob(load, 2);
+                auto n = static_cast<std::size_t>(sqlite3_column_bytes(load, 2));
+                // Another program may have stored bytes that are not UTF-8; they are replaced as they come
+                // in.
+                result.values.emplace(std::move(key),
+                                      MakeValidUtf8(std::string_view(static_cast<const char*>(text), n)));
+                continue;
+            }
+            result.skippedKeys.push_back(std::move(key));
+        }
+        sqlite3_finalize(load);
+        if (rc != SQLITE_DONE) return failed(rc);
+    }
+    return Status::Ok;
+}
+
+// The path in an SQLite URI: characters that have a meaning there (and any byte outside plain ASCII)
+// escaped as %XX.
+std::string UriPath(const std::filesystem::path& file) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -74,52 +148,16 @@ SettingsOpenResult SettingsDatabase::Open(const std::filesystem::path& file,
         return result;
     }
 
-    // The table check below may find a foreign table of the same name; that is damage too, the file is not
-    // ours to change.
-    sqlite3_stmt* load = nullptr;
-    rc =
-        sqlite3_prepare_v2(self->db, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'",
-                           -1, &load, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, IsDamage(rc) ? Status::Damaged : Status::Failed);
-    rc = sqlite3_step(load);
-    sqlite3_finalize(load);
-    bool hasTable = rc == SQLITE_ROW;
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        return fail(rc, IsDamage(rc) ? Status::Damaged : Status::Failed);
-
-    if (hasTable) {
-        rc = sqlite3_prepare_v2(self->db, "SELECT key, type, value FROM prefs", -1, &load, nullptr);
-        if (rc != SQLITE_OK) {
-            // SQLITE_ERROR here means the columns are not ours.
-            bool damaged = IsDamage(rc) || (rc & 0xff) == SQLITE_ERROR;
-            result.status = damaged ? Status::Damaged : Status::Failed;
-            result.error = "the 'prefs' table has another layout: " + ErrorText(self->db, rc);
-            return result;
-        }
-        while ((rc = sqlite3_step(load)) == SQLITE_ROW) {
-            std::string key(reinterpret_cast<const char*>(sqlite3_column_blob(load, 0)),
-                            static_cast<std::size_t>(sqlite3_column_bytes(load, 0)));
-            int type = sqlite3_column_int(load, 1);
-            int storage = sqlite3_column_type(load, 2);
-            if (type == kTypeInt && storage == SQLITE_INTEGER) {
-                sqlite3_int64 v = sqlite3_column_int64(load, 2);
-                if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
-                    result.values.emplace(std::move(key), static_cast<int>(v));
-                    continue;
-                }
-            } else if (type == kTypeText && storage == SQLITE_TEXT) {
-                const void* text = sqlite3_column_blob(load, 2);
-                auto n = static_cast<std::size_t>(sqlite3_column_bytes(load, 2));
-                // Another program may have stored bytes that are not UTF-8; they are replaced as they come
-                // in.
-                result.values.emplace(std::move(key),
-                                      MakeValidUtf8(std::string_view(static_cast<const char*>(text), n)));
-                continue;
-            }
-            result.skippedKeys.push_back(std::move(key));
-        }
-        sqlite3_finalize(load);
-        if (rc != SQLITE_DONE) return fail(rc, IsDamage(rc) ? Status::Damaged : Status::Failed);
+    if (Status status = LoadRows(self->db, result); status != Status::Ok) {
+        result.status = status;
+        return result;
+    }
+    // SQLite opens a file it may not write read-only without saying so; such a file is opened through
+    // OpenReadOnly, which says it.
+    if (sqlite3_db_readonly(self->db, "main") == 1) {
+        result.status = Status::Failed;
+        result.error = "the file can be read but not written";
+        return result;
     }
 
     // WAL: a commit appends to the log, readers never see half a frame, and a killed process leaves the
@@ -145,6 +183,53 @@ SettingsOpenResult SettingsDatabase::Open(const std::filesystem::path& file,
     sqlite3_db_config(self->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     result.status = Status::Ok;
     result.db = std::move(self);
+    return result;
+}
+
+SettingsOpenResult SettingsDatabase::ReadOnly(const std::filesystem::path& file) {
+    using Status = SettingsOpenResult::Status;
+    SettingsOpenResult result;
+    std::error_code ec;
+    // A file that is not there is no stored state to play on.
+    if (!std::filesystem::exists(file, ec)) {
+        result.error = "there is no settings file";
+        return result;
+    }
+    // A WAL file is read with its shared-memory index, which a read-only folder may not let SQLite make.
+    // With no log beside the file there is nothing but the file to read, and "immutable" reads just it.
+    const bool hasLog = std::filesystem::exists(std::filesystem::path(file) += "-wal", ec);
+    std::vector<std::string> names = {file.string()};
+    if (!hasLog) names.push_back("file:" + UriPath(file) + "?immutable=1");
+    for (const std::string& name : names) {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(db, 1);
+            sqlite3_busy_timeout(db, 250);
+            std::string check;
+            rc = Exec(db, "PRAGMA quick_check", &check);
+            if (rc == SQLITE_OK && check != "ok") {
+                sqlite3_close(db);
+                result.status = Status::Damaged;
+                result.error = "integrity check failed: " + check;
+                return result;
+            }
+        }
+        if (rc == SQLITE_OK) {
+            SettingsOpenResult loaded;
+            const Status status = LoadRows(db, loaded);
+            sqlite3_close(db);
+            if (status == Status::Ok) loaded.status = Status::Ok;
+            if (status != Status::Failed) return loaded;
+            result.error = loaded.error;
+            continue;
+        }
+        result.status = IsDamage(rc) ? Status::Damaged : Status::Failed;
+        result.error = ErrorText(db, rc);
+        sqlite3_close(db);
+        if (result.status == Status::Damaged) return result;
+    }
+    result.status = Status::Failed;
     return result;
 }
 

@@ -43,7 +43,12 @@ struct SettingsOpenResult {
 
 class SettingsDatabase {
 public:
+    // Opens for reading and writing, creating the file when needed. A file that can be read but not
+    // written (a read-only file system) fails here: ReadOnly reads it.
     static SettingsOpenResult Open(const std::filesystem::path& file, SettingsStore::Durability durability);
+    // Reads the file's settings without writing anything, not even SQLite's index files; db stays null.
+    // Failed when there is no file or it cannot be read.
+    static SettingsOpenResult ReadOnly(const std::filesystem::path& file);
     ~SettingsDatabase();
     SettingsDatabase(const SettingsDatabase&) = delete;
     SettingsDatabase& operator=(const SettingsDatabase&) = delete;

@@ -18,8 +18,13 @@ namespace eng {
 namespace fs = std::filesystem;
 
 struct SettingsStore::Impl {
-    std::unique_ptr<SettingsDatabase> db; // null: in memory only
+    std::unique_ptr<SettingsDatabase> db; // null: in memory only, or read-only
     fs::path file;
+    // The file could be read but not written: the store plays on what it held, keeps every change in
+    // memory and tries to open it for writing again now and then, saving them all once it can.
+    bool readOnly = false;
+    Durability durability = Durability::ProcessCrash;
+    int framesToReopen = 0;
     SettingsValues values;   // what reads see: the file's content with every pending change applied
     SettingsChanges pending; // changes since the last successful commit, applied after pendingDeleteAll
     bool pendingDeleteAll = false;
@@ -31,6 +36,7 @@ struct SettingsStore::Impl {
 namespace {
 
 constexpr const char* kFileName = "prefs.sqlite";
+constexpr int kReopenEveryFrames = 60;
 const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
 
 std::string Quoted(const fs::path& p) {
@@ -116,16 +122,29 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& dataDir, Dura
             "is kept for recovery.");
         opened = SettingsDatabase::Open(file, durability);
     }
+    auto impl = std::make_unique<Impl>();
     if (opened.status != Status::Ok) {
-        Log::Error("SettingsStore: cannot open the settings file " + Quoted(file) + " (" + opened.error +
-                   "). It is left as it is." + inMemory);
-        return InMemory();
+        // A read-only file system, or a file this user may read but not write: the player's progress is
+        // still there to play on.
+        SettingsOpenResult read = SettingsDatabase::ReadOnly(file);
+        if (read.status != Status::Ok) {
+            Log::Error("SettingsStore: cannot open the settings file " + Quoted(file) + " (" + opened.error +
+                       "). It is left as it is." + inMemory);
+            return InMemory();
+        }
+        Log::Error("SettingsStore: the settings file " + Quoted(file) + " can be read but not written (" +
+                   opened.error +
+                   "). Playing on the settings it holds; changes are kept in memory and saved once it can be "
+                   "written again.");
+        impl->readOnly = true;
+        impl->commitError = "the settings file cannot be written: " + opened.error;
+        opened = std::move(read);
     }
     WarnSkipped(file, opened.skippedKeys);
 
-    auto impl = std::make_unique<Impl>();
     impl->db = std::move(opened.db);
     impl->file = std::move(file);
+    impl->durability = durability;
     impl->values = std::move(opened.values);
     return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
 }
@@ -188,6 +207,19 @@ void SettingsStore::DeleteAll() {
 
 void SettingsStore::EndFrame() {
     if (impl->pending.empty() && !impl->pendingDeleteAll) return;
+    if (impl->readOnly) {
+        // Opening reads the whole file again: tried about once a second while changes wait, not every
+        // frame.
+        if (impl->framesToReopen-- > 0) return;
+        impl->framesToReopen = kReopenEveryFrames - 1;
+        SettingsOpenResult opened = SettingsDatabase::Open(impl->file, impl->durability);
+        if (opened.status != SettingsOpenResult::Status::Ok) return;
+        // What memory holds is the truth: the file's content with this session's changes, all still
+        // pending, so the commit below writes every one of them.
+        impl->db = std::move(opened.db);
+        impl->readOnly = false;
+        impl->commitFailing = true; // the commit's success says "saved again"
+    }
     if (impl->db) {
         if (auto saved = impl->db->Commit(impl->pendingDeleteAll, impl->pending); !saved) {
             if (!impl->commitFailing)
@@ -221,7 +253,11 @@ std::vector<std::pair<std::string, SettingsStore::Value>> SettingsStore::Entries
 }
 
 bool SettingsStore::IsPersistent() const {
-    return impl->db != nullptr;
+    return impl->db != nullptr || impl->readOnly;
+}
+
+bool SettingsStore::IsReadOnly() const {
+    return impl->readOnly;
 }
 
 const fs::path& SettingsStore::FilePath() const {

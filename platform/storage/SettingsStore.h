@@ -12,7 +12,10 @@
 //     gives the default.
 //   - Outside-world failures never stop the game: a data folder or file that cannot be used is reported with
 //     one error line and the store keeps the settings in memory for the session. A damaged file is moved
-//     aside (never deleted or overwritten) and a fresh one is started.
+//     aside (never deleted or overwritten) and a fresh one is started. A file that can be read but not
+//     written (a read-only file system) is read: the game plays on its settings, changes wait in memory
+//     (said once in the log) and are all saved by the first EndFrame, tried about once a second, that
+//     can open it for writing again.
 // Main thread only.
 
 #include <cstdint>
@@ -70,6 +73,8 @@ public:
 
     // False when the store works in memory only (see Open).
     bool IsPersistent() const;
+    // True while the settings file could be read but not written; PendingChanges then wait for it.
+    bool IsReadOnly() const;
     // The settings file, or empty when in memory only.
     const std::filesystem::path& FilePath() const;
     // Changes set since the last successful commit (0 right after EndFrame unless a commit failed).

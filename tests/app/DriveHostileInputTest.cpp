@@ -136,6 +136,44 @@ TEST_F(DriveHostileInputTest, SettingsThatCannotBeSavedStayPendingSayingSoAndAre
     app_.reset(); // closes the file while the disk it was opened through still exists
 }
 
+TEST_F(DriveHostileInputTest, AStoreOnAReadOnlyDiskPlaysOnWhatItHoldsAndSavesTheChangesWhenItIsWritable) {
+    jjtest::FullDisk disk;
+    NewApp(dir_.path());
+    Line(R"({"cmd":"prefs","set":"Coins","int":40})");
+    Line(R"({"cmd":"prefs","set":"Level","int":7})");
+    drive_.reset();
+    app_.reset();
+
+    disk.readOnly = true;
+    NewApp(dir_.path());
+    json coins = Line(R"({"cmd":"prefs","get":"Coins"})");
+    EXPECT_EQ(coins["value"], 40) << "the player's progress is there: " << coins;
+    EXPECT_EQ(coins["durable"], true) << "nothing has changed since it was read";
+    ASSERT_TRUE(Line(R"({"cmd":"start"})")["ok"].get<bool>());
+    EXPECT_EQ(Line(R"({"cmd":"prefs","get":"Level"})")["value"], 7);
+    json changed = Line(R"({"cmd":"prefs","set":"Coins","int":41})");
+    EXPECT_EQ(changed["durable"], false) << changed;
+    EXPECT_NE(changed.value("saveError", "").find("cannot be written"), std::string::npos) << changed;
+    Line(R"({"cmd":"step","frames":120})");
+    EXPECT_EQ(Line(R"({"cmd":"prefs","get":"Coins"})")["value"], 41) << "reads see the change";
+    int lines = 0;
+    for (const auto& l : eng::Log::Captured())
+        lines += l.text.find("can be read but not written") != std::string::npos;
+    EXPECT_EQ(lines, 1) << "said once";
+
+    disk.readOnly = false;
+    Line(R"({"cmd":"step","frames":60})"); // it tries to write again about once a second
+    json after = Line(R"({"cmd":"prefs","get":"Coins"})");
+    EXPECT_EQ(after["durable"], true) << after;
+    EXPECT_FALSE(after.contains("saveError"));
+
+    NewApp(dir_.path()); // a restart reads what was saved
+    EXPECT_EQ(Line(R"({"cmd":"prefs","get":"Coins"})")["value"], 41);
+    EXPECT_EQ(Line(R"({"cmd":"prefs","get":"Level"})")["value"], 7);
+    drive_.reset();
+    app_.reset();
+}
+
 } // namespace
 
 namespace {

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// A disk that can be made full: an SQLite file system (VFS) over the default one whose writes fail with
-// SQLITE_FULL while `full` is set. Registered as the default for the object's lifetime, so every settings
-// file opened meanwhile goes through it.
+// A disk that can be made full or read-only: an SQLite file system (VFS) over the default one whose writes
+// fail with SQLITE_FULL while `full` is set; while `readOnly` is set it acts as a file system mounted
+// read-only: files that exist open for reading only (as SQLite's own opens fall back when writing is
+// refused), new files cannot be made, and writes fail. Registered as the default for the object's lifetime,
+// so every settings file opened meanwhile goes through it.
 
 #include <sqlite3.h>
 
@@ -21,6 +23,11 @@ public:
         // pAppData stays the default's: its functions, copied here, read it. One disk at a time.
         Current() = this;
         vfs_.xOpen = &FullDisk::Open;
+        vfs_.xDelete = [](sqlite3_vfs*, const char* name, int syncDir) {
+            FullDisk* disk = Current();
+            if (disk->readOnly) return SQLITE_READONLY;
+            return disk->base_->xDelete(disk->base_, name, syncDir);
+        };
         sqlite3_vfs_register(&vfs_, 1);
     }
     ~FullDisk() {
@@ -32,6 +39,7 @@ public:
     FullDisk& operator=(const FullDisk&) = delete;
 
     std::atomic<bool> full{false};
+    std::atomic<bool> readOnly{false};
 
 private:
     struct File {
@@ -51,6 +59,14 @@ private:
         std::memset(file, 0, sizeof(File));
         file->disk = disk;
         file->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + sizeof(File));
+        if (disk->readOnly && (flags & SQLITE_OPEN_READWRITE)) {
+            int exists = 0;
+            if (!name ||
+                disk->base_->xAccess(disk->base_, name, SQLITE_ACCESS_EXISTS, &exists) != SQLITE_OK ||
+                !exists)
+                return SQLITE_CANTOPEN;
+            flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+        }
         int rc = disk->base_->xOpen(disk->base_, name, file->real, flags, outFlags);
         if (rc != SQLITE_OK) return rc;
         static const sqlite3_io_methods methods = MakeMethods();
@@ -67,9 +83,11 @@ private:
         };
         m.xWrite = [](sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
             if (reinterpret_cast<File*>(f)->disk->full) return SQLITE_FULL;
+            if (reinterpret_cast<File*>(f)->disk->readOnly) return SQLITE_READONLY;
             return Real(f)->pMethods->xWrite(Real(f), p, n, at);
         };
         m.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) {
+            if (reinterpret_cast<File*>(f)->disk->readOnly) return SQLITE_READONLY;
             return Real(f)->pMethods->xTruncate(Real(f), n);
         };
         m.xSync = [](sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); };
