@@ -86,7 +86,7 @@ eng::Routine ImageLoader::LoadImage(std::string imgg) {
     eng::WaitUntil done([request] { return request->IsDone(); });
     co_await done;
     if (request->IsNetworkError() || request->IsHttpError())
-        Log::Info("qelmar pic png NOT loaded IO=" + imgg);
+        Log::Info("qelmar pic png NOT loaded IO=" + imgg + " (" + request->Error() + ")");
 }
 
 void ImageLoader::menuClickFun() {

@@ -123,6 +123,8 @@ eng::Routine XMLReader::DownloadImg(std::string url, int Index) {
     // A named wait: a temporary holding a capture inside co_await is destroyed twice by this compiler.
     eng::WaitUntil done([request] { return request->IsDone(); });
     co_await done;
+    if (request->IsNetworkError() || request->IsHttpError())
+        Log::Warning("XMLReader: the picture " + url + " was not downloaded (" + request->Error() + ")");
     // The picture is taken and let go: nothing shows it.
     download_.reset();
 }

@@ -36,4 +36,11 @@ inline eng::Result<void> CheckAnswer(const eng::HttpRequest& request, std::size_
     return {};
 }
 
+// The log line of a failed request: why, then the address when `why` does not already name it
+// ("HTTP/1.1 404 Not Found (http://host/icons/a.jpg)").
+inline std::string FailureLine(const eng::HttpRequest& request, const eng::Error& why) {
+    if (why.message.find(request.Url()) != std::string::npos) return why.message;
+    return why.message + " (" + request.Url() + ")";
+}
+
 } // namespace publisher

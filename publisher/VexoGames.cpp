@@ -44,7 +44,7 @@ eng::Routine VexoGames::CallGetGameSettings(std::string tableName) {
     const eng::Result<void> answer = publisher::CheckAnswer(*request, publisher::kMaxAnswerBytes);
     const std::string& body = request->Text();
     if (!answer) {
-        eng::Log::Error(answer.error().message);
+        eng::Log::Error(publisher::FailureLine(*request, answer.error()));
         MoreGamesFetchNotifies(world()).Notify(answer.error().message);
         co_return;
     }

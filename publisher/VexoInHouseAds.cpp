@@ -103,7 +103,7 @@ eng::Routine VexoInHouseAds::LoadPic(InHouseAdsEntry data, std::string folder, s
     eng::Result<eng::ImageRGBA> picture = eng::Error{"not downloaded"};
     std::string failure;
     if (eng::Result<void> answer = publisher::CheckAnswer(*request, publisher::kMaxPictureBytes); !answer) {
-        failure = answer.error().message;
+        failure = publisher::FailureLine(*request, answer.error());
     } else {
         picture = eng::DecodeImage(request->Bytes());
         if (!picture)
@@ -119,8 +119,8 @@ eng::Routine VexoInHouseAds::LoadPic(InHouseAdsEntry data, std::string folder, s
         data->sprite = std::move(sprite);
         EditorLog("TextureAdded");
     } else {
-        // Decoding errors and oversized pictures say why; a plain missing picture stays quiet.
-        if (!request->IsNetworkError() && !request->IsHttpError()) eng::Log::Error(failure);
+        // One line for every picture that did not come: its address and why.
+        eng::Log::Error(failure);
         if (methodCall) {
             VexoBridge::ToastMessage("Image not found for \n" + id);
             data->sprite.reset();

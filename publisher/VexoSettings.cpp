@@ -32,7 +32,7 @@ eng::Routine VexoSettings::CallGetGameSettings(std::string packageName) {
     eng::Log::Info("Response:" +
                    (body.size() <= publisher::kMaxAnswerBytes ? body : body.substr(0, 200) + "..."));
     if (!answer) {
-        eng::Log::Error(answer.error().message);
+        eng::Log::Error(publisher::FailureLine(*request, answer.error()));
         GameSettingsFetchNotifies(world()).Notify(answer.error().message);
         co_return;
     }

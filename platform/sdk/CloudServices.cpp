@@ -106,7 +106,10 @@ void CloudServices::StartSignIn(CloudTask task) {
     request->OnDone([this, alive = std::weak_ptr<bool>(alive_), finish](HttpRequest& r) {
         if (alive.expired()) return;
         std::erase_if(inFlight_, [&](const std::shared_ptr<HttpRequest>& p) { return p.get() == &r; });
-        if (r.IsNetworkError() || r.IsHttpError()) return finish(r.Error(), "", "");
+        if (r.IsNetworkError() || r.IsHttpError()) {
+            Log::Warning("CloudServices: the anonymous sign-in at " + r.Url() + " failed: " + r.Error());
+            return finish(r.Error(), "", "");
+        }
         auto answer = ReadSignInAnswer(r.Text());
         if (!answer) return finish("the answer has no player id and access token.", "", "");
         finish("", std::move(answer->playerId), std::move(answer->accessToken));
@@ -180,8 +183,11 @@ CloudTask CloudServices::FetchConfigsAsync(const json& userAttributes, const jso
     request->OnDone([this, alive = std::weak_ptr<bool>(alive_), task](HttpRequest& r) {
         if (alive.expired()) return;
         std::erase_if(inFlight_, [&](const std::shared_ptr<HttpRequest>& p) { return p.get() == &r; });
-        if (r.IsNetworkError() || r.IsHttpError())
+        if (r.IsNetworkError() || r.IsHttpError()) {
+            Log::Warning("CloudServices: the remote configuration fetch at " + r.Url() +
+                         " failed: " + r.Error());
             return task.Fail("Remote configuration fetch failed: " + r.Error());
+        }
         auto settings = ReadFetchAnswer(r.Text());
         if (!settings) return task.Fail("Remote configuration fetch failed: " + settings.error().message);
         FinishFetch(task, std::move(*settings), "Remote");
