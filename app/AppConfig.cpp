@@ -4,6 +4,8 @@
 #include "publisher/SettingShapes.h"
 
 #include <algorithm>
+#include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -170,47 +172,134 @@ eng::Config::Check OneOf(std::vector<std::string> allowed) {
     };
 }
 
+std::string NumberText(double d) {
+    std::string t = std::to_string(d);
+    t.erase(t.find_last_not_of('0') + 1);
+    if (t.back() == '.') t.pop_back();
+    return t;
+}
+
 eng::Config::Check Between(double lo, double hi) {
     return [lo, hi](const nlohmann::json& v) -> eng::Result<void> {
         const double x = v.get<double>();
         if (x >= lo && x <= hi) return {};
-        auto text = [](double d) {
-            std::string t = std::to_string(d);
-            t.erase(t.find_last_not_of('0') + 1);
-            if (t.back() == '.') t.pop_back();
-            return t;
-        };
-        return eng::Error{"must be between " + text(lo) + " and " + text(hi)};
+        return eng::Error{"must be between " + NumberText(lo) + " and " + NumberText(hi)};
     };
+}
+
+constexpr double kIntMax = std::numeric_limits<int>::max();
+constexpr double kDay = 24 * 60 * 60; // the longest wait that makes sense, in seconds
+
+// A non-empty list of whole numbers from lo to hi.
+eng::Config::Check ListBetween(double lo, double hi) {
+    return [lo, hi](const nlohmann::json& v) -> eng::Result<void> {
+        const eng::Error wrong{"must be a non-empty list of whole numbers between " + NumberText(lo) +
+                               " and " + NumberText(hi)};
+        if (!v.is_array() || v.empty()) return wrong;
+        for (const auto& item : v)
+            if (!item.is_number_integer() || item.get<double>() < lo || item.get<double>() > hi) return wrong;
+        return {};
+    };
+}
+
+bool HasControlCharacters(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7F;
+    });
+}
+
+eng::Result<void> NoControlCharacters(const nlohmann::json& v) {
+    if (HasControlCharacters(v.get<std::string>())) return eng::Error{"must not hold control characters"};
+    return {};
+}
+
+// http:// or https://, a host, then anything without spaces or control characters.
+eng::Result<void> Address(const nlohmann::json& v) {
+    const std::string url = v.get<std::string>();
+    size_t rest = 0;
+    if (url.starts_with("http://"))
+        rest = 7;
+    else if (url.starts_with("https://"))
+        rest = 8;
+    const bool hasHost =
+        rest > 0 && rest < url.size() && std::string_view("/?#:@").find(url[rest]) == std::string_view::npos;
+    if (!hasHost || HasControlCharacters(url) || url.find(' ') != std::string::npos)
+        return eng::Error{"must be an http:// or https:// address"};
+    return {};
+}
+
+eng::Config::Check EmptyOr(eng::Config::Check check) {
+    return [check = std::move(check)](const nlohmann::json& v) -> eng::Result<void> {
+        if (v.get<std::string>().empty()) return {};
+        return check(v);
+    };
+}
+
+// Every check in order; the first refusal is the answer.
+eng::Config::Check AllOf(std::vector<eng::Config::Check> checks) {
+    return [checks = std::move(checks)](const nlohmann::json& v) -> eng::Result<void> {
+        for (const auto& check : checks)
+            JJ_TRY(check(v));
+        return {};
+    };
+}
+
+// The default record's wait between adverts, the one number of it a publisher would set out of range.
+eng::Result<void> SettingsRecordInRange(const nlohmann::json& v) {
+    if (!v.is_object()) return {};
+    if (auto delay = v.find("delayInAds"); delay != v.end() && delay->is_number())
+        if (const double d = delay->get<double>(); !(d >= 0 && d <= kDay))
+            return eng::Error{"must hold a delayInAds between 0 and " + NumberText(kDay)};
+    return {};
 }
 
 } // namespace
 
 void AddConfigChecks(eng::Config& config) {
+    std::map<std::string, std::vector<eng::Config::Check>> checks;
+    // By kind, from the built-in defaults: every whole number fits an int; every text is free of control
+    // characters (a NUL in an id or address) but the JSON prefixes, which are JSON text; a text whose
+    // default is an address must be one.
+    for (auto it = config.All().begin(); it != config.All().end(); ++it) {
+        const std::string& name = it.key();
+        if (it->is_number_integer()) {
+            checks[name].push_back(Between(std::numeric_limits<int>::min(), kIntMax));
+        } else if (it->is_string() && !name.ends_with("JsonPrefix")) {
+            const std::string value = it->get<std::string>();
+            checks[name].push_back(value.starts_with("http://") || value.starts_with("https://")
+                                       ? eng::Config::Check(Address)
+                                       : eng::Config::Check(NoControlCharacters));
+        }
+        if (name.find("_ID_") != std::string::npos || name.starts_with("appId_"))
+            checks[name].push_back(NotEmpty);
+    }
     for (const char* name : {"packageId", "version", "displayName"})
-        config.SetCheck(name, NotEmpty);
-    std::vector<std::string> identifiers;
-    for (auto it = config.All().begin(); it != config.All().end(); ++it)
-        if (it.key().find("_ID_") != std::string::npos || it.key().starts_with("appId_"))
-            identifiers.push_back(it.key());
-    for (const std::string& name : identifiers)
-        config.SetCheck(name, NotEmpty);
-    config.SetCheck("fakeLoadingFillingTime", [](const nlohmann::json& v) -> eng::Result<void> {
-        if (v.get<double>() < 0) return eng::Error{"must be 0 seconds or more"};
-        return {};
-    });
-    config.SetCheck("fakeLoadingTargetFillValue", Between(0, 1));
-    config.SetCheck("fakeLoadingRectBannerPosition", OneOf({"top", "bottom", "top_left", "top_right",
-                                                            "bottom_left", "bottom_right", "center"}));
-    config.SetCheck("firstLoadOption", OneOf({"GDPR", "ATT"}));
-    config.SetCheck("remoteConfigUrl", [](const nlohmann::json& v) -> eng::Result<void> {
-        const std::string url = v.get<std::string>();
-        if (!url.starts_with("http://") && !url.starts_with("https://"))
-            return eng::Error{"must be an http:// or https:// address"};
-        return {};
-    });
-    config.SetCheck("placementRules", publisher::CheckPlacementRules);
-    config.SetCheck("sitesData", publisher::CheckSitesData);
+        checks[name].push_back(NotEmpty);
+    checks["urlPlayStoreAccount"].push_back(EmptyOr(Address));
+    // Waits, in seconds: none negative, none beyond a day.
+    for (const char* name : {"fakeLoadingFillingTime", "PopUpDelayTime", "AdDelay", "LcAdDelay", "LfAdDelay",
+                             "PreLfAdDelay", "LsAdDelay", "UpgradeAdDelay"})
+        checks[name].push_back(Between(0, kDay));
+    // Coins paid: none negative.
+    for (const char* name : {"WelcomeGiftReward", "RewardToWatchAnotherVideo", "FBRewardCoins",
+                             "YoutubeRewardCoins", "TwitterRewardCoins", "InstagramRewardCoins"})
+        checks[name].push_back(Between(0, kIntMax));
+    checks["RatingPopInLevels"].push_back(ListBetween(1, kIntMax));
+    checks["SharingPopInLevels"].push_back(ListBetween(1, kIntMax));
+    checks["AdInPages"].push_back(ListBetween(0, kIntMax));
+    checks["RotationAdsList"].push_back(ListBetween(0, 3));
+    checks["RotationVideoAdsList"].push_back(ListBetween(0, 3));
+    checks["Game_Category"].push_back(Between(0, 7));
+    checks["basicSettings"].push_back(SettingsRecordInRange);
+    checks["fakeLoadingTargetFillValue"].push_back(Between(0, 1));
+    checks["fakeLoadingRectBannerPosition"].push_back(
+        OneOf({"top", "bottom", "top_left", "top_right", "bottom_left", "bottom_right", "center"}));
+    checks["firstLoadOption"].push_back(OneOf({"GDPR", "ATT"}));
+    checks["placementRules"].push_back(publisher::CheckPlacementRules);
+    checks["sitesData"].push_back(publisher::CheckSitesData);
+    for (auto& [name, list] : checks)
+        config.SetCheck(name, list.size() == 1 ? std::move(list.front()) : AllOf(std::move(list)));
 }
 
 nlohmann::json ServiceAddressesAt(std::string_view origin) {

@@ -104,7 +104,29 @@ TEST(InstallationSettings, ValuesOutOfRangeAreRefusedWithTheSettingsName) {
         json set;
         const char* says;
     } cases[] = {
-        {{{"fakeLoadingFillingTime", -1.0}}, "'fakeLoadingFillingTime' must be 0 seconds or more"},
+        {{{"fakeLoadingFillingTime", -1.0}}, "'fakeLoadingFillingTime' must be between 0 and 86400"},
+        {{{"LcAdDelay", 1e308}}, "'LcAdDelay' must be between 0 and 86400, got 1e+308"},
+        {{{"PopUpDelayTime", -0.5}}, "'PopUpDelayTime' must be between 0 and 86400"},
+        {{{"AdDelay", 2147483648LL}}, "'AdDelay' must be between -2147483648 and 2147483647"},
+        {{{"AdDelay", 86401}}, "'AdDelay' must be between 0 and 86400"},
+        {{{"WelcomeGiftReward", -1}}, "'WelcomeGiftReward' must be between 0 and 2147483647"},
+        {{{"InstagramRewardCoins", -50}}, "'InstagramRewardCoins' must be between 0 and 2147483647"},
+        {{{"Game_Category", 8}}, "'Game_Category' must be between 0 and 7"},
+        {{{"RatingPopInLevels", json::array()}},
+         "'RatingPopInLevels' must be a non-empty list of whole numbers between 1 and 2147483647"},
+        {{{"SharingPopInLevels", {0}}}, "'SharingPopInLevels' must be a non-empty list"},
+        {{{"RotationAdsList", {1, 4}}},
+         "'RotationAdsList' must be a non-empty list of whole numbers between 0 and 3"},
+        {{{"AdInPages", {1, -1}}}, "'AdInPages' must be a non-empty list of whole numbers between 0 and"},
+        {{{"basicSettings", {{"delayInAds", 1e308}}}},
+         "'basicSettings' must hold a delayInAds between 0 and 86400"},
+        {{{"imglink", std::string("http://a\0b/", 12)}}, "'imglink' must be an http:// or https:// address"},
+        {{{"gameSettingsLink", "127.0.0.1:8787/vexo/"}}, "'gameSettingsLink' must be an http"},
+        {{{"ShareUrl", "https://"}}, "'ShareUrl' must be an http"},
+        {{{"urlPlayStoreAccount", "play store"}}, "'urlPlayStoreAccount' must be an http"},
+        {{{"bannerAd_ID_Android", std::string("ca-app\0", 7)}},
+         "'bannerAd_ID_Android' must not hold control characters"},
+        {{{"packageId", "com.a\nb"}}, "'packageId' must not hold control characters"},
         {{{"fakeLoadingTargetFillValue", 1.5}}, "'fakeLoadingTargetFillValue' must be between 0 and 1"},
         {{{"bannerAd_ID_Android", ""}}, "'bannerAd_ID_Android' must not be empty"},
         {{{"appId_IOS", ""}}, "'appId_IOS' must not be empty"},
@@ -140,10 +162,28 @@ TEST(InstallationSettings, ValuesOutOfRangeAreRefusedWithTheSettingsName) {
     app::AddConfigChecks(config);
     EXPECT_TRUE(testsupport::Succeeded(
         config.Apply({{"fakeLoadingFillingTime", 0.0},
+                      {"AdDelay", 86400},
+                      {"WelcomeGiftReward", 0},
+                      {"RatingPopInLevels", {1}},
+                      {"RotationAdsList", {0, 3}},
+                      {"urlPlayStoreAccount", ""},
+                      {"ShareUrl", "https://x.example/share?a=1"},
+                      {"settingsJsonPrefix", "{\n\"basicSettings\":"},
                       {"fakeLoadingTargetFillValue", 1.0},
                       {"placementRules", {{{"range", {0.5, 0.6}}, {"object", "title"}, {"pos", {1, 2, 3}}}}},
                       {"sitesData", {{{"siteName", "vexo"}, {"website", ""}}}}})));
     EXPECT_EQ(config.Value("sitesData")[0]["siteName"], "vexo");
+}
+
+TEST(InstallationSettings, AFileWithAValueOutOfRangeIsRefusedWithItsPathTheSettingsNameAndTheRange) {
+    testsupport::TempDir dir;
+    const auto path = dir.path() / "settings.json";
+    std::ofstream(path) << R"({"displayName": "Jar", "FBRewardCoins": -1})";
+    eng::Config config(app::DefaultConfig());
+    app::AddConfigChecks(config);
+    const std::string error = testsupport::ErrorOf(config.LoadFile(path));
+    EXPECT_EQ(error, path.string() + ": setting 'FBRewardCoins' must be between 0 and 2147483647, got -1");
+    EXPECT_EQ(config.GetString("displayName"), "Jolt Jar Dare");
 }
 
 class DriveChecks : public testsupport::AppFixture {};
