@@ -3,6 +3,14 @@
 
 #include "platform/net/ImageEncode.h"
 
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -261,12 +269,64 @@ std::vector<std::string> PictureNames() {
             ""};
 }
 
+std::vector<std::string> InstallationSettings() {
+    return {R"({"displayName": "Jar", "AdDelay": 60, "RatingPopInLevels": [2, 4]})",
+            R"({"WelcomeGiftReward": -1})",
+            R"({"AdDelay": 2147483648})",
+            R"({"LcAdDelay": 1e308})",
+            "{\"imglink\": \"http://a\\u0000b/\"}",
+            R"({"RatingPopInLevels": []})",
+            R"({"basicSettings": {"delayInAds": 30, "adsVisibility": 1}})",
+            R"({"placementRules": [{"range": [0, 1], "object": "title", "pos": [1, 2, 3]}]})",
+            "// a comment\n{\"version\": \"2.0\",}\n",
+            R"({"displayName": "Jar", "version" "2.0"})",
+            Nested(20, '{', '}'),
+            ""};
+}
+
+// A settings file written through SQLite by `sql` (the layout of platform/storage/SettingsDatabase.h): its
+// bytes.
+std::string SettingsFile(const std::string& sql) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "jj-seed-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return {};
+    const std::filesystem::path file = std::filesystem::path(pattern) / "prefs.sqlite";
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.c_str(), &db) == SQLITE_OK)
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::error_code ec;
+    std::filesystem::remove_all(pattern, ec);
+    return bytes;
+}
+
+std::vector<std::string> StoredSettingsFiles() {
+    const std::string table =
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT "
+        "NULL) WITHOUT ROWID;";
+    return {SettingsFile(table +
+                         "INSERT INTO prefs VALUES('Coins', 0, 20), ('Name', 1, 'jar'), ('Level', 0, 3);"),
+            // wrong types and values beyond 32 bits
+            SettingsFile(table + "INSERT INTO prefs VALUES('Float', 0, 1.5), ('TooBig', 0, 4294967296), "
+                                 "('IntAsText', 0, 'x'), ('Blob', 1, X'00FF'), ('Seven', 7, 1);"),
+            // a text past the limit, a text that is not UTF-8
+            SettingsFile(table + "INSERT INTO prefs VALUES('Huge', 1, printf('%.*c', 1100000, 'x')), "
+                                 "('Latin', 1, CAST(X'436166E9' AS TEXT));"),
+            // a foreign table of the same name, and a file in WAL mode
+            SettingsFile("CREATE TABLE prefs(a, b);"),
+            SettingsFile("PRAGMA journal_mode=WAL;" + table + "INSERT INTO prefs VALUES('Coins', 0, 5);"),
+            "SQLite format 3", ""};
+}
+
 const std::vector<std::string>& Targets() {
     static const std::vector<std::string> names = {"record_json",
                                                    "xml",
                                                    "image",
                                                    "drive",
                                                    "http",
+                                                   "installation_settings",
+                                                   "stored_settings",
                                                    "settings_answer",
                                                    "more_games_answer",
                                                    "server_request",
@@ -283,6 +343,8 @@ std::vector<std::string> SeedsFor(std::string_view target) {
     if (target == "image") return Image();
     if (target == "drive") return Drive();
     if (target == "http") return HttpAnswers();
+    if (target == "installation_settings") return InstallationSettings();
+    if (target == "stored_settings") return StoredSettingsFiles();
     if (target == "settings_answer") return SettingsAnswers();
     if (target == "more_games_answer") return MoreGamesAnswers();
     if (target == "server_request") return ServerRequests();

@@ -69,27 +69,41 @@ SettingsOpenResult::Status LoadRows(sqlite3* db, SettingsOpenResult& result) {
             result.error = "the 'prefs' table has another layout: " + ErrorText(db, rc);
             return damaged ? Status::Damaged : Status::Failed;
         }
+        std::size_t loaded = 0; // bytes of keys and texts kept
         while ((rc = sqlite3_step(load)) == SQLITE_ROW) {
-            std::string key(reinterpret_cast<const char*>(sqlite3_column_blob(load, 0)),
-                            static_cast<std::size_t>(sqlite3_column_bytes(load, 0)));
+            const auto keyBytes = static_cast<std::size_t>(sqlite3_column_bytes(load, 0));
+            std::string_view key(reinterpret_cast<const char*>(sqlite3_column_blob(load, 0)), keyBytes);
             int type = sqlite3_column_int(load, 1);
             int storage = sqlite3_column_type(load, 2);
             if (type == kTypeInt && storage == SQLITE_INTEGER) {
                 sqlite3_int64 v = sqlite3_column_int64(load, 2);
-                if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
-                    result.values.emplace(std::move(key), static_cast<int>(v));
-                    continue;
+                if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+                    result.otherType.Add(key);
+                } else if (keyBytes > SettingsStore::kMaxTextBytes) {
+                    result.tooLong.Add(key);
+                } else if (loaded + keyBytes > SettingsStore::kMaxLoadedBytes) {
+                    result.pastLimit.Add(key);
+                } else {
+                    loaded += keyBytes;
+                    result.values.emplace(std::string(key), static_cast<int>(v));
                 }
             } else if (type == kTypeText && storage == SQLITE_TEXT) {
                 const void* text = sqlite3_column_blob(load, 2);
                 auto n = static_cast<std::size_t>(sqlite3_column_bytes(load, 2));
-                // Another program may have stored bytes that are not UTF-8; they are replaced as they come
-                // in.
-                result.values.emplace(std::move(key),
-                                      MakeValidUtf8(std::string_view(static_cast<const char*>(text), n)));
-                continue;
+                if (keyBytes > SettingsStore::kMaxTextBytes || n > SettingsStore::kMaxTextBytes) {
+                    result.tooLong.Add(key);
+                } else if (loaded + keyBytes + n > SettingsStore::kMaxLoadedBytes) {
+                    result.pastLimit.Add(key);
+                } else {
+                    loaded += keyBytes + n;
+                    // Another program may have stored bytes that are not UTF-8; they are replaced as they
+                    // come in.
+                    result.values.emplace(std::string(key),
+                                          MakeValidUtf8(std::string_view(static_cast<const char*>(text), n)));
+                }
+            } else {
+                result.otherType.Add(key);
             }
-            result.skippedKeys.push_back(std::move(key));
         }
         sqlite3_finalize(load);
         if (rc != SQLITE_DONE) return failed(rc);
@@ -115,6 +129,11 @@ std::string UriPath(const std::filesystem::path& file) {
 }
 
 } // namespace
+
+void SkippedRows::Add(std::string_view key) {
+    ++count;
+    if (firstKeys.size() < kKeysKept) firstKeys.emplace_back(key.substr(0, 64));
+}
 
 SettingsOpenResult SettingsDatabase::Open(const std::filesystem::path& file,
                                           SettingsStore::Durability durability) {

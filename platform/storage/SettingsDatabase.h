@@ -28,6 +28,14 @@ using SettingsChanges = std::map<std::string, std::optional<SettingsStore::Value
 
 class SettingsDatabase;
 
+// Rows the load left in the file, for one reason: how many, and the first few keys (for the log).
+struct SkippedRows {
+    static constexpr std::size_t kKeysKept = 5;
+    std::size_t count = 0;
+    std::vector<std::string> firstKeys;
+    void Add(std::string_view key);
+};
+
 struct SettingsOpenResult {
     enum class Status {
         Ok,      // db is set and values hold the file's content
@@ -38,7 +46,9 @@ struct SettingsOpenResult {
     std::string error; // SQLite's account of what went wrong
     std::unique_ptr<SettingsDatabase> db;
     SettingsValues values;
-    std::vector<std::string> skippedKeys; // rows of an unknown type or out-of-range value, left in the file
+    SkippedRows otherType; // rows of an unknown type or out-of-range value
+    SkippedRows tooLong;   // a key or text longer than SettingsStore::kMaxTextBytes
+    SkippedRows pastLimit; // rows after SettingsStore::kMaxLoadedBytes of keys and texts had been loaded
 };
 
 class SettingsDatabase {

@@ -2,8 +2,10 @@
 #include "platform/storage/SettingsStore.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Utf8.h"
 #include "platform/storage/SettingsDatabase.h"
 
+#include <algorithm>
 #include <system_error>
 
 // Why one transaction per frame instead of write-through: the commit is the expensive part (a WAL append,
@@ -74,12 +76,24 @@ Result<fs::path> MoveAside(const fs::path& file) {
     return aside;
 }
 
-void WarnSkipped(const fs::path& file, const std::vector<std::string>& keys) {
-    for (const auto& key : keys)
-        Log::Warning(
-            "SettingsStore: ignored the stored key '" + key + "' in " + Quoted(file) +
-            ": its type or value is not a 32-bit integer or a text. It stays in the file until it is set "
-            "or deleted.");
+// One line per key left out, for the first few of each reason, and one line for the rest.
+void WarnSkipped(const fs::path& file, const SkippedRows& rows, const std::string& why) {
+    for (const auto& key : rows.firstKeys)
+        Log::Warning("SettingsStore: ignored the stored key '" + MakeValidUtf8(key) + "' in " + Quoted(file) +
+                     ": " + why + ". It stays in the file until it is set or deleted.");
+    if (rows.count > rows.firstKeys.size())
+        Log::Warning("SettingsStore: ignored " + std::to_string(rows.count - rows.firstKeys.size()) +
+                     " more stored keys in " + Quoted(file) + " for the same reason: " + why + ".");
+}
+
+void WarnSkipped(const fs::path& file, const SettingsOpenResult& opened) {
+    WarnSkipped(file, opened.otherType, "its type or value is not a 32-bit integer or a text");
+    WarnSkipped(file, opened.tooLong,
+                "its key or text is longer than the " + std::to_string(SettingsStore::kMaxTextBytes) +
+                    " bytes a stored text may hold");
+    WarnSkipped(file, opened.pastLimit,
+                "the settings loaded before it already hold " +
+                    std::to_string(SettingsStore::kMaxLoadedBytes) + " bytes, as much as a store loads");
 }
 
 } // namespace
@@ -140,7 +154,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& dataDir, Dura
         impl->commitError = "the settings file cannot be written: " + opened.error;
         opened = std::move(read);
     }
-    WarnSkipped(file, opened.skippedKeys);
+    WarnSkipped(file, opened);
 
     impl->db = std::move(opened.db);
     impl->file = std::move(file);
@@ -168,6 +182,11 @@ bool SettingsStore::HasKey(std::string_view key) const {
 }
 
 void SettingsStore::SetInt(std::string_view key, int v) {
+    if (key.size() > kMaxTextBytes) {
+        Log::Error("SettingsStore: a key of " + std::to_string(key.size()) + " bytes is longer than the " +
+                   std::to_string(kMaxTextBytes) + " a stored key may hold; it was not stored.");
+        return;
+    }
     // values always equals the file plus the pending changes, so setting what it already holds changes
     // nothing: games that store a counter every frame cost no commit while it stands still.
     auto it = impl->values.find(key);
@@ -181,6 +200,13 @@ void SettingsStore::SetInt(std::string_view key, int v) {
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view v) {
+    if (v.size() > kMaxTextBytes || key.size() > kMaxTextBytes) {
+        // It would not be loaded again: refused now rather than lost at the next start.
+        Log::Error("SettingsStore: the text for the key '" + MakeValidUtf8(key.substr(0, 64)) + "' is " +
+                   std::to_string(std::max(v.size(), key.size())) + " bytes, more than the " +
+                   std::to_string(kMaxTextBytes) + " a stored text may hold; it was not stored.");
+        return;
+    }
     auto it = impl->values.find(key);
     if (it != impl->values.end()) {
         if (const std::string* old = std::get_if<std::string>(&it->second); old && *old == v) return;

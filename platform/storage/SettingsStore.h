@@ -18,6 +18,7 @@
 //     can open it for writing again.
 // Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -32,6 +33,13 @@ namespace eng {
 class SettingsStore {
 public:
     using Value = std::variant<int, std::string>;
+
+    // What a store holds, so a damaged or hostile file cannot make loading it slow or huge. The game's
+    // texts are flags and names of a few bytes: a key or text longer than kMaxTextBytes is not stored
+    // (SetString refuses it) and not loaded; loading stops taking rows once kMaxLoadedBytes of keys and
+    // texts are in. Rows left out are named in the log and stay in the file.
+    static constexpr std::size_t kMaxTextBytes = 1024u * 1024u;
+    static constexpr std::size_t kMaxLoadedBytes = 16u * 1024u * 1024u;
 
     // How far a commit in EndFrame is pushed before EndFrame returns.
     enum class Durability {

@@ -363,6 +363,49 @@ TEST_F(SettingsStoreTest, RowsOfAnUnknownTypeAreReportedAndLeftInTheFile) {
     EXPECT_EQ(countRows(), 0);
 }
 
+TEST_F(SettingsStoreTest, TextsPastTheLimitAndRowsPastTheLoadLimitAreLeftInTheFileAndNamed) {
+    SettingsStore::Open(dir.path())->SetInt("Coins", 9);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    // One text a byte past the limit (1 MiB), one at it; then 300 texts of 60000 bytes, 18 MB in all.
+    ASSERT_EQ(
+        sqlite3_exec(db,
+                     "INSERT INTO prefs VALUES('Huge', 1, printf('%.*c', 1048577, 'x'));"
+                     "INSERT INTO prefs VALUES('AtLimit', 1, printf('%.*c', 1048576, 'y'));"
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                     "INSERT INTO prefs SELECT printf('bulk%03d', i), 1, printf('%.*c', 60000, 'z') FROM n;",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+
+    auto store = SettingsStore::Open(dir.path());
+    EXPECT_EQ(store->GetInt("Coins"), 9);
+    EXPECT_FALSE(store->HasKey("Huge"));
+    EXPECT_EQ(store->GetString("AtLimit").size(), SettingsStore::kMaxTextBytes);
+    std::size_t loaded = 0, bulk = 0;
+    for (const auto& [key, value] : store->Entries()) {
+        loaded += key.size() +
+                  (std::holds_alternative<std::string>(value) ? std::get<std::string>(value).size() : 0);
+        bulk += key.starts_with("bulk");
+    }
+    EXPECT_LE(loaded, SettingsStore::kMaxLoadedBytes);
+    EXPECT_GT(bulk, 200u) << "the limit is far above what a game stores";
+    EXPECT_LT(bulk, 300u);
+    EXPECT_TRUE(eng::Log::Contains("ignored the stored key 'Huge'", LogLevel::Warning));
+    EXPECT_TRUE(
+        eng::Log::Contains("longer than the 1048576 bytes a stored text may hold", LogLevel::Warning));
+    EXPECT_TRUE(eng::Log::Contains("more stored keys", LogLevel::Warning)) << "the rest in one line";
+    int lines = 0;
+    for (const auto& line : eng::Log::Captured())
+        lines += line.text.find("ignored") != std::string::npos;
+    EXPECT_LE(lines, 7) << "a few keys by name, then a count";
+
+    // A text the store could not load again is not taken.
+    store->SetString("Note", std::string(SettingsStore::kMaxTextBytes + 1, 'n'));
+    EXPECT_FALSE(store->HasKey("Note"));
+    EXPECT_TRUE(eng::Log::Contains("a stored text may hold; it was not stored", LogLevel::Error));
+}
+
 TEST_F(SettingsStoreTest, StoredSettingsForwardToTheCurrentStore) {
     auto store = SettingsStore::Open(dir.path());
     auto other = SettingsStore::InMemory();
