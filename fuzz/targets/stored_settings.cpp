@@ -14,13 +14,22 @@
 #include <unistd.h>
 
 namespace {
-std::filesystem::path folder;
-}
+// The run's own folder, removed when the program ends.
+struct Folder {
+    std::filesystem::path path;
+    ~Folder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+Folder owned;
+const std::filesystem::path& folder = owned.path;
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::string pattern = (std::filesystem::temp_directory_path() / "jj-fuzz-prefs-XXXXXX").string();
     FUZZ_CHECK(mkdtemp(pattern.data()) != nullptr, "a temporary folder for the settings file");
-    folder = pattern;
+    owned.path = pattern;
     return 0;
 }
 

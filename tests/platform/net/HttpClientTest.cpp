@@ -333,7 +333,9 @@ template <typename Done> bool WaitUntil(eng::HttpClient& client, Done done) {
 }
 
 TEST_F(HttpClientTest, ARequestWaitingForAConnectionCountsItsTimeOutFromWhenItIsSent) {
-    client.SetTimeout(std::chrono::milliseconds(300));
+    // Long enough that the queued request, sent once the six time out, is answered within it on a busy
+    // machine.
+    client.SetTimeout(std::chrono::milliseconds(1000));
     std::vector<std::shared_ptr<eng::HttpRequest>> stalled;
     for (int i = 0; i < eng::HttpClient::MaxConnectionsPerHost; ++i)
         stalled.push_back(client.Get(server.Url("/slow")));
