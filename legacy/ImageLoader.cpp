@@ -45,8 +45,13 @@ void ImageLoader::OnFrame() {
         Log::Info("---- loading progres status::" + legacy::NumberText(progress));
         ShowProgress(std::clamp(progress * 1.15f, 0.0f, 1.0f));
     } else if (isShowingMenuAd && www2) {
-        // The client reports no partial progress: a download counts 0 until it has ended.
-        ShowProgress(www2->IsDone() ? 1.0f : 0.0f);
+        if (www2->IsDone() && (www2->IsNetworkError() || www2->IsHttpError())) {
+            // A download that failed says so rather than standing at what it had reached.
+            ShowProgress(0.0f);
+            if (ProgressStatus) ProgressStatus->text = "Failed";
+        } else {
+            ShowProgress(std::clamp(www2->Progress(), 0.0f, 1.0f));
+        }
     }
 }
 

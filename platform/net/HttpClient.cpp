@@ -458,6 +458,13 @@ void HttpClient::Impl::Perform(std::vector<std::shared_ptr<HttpRequest>>& finish
         }
         finished.push_back(transfer->request);
     }
+    // How far each exchange still under way has come.
+    for (const auto& [handle, transfer] : running) {
+        curl_off_t received = 0, announced = -1;
+        curl.easy_getinfo(handle, CURLINFO_SIZE_DOWNLOAD_T, &received);
+        curl.easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        transfer->request->SetProgress(received, announced);
+    }
     if (finished.size() != before) LaunchWaiting(finished);
 }
 

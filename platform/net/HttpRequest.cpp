@@ -3,6 +3,8 @@
 
 #include "platform/core/Utf8.h"
 
+#include <algorithm>
+
 namespace eng {
 
 void HttpRequest::OnDone(std::function<void(HttpRequest&)> callback) {
@@ -27,6 +29,12 @@ void HttpRequest::CompleteResponse(long statusCode, std::string body, std::strin
     if (statusCode >= 400)
         error = statusLine.empty() ? "HTTP error " + std::to_string(statusCode) : std::move(statusLine);
     MakeValidUtf8InPlace(error);
+}
+
+float HttpRequest::Progress() const {
+    if (done && !networkError) return 1.0f;
+    if (announced <= 0) return 0.0f;
+    return static_cast<float>(std::min(received, announced)) / static_cast<float>(announced);
 }
 
 void HttpRequest::RunCallback() {

@@ -33,6 +33,14 @@ public:
     const std::string& Text() const { return text; }
     // The response body exactly as received (pictures).
     const std::vector<uint8_t>& Bytes() const { return bytes; }
+    // Body bytes received so far as they came over the wire, and the length the answer announced
+    // (Content-Length), -1 while none is known; brought up to date by each HttpClient::Poll while the
+    // exchange runs (after a redirect, those of the answer being read).
+    int64_t BytesReceived() const { return received; }
+    int64_t BytesAnnounced() const { return announced; }
+    // How far the download has come, 0 to 1: the bytes received of the announced length (0 while none is
+    // announced), 1 once an answer is complete. A failed request keeps the fraction it had reached.
+    float Progress() const;
     // A readable message when the request failed: the transport's reason for a network error, or the
     // status line (for example "HTTP/1.1 404 Not Found") for an HTTP error, made valid UTF-8. Empty on
     // success.
@@ -50,10 +58,16 @@ private:
     void CompleteNetworkError(std::string message);
     void CompleteResponse(long statusCode, std::string body, std::string statusLine);
     void RunCallback();
+    void SetProgress(int64_t bytesReceived, int64_t bytesAnnounced) {
+        received = bytesReceived;
+        announced = bytesAnnounced;
+    }
 
     std::string url;
     bool done = false;
     bool networkError = false;
+    int64_t received = 0;
+    int64_t announced = -1;
     long status = 0;
     std::string text;
     std::vector<uint8_t> bytes;

@@ -4,10 +4,14 @@
 #include "LegacyFixture.h"
 #include "legacy/ImageLoader.h"
 #include "legacy/XMLReader.h"
+#include "platform/app/Services.h"
 #include "platform/input/InputService.h"
+#include "platform/net/LoopbackServer.h"
 #include "platform/ui/Gui.h"
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 using legacytest::LegacyTest;
 
@@ -130,6 +134,54 @@ TEST_F(LegacyTest, TheProgressDisplayShowsWholePercentages) {
         EXPECT_NEAR(loader->progressBarLocalScale.x, c.fill, 1e-5);
     }
     EXPECT_TRUE(Logged("---- loading progres status::0.5"));
+}
+
+TEST_F(LegacyTest, TheMenuAdvertsDownloadShowsHowFarItHasComeAndAFailureAsOne) {
+    std::mutex lock;
+    std::condition_variable go;
+    bool release = false;
+    jjtest::LoopbackServer server;
+    server.http.Get("/menuad.jpg", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(1000, "image/jpeg", [&](size_t offset, size_t, httplib::DataSink& sink) {
+            if (offset > 0) {
+                std::unique_lock guard(lock);
+                go.wait_for(guard, std::chrono::seconds(5), [&] { return release; });
+            }
+            const std::string part(offset == 0 ? 250 : 750, 'p');
+            sink.write(part.data(), part.size());
+            return true;
+        });
+    });
+    server.http.Get("/missing.jpg",
+                    [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+    server.Start();
+    world().Get<eng::HttpService>().KeepInStepWithNetwork(true);
+    auto* loader = world().CreateObject("Loader")->AddComponent<ImageLoader>();
+    auto* fill = world().CreateObject("Fill")->AddComponent<eng::Image>();
+    auto* status = world().CreateObject("Status")->AddComponent<eng::Text>();
+    loader->fillBar = fill;
+    loader->ProgressStatus = status;
+    Frames(1);
+    loader->loadImageForMenuAd("1", server.Url("/menuad.jpg"));
+    for (int i = 0; i < 600 && status->text != "25%"; ++i)
+        Frames(1);
+    EXPECT_EQ(status->text, "25%") << "a quarter of the announced length is in";
+    EXPECT_NEAR(fill->fillAmount, 0.25f, 1e-5);
+    {
+        std::lock_guard guard(lock);
+        release = true;
+    }
+    go.notify_all();
+    for (int i = 0; i < 600 && status->text != "100%"; ++i)
+        Frames(1);
+    EXPECT_EQ(status->text, "100%");
+
+    loader->loadImageForMenuAd("1", server.Url("/missing.jpg"));
+    for (int i = 0; i < 600 && status->text != "Failed"; ++i)
+        Frames(1);
+    EXPECT_EQ(status->text, "Failed");
+    EXPECT_EQ(fill->fillAmount, 0.0f);
+    world_.reset(); // its connections close before the server stops
 }
 
 TEST_F(LegacyTest, TheCloseButtonSitsInTheTopCornerAFifteenthOfTheWidthSquare) {

@@ -66,6 +66,19 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             res.set_content("in time", "text/plain");
         });
+        // 1000 bytes announced: 400 at once, the rest once released.
+        http.Get("/half", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(
+                1000, "application/octet-stream", [this](size_t offset, size_t, httplib::DataSink& sink) {
+                    if (offset > 0) {
+                        std::unique_lock guard(slowLock);
+                        slowRelease.wait_for(guard, std::chrono::seconds(5), [this] { return released; });
+                    }
+                    const std::string part(offset == 0 ? 400 : 600, 'b');
+                    sink.write(part.data(), part.size());
+                    return true;
+                });
+        });
         http.Post("/form", [this](const httplib::Request& req, httplib::Response& res) {
             Record(req);
             res.set_content("ok", "text/plain");
@@ -181,6 +194,28 @@ TEST_F(HttpClientTest, AScriptedAnswerHeldPastTheNetworkGoingAwayFailsLikeOneUnd
     client.Poll();
     ASSERT_TRUE(request->IsDone());
     EXPECT_TRUE(request->IsNetworkError());
+}
+
+TEST_F(HttpClientTest, ADownloadReportsTheBytesReceivedOfTheAnnouncedLengthAsItComesIn) {
+    auto request = client.Get(server.Url("/half"));
+    EXPECT_EQ(request->Progress(), 0.0f);
+    EXPECT_EQ(request->BytesAnnounced(), -1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (request->BytesReceived() < 400 && std::chrono::steady_clock::now() < deadline)
+        client.Poll(std::chrono::steady_clock::now() + std::chrono::milliseconds(20));
+    ASSERT_FALSE(request->IsDone());
+    EXPECT_EQ(request->BytesReceived(), 400);
+    EXPECT_EQ(request->BytesAnnounced(), 1000);
+    EXPECT_FLOAT_EQ(request->Progress(), 0.4f);
+    {
+        std::lock_guard guard(slowLock);
+        released = true;
+    }
+    slowRelease.notify_all();
+    client.Poll(std::chrono::steady_clock::now() + std::chrono::seconds(10));
+    ASSERT_TRUE(request->IsDone());
+    EXPECT_EQ(request->Bytes().size(), 1000u);
+    EXPECT_EQ(request->Progress(), 1.0f);
 }
 
 TEST_F(HttpClientTest, BinaryBodiesKeepEveryByte) {
