@@ -17,7 +17,8 @@ const char* UsageText() {
            "N]\n"
            "                        [--purge-after SECONDS] [--trust-proxy]\n"
            "                        [--console DIR | --no-console] [--behind-tls] [--session-minutes N]\n"
-           "                        [--console-sign-in-per-minute N]\n"
+           "                        [--console-sign-in-per-minute N] [--simulator PATH]\n"
+           "                        [--whatif-scenario FILE] [--whatif-sessions N]\n"
            "                        [--play-dir DIR] [--cors-origin ORIGIN]...\n"
            "  --host HOST               address to bind (default 127.0.0.1)\n"
            "  --port PORT               port to bind, 0 for any free one (default 8787)\n"
@@ -49,7 +50,11 @@ const char* UsageText() {
            "  --behind-tls              a TLS proxy is in front: session cookies only over HTTPS\n"
            "  --session-minutes N       console sessions end this long after sign-in (480)\n"
            "  --console-sign-in-per-minute N  console sign-in attempts per address and per account, 0: no\n"
-           "                            limit (10)\n";
+           "                            limit (10)\n"
+           "  --simulator PATH          joltjar, for the console's what-if jobs (default: joltjar beside\n"
+           "                            this program; \"\" turns them off)\n"
+           "  --whatif-scenario FILE    the scenario they play (default docs/scenarios/baseline.json)\n"
+           "  --whatif-sessions N       sessions per side of a what-if job (200)\n";
 }
 
 namespace {
@@ -71,6 +76,8 @@ eng::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
     CommandLine line;
     if (environmentToken) line.options.adminToken = environmentToken;
     line.options.consoleDir = DefaultConsoleDir();
+    line.options.simulator = DefaultSimulator();
+    line.options.whatIfScenario = DefaultWhatIfScenario();
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](std::string& out) -> eng::Result<void> {
@@ -137,6 +144,13 @@ eng::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
             long long minutes = 0;
             JJ_TRY(number(1, 366LL * 24 * 60, minutes));
             line.options.sessionSeconds = minutes * 60;
+        } else if (arg == "--simulator") {
+            if (i + 1 >= args.size()) return eng::Error{arg + " needs a value"};
+            line.options.simulator = args[++i];
+        } else if (arg == "--whatif-scenario") {
+            JJ_TRY(value(line.options.whatIfScenario));
+        } else if (arg == "--whatif-sessions") {
+            JJ_TRY(number(2, 100000, line.options.whatIfSessions));
         } else if (arg == "--console-sign-in-per-minute") {
             JJ_TRY(number(0, 1000000, line.options.consoleSignInPerMinute));
         } else {

@@ -11,6 +11,10 @@
 
 #include "server/AnswerCache.h"
 #include "server/LiveStats.h"
+#include "server/RecordJson.h"
+#include "server/WhatIf.h"
+
+#include <unistd.h>
 
 namespace jjserver {
 namespace {
@@ -64,6 +68,61 @@ std::string DefaultConsoleDir() {
 #else
     return "";
 #endif
+}
+
+std::string DefaultWhatIfScenario() {
+#ifdef JJ_WHATIF_SCENARIO
+    return JJ_WHATIF_SCENARIO;
+#else
+    return "";
+#endif
+}
+
+std::string DefaultSimulator() {
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return "";
+    auto beside = self.parent_path() / "joltjar";
+    return ::access(beside.c_str(), X_OK) == 0 ? beside.string() : "";
+}
+
+void AddWhatIfRoutes(Router& router, ServerContext& context, WhatIfQueue& queue) {
+    router.Add("POST", "/admin/whatif", [&context, &queue](const HttpRequest& req, HttpResponse& res) {
+        auto body = ParseJsonBody(req, res);
+        if (!body) return;
+        if (!body->is_object() || !body->contains("row"))
+            return SendError(res, 400, "the body must be {\"row\": a settings row}");
+        auto proposed = SettingsFromJson((*body)["row"]);
+        if (!proposed) return SendError(res, 400, proposed.error().message);
+        if (auto problem = CheckSettings(*proposed))
+            return SendJson(
+                res, 400,
+                {{"error", "\"" + problem->field + "\" " + problem->message}, {"field", problem->field}});
+        auto current = context.db.FindSettings(proposed->packageName);
+        if (!current) return SendUnavailable(res);
+        if (!*current) return SendError(res, 400, "the package has no stored row to compare with");
+        auto id = queue.Submit(req.account, **current, *proposed, context.Now());
+        if (!id) return SendError(res, queue.Enabled() ? 429 : 503, id.error().message);
+        SendJson(res, 202, {{"id", *id}});
+    });
+    router.Add("GET", "/admin/whatif", [&queue](const HttpRequest&, HttpResponse& res) {
+        SendJson(res, 200, {{"enabled", queue.Enabled()}, {"jobs", queue.List()}});
+    });
+    auto jobId = [](const std::string& text) -> long long {
+        try {
+            return std::stoll(text);
+        } catch (...) {
+            return 0;
+        }
+    };
+    router.Add("GET", "/admin/whatif/{}", [&queue, jobId](const HttpRequest& req, HttpResponse& res) {
+        auto job = queue.Describe(jobId(req.captures[0]));
+        if (job.is_null()) return SendError(res, 404, "no such what-if job");
+        SendJson(res, 200, job);
+    });
+    router.Add("DELETE", "/admin/whatif/{}", [&queue, jobId](const HttpRequest& req, HttpResponse& res) {
+        SendJson(res, 200, {{"cancelled", queue.Cancel(jobId(req.captures[0]))}});
+    });
 }
 
 void AddConsoleSecurityHeaders(HttpResponse& res) {

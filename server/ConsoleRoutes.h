@@ -13,6 +13,17 @@ void AddConsoleRoutes(Router& router, ServerContext& context, const std::string&
 // database's round trip, and the answer cache's hit rate where a cache reports one.
 void AddLiveRoute(Router& router, ServerContext& context, std::string storeName);
 
+// What-if jobs (WhatIfQueue), editors' to start and cancel:
+//   POST   /admin/whatif     {"row": a settings row as PUT /admin/settings takes it} -> 202 {"id"}: the
+//                            simulator on the package's stored row and this one
+//   GET    /admin/whatif     every job, newest first;  GET /admin/whatif/ID  one job with its result
+//   DELETE /admin/whatif/ID  cancels it
+void AddWhatIfRoutes(Router& router, ServerContext& context, class WhatIfQueue& queue);
+
+// The scenario what-if jobs play, and the simulator: joltjar beside this program, when it is there.
+std::string DefaultWhatIfScenario();
+std::string DefaultSimulator();
+
 // Headers every console page and admin answer carries: only the console's own scripts, styles and
 // pictures; no framing; nothing cached.
 void AddConsoleSecurityHeaders(HttpResponse& res);

@@ -23,6 +23,7 @@
 #include "server/RateLimiter.h"
 #include "server/RouteHelpers.h"
 #include "server/SettingsRoutes.h"
+#include "server/WhatIf.h"
 
 namespace jjserver {
 namespace {
@@ -52,6 +53,7 @@ struct PublisherServer::Impl {
     std::unique_ptr<RateLimiter> consoleByAddress;
     std::unique_ptr<RateLimiter> consoleByAccount;
     std::unique_ptr<LiveStats> stats;
+    std::unique_ptr<WhatIfQueue> whatIf;
     std::unique_ptr<RateLimiter> newPlayerLimit;
     Router router;
     std::unique_ptr<CorsPolicy> cors;
@@ -132,6 +134,9 @@ eng::Result<void> PublisherServer::Start() {
                  Database::IsPostgresAddress(options.dbPath) ? "PostgreSQL" : "SQLite");
     AddConsoleRoutes(next->router, *next->context, options.consoleDir);
     if (!options.playDir.empty()) AddPlayRoutes(next->router, options.playDir);
+    next->whatIf = std::make_unique<WhatIfQueue>(
+        WhatIfQueue::Options{options.simulator, options.whatIfScenario, "", options.whatIfSessions, 4});
+    AddWhatIfRoutes(next->router, *next->context, *next->whatIf);
     Database& db = *next->db;
     next->router.Add("GET", "/health", [&db](const HttpRequest&, HttpResponse& res) {
         if (!db.AnswerVersion()) return SendUnavailable(res);

@@ -54,6 +54,11 @@ struct ServerOptions {
     // Seconds since the epoch for sessions, history and the live counts; tests drive it. Null: the
     // system clock.
     std::function<long long()> wallClock;
+    // What-if jobs: the joltjar program that simulates (empty: none), the scenario they play and the
+    // sessions per side.
+    std::string simulator;
+    std::string whatIfScenario;
+    int whatIfSessions = 200;
 };
 
 // The publisher's web service, image host and cloud stand-in in one HTTP server. Start opens the database,

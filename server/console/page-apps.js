@@ -1,6 +1,7 @@
 import { call, get, canEdit } from './api.js';
 import { el, status } from './dom.js';
 import { settingsFields, checkSettings } from './checks.js';
+import { previewImpact } from './whatif.js';
 
 // Apps: every package with a settings row, one form per row; the checks run before the row is sent and
 // the server's reason lands next to its field.
@@ -38,26 +39,38 @@ function rowForm(record, onSaved) {
   }
   const line = el('p', { class: 'status' });
   const save = el('button', { type: 'submit', text: isNew ? 'Add row' : 'Save row', class: 'save' });
+  const impactPanel = el('div', { class: 'whatif', hidden: true });
   const form = el('form', { class: 'card row-form', 'data-package': record ? record.packageName : '' },
     el('h2', { text: record ? record.packageName : 'New row' },
       record ? el('span', { class: 'tag', text: `row ${record.sno}` }) : null),
     el('div', { class: 'fields' }, blocks), editable ? save : null, line);
-  if (!isNew && editable) {
-    form.append(el('button', { type: 'button', class: 'danger', text: 'Delete row', onclick: async () => {
-      if (!confirm(`Delete the row of ${record.packageName}?`)) return;
-      const answer = await call('DELETE', `/admin/settings/${encodeURIComponent(record.packageName)}`);
-      if (answer.ok) onSaved(); else status(line, false, answer.data.error);
-    } }));
-  }
-  form.addEventListener('submit', async (event) => {
-    event.preventDefault();
+  // The form's values as the server would take them, or null with the problems marked at their fields.
+  const checked = () => {
     for (const node of Object.values(errors)) node.textContent = '';
     const values = { packageName: isNew ? inputs.packageName.value.trim() : record.packageName };
     for (const field of settingsFields) values[field.name] = inputs[field.name].value;
     const { row, problems } = checkSettings(values);
     const names = Object.keys(problems);
-    if (names.length) {
-      for (const name of names) errors[name].textContent = problems[name];
+    for (const name of names) errors[name].textContent = problems[name];
+    return names.length ? null : row;
+  };
+  if (!isNew && editable) {
+    form.append(el('button', { type: 'button', class: 'preview-impact', text: 'Preview impact', onclick: () => {
+      const row = checked();
+      if (!row) return status(line, false, 'Not simulated: see the fields marked.');
+      status(line, true, '');
+      previewImpact(impactPanel, row);
+    } }));
+    form.append(el('button', { type: 'button', class: 'danger', text: 'Delete row', onclick: async () => {
+      if (!confirm(`Delete the row of ${record.packageName}?`)) return;
+      const answer = await call('DELETE', `/admin/settings/${encodeURIComponent(record.packageName)}`);
+      if (answer.ok) onSaved(); else status(line, false, answer.data.error);
+    } }), impactPanel);
+  }
+  form.addEventListener('submit', async (event) => {
+    event.preventDefault();
+    const row = checked();
+    if (!row) {
       status(line, false, 'Not saved: see the fields marked.');
       return;
     }

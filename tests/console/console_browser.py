@@ -44,13 +44,14 @@ def jpeg(width, height, colour):
 
 
 class Server:
-    def __init__(self, build, work):
+    def __init__(self, build, work, whatif_sessions=6):
         self.token = secrets.token_hex(16)
         self.log = open(os.path.join(work, "server.log"), "w+")
         env = dict(os.environ, JJ_ADMIN_TOKEN=self.token)
         self.process = subprocess.Popen(
             [os.path.join(build, "publisher-server"), "--port", "0", "--db", os.path.join(work, "console.db"),
-             "--seed-demo", "--console", os.path.join(ROOT, "server", "console")],
+             "--seed-demo", "--console", os.path.join(ROOT, "server", "console"),
+             "--simulator", os.path.join(build, "joltjar"), "--whatif-sessions", str(whatif_sessions)],
             stdout=subprocess.PIPE, stderr=self.log, env=env, text=True)
         line = self.process.stdout.readline()
         if not line.startswith("listening on "):
@@ -96,7 +97,8 @@ class Browser:
             return WebDriverWait(self.driver, seconds, poll_frequency=0.05).until(lambda d: condition())
         except TimeoutException:
             shown = self.driver.execute_script("return document.getElementById('view').innerText")[:2000]
-            raise AssertionError(f"timed out waiting for {what}; the page shows:\n{shown}")
+            logs = self.console_errors()
+            raise AssertionError(f"timed out waiting for {what}; the page shows:\n{shown}\nbrowser log: {logs}")
 
     def find(self, css):
         return self.driver.find_element(By.CSS_SELECTOR, css)
@@ -244,6 +246,18 @@ def run_tests(build, work):
         browser.wait(lambda: "Saved" in browser.find(f"{form} .status").text, "the row saved")
         check(True, "the editor saves the row with a delay of 12 s")
 
+        # What a shorter delay would do, simulated before it is saved.
+        set_field(browser, f"{form} input[name=delayInAds]", "3")
+        browser.find(f"{form} button.preview-impact").click()
+        browser.wait(lambda: browser.find(f"{form} [data-whatif-state]").text.startswith(("Done", "Failed", "Not")),
+                     "the what-if job", seconds=90)
+        state = browser.find(f"{form} [data-whatif-state]").text
+        check(state.startswith("Done"), f"the what-if job runs to its end ({state})")
+        figures = [row.get_attribute("data-figure") for row in browser.finds(f"{form} .whatif-figures tr[data-figure]")]
+        check("revenue_per_session_micros" in figures and "interstitial_impressions_per_game_hour" in figures
+              and "runs_per_session" in figures, f"it shows revenue, impressions per hour and runs ({figures})")
+        set_field(browser, f"{form} input[name=delayInAds]", "12")
+
         # The big advert's pictures: portrait by the file picker, landscape dropped on the page.
         portrait = os.path.join(work, "portrait.jpg")
         with open(portrait, "wb") as out:
@@ -348,7 +362,7 @@ def run_tests(build, work):
 
 
 def run_screens(build, work, out):
-    server = Server(build, work)
+    server = Server(build, work, whatif_sessions=60)
     browser = Browser(server.base)
     try:
         server.call("POST", "/admin/accounts", {"name": "ana", "password": PASSWORDS["ana"]})
@@ -370,6 +384,18 @@ def run_screens(build, work, out):
         browser.find("#sign-in-password").send_keys(PASSWORDS["ana"])
         browser.find("#sign-in-button").click()
         browser.wait(lambda: browser.find("#who").text.startswith("ana"), "signed in")
+        browser.open("apps")
+        form = 'form[data-package="com.vexogames.joltjardare"]'
+        browser.shown(form)
+        set_field(browser, f"{form} input[name=delayInAds]", "0")
+        browser.find(f"{form} button.preview-impact").click()
+        browser.wait(lambda: browser.find(f"{form} [data-whatif-state]").text.startswith(("Done", "Failed", "Not")),
+                     "the what-if job", seconds=120)
+        time.sleep(0.5)
+        browser.driver.execute_script("arguments[0].scrollIntoView()", browser.find(f"{form} .whatif"))
+        path = os.path.join(out, "console-whatif.png")
+        browser.driver.save_screenshot(path)
+        print(f"console: {path}")
         for page in ("apps", "preview", "games", "pictures", "switches", "live", "history", "accounts"):
             browser.open(page)
             if page == "preview":
