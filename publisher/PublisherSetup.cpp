@@ -73,10 +73,6 @@ std::vector<AspectData> PlacementRules(eng::World& w, const nlohmann::json& rule
 // (y from -405 to -300 of their safe area).
 constexpr eng::Vector2 kStripPosition{0, -352};
 
-// The publisher's big advert greets the player back on the menu after the 1st, 4th, 7th ... finished run
-// of a launch (the results screen already asked for a network interstitial).
-constexpr int kRunsPerBigAdvert = 3;
-
 // Holds the scene-loaded subscription for the world's lifetime, and what the additions need to know of
 // the scenes before.
 class PublisherScenes : public eng::Service {
@@ -98,12 +94,13 @@ private:
         const eng::Config& cfg = w.Get<eng::AppService>().config;
         eng::SceneObject* o = w.CreateObject("VexoResAdjustor");
         o->AddComponent<VexoResAdjustor>()->listOfAspectData = PlacementRules(w, cfg.Value("placementRules"));
-        if (previous_ == "LevelComplete" && runsBack_++ % kRunsPerBigAdvert == 0) VexoBridge::ShowBigAd();
+        // The publisher's big advert may greet the player back from the results screen, in the bridge's
+        // rotation and pacing: that screen has just asked for a network interstitial.
+        if (previous_ == "LevelComplete") VexoBridge::ShowBigAdInTurn();
     }
 
     eng::Subscription loaded_;
     std::string previous_;
-    int runsBack_ = 0; // returns from the results screen to the menu
 };
 } // namespace
 

@@ -34,6 +34,17 @@ void VexoBridge::ShowAdvanceAd() {
     ++bigAdCount();
 }
 
+void VexoBridge::ShowBigAdInTurn() {
+    const bool due = bigAdCount()++ % 3 == 0;
+    const float t = eng::Time::time();
+    if (!due || (fullScreenAdsShown() != 0 && t < lastFullScreenAdTime() + delayInAds())) return;
+    ShowBigAd();
+    // Without its picture nothing was shown, and nothing is stamped.
+    if (!IsBigAdVisible()) return;
+    ++fullScreenAdsShown();
+    lastFullScreenAdTime() = t;
+}
+
 void VexoBridge::ShowBigAd() {
     if (VexoUI* ui = VexoUI::instance().Get()) ui->ShowBigAd();
 }
@@ -116,6 +127,7 @@ eng::Sprite VexoBridge::ConvertTextureToSprite(const eng::ImageRGBA& texture) {
 }
 
 void VexoBridge::OnEnabled() {
+    publisher::calls::OnFullScreenAdOpening(*this, "FullScreenAdOpened");
     eng::Ref<VexoBridge> self(this);
     VexoSettings::GameSettingsFetchNotifies(world()).Add(*this, "GameSettingsFetchNotifies",
                                                          [self](const std::string& msg) {
@@ -129,4 +141,9 @@ void VexoBridge::OnDisabled() {
 
 void VexoBridge::GameSettingsFetchNotifies(std::string) {
     delayInAds(world()) = static_cast<float>(VexoSettings::basicSettings(world()).delayInAds);
+}
+
+void VexoBridge::FullScreenAdOpened() {
+    ++fullScreenAdsShown(world());
+    lastFullScreenAdTime(world()) = eng::Time::time();
 }

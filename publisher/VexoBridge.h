@@ -27,6 +27,10 @@ public:
     JJ_CLASS_FIELD(StoredCallback, callBack);
     JJ_CLASS_FIELD(int, bigAdCount, 0);
     JJ_CLASS_FIELD(int, interstitialsPacedAway, 0); // asked for within delayInAds of the last one
+    // Game-clock time of the last full-screen advert on screen: a network advert of any format opened, or
+    // a big advert shown in turn; and how many there were.
+    JJ_CLASS_FIELD(float, lastFullScreenAdTime, 0.0f);
+    JJ_CLASS_FIELD(int, fullScreenAdsShown, 0);
     // The publisher's developer page on Google Play is addressed by this name; its YouTube channel by id.
     JJ_CLASS_FIELD(std::string, developerName, "Vexo Games");
     JJ_CLASS_FIELD(std::string, youTubeChannelId, "UCvexoGames0000000000000");
@@ -34,6 +38,10 @@ public:
     JJ_STATIC_METHOD(void, ShowInterstitialAd)();
     JJ_STATIC_METHOD(void, ShowAdvanceAd)();
     JJ_STATIC_METHOD(void, ShowBigAd)();
+    // One turn of the big-advert rotation for a screen that asks for no network interstitial itself: the
+    // big advert on the 1st, 4th, 7th ... turn, and then only once delayInAds has passed since the last
+    // full-screen advert, so it never follows another one (the first of a process always may).
+    JJ_STATIC_METHOD(void, ShowBigAdInTurn)();
     JJ_STATIC_METHOD(bool, IsBigAdVisible)();
     JJ_STATIC_METHOD(void, ShowExitAds)();
     JJ_STATIC_METHOD(void, HideExitAds)();
@@ -60,4 +68,6 @@ public:
     void OnDisabled() override;
     // Takes the interstitial delay from the current settings record, whatever the message.
     JJ_METHOD(void, GameSettingsFetchNotifies)(std::string msg);
+    // Heard from the ads controller whenever a network advert opens full-screen content.
+    JJ_METHOD(void, FullScreenAdOpened)();
 };

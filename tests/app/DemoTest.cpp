@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "publisher/PublisherFixture.h"
 #include "server/PublisherServer.h"
 #include "support/AppFixture.h"
 #include "support/ChildProcess.h"
@@ -62,15 +63,20 @@ TEST(HeadlessDemo, TheBotPlaysSeveralRunsThroughMenuGameAndResults) {
     EXPECT_EQ(interstitials, 3u) << out;
 }
 
-// With the services up the menu greets the bot back with the publisher's big advert, over the Play button;
-// the bot closes it as a player must, and plays on.
+// With the services up the menu greets the bot back with the publisher's big advert, over the Play button,
+// when the settings' delay has passed since the results screen's interstitial opened (about 7 s before the
+// menu: 5 s watched, then the way back); the bot closes it as a player must, and plays on.
 TEST(HeadlessDemo, WithTheReferenceServerAnsweringTheBotClosesTheBigAdvertAndPlaysOn) {
-    jjserver::ServerOptions options;
-    options.port = 0;
-    options.seedDemo = true;
-    options.logRequests = false;
-    jjserver::PublisherServer server(options);
-    ASSERT_TRUE(testsupport::Succeeded(server.Start()));
-    const std::string out = PlayThreeRuns(server.BaseUrl());
-    EXPECT_NE(out.find("closed the big advert"), std::string::npos) << out;
+    for (int delay : {5, 30}) {
+        pubtest::DemoServer server;
+        ASSERT_TRUE(server.started);
+        server.PutSettings({{"packageName", "com.vexogames.joltjardare"},
+                            {"adsVisibility", 1},
+                            {"bigAd", "com.vexogames.skyhopper"},
+                            {"smallAd", "com.vexogames.tilerush"},
+                            {"moregamesAd", "com.vexogames.tilerush|com.vexogames.skyhopper"},
+                            {"delayInAds", delay}});
+        const std::string out = PlayThreeRuns(server.BaseUrl());
+        EXPECT_EQ(out.find("closed the big advert") != std::string::npos, delay == 5) << delay << "\n" << out;
+    }
 }

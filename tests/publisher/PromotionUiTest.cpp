@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The toast, the big advert by orientation and on the way back to the menu, the menu's placement rules,
 // and the coins panel's rewarded share and subscription.
+#include "platform/sdk/SimulatedAdNetwork.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "publisher/PublisherFixture.h"
@@ -113,25 +114,53 @@ TEST_F(PromotionUi, EveryMatchingPlacementRuleAppliesInOrderSoTheLastOneWins) {
     EXPECT_EQ(title["localPosition"], json({4, 5, 6})) << title.dump();
 }
 
-TEST_F(PromotionUi, TheBigAdvertGreetsThePlayerBackOnTheMenuAfterTheFirstFourthAndSeventhRun) {
-    StartAt(sdktest::ClosedAddress(), json::object(), std::string("LevelComplete"));
+struct ReturnCase {
+    int delayInAds;
+    double secondsOnResults; // the results screen shows its interstitial 0.15 s after it opens
+    bool interstitialFilled;
+    std::vector<int> bigAdvertAfter;
+};
+// A big advert is due on the 1st, 4th and 7th return; it shows only once delayInAds has passed since the
+// last full-screen advert on screen (the results screen's interstitial, or a big advert before).
+const ReturnCase kReturns[] = {
+    {0, 1, true, {1, 4, 7}},   {30, 1, true, {}},   {30, 29.5, true, {}},
+    {30, 31, true, {1, 4, 7}}, {30, 1, false, {1}},
+};
+
+class BigAdvertOnReturn : public PromotionUi, public ::testing::WithParamInterface<ReturnCase> {};
+
+TEST_P(BigAdvertOnReturn, GreetsThePlayerBackOnTheMenuInTheBridgesRotationAndPacing) {
+    const ReturnCase& c = GetParam();
+    StartAt(sdktest::ClosedAddress(),
+            {{"basicSettings", {{"adsVisibility", 1}, {"delayInAds", c.delayInAds}}}});
+    eng::SimulatedAdNetwork& network = world().Get<eng::SimulatedAdNetwork>();
+    network.Script(eng::AdFormat::Interstitial).countdown = 0; // closable at once
+    network.Script(eng::AdFormat::Interstitial).fill = c.interstitialFilled;
     ASSERT_TRUE(PumpUntilHeard());
+    ASSERT_TRUE(Pump([&] { return network.LoadsRequested(eng::AdFormat::Interstitial) > 0; }));
+    Seconds(1); // the first interstitial is in (or failed)
     Picture(inHouse().bigAdDataPortrait, "bigadportrait/x");
     std::vector<int> shownAfter;
     for (int run = 1; run <= 7; ++run) {
+        world().LoadSceneNow("LevelComplete");
+        Frames(2);
+        Seconds(c.secondsOnResults);
+        network.UserClose();
         ASSERT_TRUE(Send({{"cmd", "click"}, {"button", "home"}})["ok"].get<bool>());
         Seconds(1);
         ASSERT_EQ(Send({{"cmd", "scene"}})["name"], "Menu");
         if (ui().IsBigAdActive()) shownAfter.push_back(run);
         ui().ButtonCloseBigAd();
-        world().LoadSceneNow("LevelComplete");
-        Frames(2);
     }
-    EXPECT_EQ(shownAfter, (std::vector<int>{1, 4, 7}));
+    EXPECT_EQ(shownAfter, c.bigAdvertAfter);
+    EXPECT_EQ(network.Impressions(eng::AdFormat::Interstitial), c.interstitialFilled ? 7 : 0);
+    EXPECT_EQ(VexoBridge::bigAdCount(world()), 7) << "every return is a turn of the bridge's rotation";
     world().LoadSceneNow("Menu");
     Frames(2);
     EXPECT_FALSE(ui().IsBigAdActive()) << "a menu not reached from the results screen shows none";
 }
+
+INSTANTIATE_TEST_SUITE_P(Returns, BigAdvertOnReturn, ::testing::ValuesIn(kReturns));
 
 TEST_F(PromotionUi, TheCoinsPanelOffersTheGroupShareAndTheSubscriptionUntilItIsPaid) {
     Boot();
