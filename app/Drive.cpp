@@ -130,7 +130,12 @@ json Drive::Handle(const json& cmd) {
         return {{"ok", false}, {"error", "each line must be a JSON object with a \"cmd\" text"}};
     const std::string name = cmd["cmd"].get<std::string>();
     auto it = commands_.find(name);
-    if (it == commands_.end()) return {{"ok", false}, {"error", "unknown command '" + name + "'"}};
+    if (it == commands_.end()) {
+        std::string known;
+        for (const auto& entry : commands_)
+            known += (known.empty() ? "" : ", ") + entry.first;
+        return {{"ok", false}, {"error", "unknown command '" + name + "'; the commands: " + known}};
+    }
     if (!app_.started() && it->second.when == When::AfterStart && name != "start")
         return {{"ok", false},
                 {"error", "'" + name + "' needs a started app: send {\"cmd\":\"start\"} first"}};

@@ -19,7 +19,9 @@ eng::Result<std::unique_ptr<DriveWindow>> DriveWindow::Open(App& app) {
     options.pace = false;        // commands are answered as fast as they come
     std::string why;
     auto backend = eng::CreateBackend(options, &why);
-    if (!backend->HasWindow()) return eng::Error{"--window needs a display: " + why};
+    if (!backend->HasWindow())
+        return eng::Error{"no window for --window: " +
+                          (why.starts_with("headless: ") ? why.substr(10) : why)};
     backend->Attach(app.world());
     return std::unique_ptr<DriveWindow>(new DriveWindow(app, std::move(backend)));
 }

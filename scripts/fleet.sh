@@ -29,6 +29,13 @@ while [ $# -gt 0 ]; do
   esac
 done
 
+case "$servers" in
+  '' | *[!0-9]* | 0) echo "fleet.sh: --servers needs a whole number of at least 1 (got '$servers')" >&2; exit 2 ;;
+esac
+case "$port" in
+  '' | *[!0-9]*) echo "fleet.sh: --port needs a port number (got '$port')" >&2; exit 2 ;;
+esac
+
 if [ -z "${JJ_FLEET_SKIP_BUILD:-}" ]; then
   bash scripts/install-deps.sh
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -2,7 +2,7 @@
 # The test command: installs what it needs, builds everything and runs every test, one line per step with
 # its time, then a verdict. `bash scripts/test.sh --help` says what each step does.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 2
 
 usage() {
   cat <<'EOF'

@@ -6,6 +6,8 @@
 #include "platform/data/Json.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -75,7 +77,7 @@ Result<void> Config::Apply(const nlohmann::json& overrides) {
 
 Result<void> Config::LoadFile(const std::filesystem::path& path) {
     std::ifstream in(path);
-    if (!in) return Error{"cannot read configuration file " + path.string()};
+    if (!in) return Error{"cannot read configuration file " + path.string() + ": " + std::strerror(errno)};
     // Read no further than the limit: a configuration file is small, a device file never ends.
     const JsonLimits limits{1u << 20, 16, true};
     std::string text(limits.maxBytes + 1, '\0');

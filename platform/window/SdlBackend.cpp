@@ -110,8 +110,11 @@ std::string DisplayUnreachable() {
     std::string where;
     if (wayland && *wayland) where = std::string("WAYLAND_DISPLAY=") + wayland;
     if (display && *display) where += (where.empty() ? "" : " or ") + std::string("DISPLAY=") + display;
+    // SDL does not always say why; the usual cause then is a display left over from an earlier session.
+    const std::string sdl = SDL_GetError();
     return "no display: " + (where.empty() ? std::string("none set") : where) +
-           " reaches no display server (" + SDL_GetError() + ")";
+           " reaches no display server (" +
+           (sdl.empty() ? std::string("SDL gave no reason; is that X server still running?") : sdl) + ")";
 }
 
 struct WindowPlacement {

@@ -27,7 +27,8 @@ TEST_F(DriveTest, MalformedLinesAndUnknownCommandsGetErrorAnswersAndTheSessionGo
     } cases[] = {
         {"not json", "malformed"},
         {"[1,2]", "\"cmd\""},
-        {R"({"cmd":"fly"})", "unknown command 'fly'"},
+        {R"({"cmd":"fly"})", "unknown command 'fly'; the commands: "},
+        {R"({"cmd":"fly"})", ", scene, "}, // the names a script can use instead
         {R"({"cmd":"step","frames":"many"})", "needs a started app"},
         {R"({"cmd":"prefs","set":"Coins","int":1.5})", "32-bit"},
         {R"({"cmd":"config","set":{"noSuchSetting":1}})", "unknown setting"},

@@ -99,6 +99,14 @@ TEST(InstallationSettings, AMalformedFileIsRefusedWithItsLineAndColumn) {
     EXPECT_EQ(config.GetString("displayName"), "Jolt Jar Dare") << "nothing of a bad file is applied";
 }
 
+TEST(InstallationSettings, AFileThatCannotBeReadIsRefusedWithTheReason) {
+    testsupport::TempDir dir;
+    eng::Config config(app::DefaultConfig());
+    const auto missing = dir.path() / "missing.json";
+    EXPECT_EQ(testsupport::ErrorOf(config.LoadFile(missing)),
+              "cannot read configuration file " + missing.string() + ": No such file or directory");
+}
+
 TEST(InstallationSettings, ValuesOutOfRangeAreRefusedWithTheSettingsName) {
     struct Case {
         json set;
