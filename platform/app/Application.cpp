@@ -6,6 +6,7 @@
 #include "platform/input/InputService.h"
 
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -37,11 +38,25 @@ void DesktopUrlOpener::Open(const std::string& url) {
         Log::Error("Could not open " + url + ": xdg-open is not available (install xdg-utils).");
         return;
     }
-    Log::Info("Opened " + url);
-    // Reap later children without blocking this frame.
-    while (waitpid(-1, nullptr, WNOHANG) > 0) {
-    }
+    running_.push_back({pid, url});
 #endif
+}
+
+void DesktopUrlOpener::Poll() {
+    // Only the openers' own children are waited for: the app may have others.
+    std::erase_if(running_, [](const Child& child) {
+        int status = 0;
+        pid_t ended = waitpid(child.pid, &status, WNOHANG);
+        if (ended == 0) return false;
+        if (ended == child.pid && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            Log::Info("Opened " + child.url);
+        else if (ended == child.pid && WIFEXITED(status))
+            Log::Error("Could not open " + child.url + ": no browser took it (xdg-open exit status " +
+                       std::to_string(WEXITSTATUS(status)) + ")");
+        else
+            Log::Error("Could not open " + child.url + ": xdg-open did not finish normally");
+        return true;
+    });
 }
 
 void AppService::OpenURL(const std::string& url) {

@@ -22,6 +22,8 @@ class UrlOpener {
 public:
     virtual ~UrlOpener() = default;
     virtual void Open(const std::string& url) = 0;
+    // Once a frame: hears how earlier opens went.
+    virtual void Poll() {}
 };
 
 class RecordingUrlOpener : public UrlOpener {
@@ -30,16 +32,29 @@ public:
     std::vector<std::string> opened;
 };
 
+// Runs xdg-open for each address. Its outcome is logged once it has ended (and been reaped, so none
+// stays defunct): "Opened URL" when a browser took the link, an error with xdg-open's status otherwise.
+// An opener still running when the app ends is left to the system.
 class DesktopUrlOpener : public UrlOpener {
 public:
     void Open(const std::string& url) override;
+    void Poll() override;
+    size_t Running() const { return running_.size(); }
+
+private:
+    struct Child {
+        int pid;
+        std::string url;
+    };
+    std::vector<Child> running_;
 };
 
 // The app's identity and its ties to the device, for one World.
 class AppService : public Service {
 public:
-    static constexpr ServiceSlot kSlot{FrameStage::None, 0};
+    static constexpr ServiceSlot kSlot{FrameStage::EndOfFrame, 30};
     explicit AppService(World& world) : world_(world) {}
+    void OnStage(World& world, FrameStage stage) override { opener->Poll(); }
 
     Config config;
     std::string identifier = "com.vexogames.joltjardare"; // package id
