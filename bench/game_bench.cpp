@@ -2,7 +2,10 @@
 // The game scene played by the bot, headless: the cost of one whole frame (input, scripts, delayed
 // calls, tweens, physics, contacts, UI) and the simulated game seconds per wall second, beside a bare
 // Bullet world stepping the same bodies (the platforms, the bottle, the death plane and the pass
-// bands) through the same kind of jump, measured in the same run. Median of 5 runs each, interleaved.
+// bands) through the same kind of jump, measured in the same run. The bare world comes twice: with
+// the triggers as no-response bodies, for which Bullet still generates contacts, and with the engine's
+// trigger test (an overlap test of the shapes, no contact points), the fair floor for the frame.
+// Median of 5 runs each, interleaved.
 #include "game/GameBot.h"
 #include "game/GameManager.h"
 #include "game/GameRegistry.h"
@@ -13,6 +16,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/storage/StoredSettings.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -70,12 +74,62 @@ GameRun RunGame() {
     return r;
 }
 
+// Bodies marked as triggers (their user index) in the bare world.
+constexpr int kTriggerMark = 1;
+long gTriggerTouches = 0; // read at the end, so the overlap tests are not optimised away
+
+// The gap between two convex shapes (negative: they overlap), margins included, as the engine's test.
+float Gap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
+    btGjkEpaSolver2::sResults res;
+    btVector3 guess = tb.getOrigin() - ta.getOrigin();
+    if (guess.length2() < 1e-12f) guess = btVector3(1, 0, 0);
+    if (!btGjkEpaSolver2::Distance(a, ta, b, tb, guess, res)) return -1;
+    return res.distance - a->getMargin() - b->getMargin();
+}
+
+// Each convex piece of an object with its world pose (a compound's children, or its one shape) until
+// `fn` answers false.
+template <class Fn> bool EachPiece(const btCollisionObject& o, Fn&& fn) {
+    const btTransform& pose = o.getWorldTransform();
+    if (auto* compound = dynamic_cast<const btCompoundShape*>(o.getCollisionShape())) {
+        for (int i = 0; i < compound->getNumChildShapes(); ++i)
+            if (!fn(static_cast<const btConvexShape*>(compound->getChildShape(i)),
+                    pose * compound->getChildTransform(i)))
+                return false;
+        return true;
+    }
+    return fn(static_cast<const btConvexShape*>(o.getCollisionShape()), pose);
+}
+
+// The engine's way with a pair that has a trigger in it: whether the shapes overlap, no contacts.
+void OverlapNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                         const btDispatcherInfo& info) {
+    auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (a->getUserIndex() != kTriggerMark && b->getUserIndex() != kTriggerMark) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    bool touching = false;
+    EachPiece(*a, [&](const btConvexShape* sa, const btTransform& ta) {
+        EachPiece(*b, [&](const btConvexShape* sb, const btTransform& tb) {
+            touching = Gap(sa, ta, sb, tb) < 0;
+            return !touching;
+        });
+        return !touching;
+    });
+    gTriggerTouches += touching;
+}
+
 // The same bodies in a bare Bullet world: a launch every 2 s from the platform under the bottle onto
 // the target, which then sinks while the next one drops in; the platform left behind falls for 1 s.
 class BareStage {
 public:
-    BareStage() : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+    enum class Triggers { BulletContacts, OverlapOnly };
+    explicit BareStage(Triggers triggers)
+        : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
         world_.setGravity({0, -9.81f, 0});
+        if (triggers == Triggers::OverlapOnly) dispatcher_.setNearCallback(&OverlapNearCallback);
         platformShape_ = std::make_unique<btBoxShape>(btVector3(0.8f, 0.25f, 0.8f));
         bandShape_ = std::make_unique<btBoxShape>(btVector3(5.0f, 0.85f, 2.0f));
         planeShape_ = std::make_unique<btBoxShape>(btVector3(20.0f, 0.5f, 5.0f));
@@ -169,7 +223,10 @@ private:
         auto body = std::make_unique<btRigidBody>(info);
         if (kind != Kind::Dynamic) {
             int flags = btCollisionObject::CF_KINEMATIC_OBJECT;
-            if (kind == Kind::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            if (kind == Kind::Trigger) {
+                flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+                body->setUserIndex(kTriggerMark);
+            }
             body->setCollisionFlags(body->getCollisionFlags() | flags);
             body->setActivationState(DISABLE_DEACTIVATION);
         } else {
@@ -207,8 +264,8 @@ private:
     long objectTicks_ = 0;
 };
 
-double RunBare(double& objects) {
-    BareStage stage;
+double RunBare(BareStage::Triggers triggers, double& objects) {
+    BareStage stage(triggers);
     for (int i = 0; i < kWarmupFrames; ++i)
         stage.Tick();
     auto t0 = Clock::now();
@@ -216,7 +273,8 @@ double RunBare(double& objects) {
         stage.Tick();
     double wall = std::chrono::duration<double>(Clock::now() - t0).count();
     objects = stage.meanObjects();
-    if (stage.touching() < 0) std::puts(""); // keeps the contact walk from being optimised away
+    if (stage.touching() < 0 || gTriggerTouches < 0)
+        std::puts(""); // keeps the tests from being optimised away
     return wall * 1e6 / kFrames;
 }
 
@@ -229,7 +287,7 @@ template <class T> T Median(std::vector<T> v) {
 
 int main() {
     eng::Log::SetCapture(true); // the game's log lines are not part of the measurement output
-    std::vector<double> frame, speed, bare, objects;
+    std::vector<double> frame, speed, bare, overlap, objects;
     double bareObjects = 0;
     int jumps = 0;
     for (int run = 0; run < kRuns; ++run) {
@@ -240,14 +298,20 @@ int main() {
         speed.push_back(g.gameSecondsPerWallSecond);
         objects.push_back(g.meanBulletObjects);
         jumps = g.jumps;
-        bare.push_back(RunBare(bareObjects));
+        bare.push_back(RunBare(BareStage::Triggers::BulletContacts, bareObjects));
+        overlap.push_back(RunBare(BareStage::Triggers::OverlapOnly, bareObjects));
     }
-    double f = Median(frame), b = Median(bare);
+    double f = Median(frame), b = Median(bare), o = Median(overlap);
     std::printf("game scene played by the bot, headless, %d frames x %d runs (median):\n", kFrames, kRuns);
     std::printf("  whole frame            %8.2f us   (%.0f game seconds per wall second, %d jumps per run)\n",
                 f, Median(speed), jumps);
     std::printf("  bare Bullet step       %8.2f us   (same bodies: %.1f objects on average; the game %.1f)\n",
                 b, bareObjects, Median(objects));
-    std::printf("  frame / bare step      %8.2f x    (aim: at most 1.15)\n", f / b);
+    std::printf(
+        "    triggers by overlap  %8.2f us   (the engine's trigger test in place of Bullet's contacts)\n", o);
+    std::printf(
+        "  frame / bare step      %8.2f x    (aim: at most 1.15; against the engine's trigger test)\n",
+        f / o);
+    std::printf("  frame / bare, contacts %8.2f x    (triggers as Bullet no-response bodies)\n", f / b);
     return 0;
 }

@@ -28,8 +28,9 @@ for ((r = 1; r <= rounds; r++)); do
   add scene_ratio "$(sed -n 's/^ratio engine\/bare: wall \([0-9.]*\),.*/\1/p' <<<"$out")"
   out=$("$b/game_bench")
   add game_frame "$(sed -n 's/^ *whole frame *\([0-9.]*\) us.*/\1/p' <<<"$out")"
-  add game_bare "$(sed -n 's/^ *bare Bullet step *\([0-9.]*\) us.*/\1/p' <<<"$out")"
+  add game_bare "$(sed -n 's/^ *triggers by overlap *\([0-9.]*\) us.*/\1/p' <<<"$out")"
   add game_ratio "$(sed -n 's/^ *frame \/ bare step *\([0-9.]*\) x.*/\1/p' <<<"$out")"
+  add game_ratio_contacts "$(sed -n 's/^ *frame \/ bare, contacts *\([0-9.]*\) x.*/\1/p' <<<"$out")"
   out=$("$b/window_fps" --mode headless --frames 60000 2>/dev/null)
   add headless_x "$(field fps <<<"$out" | awk '{ printf "%.0f", $1 / 60 }')"
   add headless_us "$(field fps <<<"$out" | awk '{ printf "%.2f", 1e6 / $1 }')"
@@ -55,8 +56,10 @@ row "bench scene, engine per tick (us)" "$(med scene_engine)" "$(spread scene_en
   "$(med scene_bare)" "$(spread scene_bare)" "bare Bullet"
 row "  engine / bare Bullet" "$(med scene_ratio)" "$(spread scene_ratio)" "" "" "at most 1.05"
 row "game frame, bot playing (us)" "$(med game_frame)" "$(spread game_frame)" \
-  "$(med game_bare)" "$(spread game_bare)" "bare step of its bodies"
+  "$(med game_bare)" "$(spread game_bare)" "bare step of its bodies, triggers by overlap"
 row "  game frame / bare physics step" "$(med game_ratio)" "$(spread game_ratio)" "" "" "at most 1.15"
+row "  the same, Bullet's trigger contacts" "$(med game_ratio_contacts)" "$(spread game_ratio_contacts)" "" "" \
+  "(a floor that does more work)"
 row "full app headless, bot playing (x real time)" "$(med headless_x)" "$(spread headless_x)" "" "" "at least 5000"
 row "  the same, per frame (us)" "$(med headless_us)" "$(spread headless_us)" "" "" ""
 row "window, bot playing, peak resident (MiB)" "$(med window_mb)" "$(spread window_mb)" \
