@@ -5,6 +5,7 @@
 #include "platform/core/World.h"
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/UIFactory.h"
+#include "platform/ui/UiRect.h"
 
 using eng::Color;
 using eng::SceneObject;
@@ -37,19 +38,21 @@ void BuildResults(World& w) {
     lc->score->bold = true;
     kit::Label(w, "bestLabel", card, {-110, -50}, {180, 30}, "BEST", 22, kit::kCaption)->raycastTarget =
         false;
-    lc->bestscore = kit::Label(w, "bestscore", card, {-110, -85}, {180, 44}, "0", 38, kit::kGold);
+    lc->bestscore = kit::Label(w, "bestscore", card, {-110, -88}, {180, 44}, "0", 38, kit::kGold);
     kit::Label(w, "coinsLabel", card, {110, -50}, {180, 30}, "TOTAL", 22, kit::kCaption)->raycastTarget =
         false;
-    lc->CoinsTxt = kit::Label(w, "CoinsTxt", card, {110, -85}, {180, 44}, "0", 38, kit::kGold);
+    lc->CoinsTxt = kit::Label(w, "CoinsTxt", card, {110, -88}, {180, 44}, "0", 38, kit::kGold);
     for (eng::Text* t : {lc->bestscore.Get(), lc->CoinsTxt.Get()}) {
         t->wrap = false;
         t->bold = true;
     }
     lc->retry = bind(kit::NamedButton(w, "retry", safe, {0, 40}, {320, 104}, "RETRY", kit::kOrange));
     eng::Button* video = kit::NamedButton(w, "video", safe, {0, -85}, {320, 84}, "+10 COINS", kit::kGreen);
-    // The label moves right to make room for the video glyph on the plate's left.
-    if (auto* label = video->sceneObject().transform().children().front())
-        label->SetLocalPosition({30, 0, 0});
+    // The label takes the plate right of the video glyph (which ends 84 units left of the centre).
+    if (auto* label = video->sceneObject().transform().children().front()) {
+        label->SetLocalPosition({34, 0, 0});
+        label->sceneObject().FindComponent<eng::UiRect>()->size.x = 236;
+    }
     SceneObject* clip = eng::CreateUIObject(w, "videoIcon", &video->sceneObject(), {-112, 0}, {56, 56});
     clip->AddComponent<eng::Image>(eng::Sprite("video"))->raycastTarget = false;
     lc->videoobj = bind(video);

@@ -61,9 +61,9 @@ void BuildMenu(World& w) {
     tally->FindComponent<eng::Panel>()->cornerRadius = 36;
     SceneObject* coin = eng::CreateUIObject(w, "coinsIcon", tally, {-78, 0}, {54, 54});
     coin->AddComponent<eng::Image>(eng::Sprite("coin"))->raycastTarget = false;
-    kit::Label(w, "coinsLabel", tally, {24, 18}, {140, 24}, "TOTAL", 18, kit::kCaption)->raycastTarget =
+    kit::Label(w, "coinsLabel", tally, {24, 20}, {140, 24}, "TOTAL", 18, kit::kCaption)->raycastTarget =
         false;
-    menu->TotalCoinsTxt = kit::Label(w, "TotalCoinsTxt", tally, {24, -10}, {140, 38}, "0", 32, kit::kGold);
+    menu->TotalCoinsTxt = kit::Label(w, "TotalCoinsTxt", tally, {24, -12}, {140, 38}, "0", 32, kit::kGold);
     menu->TotalCoinsTxt->wrap = false;
     menu->TotalCoinsTxt->bold = true;
 
@@ -72,14 +72,16 @@ void BuildMenu(World& w) {
 
     bind(kit::NamedButton(w, "Play", safe, {0, 60}, {320, 120}, "PLAY", kit::kOrange));
     constexpr float kRound = 96;
-    eng::Button* soundButton = kit::RoundButton(w, "sound", safe, {-195, -95}, kRound, "sound", "SOUND");
+    // Two rows of round buttons; the first row's captions hang 42 units under it and end above the
+    // second row, whose own captions end above the more-games strip's band (kit::kStripBandTop).
+    eng::Button* soundButton = kit::RoundButton(w, "sound", safe, {-195, -78}, kRound, "sound", "SOUND");
     bind(soundButton);
     menu->soundobj = soundButton->sceneObject().FindComponent<eng::Image>();
     menu->son = eng::Sprite("sound_on_round");
     menu->soff = eng::Sprite("sound_off_round");
-    bind(kit::RoundButton(w, "store", safe, {-65, -95}, kRound, "coins", "COINS"));
-    bind(kit::RoundButton(w, "share", safe, {65, -95}, kRound, "share", "SHARE"));
-    bind(kit::RoundButton(w, "rate", safe, {195, -95}, kRound, "rate", "RATE"));
+    bind(kit::RoundButton(w, "store", safe, {-65, -78}, kRound, "coins", "COINS"));
+    bind(kit::RoundButton(w, "share", safe, {65, -78}, kRound, "share", "SHARE"));
+    bind(kit::RoundButton(w, "rate", safe, {195, -78}, kRound, "rate", "RATE"));
     bind(kit::RoundButton(w, "moregames", safe, {-130, -210}, kRound, "more", "MORE GAMES"));
     bind(kit::RoundButton(w, "achievements", safe, {0, -210}, kRound, "trophy", "BADGES"));
     bind(kit::RoundButton(w, "leaderboard", safe, {130, -210}, kRound, "leaderboard", "LEADERS"));
