@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The game scene's UI on the 540 x 960 reference canvas (origin at the centre, y up): background,
 // HUD, hints, pause panel, second-chance panel and the coins panel.
+#include "game/CoinBalance.h"
 #include "game/GameManager.h"
 #include "game/GameScene.h"
 #include "game/Player.h"
@@ -24,6 +25,17 @@ using eng::Vector2;
 
 // The pause and second-chance cards sit darker than the screens' cards, over the stage.
 constexpr eng::Color kHudCard{0.12f, 0.14f, 0.22f, 0.95f};
+
+// A label that shows the coins the player can spend, kept up to date.
+eng::Text* BalanceLabel(eng::World& w, const std::string& name, eng::SceneObject* parent, Vector2 pos,
+                        Vector2 size, const std::string& prefix, int fontSize, eng::Color color) {
+    eng::Text* t = kit::InertLabel(w, name, parent, pos, size, prefix + "0", fontSize, color);
+    t->wrap = false;
+    auto* balance = t->sceneObject().AddComponent<CoinBalance>();
+    balance->text = t;
+    balance->prefix = prefix;
+    return t;
+}
 
 eng::SceneObject* DimLayer(eng::World& w, const std::string& name) {
     return kit::PanelObject(w, name, nullptr, {0, 0}, kit::kPastTheCanvas, kit::kDim);
@@ -59,6 +71,8 @@ void BuildSavePanel(eng::World& w, Player& player) {
     coin->AddComponent<eng::Image>("coin")->raycastTarget = false;
     player.notext =
         kit::InertLabel(w, "notext", &coins->sceneObject(), {60, 0}, {160, 80}, "0", 40, kit::kGold);
+    // What the price is paid from.
+    BalanceLabel(w, "savebalance", card, {0, -132}, {300, 30}, "YOU HAVE ", 22, kit::kCaption);
     eng::Button* close =
         kit::SpriteButton(w, "saveclose1", card, {0, -190}, {200, 70}, "button_close", "NO THANKS");
     close->onClick.AddListener(player, "SaveClose");
@@ -87,11 +101,20 @@ void BuildHud(eng::World& w, GameManager& gm, Player& player) {
         eng::CreateUIObject(w, "HUD", nullptr, {0, 0},
                             {eng::CanvasMetrics::kReferenceWidth, eng::CanvasMetrics::kReferenceHeight});
     // Shows the scene's own content until the first point.
-    gm.scoretext = kit::InertLabel(w, "ScoreText", hud, {0, 370}, {300, 110}, "0", 96);
+    gm.scoretext = kit::InertLabel(w, "ScoreText", hud, {0, 370}, {240, 110}, "0", 96);
     gm.scoretext->sceneObject().FindComponent<eng::UiRect>()->anchor = eng::Anchor::Top;
     gm.bestscoretext =
         kit::InertLabel(w, "BestScoreText", hud, {0, 290}, {300, 50}, "BEST: 0", 32, kit::kGold);
     gm.bestscoretext->sceneObject().FindComponent<eng::UiRect>()->anchor = eng::Anchor::Top;
+
+    // The coins to spend, top left, across from the pause button.
+    eng::SceneObject* coin = eng::CreateUIObject(w, "hudCoin", hud, {-240, 425}, {40, 40});
+    coin->AddComponent<eng::Image>("coin")->raycastTarget = false;
+    coin->FindComponent<eng::UiRect>()->anchor = eng::Anchor::Top;
+    BalanceLabel(w, "hudCoins", hud, {-170, 425}, {90, 40}, "", 30, kit::kGold)
+        ->sceneObject()
+        .FindComponent<eng::UiRect>()
+        ->anchor = eng::Anchor::Top;
 
     eng::Button* pause = kit::SpriteButton(w, "pause", hud, {215, 420}, {80, 80}, "button_pause_round");
     pause->sceneObject().FindComponent<eng::UiRect>()->anchor = eng::Anchor::TopRight;

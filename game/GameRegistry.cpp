@@ -2,6 +2,7 @@
 #include "game/GameRegistry.h"
 
 #include "game/Burst.h"
+#include "game/CoinBalance.h"
 #include "game/ContactShadow.h"
 #include "game/Deadtrigger.h"
 #include "game/DestroyObject.h"
@@ -33,6 +34,7 @@ void Register(eng::World& world) {
     classes.Add<Rotate>();
     classes.Add<Burst>();
     classes.Add<ContactShadow>();
+    classes.Add<CoinBalance>();
 }
 
 } // namespace game

@@ -98,7 +98,8 @@ SceneObject* StripIcon(World& w) {
 
 void BuildPromotionUi(World& w, VexoUI& ui) {
     w.BeginBuild();
-    SceneObject* toast = eng::CreateUIObject(w, "ToastMsg", nullptr, {0, -215}, {460, 72});
+    // Low on the screen: clear of the coins panel's CLOSE, which the share reward's toast used to cover.
+    SceneObject* toast = eng::CreateUIObject(w, "ToastMsg", nullptr, {0, -360}, {460, 72});
     toast->FindComponent<eng::UiRect>()->sortingOrder = kToastOrder;
     auto* pill = toast->AddComponent<eng::Panel>(Color{0.08f, 0.08f, 0.1f, 0.88f});
     pill->raycastTarget = false;

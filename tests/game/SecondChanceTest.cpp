@@ -47,6 +47,30 @@ TEST_F(GameSecondChanceTest, AFallOffersTheSecondChanceAtTheFirstPrice) {
     EXPECT_EQ(Body(), nullptr);
 }
 
+// The coins to spend, where they are spent: in the HUD through the run and beside the price on the
+// second-chance panel, each following every change (a landing's coin, a revival's price); the tally of
+// every coin earned is not what they show.
+TEST_F(GameSecondChanceTest, TheHudAndThePanelShowTheCoinsToSpendAsTheyChange) {
+    eng::StoredSettings::SetInt("Coins", 25);
+    eng::StoredSettings::SetInt("TotalCoins", 700);
+    StartGame();
+    auto text = [this](const char* name) { return world().FindAny(name)->FindComponent<eng::Text>()->text; };
+    EXPECT_EQ(text("hudCoins"), "25");
+    eng::StoredSettings::AddInt("Coins", 1); // an upright landing's coin
+    Frames(1);
+    EXPECT_EQ(text("hudCoins"), "26");
+    FallShort();
+    Frames(1);
+    ASSERT_TRUE(PanelShown());
+    EXPECT_EQ(text("savebalance"), "YOU HAVE 26");
+    EXPECT_EQ(player().notext->text, "10");
+    Seconds(1.0);
+    ASSERT_TRUE(Click("savecoins"));
+    Frames(1);
+    EXPECT_EQ(Coins(), 16);
+    EXPECT_EQ(text("hudCoins"), "16");
+}
+
 // The death happened before CreateObject: the next platform still comes at 1.3 s, the missed one sinks,
 // and the RemoveParent scheduled by CreateObject does nothing.
 TEST_F(GameSecondChanceTest, ADeathBeforeTheShiftStillSpawnsTheNextPlatform) {
