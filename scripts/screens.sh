@@ -1,99 +1,201 @@
 #!/usr/bin/env bash
 # Makes the screenshots in docs/screens/ from the real app: the drive interface with a window on a
 # virtual display (Xvfb), the bot's swipes given as commands, so anyone can make them again after a
-# change to the screens.   bash scripts/screens.sh [OUT_DIR]   (after cmake --build build)
+# change to the screens. Before each picture the script waits, a frame at a time, for the state the
+# picture's name says (the scene loaded, the advert or panel on screen) and fails when it does not come.
+# It starts its own reference server and points every session at it.
+#   bash scripts/screens.sh [OUT_DIR]   (default docs/screens; after cmake --build build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs/screens}
 bin=build/joltjar
-[ -x "$bin" ] && [ -x "$bin-window" ] ||
-  { echo "build first: cmake --build build --target joltjar joltjar-window" >&2; exit 1; }
+server_bin=build/publisher-server
+[ -x "$bin" ] && [ -x "$bin-window" ] && [ -x "$server_bin" ] ||
+  { echo "build first: cmake --build build --target joltjar joltjar-window publisher-server" >&2; exit 1; }
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-
-# One drive session: the commands on stdin, each answer checked; a failed command stops the script.
-session() {
-  local name=$1
-  shift
-  local answers
-  answers=$(printf '%s\n' "$@" | xvfb-run -a -s "-screen 0 1080x1920x24" "$bin" drive --window --seed 3 \
-    --data-dir "$data/$name")
-  if grep -q '"ok":false' <<<"$answers"; then
-    echo "screens: a command failed in the $name session:" >&2
-    grep -n '"ok":false' <<<"$answers" >&2
-    exit 1
-  fi
+server=""
+cleanup() {
+  [ -n "${DRIVE_PID:-}" ] && kill "$DRIVE_PID" 2>/dev/null
+  [ -n "$server" ] && kill "$server" 2>/dev/null
+  rm -rf "$data"
 }
-shot() { printf '{"cmd":"screenshot","path":"%s/%s.png"}' "$out" "$1"; }
+trap cleanup EXIT
+
+"$server_bin" --port 0 --db "$data/publisher.sqlite" --seed-demo --quiet >"$data/server.out" 2>&1 &
+server=$!
+until grep -q "listening on" "$data/server.out" 2>/dev/null; do
+  kill -0 "$server" 2>/dev/null || { echo "screens: publisher-server did not start: $(cat "$data/server.out")" >&2; exit 1; }
+  sleep 0.05
+done
+base=$(sed -n 's/^listening on //p' "$data/server.out")
+point="{\"cmd\":\"config\",\"set\":{\"gameSettingsLink\":\"$base/vexo/mobile/\",\"imglink\":\"$base/mobilegames/datagames/imgads/\",\"remoteConfigUrl\":\"$base\",\"AllCommonUrl\":\"$base/legacy/allcomman.xml\",\"CategoryXmlFolderUrl\":\"$base/legacy/categoryxml/\",\"MenuAdImgLink\":\"$base/mobilegames/datagames/imgads/menuad.jpg\"}}"
+
+# One drive session at a time, as a coprocess: `send` writes a command and reads its one answer line.
+session=""
+open_session() {
+  session=$1
+  coproc DRIVE { xvfb-run -a -s "-screen 0 1080x1920x24" "$bin" drive --window --seed 3 --data-dir "$data/$session" 2>"$data/$session.err"; }
+  send "$point"
+}
+close_session() {
+  send '{"cmd":"quit"}' || true
+  wait "$DRIVE_PID" 2>/dev/null || true
+}
+fail() {
+  echo "screens: in the $session session: $*" >&2
+  exit 1
+}
+send() {
+  printf '%s\n' "$1" >&"${DRIVE[1]}"
+  IFS= read -r answer <&"${DRIVE[0]}" || fail "the app ended at $1 ($(tail -n 3 "$data/$session.err"))"
+  case "$answer" in *'"ok":false'*) fail "$1 -> $answer" ;; esac
+}
+# until QUERY PATTERN [FRAMES]: steps a frame at a time until QUERY's answer matches PATTERN (grep -E).
+until_state() {
+  local query=$1 pattern=$2 frames=${3:-900}
+  for ((i = 0; i < frames; i++)); do
+    send "$query"
+    grep -qE -- "$pattern" <<<"$answer" && return 0
+    send '{"cmd":"step"}'
+  done
+  fail "waited $frames frames for $pattern in $query; the last answer: ${answer:0:400}"
+}
+scene_is() { until_state '{"cmd":"scene"}' "\"name\":\"$1\"" "${2:-900}"; }
+advert_is() { until_state '{"cmd":"ads"}' "\"onScreen\":\\{[^}]*\"format\":\"$1\"" "${2:-900}"; }
+no_advert() { until_state '{"cmd":"ads"}' '"onScreen":null'; }
+shows() { until_state '{"cmd":"ui"}' "\"name\":\"$1\"" "${2:-900}"; }
+shot() { send "{\"cmd\":\"screenshot\",\"path\":\"$out/$1.png\"}"; }
 
 # A swipe that lands the jar on the first platform, and one too weak to reach it.
 land='{"cmd":"swipe","from":[0.457,0.3],"to":[0.543,0.388],"seconds":0.1}'
 miss='{"cmd":"swipe","from":[0.5,0.3],"to":[0.5,0.36],"seconds":0.1}'
+nofill() { for f in "$@"; do send "{\"cmd\":\"ads\",\"format\":\"$f\",\"fill\":false}"; done; }
 
 # The screens without adverts over them.
-session screens \
-  '{"cmd":"ads","format":"app_open","fill":false}' '{"cmd":"ads","format":"interstitial","fill":false}' \
-  '{"cmd":"ads","format":"banner","fill":false}' \
-  '{"cmd":"start"}' '{"cmd":"advance","seconds":4}' "$(shot loading)" \
-  '{"cmd":"advance","seconds":7}' "$(shot menu)" \
-  '{"cmd":"click","button":"store"}' '{"cmd":"advance","seconds":1}' "$(shot coins-panel)" \
-  '{"cmd":"key","key":"back"}' '{"cmd":"advance","seconds":1}' \
-  '{"cmd":"key","key":"back"}' '{"cmd":"advance","seconds":0.5}' "$(shot exit-panel)" \
-  '{"cmd":"click","button":"no"}' '{"cmd":"click","button":"Play"}' '{"cmd":"advance","seconds":1.5}' \
-  "$(shot game-start)" \
-  "$land" '{"cmd":"step","frames":22}' "$(shot game-flight)" \
-  '{"cmd":"step","frames":54}' "$(shot game-landing)" \
-  '{"cmd":"advance","seconds":2}' "$miss" '{"cmd":"advance","seconds":3}' "$(shot second-chance)" \
-  '{"cmd":"click","button":"saveclose1"}' '{"cmd":"advance","seconds":2}' "$(shot results)"
+open_session screens
+nofill app_open interstitial banner
+send '{"cmd":"start"}'
+send '{"cmd":"advance","seconds":4}'
+scene_is Loading
+shot loading
+send '{"cmd":"advance","seconds":7}'
+scene_is Menu
+shows TotalCoinsTxt
+shot menu
+send '{"cmd":"click","button":"store"}'
+send '{"cmd":"advance","seconds":1}'
+shows storeclose
+shot coins-panel
+send '{"cmd":"key","key":"back"}'
+send '{"cmd":"advance","seconds":1}'
+send '{"cmd":"key","key":"back"}'
+send '{"cmd":"advance","seconds":0.5}'
+shows exitText
+shot exit-panel
+send '{"cmd":"click","button":"no"}'
+send '{"cmd":"click","button":"Play"}'
+send '{"cmd":"advance","seconds":1.5}'
+scene_is Game
+shot game-start
+send "$land"
+send '{"cmd":"step","frames":22}'
+shot game-flight
+send '{"cmd":"step","frames":54}'
+shot game-landing
+send '{"cmd":"advance","seconds":2}'
+send '{"cmd":"click","button":"pause"}'
+send '{"cmd":"advance","seconds":1}'
+shows PauseTitle
+shot pause-panel
+send '{"cmd":"click","button":"resume"}'
+send '{"cmd":"advance","seconds":1}'
+send "$miss"
+send '{"cmd":"advance","seconds":3}'
+shows SaveTitle
+shot second-chance
+send '{"cmd":"click","button":"saveclose1"}'
+send '{"cmd":"advance","seconds":2}'
+scene_is LevelComplete
+shot results
+close_session
 
-# The adverts: the app-open advert after loading, the banner and the interstitial on the results
-# screen, the rewarded video of the second chance.
-session adverts \
-  '{"cmd":"start"}' '{"cmd":"advance","seconds":11}' "$(shot advert-app-open)" \
-  '{"cmd":"advance","seconds":6}' '{"cmd":"ads","user":"close"}' '{"cmd":"advance","seconds":1}' \
-  '{"cmd":"click","button":"Play"}' '{"cmd":"advance","seconds":1.5}' "$miss" '{"cmd":"advance","seconds":3}' \
-  '{"cmd":"click","button":"savevideo"}' '{"cmd":"advance","seconds":1}' "$(shot advert-rewarded)" \
-  '{"cmd":"advance","seconds":6}' '{"cmd":"ads","user":"close"}' '{"cmd":"advance","seconds":2}' \
-  "$miss" '{"cmd":"advance","seconds":3}' '{"cmd":"click","button":"saveclose1"}' \
-  '{"cmd":"advance","seconds":1}' "$(shot advert-interstitial)" \
-  '{"cmd":"advance","seconds":6}' '{"cmd":"ads","user":"close"}' '{"cmd":"advance","seconds":1}' "$(shot advert-banner)"
+# The adverts: the app-open advert after loading, the rewarded video of the second chance, the
+# interstitial and the banner on the results screen.
+open_session adverts
+send '{"cmd":"start"}'
+advert_is app_open
+shot advert-app-open
+send '{"cmd":"advance","seconds":6}'
+send '{"cmd":"ads","user":"close"}'
+no_advert
+scene_is Menu
+send '{"cmd":"click","button":"Play"}'
+scene_is Game
+send '{"cmd":"advance","seconds":1}'
+send "$miss"
+shows SaveTitle
+send '{"cmd":"click","button":"savevideo"}'
+advert_is rewarded
+shot advert-rewarded
+send '{"cmd":"advance","seconds":6}'
+send '{"cmd":"ads","user":"close"}'
+no_advert
+send '{"cmd":"advance","seconds":2}'
+send "$miss"
+shows SaveTitle
+send '{"cmd":"click","button":"saveclose1"}'
+advert_is interstitial
+shot advert-interstitial
+send '{"cmd":"advance","seconds":6}'
+send '{"cmd":"ads","user":"close"}'
+no_advert
+scene_is LevelComplete
+until_state '{"cmd":"ads"}' '"banners":\[\{'
+shot advert-banner
+close_session
 
-# The publisher's pieces fed by the reference server: the more-games strip, a toast, the big advert in
-# both orientations and the share sheet. The pictures download while the frames run, so the loading screen
-# is stepped a frame at a time until they are in.
-server_bin=build/publisher-server
-[ -x "$server_bin" ] || { echo "build first: cmake --build build --target publisher-server" >&2; exit 1; }
-"$server_bin" --port 0 --seed-demo --quiet >"$data/server.out" 2>&1 &
-server=$!
-trap 'kill "$server" 2>/dev/null || true; rm -rf "$data"' EXIT
-for _ in $(seq 50); do grep -q "listening on" "$data/server.out" && break; sleep 0.1; done
-base=$(sed -n 's/^listening on //p' "$data/server.out")
-[ -n "$base" ] || { echo "screens: publisher-server did not start" >&2; exit 1; }
-promo=$(
-  {
-    printf '%s\n' "{\"cmd\":\"config\",\"set\":{\"gameSettingsLink\":\"$base/vexo/mobile/\",\"imglink\":\"$base/mobilegames/datagames/imgads/\",\"remoteConfigUrl\":\"$base\"}}" \
-      '{"cmd":"ads","format":"app_open","fill":false}' '{"cmd":"ads","format":"banner","fill":false}' \
-      '{"cmd":"start"}'
-    for _ in $(seq 40); do
-      echo '{"cmd":"step"}'
-      sleep 0.05
-    done
-    printf '%s\n' '{"cmd":"advance","seconds":11}' "$(shot promo-strip)" \
-      '{"cmd":"call","component":"VexoBridge","method":"ToastMessage","args":["Successfully Rewarded 25 Coins"]}' \
-      '{"cmd":"step"}' "$(shot promo-toast)" '{"cmd":"advance","seconds":2.5}' \
-      '{"cmd":"call","component":"VexoBridge","method":"ShowBigAd"}' '{"cmd":"step"}' "$(shot promo-bigad-portrait)" \
-      '{"cmd":"click","button":"btnCloseBigAdPortrait"}' '{"cmd":"click","button":"share"}' \
-      '{"cmd":"step","frames":2}' "$(shot promo-share-sheet)" '{"cmd":"click","button":"shareMessages"}' \
-      '{"cmd":"orientation","value":"landscape"}' '{"cmd":"call","component":"VexoBridge","method":"ShowBigAd"}' \
-      '{"cmd":"step"}' "$(shot promo-bigad-landscape)"
-  } | xvfb-run -a -s "-screen 0 1080x1920x24" "$bin" drive --window --seed 3 --data-dir "$data/promo"
-)
-if grep -q '"ok":false' <<<"$promo"; then
-  echo "screens: a command failed in the publisher session:" >&2
-  grep -n '"ok":false' <<<"$promo" >&2
-  exit 1
-fi
+# The publisher's pieces fed by the server: the more-games strip (its pictures download while the
+# frames run), a toast, the big advert in both orientations and the share sheet.
+open_session promo
+nofill app_open banner
+send '{"cmd":"start"}'
+scene_is Menu
+shows MoreGamesIconPicture
+shot promo-strip
+send '{"cmd":"call","component":"VexoBridge","method":"ToastMessage","args":["Successfully Rewarded 25 Coins"]}'
+send '{"cmd":"step"}'
+shows textToastMsg
+shot promo-toast
+send '{"cmd":"advance","seconds":2.5}'
+send '{"cmd":"call","component":"VexoBridge","method":"ShowBigAd"}'
+send '{"cmd":"step"}'
+shows btnCloseBigAdPortrait
+shot promo-bigad-portrait
+send '{"cmd":"click","button":"btnCloseBigAdPortrait"}'
+send '{"cmd":"click","button":"share"}'
+send '{"cmd":"step","frames":2}'
+shows shareMessages
+shot promo-share-sheet
+send '{"cmd":"click","button":"shareMessages"}'
+send '{"cmd":"orientation","value":"landscape"}'
+send '{"cmd":"call","component":"VexoBridge","method":"ShowBigAd"}'
+send '{"cmd":"step"}'
+shows btnCloseBigAdLandscape
+shot promo-bigad-landscape
+close_session
+
+# The legacy ad manager's sample pages, each from its own start.
+for page in MenuSample LevelSelectionSample UpgradeSample InGameSample; do
+  open_session "legacy-$page"
+  nofill app_open
+  send "{\"cmd\":\"start\",\"scene\":\"$page\"}"
+  send '{"cmd":"advance","seconds":2}'
+  scene_is "$page"
+  no_advert
+  shot "legacy-$(tr '[:upper:]' '[:lower:]' <<<"${page%Sample}")"
+  close_session
+done
 
 ls "$out"/*.png | sed 's/^/screens: /'
