@@ -3,6 +3,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 #include "platform/sdk/CloudServices.h"
 
 #include <nlohmann/json.hpp>

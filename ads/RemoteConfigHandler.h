@@ -3,7 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
-#include "platform/core/World.h"
+#include "platform/core/Subscription.h"
 #include "platform/sdk/CloudTask.h"
 
 #include <nlohmann/json_fwd.hpp>

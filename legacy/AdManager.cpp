@@ -4,6 +4,7 @@
 #include "legacy/PlayServicesController.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/storage/StoredSettings.h"
 
 std::string AdManager::CategoryDocument(int category) {

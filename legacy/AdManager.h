@@ -3,8 +3,10 @@
 #include "kit/RewardKinds.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/World.h"
+#include "platform/core/Subscription.h"
 #include "platform/ui/Sprite.h"
 
 #include <functional>

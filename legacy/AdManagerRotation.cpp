@@ -5,6 +5,7 @@
 #include "legacy/LegacyText.h"
 #include "legacy/PlayServicesController.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 using eng::Log;
 using legacy::BoolText;
