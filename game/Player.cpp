@@ -258,8 +258,10 @@ void Player::FinishDeadJump() {
         CancelCalls(step);
     if (IsCallPending("DestroyDummy")) {
         CancelCalls("DestroyDummy");
-        if (eng::SceneObject* left = dummyobj.Get())
+        if (eng::SceneObject* left = dummyobj.Get()) {
+            ReleaseCharacterFrom(*left);
             world().Destroy(left, std::max(0.0f, launchedAt_ + kDummySeconds - eng::Time::time()));
+        }
         dummyobj = nullptr;
     }
     if (shiftOwed) ShiftStageNow();

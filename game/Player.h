@@ -106,6 +106,8 @@ private:
     void FinishDeadJump();
     // The stage shift of CreateObject done at once, without scheduling a landing resolution.
     void ShiftStageNow();
+    // Unparents the character if it rides `platform`, so that destroying the platform spares it.
+    void ReleaseCharacterFrom(eng::SceneObject& platform);
     void PlayOnce(const eng::AudioClip& clip);
     eng::AudioSource* Audio() const;
 

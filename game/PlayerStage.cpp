@@ -66,7 +66,23 @@ void Player::TestMass() {
 }
 
 void Player::DestroyDummy() {
-    if (dummyobj) world().Destroy(dummyobj.Get());
+    if (eng::SceneObject* left = dummyobj.Get()) {
+        ReleaseCharacterFrom(*left);
+        world().Destroy(left);
+    }
+}
+
+// Lifting off, the character can still touch the platform it leaves, whose landing contact then takes
+// it along as that platform falls away; the character is no part of the platform and must outlive it,
+// to be revived.
+void Player::ReleaseCharacterFrom(eng::SceneObject& platform) {
+    eng::SceneObject* character = player.Get();
+    if (!character) return;
+    for (eng::SceneObject* up = character->parent(); up; up = up->parent())
+        if (up == &platform) {
+            character->SetParent(nullptr, true);
+            return;
+        }
 }
 
 void Player::MoveandReplaceObjects() {

@@ -6,6 +6,7 @@
 #include "game/NewBehaviourScript.h"
 #include "platform/input/InputService.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIService.h"
@@ -32,6 +33,20 @@ protected:
         trigger->OnTriggerBegin(*Character().FindComponent<eng::Collider>());
     }
     bool PanelShown() { return player().saveobj->shownFlag(); }
+    // A quick swipe aimed at where the next platform comes to rest (it may still be dropping in).
+    void Launch() {
+        float drop = 0;
+        if (eng::SceneObject* next = player().createdobject.Get(); next && eng::Tween::Count(next) > 0)
+            drop = player().newpos + 1 - next->transform().position().y;
+        auto plan = game::GameBot::Plan(player(), 1.0f, {0, drop});
+        ASSERT_TRUE(plan);
+        Swipe(plan->from, plan->to, Player::kMaxHold);
+        ASSERT_TRUE(player().flipped);
+    }
+    void RunUntil(double t) {
+        while (eng::Time::time() + 1e-6 < t)
+            Frames(1);
+    }
 };
 
 TEST_F(GameSecondChanceTest, AFallOffersTheSecondChanceAtTheFirstPrice) {
@@ -156,20 +171,6 @@ struct RevivalMoment {
 
 class GameRevivalMoment : public GameSecondChanceTest, public ::testing::WithParamInterface<RevivalMoment> {
 protected:
-    // A quick swipe aimed at where the next platform comes to rest (it may still be dropping in).
-    void Launch() {
-        float drop = 0;
-        if (eng::SceneObject* next = player().createdobject.Get(); next && eng::Tween::Count(next) > 0)
-            drop = player().newpos + 1 - next->transform().position().y;
-        auto plan = game::GameBot::Plan(player(), 1.0f, {0, drop});
-        ASSERT_TRUE(plan);
-        Swipe(plan->from, plan->to, Player::kMaxHold);
-        ASSERT_TRUE(player().flipped);
-    }
-    void RunUntil(double t) {
-        while (eng::Time::time() + 1e-6 < t)
-            Frames(1);
-    }
     int LivePlatforms() { return static_cast<int>(world().FindComponents<NewBehaviourScript>().size()); }
 };
 
@@ -358,6 +359,83 @@ TEST_F(GameSecondChanceTest, TheThirdDeathAfterTwoVideoRevivalsEndsTheRun) {
     Seconds(0.2);
     EXPECT_EQ(SceneName(), "LevelComplete");
     EXPECT_EQ(Coins(), 10'000);
+}
+
+// Lifting off, the character can still touch the platform it leaves, whose landing contact begins anew
+// and takes it along as that platform falls away; it dies riding it. The platform goes a second after
+// the launch; the character must not go with it, so that a revival finds it.
+class GameCarriedOff : public GameSecondChanceTest {
+protected:
+    // One landed jump, then a jump too weak to reach the next platform, caught by the platform left.
+    void DieRidingThePlatformLeft() {
+        Launch();
+        Seconds(2.5);
+        ASSERT_EQ(GameManager::score(), 1);
+        Swipe({0.5f, 0.3f}, {0.5f, 0.36f}, 0.1f);
+        ASSERT_TRUE(player().flipped);
+        launchedAt = eng::Time::time();
+        left = player().dummyobj;
+        target = player().sceneobjs[0];
+        ASSERT_TRUE(left && target);
+        NewBehaviourScript* contact = nullptr;
+        for (NewBehaviourScript* c : world().FindComponents<NewBehaviourScript>())
+            if (&c->transform().root()->sceneObject() == left.Get()) contact = c;
+        ASSERT_NE(contact, nullptr);
+        Frames(1);
+        eng::Collision touch;
+        touch.sceneObject = &Character();
+        touch.rigidbody = Body();
+        contact->OnContactBegin(touch);
+        for (int f = 0; f < 60 && !Player::dead(); ++f)
+            Frames(1);
+        ASSERT_TRUE(Player::dead());
+        ASSERT_TRUE(PanelShown());
+        ASSERT_EQ(&Character().transform().root()->sceneObject(), left.Get())
+            << "it died riding that platform";
+    }
+    // Upright on the platform it was jumping to, and it stays there.
+    void ExpectStandingOnTheTarget() {
+        ASSERT_FALSE(Player::dead());
+        EXPECT_FALSE(PanelShown());
+        ASSERT_TRUE(target);
+        eng::Vector3 platform = target->transform().position();
+        EXPECT_NEAR(Character().transform().position().x, platform.x, 1e-3f);
+        EXPECT_NEAR(Character().transform().position().y, platform.y + 0.5f, 0.01f);
+        EXPECT_TRUE(Character().shownFlag());
+        ASSERT_NE(Body(), nullptr);
+        Seconds(1.0);
+        EXPECT_FALSE(left) << "the platform left behind still goes at its time";
+        ASSERT_NE(player().player.Get(), nullptr);
+        EXPECT_TRUE(Character().shownFlag());
+        EXPECT_NEAR(Character().transform().position().y, platform.y + 0.5f, 0.05f) << "it stands there";
+        EXPECT_FALSE(Player::dead());
+        EXPECT_TRUE(game::GameBot::Plan(player(), 1.0f, {0, 0})) << "the bot finds it to aim";
+    }
+    double launchedAt = 0;
+    eng::Ref<eng::SceneObject> left, target;
+};
+
+TEST_F(GameCarriedOff, TheVideoRevivesTheCharacterLongAfterThePlatformWent) {
+    StartGame();
+    DieRidingThePlatformLeft();
+    RunUntil(launchedAt + 1.1);
+    EXPECT_FALSE(left) << "the platform left behind still goes at its time";
+    ASSERT_NE(player().player.Get(), nullptr) << "but not the character it carried";
+    Seconds(16); // the rewarded video plays
+    player().CallBackSaveMe();
+    Frames(1);
+    ExpectStandingOnTheTarget();
+}
+
+// Revived by coins before the platform left has gone: that platform still goes at its time, alone.
+TEST_F(GameCarriedOff, ACoinRevivalBeforeThePlatformGoesKeepsTheCharacter) {
+    eng::StoredSettings::SetInt("Coins", 100);
+    StartGame();
+    DieRidingThePlatformLeft();
+    RunUntil(launchedAt + 0.7);
+    ASSERT_TRUE(Click("savecoins"));
+    Frames(1);
+    ExpectStandingOnTheTarget();
 }
 
 } // namespace
