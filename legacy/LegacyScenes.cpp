@@ -240,8 +240,6 @@ void BuildInGame(World& w) {
     kit::NamedButton(w, "FailRetryBtn", lfCard, {-110, -60}, {190, 80}, "RETRY", kit::kBlue, *lf,
                      "RetryBtnClick");
     kit::NamedButton(w, "FailMenuBtn", lfCard, {110, -60}, {190, 80}, "MENU", kit::kBlue, *lf, "Close");
-    for (LCMoreGames* strip : w.FindComponents<LCMoreGames>(true))
-        strip->CreateMGList(4);
     Announce(w, AdManager::PageType::InGame);
 }
 

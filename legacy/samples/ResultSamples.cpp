@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "legacy/LCMoreGames.h"
+#include "legacy/LegacyCalls.h"
 #include "legacy/PageAnims.h"
 #include "legacy/samples/InGameSample.h"
 #include "legacy/samples/LevelCompleteSample.h"
@@ -6,7 +8,13 @@
 #include "platform/core/Scene.h"
 
 namespace {
+// The more-games strip outlives the scene: it goes with the level-complete page.
+void CloseMoreGames() {
+    if (LCMoreGames* strip = LCMoreGames::instance().Get()) strip->Close();
+}
+
 void ReloadActiveScene() {
+    CloseMoreGames();
     eng::Scenes::Load(eng::Scenes::Active().name);
 }
 } // namespace
@@ -20,9 +28,15 @@ void LevelCompleteSample::Open() {
     sceneObject().SetShown(true);
     if (CoinsTxt) CoinsTxt->text = "Reward:" + std::to_string(LvlCompleteCoins);
     legacy::SlideIn(PopUp.Get());
+    // Built for the entries the catalogue holds now, whose pictures have had the level's time to arrive.
+    if (LCMoreGames* strip = LCMoreGames::instance().Get()) {
+        strip->CreateMGList(legacy::calls::MoreGamesCount());
+        strip->Open();
+    }
 }
 
 void LevelCompleteSample::Close() {
+    CloseMoreGames();
     eng::Scenes::Load("MenuSample");
 }
 void LevelCompleteSample::RetryBtnClick() {

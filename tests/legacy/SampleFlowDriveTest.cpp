@@ -55,9 +55,16 @@ TEST_F(SampleFlow, ThePlayerGoesFromTheMenuToALevelAndBackWithItsOwnCoins) {
     Ok({{"cmd", "click"}, {"button", "LCBtn"}});
     Step(0.2);
     EXPECT_EQ(TextOf("LevelCompleteCoins"), "Reward:1000");
+    const size_t entries = Fields("VexoInHouseAds")["moregamesAdData"].size();
+    ASSERT_GT(entries, 0u);
+    EXPECT_TRUE(Ok({{"cmd", "inspect"}, {"object", "LCMoreGames"}})["shown"].get<bool>())
+        << "the level-complete page opens its more-games strip";
+    EXPECT_EQ(Fields("LCMoreGames")["MgListCount"], entries) << "built for the entries the catalogue holds";
     Call("LevelCompleteSample", "NextBtnClick");
     Step(0.1);
     EXPECT_EQ(Scene(), "InGameSample");
+    EXPECT_FALSE(Ok({{"cmd", "inspect"}, {"object", "LCMoreGames"}})["shown"].get<bool>())
+        << "the strip goes with the page";
     EXPECT_EQ(TextOf("LvlNo"), "Level5");
 
     Step(3.1);
