@@ -59,16 +59,17 @@ TEST(WindowLegacy, TheSampleMenuShowsItsAdvertCloseButtonStripAndPages) {
     EXPECT_GE(DistinctColours(*image, x, y, x + side, y + side), 2u) << "a cross on the plate";
 
     // The social strip shows one network's button at a time (each opening moves on), with its reward.
+    // The menu picture's download fails here (the services are aimed at a closed port): its bar says so.
     int networks = 0;
-    bool progress = false;
+    std::string progress;
     for (const json& e : answers[4]["elements"]) {
         const std::string name = e.value("name", "");
         for (const char* n : {"FacebookBtn", "YoutubeBtn", "TwitterBtn", "InstagramBtn"})
             if (name == n) ++networks;
-        if (name == "ProgressStatus") progress = e.value("text", "").back() == '%';
+        if (name == "ProgressStatus") progress = e.value("text", "");
     }
     EXPECT_EQ(networks, 1) << answers[4];
-    EXPECT_TRUE(progress) << answers[4];
+    EXPECT_EQ(progress, "Failed") << answers[4];
 
     // The rate page with four stars lit lies over the menu: its card covers the middle of the screen.
     const auto page = testsupport::ReadPng(pageShot);
