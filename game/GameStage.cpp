@@ -38,7 +38,8 @@ eng::BoxCollider* AddSlab(eng::SceneObject* o, eng::Vector3 size, eng::Color col
 // on it on the way down. The landing block starts as a trigger; a wide, flat trigger band around the
 // platform's level (from 1.4 under the top, clear of a character standing on the sunk platform, to
 // 0.3 over it) makes the block solid 0.15 s after the character has left the band, over the top or,
-// after a fall, under it (so a revival on it always finds it solid).
+// after a fall, under it. The death plane can take a short jump still inside the band, so a revival
+// makes its platform solid at once.
 void AddPassBand(eng::World& w, eng::SceneObject* root, eng::SceneObject* block) {
     constexpr float kBelow = 1.4f, kAbove = 0.3f;
     eng::SceneObject* band = w.CreateObject("PassBand");

@@ -6,6 +6,7 @@
 #include "game/AdsCalls.h"
 #include "game/GameManager.h"
 #include "game/IceCube.h"
+#include "game/TestTrigger.h"
 #include "kit/GameData.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -274,6 +275,10 @@ void Player::Revive() {
     eng::SceneObject* character = player.Get();
     eng::SceneObject* platform = sceneobjs[0].Get();
     if (character && platform) {
+        // A one-way platform turns solid only once the character has left its pass band; a jump that
+        // died inside the band (the plane meets a short jump there) left it passable, and the character
+        // put on it would drop straight through.
+        if (auto* band = platform->FindComponentInChildren<TestTrigger>()) band->MakeSolid();
         character->SetShown(true);
         eng::Tween::Stop(character); // the somersault of a jump that died early
         character->transform().SetLocalScale(Vector3::One());

@@ -12,6 +12,10 @@ void TestTrigger::OnTriggerEnd(eng::Collider& other) {
 }
 
 void TestTrigger::Check() {
+    MakeSolid();
+}
+
+void TestTrigger::MakeSolid() {
     if (!obj) return;
     if (auto* collider = obj->FindComponent<eng::Collider>()) collider->SetTrigger(false);
 }

@@ -16,4 +16,6 @@ public:
 
     void OnTriggerEnd(eng::Collider& other) override;
     JJ_METHOD(void, Check)();
+    // Makes the collider of `obj` solid at once, as Check does.
+    void MakeSolid();
 };

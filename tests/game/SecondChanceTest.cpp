@@ -167,6 +167,10 @@ struct RevivalMoment {
     const char* name;
     double dieAt, reviveAt; // seconds after the launch of the jump that dies
     bool byVideo;
+    // 0: the jump that dies is aimed at the target and dies at dieAt. Otherwise it is a swipe this high,
+    // too short to reach the target, and the rising death plane takes it by itself at dieAt.
+    float shortSwipe = 0;
+    double standFor = 0; // seconds between the revival and the relaunch
 };
 
 class GameRevivalMoment : public GameSecondChanceTest, public ::testing::WithParamInterface<RevivalMoment> {
@@ -185,12 +189,28 @@ TEST_P(GameRevivalMoment, TheDeadJumpsTimelineNeverReachesTheNextJump) {
     const eng::Ref<eng::SceneObject> left = player().sceneobjs[0];
     const eng::Ref<eng::SceneObject> target = player().createdobject;
 
-    Launch();
+    if (c.shortSwipe > 0) {
+        Swipe({0.5f, 0.3f}, {0.5f, 0.3f + c.shortSwipe}, 0.1f);
+        ASSERT_TRUE(player().flipped);
+    } else {
+        Launch();
+    }
     const double t0 = eng::Time::time();
-    RunUntil(t0 + c.dieAt);
-    Die();
+    if (c.shortSwipe > 0) {
+        while (!Player::dead() && eng::Time::time() < t0 + 2)
+            Frames(1);
+        ASSERT_TRUE(Player::dead());
+        ASSERT_NEAR(eng::Time::time() - t0, c.dieAt, 1e-3) << "the plane takes it at that time";
+    } else {
+        RunUntil(t0 + c.dieAt);
+        Die();
+    }
     ASSERT_TRUE(PanelShown());
     RunUntil(t0 + c.reviveAt);
+    if (c.shortSwipe > 0) {
+        eng::SceneObject& block = target->FindComponentInChildren<NewBehaviourScript>()->sceneObject();
+        ASSERT_TRUE(block.FindComponent<eng::Collider>()->isTrigger()) << "the jump left the target passable";
+    }
     if (c.byVideo)
         player().CallBackSaveMe();
     else
@@ -208,8 +228,12 @@ TEST_P(GameRevivalMoment, TheDeadJumpsTimelineNeverReachesTheNextJump) {
     EXPECT_EQ(GameManager::score(), 1);
     const int coins = Coins();
     EXPECT_EQ(coins, c.byVideo ? 1001 : 991);
+    // Upright on the target, where it stays until the relaunch.
+    RunUntil(t0 + c.reviveAt + c.standFor);
+    EXPECT_NEAR(Character().transform().position().y, target->transform().position().y + 0.5f, 0.05f)
+        << "it stands on the target";
 
-    // The relaunch, at once.
+    // The relaunch, as soon as it stands there.
     Launch();
     const double t1 = eng::Time::time();
     std::optional<double> released, paid, targetGone, leftGone;
@@ -249,7 +273,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RevivalMoment{"BeforeTheShiftByVideo", 0.5, 1.1, true},
                       RevivalMoment{"BetweenCreateObjectAndRemoveParent", 1.35, 1.45, false},
                       RevivalMoment{"AfterRemoveParentBeforeCheckRotation", 1.7, 1.8, true},
-                      RevivalMoment{"AfterTheTimeline", 0.5, 2.5, false}),
+                      RevivalMoment{"AfterTheTimeline", 0.5, 2.5, false},
+                      // The plane meets a short jump inside the target's pass band, so the target is
+                      // still passable when the coins revive it on the next frame.
+                      RevivalMoment{"TheFrameAfterAShortJumpDied", 37 / 60.0, 38 / 60.0, false, 0.06f, 0.5}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // A tap during the flight leaves a press point behind; the revival by tapping the coins button must not
