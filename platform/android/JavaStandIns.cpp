@@ -4,6 +4,7 @@
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/input/InputService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Panel.h"
@@ -93,12 +94,19 @@ void WebViewActivityStandIn::Attached(World& world) {
         ->onClick.AddListener([this, &world] { CloseWebView(world, true); });
     world.KeepAcrossScenes(page);
     overlay_ = page;
+    backKey_ = world.Get<InputService>().AddKeyHandler([this, &world](Key key) {
+        if (key != Key::Back || !overlay_) return false;
+        Log::Info("WebViewActivity: back closes the web view");
+        CloseWebView(world, true);
+        return true;
+    });
     Log::Info("WebViewActivity: web view shown");
 }
 
 void WebViewActivityStandIn::CloseWebView(World& world, bool tellApp) {
     if (SceneObject* page = overlay_.Get()) world.Destroy(page);
     overlay_ = nullptr;
+    backKey_.Reset();
     if (tellApp) world.Get<JavaBridge>().SendMessage(kWebViewAnswerObject, kWebViewHiddenMessage, "hidden");
 }
 

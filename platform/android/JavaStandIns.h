@@ -3,6 +3,7 @@
 #include "platform/android/JavaBridge.h"
 #include "platform/core/Object.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Subscription.h"
 
 namespace eng {
 
@@ -14,8 +15,9 @@ inline constexpr const char* kWebViewHiddenMessage = "WebViewHidden";
 
 // The desktop stand-in of the maker's web-view plug-in. Toasts show over every scene for 2.5 s; the web
 // view is an overlay (brought up when the app attaches to the plug-in without a call, closed by
-// "hideWebView" or its own Close button, which sends the hide message). Shares show a toast and log
-// what would be shared.
+// "hideWebView", or by its own Close button or the back key, which send the hide message). While it is
+// open it takes the back key before the game reads it, as the plug-in's web view does on a phone: the
+// panels behind it never see that press. Shares show a toast and log what would be shared.
 //   SetToastObj, ShowToastMessage(text), hideWebView, FBShare(url), shareIt(text)
 class WebViewActivityStandIn : public JavaClassImpl {
 public:
@@ -26,6 +28,7 @@ public:
 private:
     void CloseWebView(World& world, bool tellApp);
     Ref<SceneObject> overlay_;
+    Subscription backKey_; // held while the overlay is open
 };
 
 // The desktop stand-in of the message class: ShowMessage(text) shows the text as a toast.

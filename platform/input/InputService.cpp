@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/input/InputService.h"
 
+#include <algorithm>
+
 namespace eng {
 
 InputService::InputService(World&) {}
@@ -9,11 +11,39 @@ void InputService::OnStage(World&, FrameStage stage) {
     if (stage != FrameStage::Input) return;
     pointerDown_ = pointerUp_ = false;
     for (KeyState& k : keys_)
-        k.down = k.up = false;
+        k.down = k.up = k.taken = false;
     for (const InputEvent& e : script_.TakeNextFrame())
         queue_.push_back(e);
     while (!queue_.empty() && Apply(queue_.front()))
         queue_.pop_front();
+    OfferKeyPresses();
+}
+
+Subscription InputService::AddKeyHandler(KeyHandler handler) {
+    if (!handler) return {};
+    auto entry = std::make_shared<KeyHandlerEntry>(KeyHandlerEntry{std::move(handler)});
+    keyHandlers_->push_back(entry);
+    return Subscription([list = std::weak_ptr<KeyHandlerList>(keyHandlers_), weak = std::weak_ptr(entry)] {
+        const std::shared_ptr<KeyHandlerEntry> e = weak.lock();
+        if (!e) return;
+        e->removed = true;
+        if (const std::shared_ptr<KeyHandlerList> l = list.lock()) std::erase(*l, e);
+    });
+}
+
+void InputService::OfferKeyPresses() {
+    for (size_t i = 0; i < kKeyCount; ++i) {
+        KeyState& k = keys_[i];
+        if (!k.down || keyHandlers_->empty()) continue;
+        // A copy: a handler may drop itself (an overlay that closes) or add another.
+        const KeyHandlerList asked = *keyHandlers_;
+        for (auto it = asked.rbegin(); it != asked.rend(); ++it)
+            if (!(*it)->removed && (*it)->fn(static_cast<Key>(i))) {
+                k.down = false;
+                k.taken = true;
+                break;
+            }
+    }
 }
 
 bool InputService::Apply(const InputEvent& e) {

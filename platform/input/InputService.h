@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/core/Service.h"
+#include "platform/core/Subscription.h"
 #include "platform/input/InputEvent.h"
 #include "platform/input/InputScript.h"
 
@@ -8,6 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace eng {
 
@@ -24,6 +28,13 @@ class World;
 // Coordinates: the normalised viewport has x 0 at the left edge to 1 at the right and y 0 at the
 // bottom to 1 at the top. Pixels as backends report them have y growing downward from the top
 // edge. The pointer position is the last known one and stays put between presses.
+//
+// Taking a key: what stands over the game (an overlay, a system view) can take a key press before game
+// code reads it. Key handlers are asked at the input stage, right after the frame's events are applied,
+// once for each key that went down, newest handler first (the overlay opened last is on top); the first
+// that answers true takes the press and the rest are not asked. A taken press reads as not down for the
+// whole frame. A handler may add or drop handlers, its own included; one added meanwhile is asked from
+// the next press on.
 //
 // Main thread only.
 class InputService : public Service {
@@ -69,12 +80,27 @@ public:
     // Presses so far: tells one press from the next (a button remembers which press armed it).
     uint64_t pressCount() const { return pressCount_; }
 
+    // Went down this frame and no key handler took it.
     bool keyDown(Key key) const { return keys_[Index(key)].down; }
+    // Went down this frame and a key handler took it.
+    bool keyTaken(Key key) const { return keys_[Index(key)].taken; }
+
+    // --- taking keys ---
+    // Answers true to take the press of `key`.
+    using KeyHandler = std::function<bool(Key key)>;
+    // Asks `handler` about key presses until the subscription goes; the service may go first.
+    [[nodiscard]] Subscription AddKeyHandler(KeyHandler handler);
 
 private:
     struct KeyState {
-        bool down = false, held = false, up = false;
+        bool down = false, held = false, up = false, taken = false;
     };
+    struct KeyHandlerEntry {
+        KeyHandler fn;
+        bool removed = false;
+    };
+    using KeyHandlerList = std::vector<std::shared_ptr<KeyHandlerEntry>>;
+    void OfferKeyPresses();
     static constexpr size_t kKeyCount = 1;
     static size_t Index(Key key) { return static_cast<size_t>(key); }
     // Applies one event; false when it must wait for the next frame.
@@ -87,6 +113,7 @@ private:
     Vector2 position_{0.5f, 0.5f};
     uint64_t pressCount_ = 0;
     std::array<KeyState, kKeyCount> keys_{};
+    std::shared_ptr<KeyHandlerList> keyHandlers_ = std::make_shared<KeyHandlerList>();
 };
 
 } // namespace eng

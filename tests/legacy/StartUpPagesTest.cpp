@@ -7,8 +7,10 @@
 #include "legacy/MenuAdPage.h"
 #include "legacy/RatePage.h"
 #include "legacy/SharePage.h"
+#include "legacy/WebViewController.h"
 #include "legacy/WelcomeGiftPage.h"
 #include "platform/input/InputService.h"
+#include "platform/ui/Button.h"
 
 using eng::StoredSettings;
 using legacytest::LegacyTest;
@@ -227,4 +229,41 @@ TEST_F(LegacyTest, TwoBackPressesOpenAndCloseTheExitPanel) {
     EXPECT_FALSE(exit.isNativeExtiOpened);
     exit.YesClick();
     EXPECT_TRUE(world().quitRequested);
+}
+
+TEST_F(LegacyTest, BackClosesTheWebViewOverTheMenuBeforeTheExitPanelSeesIt) {
+    StartSampleFlow();
+    ExitPopUp& exit = *ExitPopUp::instance().Get();
+    WebViewController& webView = *WebViewController::instance().Get();
+    auto& input = world().Get<eng::InputService>();
+    const auto click = [&](const char* name) {
+        eng::SceneObject* o = world().FindAny(name);
+        ASSERT_TRUE(o) << name;
+        o->FindComponent<eng::Button>()->onClick.Invoke();
+    };
+    const auto back = [&] {
+        input.ScriptKeyPress(eng::Key::Back);
+        Frames(3);
+    };
+
+    click("WebViewBtn");
+    ASSERT_TRUE(world().FindAny("JavaWebView"));
+    ASSERT_TRUE(webView.showWebView);
+    back();
+    EXPECT_FALSE(world().FindAny("JavaWebView")) << "the web view takes the press and closes";
+    EXPECT_FALSE(webView.showWebView) << "and tells the app with its hide message";
+    EXPECT_FALSE(exit.ExitInNoNet->shownFlag()) << "the exit panel behind it never saw the press";
+    EXPECT_FALSE(exit.isNativeExtiOpened);
+    back();
+    EXPECT_TRUE(exit.ExitInNoNet->shownFlag()) << "with the web view gone, Back is the exit panel's again";
+    back();
+    EXPECT_FALSE(exit.ExitInNoNet->shownFlag());
+
+    // Closed by its own button, the web view no longer holds the back key.
+    click("WebViewBtn");
+    click("JavaWebViewClose");
+    Frames(2);
+    EXPECT_FALSE(world().FindAny("JavaWebView"));
+    back();
+    EXPECT_TRUE(exit.ExitInNoNet->shownFlag());
 }

@@ -4,6 +4,7 @@
 #include "platform/input/Input.h"
 
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 using namespace eng;
@@ -170,4 +171,71 @@ TEST_F(InputTest, TheBackKeyIsDownOnTheFrameOfEachPressNotOnItsRepeats) {
     world.Frame();
     EXPECT_FALSE(Input::KeyDown(KeyCode::Escape));
     EXPECT_FALSE(Input::PointerDown(0)) << "keys do not touch the pointer";
+}
+
+TEST_F(InputTest, AKeyHandlerThatTakesThePressHidesItFromGameCodeAndFromOlderHandlers) {
+    std::vector<std::string> asked;
+    bool overlayTakes = true;
+    Subscription below = input.AddKeyHandler([&](Key) {
+        asked.push_back("below");
+        return true;
+    });
+    Subscription overlay = input.AddKeyHandler([&](Key) {
+        asked.push_back("overlay");
+        return overlayTakes;
+    });
+
+    input.ScriptKeyPress(Key::Back);
+    world.Frame();
+    EXPECT_EQ(asked, (std::vector<std::string>{"overlay"}))
+        << "newest first; the first to take it ends the asking";
+    EXPECT_FALSE(Input::KeyDown(KeyCode::Escape));
+    EXPECT_TRUE(input.keyTaken(Key::Back));
+    world.Frame();
+    EXPECT_EQ(asked.size(), 1u) << "asked once per press, not on the release or while held";
+
+    // One that lets the press pass hands it on; the last one to take it hides it all the same.
+    asked.clear();
+    overlayTakes = false;
+    input.ScriptKeyPress(Key::Back);
+    world.Frame();
+    EXPECT_EQ(asked, (std::vector<std::string>{"overlay", "below"}));
+    EXPECT_FALSE(Input::KeyDown(KeyCode::Escape));
+    world.Frame();
+
+    // With no handler left (a subscription dropped, or reset), game code reads the press again.
+    asked.clear();
+    below.Reset();
+    { Subscription gone = std::move(overlay); }
+    input.ScriptKeyPress(Key::Back);
+    world.Frame();
+    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(Input::KeyDown(KeyCode::Escape));
+    EXPECT_FALSE(input.keyTaken(Key::Back));
+}
+
+TEST_F(InputTest, AKeyHandlerMayDropItselfAndAddAnotherWhileItIsAsked) {
+    int closes = 0, added = 0;
+    Subscription second;
+    Subscription once;
+    once = input.AddKeyHandler([&](Key) {
+        ++closes;
+        once.Reset(); // an overlay closing on the press it takes
+        second = input.AddKeyHandler([&](Key) {
+            ++added;
+            return false;
+        });
+        return true;
+    });
+    input.ScriptKeyPress(Key::Back);
+    world.Frame();
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(added, 0) << "a handler added while a press is offered hears the next one";
+    EXPECT_FALSE(Input::KeyDown(KeyCode::Escape));
+    world.Frame();
+    input.ScriptKeyPress(Key::Back);
+    world.Frame();
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(added, 1);
+    EXPECT_TRUE(Input::KeyDown(KeyCode::Escape));
 }
