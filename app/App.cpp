@@ -97,7 +97,12 @@ eng::Result<void> App::PrepareStorage() {
 
 eng::Result<void> App::Start(const std::optional<std::string>& scene) {
     if (started_) return eng::Error{"already started"};
-    if (scene && !world_.HasScene(*scene)) return eng::Error{"unknown scene '" + *scene + "'"};
+    if (scene && !world_.HasScene(*scene)) {
+        std::string known;
+        for (const std::string& name : world_.scenes().Names())
+            known += (known.empty() ? "" : ", ") + name;
+        return eng::Error{"unknown scene '" + *scene + "'; the scenes: " + known};
+    }
     JJ_TRY(PrepareStorage());
     auto& svc = world_.Get<eng::AppService>();
     const auto& cfg = svc.config;

@@ -16,6 +16,21 @@ bool SceneList::Has(std::string_view name) const {
     return Find(name) != nullptr;
 }
 
+std::vector<std::string> SceneList::Names() const {
+    std::vector<const Def*> order;
+    for (const Def& d : scenes_)
+        order.push_back(&d);
+    std::stable_sort(order.begin(), order.end(), [](const Def* a, const Def* b) {
+        const bool aBuilt = a->buildIndex >= 0, bBuilt = b->buildIndex >= 0;
+        if (aBuilt != bBuilt) return aBuilt;
+        return aBuilt && a->buildIndex < b->buildIndex;
+    });
+    std::vector<std::string> names;
+    for (const Def* d : order)
+        names.push_back(d->name);
+    return names;
+}
+
 const SceneList::Def* SceneList::Find(std::string_view name) const {
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const Def& d) { return d.name == name; });
     return it == scenes_.end() ? nullptr : &*it;

@@ -25,6 +25,9 @@ public:
 
     void Register(std::string name, int buildIndex, SceneBuilder builder);
     bool Has(std::string_view name) const;
+    // Every scene's name: the build order first, by index, then those that load by name only, in the order
+    // they were registered.
+    std::vector<std::string> Names() const;
     const Def* Find(std::string_view name) const;
     // The first scene registered at build index `buildIndex`, or null.
     const Def* AtIndex(int buildIndex) const;

@@ -29,6 +29,9 @@ TEST_F(DriveTest, MalformedLinesAndUnknownCommandsGetErrorAnswersAndTheSessionGo
         {"[1,2]", "\"cmd\""},
         {R"({"cmd":"fly"})", "unknown command 'fly'; the commands: "},
         {R"({"cmd":"fly"})", ", scene, "}, // the names a script can use instead
+        {R"({"cmd":"start","scene":"Nope"})",
+         "unknown scene 'Nope'; the scenes: Loading, Menu, Game, LevelComplete, PushController, MenuSample, "
+         "LevelSelectionSample, UpgradeSample, InGameSample"},
         {R"({"cmd":"step","frames":"many"})", "needs a started app"},
         {R"({"cmd":"prefs","set":"Coins","int":1.5})", "32-bit"},
         {R"({"cmd":"config","set":{"noSuchSetting":1}})", "unknown setting"},
