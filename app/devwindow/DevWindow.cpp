@@ -28,7 +28,7 @@ void DevWindow::Build(eng::World& world, const eng::FrameStats& stats, const eng
     ImGui::SetNextWindowPos({8, 8}, ImGuiCond_Once);
     ImGui::SetNextWindowSize({screen.x - 16, std::max(320.0f, screen.y * 0.46f)}, ImGuiCond_Once);
     ImGui::SetNextWindowBgAlpha(0.9f);
-    if (!ImGui::Begin("Developer  (F1 hides)", nullptr, ImGuiWindowFlags_NoSavedSettings)) {
+    if (!ImGui::Begin(kTitle, nullptr, ImGuiWindowFlags_NoSavedSettings)) {
         ImGui::End();
         return;
     }

@@ -19,6 +19,7 @@ namespace app {
 class DevWindow : public eng::WindowTool {
 public:
     enum class Tab { Inspector, Console, Services, Stats };
+    static constexpr const char* kTitle = "Developer  (F1 hides)";
 
     explicit DevWindow(eng::World& world);
     void Build(eng::World& world, const eng::FrameStats& stats, const eng::FrameTimes& times) override;

@@ -5,6 +5,7 @@
 #include "platform/sdk/ConsentPlatform.h"
 #include "platform/sdk/SimulatedAdNetwork.h"
 
+#include <algorithm>
 #include <imgui_stdlib.h>
 
 namespace app {
@@ -55,7 +56,9 @@ void ServicesPanel::Show(const eng::Result<void>& result, const char* done) {
 
 void ServicesPanel::Build(eng::World& world) {
     if (!status_.empty()) {
-        ImGui::TextColored(statusIsError_ ? kErrorText : kOkText, "%s", status_.c_str());
+        ImGui::PushStyleColor(ImGuiCol_Text, statusIsError_ ? kErrorText : kOkText);
+        ImGui::TextWrapped("%s", status_.c_str());
+        ImGui::PopStyleColor();
         widgets_.Note("services:status");
     } else {
         ImGui::TextDisabled("The controls of the drive interface, by hand.");
@@ -63,8 +66,12 @@ void ServicesPanel::Build(eng::World& world) {
     ImGui::PushItemWidth(-150);
     if (ImGui::CollapsingHeader("App, network and time", ImGuiTreeNodeFlags_DefaultOpen)) App(world);
     if (ImGui::CollapsingHeader("Ad network", ImGuiTreeNodeFlags_DefaultOpen)) Ads(world);
-    if (ImGui::CollapsingHeader("Consent")) Consent(world);
-    if (ImGui::CollapsingHeader("Remote switches")) Remote(world);
+    const bool consent = ImGui::CollapsingHeader("Consent");
+    widgets_.Note("services:consent");
+    if (consent) Consent(world);
+    const bool remote = ImGui::CollapsingHeader("Remote switches");
+    widgets_.Note("services:remote");
+    if (remote) Remote(world);
     ImGui::PopItemWidth();
 }
 
@@ -74,25 +81,29 @@ void ServicesPanel::App(eng::World& world) {
     for (auto r :
          {eng::NetworkReachability::NotReachable, eng::NetworkReachability::ReachableViaCarrierDataNetwork,
           eng::NetworkReachability::ReachableViaLocalAreaNetwork}) {
-        ImGui::SameLine();
         const std::string name = ReachabilityName(r);
+        SameLineIfItFits(RadioButtonWidth(name.c_str()));
         if (ImGui::RadioButton(name.c_str(), now == r)) SetReachability(world, r);
         widgets_.Note("net:" + name);
     }
 
     ImGui::TextUnformatted("focus  ");
-    ImGui::SameLine();
+    SameLineIfItFits(ButtonWidth("to background"));
     if (ImGui::Button("to background")) SetFocus(world, false);
     widgets_.Note("focus:lose");
-    ImGui::SameLine();
+    SameLineIfItFits(ButtonWidth("back to front"));
     if (ImGui::Button("back to front")) SetFocus(world, true);
     widgets_.Note("focus:gain");
 
     const std::string wall = WallClockText(world.clock().WallNow());
     ImGui::Text("wall clock %s UTC", wall.c_str());
     if (wallText_.empty()) wallText_ = wall;
+    // Room for a time as the clock writes it, not the whole row: the buttons beside it stay in view.
+    const float wallWidth = TextWidth("0000-00-00T00:00:00 ") + ImGui::GetStyle().FramePadding.x * 2;
+    ImGui::SetNextItemWidth(std::min(wallWidth, ImGui::GetContentRegionAvail().x));
     ImGui::InputText("##wall", &wallText_);
-    ImGui::SameLine();
+    widgets_.Note("time:wall");
+    SameLineIfItFits(ButtonWidth("set wall clock"));
     if (ImGui::Button("set wall clock")) {
         if (auto t = ParseWallClock(wallText_)) {
             SetWallClock(world, *t);
@@ -101,10 +112,12 @@ void ServicesPanel::App(eng::World& world) {
             Show(eng::Error{"the wall clock must look like 2026-01-01T10:00:00"}, "");
         }
     }
+    widgets_.Note("time:set");
     for (auto [label, seconds] : {std::pair{"+1 h", 3600}, std::pair{"+1 day", 86400}}) {
-        ImGui::SameLine();
+        SameLineIfItFits(ButtonWidth(label));
         if (ImGui::Button(label))
             SetWallClock(world, static_cast<std::time_t>(world.clock().WallNow()) + seconds);
+        widgets_.Note(std::string("time:") + label);
     }
 
     float scale = world.clock().timeScale();
@@ -112,13 +125,14 @@ void ServicesPanel::App(eng::World& world) {
     widgets_.Note("time:scale");
     if (ImGui::Button(paused ? "resume" : "pause")) paused = !paused;
     widgets_.Note("time:pause");
-    ImGui::SameLine();
+    SameLineIfItFits(ButtonWidth("step one frame"));
     ImGui::BeginDisabled(!paused);
     if (ImGui::Button("step one frame")) ++stepsAsked;
     widgets_.Note("time:step");
     ImGui::EndDisabled();
-    ImGui::SameLine();
-    ImGui::Text("frame %llu", static_cast<unsigned long long>(world.clock().frameCount()));
+    const std::string frame = "frame " + std::to_string(world.clock().frameCount());
+    SameLineIfItFits(TextWidth(frame.c_str()));
+    ImGui::TextUnformatted(frame.c_str());
 }
 
 void ServicesPanel::Ads(eng::World& world) {
@@ -132,16 +146,16 @@ void ServicesPanel::Ads(eng::World& world) {
         ImGui::TextDisabled("no full-screen advert on screen");
     }
     for (AdAction a : {AdAction::Close, AdAction::Reward, AdAction::Click, AdAction::Fail}) {
-        if (a != AdAction::Close) ImGui::SameLine();
         const std::string label = AdActionName(a);
+        if (a != AdAction::Close) SameLineIfItFits(ButtonWidth(label.c_str()));
         if (ImGui::Button(label.c_str()))
             Show(ActOnAdvert(world, a, failMessage_), (label + ": done").c_str());
         widgets_.Note("advert:" + label);
     }
     ImGui::InputTextWithHint("fail message", "the network's own", &failMessage_);
     for (eng::AdFormat f : {eng::AdFormat::Banner, eng::AdFormat::MediumRectangle}) {
-        if (f == eng::AdFormat::MediumRectangle) ImGui::SameLine();
         const std::string label = std::string("click ") + eng::AdFormatName(f);
+        if (f == eng::AdFormat::MediumRectangle) SameLineIfItFits(ButtonWidth(label.c_str()));
         if (ImGui::Button(label.c_str())) Show(ClickBanner(world, f), "clicked");
     }
 
@@ -199,7 +213,7 @@ void ServicesPanel::Remote(eng::World& world) {
     ImGui::TextUnformatted("fail at");
     for (auto step : {std::optional<eng::CloudStep>(), std::optional(eng::CloudStep::Init),
                       std::optional(eng::CloudStep::SignIn), std::optional(eng::CloudStep::Fetch)}) {
-        ImGui::SameLine();
+        SameLineIfItFits(RadioButtonWidth(CloudStepName(step)));
         if (ImGui::RadioButton(CloudStepName(step), cloud.script.failStep == step))
             SetRemoteFailure(world, step);
     }
@@ -214,7 +228,7 @@ void ServicesPanel::Remote(eng::World& world) {
         else
             Show(ServeRemoteConfig(world, config), "configuration served");
     }
-    ImGui::SameLine();
+    SameLineIfItFits(ButtonWidth("fetch from the server"));
     if (ImGui::Button("fetch from the server"))
         Show(ServeRemoteConfig(world, nullptr), "fetching from the server");
     ImGui::TextUnformatted("fetched:");

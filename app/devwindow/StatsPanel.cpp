@@ -5,6 +5,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace app {
@@ -49,9 +50,10 @@ void StatsPanel::Plot() {
     for (auto [name, colour, value] :
          {std::tuple{"game", kGame, mean.game}, std::tuple{"physics", kPhysics, mean.physics},
           std::tuple{"rendering", kRendering, mean.rendering}}) {
-        ImGui::SameLine();
-        ImGui::TextColored(ImGui::ColorConvertU32ToFloat4(colour), "%s %.2f", name,
-                           static_cast<double>(value));
+        char text[48];
+        std::snprintf(text, sizeof text, "%s %.2f", name, static_cast<double>(value));
+        SameLineIfItFits(TextWidth(text));
+        ImGui::TextColored(ImGui::ColorConvertU32ToFloat4(colour), "%s", text);
     }
 
     // Stacked: game at the bottom, physics on it, rendering on top; newest on the right.
@@ -76,9 +78,11 @@ void StatsPanel::Plot() {
     std::snprintf(scale, sizeof scale, "%.1f ms", static_cast<double>(top));
     draw.AddText({origin.x + 4, origin.y + 2}, IM_COL32(200, 200, 200, 255), scale);
     ImGui::Dummy(size);
-    ImGui::TextDisabled("latest: game %.3f, physics %.3f, rendering %.2f ms (red line: 60 fps)",
-                        static_cast<double>(last.game), static_cast<double>(last.physics),
-                        static_cast<double>(last.rendering));
+    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
+    ImGui::TextWrapped("latest: game %.3f, physics %.3f, rendering %.2f ms (red line: 60 fps)",
+                       static_cast<double>(last.game), static_cast<double>(last.physics),
+                       static_cast<double>(last.rendering));
+    ImGui::PopStyleColor();
 }
 
 void StatsPanel::Build(eng::World& world) {
@@ -92,11 +96,11 @@ void StatsPanel::Build(eng::World& world) {
         components += o->components().size();
     }
     const auto* physics = world.Find<eng::PhysicsWorld>();
-    ImGui::Text("objects %zu (%zu shown), components %zu, bodies %zu", objects, shown, components,
-                physics ? physics->simulatedObjectCount() : size_t{0});
-    ImGui::Text("scene \"%s\", time %.2f s, unscaled %.2f s, time scale %.2f",
-                world.activeScene().name.c_str(), world.clock().time(), world.clock().unscaledTime(),
-                static_cast<double>(world.clock().timeScale()));
+    ImGui::TextWrapped("objects %zu (%zu shown), components %zu, bodies %zu", objects, shown, components,
+                       physics ? physics->simulatedObjectCount() : size_t{0});
+    ImGui::TextWrapped("scene \"%s\", time scale %.2f", world.activeScene().name.c_str(),
+                       static_cast<double>(world.clock().timeScale()));
+    ImGui::TextWrapped("time %.2f s, unscaled %.2f s", world.clock().time(), world.clock().unscaledTime());
 
     const json state = AdsState(world);
     ImGui::Text("ad network: %s", state["initialized"].get<bool>() ? "initialised" : "not initialised");

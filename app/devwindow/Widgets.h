@@ -39,4 +39,13 @@ bool EditJson(const char* label, nlohmann::json& value, bool writable);
 // A small "(?)" that shows `text` while hovered.
 void Hint(const char* text);
 
+// Rows that wrap: the next widget, `width` pixels wide, goes on the line of the one before when it fits
+// there and starts a line of its own when it does not, so a narrow window shows every widget whole
+// instead of cutting the last of a row at its edge.
+void SameLineIfItFits(float width);
+// Widths of widgets as Dear ImGui draws them, for SameLineIfItFits.
+float ButtonWidth(const char* label);
+float RadioButtonWidth(const char* label);
+float TextWidth(const char* text);
+
 } // namespace app

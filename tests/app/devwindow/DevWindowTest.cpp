@@ -25,6 +25,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <iterator>
 
 using nlohmann::json;
@@ -38,9 +39,11 @@ constexpr const char* kXdotool = "/usr/bin/xdotool";
 
 class DevWindowSession {
 public:
-    DevWindowSession() : app_(Options()), dev_(app_.world()) {
+    // `width`: the window's width in pixels (its height stays the game's 960).
+    explicit DevWindowSession(int width = 540) : app_(Options()), dev_(app_.world()) {
         eng::Log::SetCapture(true);
         eng::BackendOptions options;
+        options.width = width;
         options.title = kTitle;
         options.sound = false;
         options.pace = false;
@@ -115,6 +118,14 @@ public:
 
     // Points at the named widget (`dx` pixels from its left edge, or its middle) and clicks it.
     void Click(const std::string& widget, float dx = -1) {
+        PointAt(widget, dx);
+        Xdotool({"mousedown", "1"});
+        ASSERT_TRUE(FramesUntil([] { return ImGui::GetIO().MouseDown[0]; }));
+        Xdotool({"mouseup", "1"});
+        ASSERT_TRUE(FramesUntil([] { return !ImGui::GetIO().MouseDown[0]; }));
+        Frames(3);
+    }
+    void PointAt(const std::string& widget, float dx = -1) {
         Frames(2);
         auto box = dev_.widgets().Find(widget);
         ASSERT_TRUE(box) << "no widget " << widget << " in the latest frame";
@@ -130,24 +141,28 @@ public:
             << "the pointer did not reach " << widget << " at " << x << "," << y << "; Dear ImGui has it at "
             << ImGui::GetIO().MousePos.x << "," << ImGui::GetIO().MousePos.y;
         Frames(2);
-        Xdotool({"mousedown", "1"});
-        ASSERT_TRUE(FramesUntil([] { return ImGui::GetIO().MouseDown[0]; }));
-        Xdotool({"mouseup", "1"});
-        ASSERT_TRUE(FramesUntil([] { return !ImGui::GetIO().MouseDown[0]; }));
-        Frames(3);
     }
 
-    // Turns the mouse wheel over the named area until the widget is in view.
-    void ScrollTo(const std::string& widget, const std::string& over) {
+    // Turns the mouse wheel over the named area (or the middle of the developer's window) until the
+    // widget is in view.
+    void ScrollTo(const std::string& widget, const std::string& over = "") {
         for (int i = 0; i < 40; ++i) {
             Frames(2);
             auto box = dev_.widgets().Find(widget);
             ASSERT_TRUE(box) << "no widget " << widget;
             if (box->visible && box->y1 < ImGui::GetIO().DisplaySize.y) return;
-            auto area = dev_.widgets().Find(over);
-            ASSERT_TRUE(area) << "no widget " << over;
-            Xdotool({"mousemove", "--window", window_, std::to_string(static_cast<int>(area->cx())),
-                     std::to_string(static_cast<int>(area->cy()))});
+            ImVec2 at;
+            if (over.empty()) {
+                const ImGuiWindow* window = ImGui::FindWindowByName(app::DevWindow::kTitle);
+                ASSERT_TRUE(window);
+                at = window->Rect().GetCenter();
+            } else {
+                auto area = dev_.widgets().Find(over);
+                ASSERT_TRUE(area) << "no widget " << over;
+                at = {area->cx(), area->cy()};
+            }
+            Xdotool({"mousemove", "--window", window_, std::to_string(static_cast<int>(at.x)),
+                     std::to_string(static_cast<int>(at.y))});
             Frames(3);
             Xdotool({"click", "5"});
         }
@@ -291,5 +306,36 @@ TEST(WindowDevTools, TheServicesPanelSwitchesTheNetworkTheDriveReportsAndEachPan
         const auto shot = s.Screenshot(dir / file);
         ASSERT_TRUE(shot && closed);
         EXPECT_GT(DifferentPixels(*closed, *shot), 540 * 960 / 10) << "the panel covers part of the game";
+    }
+}
+
+TEST(WindowDevTools, EveryPanelFitsAWindowOf432Pixels) {
+    JJ_SKIP_WITHOUT_DISPLAY();
+    DevWindowSession s(432);
+    ASSERT_EQ(s.error, "");
+    s.Frames(5);
+    s.PressF1();
+    s.Click("tab:services");
+    for (const char* header : {"services:consent", "services:remote"}) {
+        s.ScrollTo(header);
+        s.Click(header);
+    }
+    const testsupport::TempDir tmp{"devwindow-narrow"};
+    const fs::path dir = ScreensDir(tmp.path());
+    fs::create_directories(dir);
+    for (auto [tab, name] : {std::pair{app::DevWindow::Tab::Inspector, "inspector"},
+                             std::pair{app::DevWindow::Tab::Console, "console"},
+                             std::pair{app::DevWindow::Tab::Services, "services"},
+                             std::pair{app::DevWindow::Tab::Stats, "stats"}}) {
+        SCOPED_TRACE(name);
+        s.dev().Show(tab);
+        s.Frames(3);
+        const ImGuiWindow* window = ImGui::FindWindowByName(app::DevWindow::kTitle);
+        ASSERT_TRUE(window);
+        // How far right the widgets reached in the latest frame, against the room the window gives
+        // them: further is cut at its edge.
+        EXPECT_LE(window->DC.CursorMaxPos.x, window->ContentRegionRect.Max.x + 0.5f)
+            << "the " << name << " panel is wider than its window";
+        EXPECT_TRUE(s.Screenshot(dir / (std::string("devwindow-narrow-") + name + ".png")));
     }
 }
