@@ -337,6 +337,7 @@ void SdlBackend::SetToolOpen(bool open) {
     Impl& m = *impl_;
     if (!m.tool) return;
     if (open && !m.toolLayer) m.toolLayer = std::make_unique<detail::ToolLayer>(m.window, m.sdl);
+    if (!open && m.toolLayer) m.toolLayer->Closed();
     m.toolOpen = open;
 }
 

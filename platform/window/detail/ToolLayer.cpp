@@ -30,7 +30,7 @@ void ToolLayer::Start() {
 
 bool ToolLayer::Feed(const SDL_Event& event) {
     if (!started_) return false;
-    ImGui_ImplSDL2_ProcessEvent(&event);
+    input_.Push(event);
     const ImGuiIO& io = ImGui::GetIO();
     switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
@@ -52,16 +52,13 @@ bool ToolLayer::Feed(const SDL_Event& event) {
 
 void ToolLayer::Begin() {
     if (!started_) Start();
+    input_.Deliver([](const SDL_Event& e) { ImGui_ImplSDL2_ProcessEvent(&e); });
     ImGui_ImplSDLRenderer_NewFrame();
     ImGui_ImplSDL2_NewFrame();
-    // The backend reads the pointer from SDL's global state, which on X11 stays behind a pointer moved
-    // by XTest (remote desktops, xdotool) until a button changes; over the window, the window's own
-    // pointer state is current either way.
-    if (SDL_GetMouseFocus() == window_) {
-        int x = 0, y = 0;
-        SDL_GetMouseState(&x, &y);
-        ImGui::GetIO().MousePos = {static_cast<float>(x), static_cast<float>(y)};
-    }
+    // The backend reads the buttons and the pointer from SDL's state, which is past the events held
+    // back for later frames; and on X11 its global pointer stays behind one moved by XTest (remote
+    // desktops, xdotool) until a button changes. The window's own events are current either way.
+    input_.ApplyPointer(ImGui::GetIO());
     ImGui::NewFrame();
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Internal to the window module: Dear ImGui over an SDL window and renderer, for a WindowTool.
 #pragma once
+#include "platform/window/detail/ToolInputQueue.h"
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -19,9 +20,12 @@ public:
     ToolLayer& operator=(const ToolLayer&) = delete;
 
     bool started() const { return started_; }
-    // Hands an event to Dear ImGui; true when it claims it (a press or key meant for its windows),
-    // so the game should not get it.
+    // Hands an event to Dear ImGui, which reads it at the start of its next frame (or a later one: see
+    // ToolInputQueue); true when it claims it (a press or key meant for its windows), so the game
+    // should not get it.
     bool Feed(const SDL_Event& event);
+    // The tool closed: the events held for it and the buttons and keys it saw down are dropped.
+    void Closed() { input_.Clear(); }
     // Starts a frame of widgets; the tool's ImGui:: calls follow, then End.
     void Begin();
     void End();
@@ -34,6 +38,7 @@ private:
     SDL_Renderer* renderer_;
     bool started_ = false;
     bool hasFrame_ = false;
+    ToolInputQueue input_;
 };
 
 } // namespace eng::detail

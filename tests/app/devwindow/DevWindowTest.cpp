@@ -125,6 +125,12 @@ public:
         ASSERT_TRUE(FramesUntil([] { return !ImGui::GetIO().MouseDown[0]; }));
         Frames(3);
     }
+    // Clicks the named widget twice, quicker than a frame: both clicks reach the window between the
+    // same two frames.
+    void ClickTwiceAtOnce(const std::string& widget) {
+        PointAt(widget);
+        Xdotool({"click", "--repeat", "2", "--delay", "1", "1"});
+    }
     void PointAt(const std::string& widget, float dx = -1) {
         Frames(2);
         auto box = dev_.widgets().Find(widget);
@@ -274,6 +280,12 @@ TEST(WindowDevTools, TheServicesPanelSwitchesTheNetworkTheDriveReportsAndEachPan
     s.Click("time:step");
     EXPECT_NEAR(s.Drive({{"cmd", "scene"}})["unscaledTime"].get<double>(), paused + 1.0 / 60, 1e-6)
         << "one frame";
+    s.ClickTwiceAtOnce("time:step");
+    s.FramesUntil([&] {
+        return s.Drive({{"cmd", "scene"}})["unscaledTime"].get<double>() > paused + 2.5 / 60;
+    });
+    EXPECT_NEAR(s.Drive({{"cmd", "scene"}})["unscaledTime"].get<double>(), paused + 3.0 / 60, 1e-6)
+        << "two clicks between two frames are two steps";
     s.Click("time:pause");
     EXPECT_FALSE(s.dev().services().paused);
 
