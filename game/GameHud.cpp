@@ -23,8 +23,8 @@ namespace game {
 namespace {
 using eng::Vector2;
 
-// The pause and second-chance cards sit darker than the screens' cards, over the stage.
-constexpr eng::Color kHudCard{0.12f, 0.14f, 0.22f, 0.95f};
+// The pause and second-chance cards sit darker than the screens' cards, over the stage, opaque like them.
+constexpr eng::Color kHudCard{0.12f, 0.14f, 0.22f, 1};
 
 // A label that shows the coins the player can spend, kept up to date.
 eng::Text* BalanceLabel(eng::World& w, const std::string& name, eng::SceneObject* parent, Vector2 pos,

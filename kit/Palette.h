@@ -8,7 +8,7 @@ namespace kit {
 
 inline constexpr eng::Color kWhite{1, 1, 1, 1};
 inline constexpr eng::Color kBackdrop{0.11f, 0.13f, 0.22f, 1}; // behind a whole screen
-inline constexpr eng::Color kCard{0.18f, 0.21f, 0.34f, 0.96f}; // cards and pop-ups on the backdrop
+inline constexpr eng::Color kCard{0.18f, 0.21f, 0.34f, 1};     // cards and pop-ups, opaque
 inline constexpr eng::Color kDim{0, 0, 0, 0.6f};               // over the screen behind a pop-up
 inline constexpr eng::Color kGold{1, 0.84f, 0.25f, 1};         // titles, stars, coins, the advert badge
 inline constexpr eng::Color kCaption{0.82f, 0.85f, 0.95f, 1};  // small texts on the backdrop
