@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "game/screens/ColumnLayout.h"
 #include "game/screens/LevelComplete.h"
 #include "game/screens/ScreenScenes.h"
 #include "kit/ScreenKit.h"
@@ -26,12 +27,15 @@ void BuildResults(World& w) {
         b->AddListenerWithName(*lc, "CompleteActions");
         return &b->sceneObject();
     };
-    // Everything lives in the safe area: clear of the banner the results screen shows.
+    // Everything lives in the safe area: clear of the banner the results screen shows. The column holds the
+    // screen's own content; the publisher's strip, when it shows, takes the band under it.
     SceneObject* safe = eng::CreateUIObject(w, "ResultsSafeArea", canvas, {0, 0}, {540, 960});
     safe->AddComponent<eng::SafeArea>();
+    SceneObject* column = eng::CreateUIObject(w, "ResultsColumn", safe, {0, 0}, {540, 960});
+    auto* layout = column->AddComponent<ColumnLayout>();
     const Color cardColour{0.1f, 0.12f, 0.22f, 0.9f};
-    kit::Title(w, "resultsTitle", safe, {0, 405}, {520, 90}, "GAME OVER", 64);
-    SceneObject* card = kit::Card(w, "scoreCard", safe, {0, 235}, {440, 230}, cardColour);
+    eng::Text* title = kit::Title(w, "resultsTitle", column, {0, 405}, {520, 90}, "GAME OVER", 64);
+    SceneObject* card = kit::Card(w, "scoreCard", column, {0, 235}, {440, 230}, cardColour);
     kit::Label(w, "scoreLabel", card, {0, 85}, {300, 34}, "SCORE", 26, kit::kCaption)->raycastTarget = false;
     lc->score = kit::Label(w, "score", card, {0, 25}, {300, 84}, "0", 76);
     lc->score->wrap = false;
@@ -46,8 +50,9 @@ void BuildResults(World& w) {
         t->wrap = false;
         t->bold = true;
     }
-    lc->retry = bind(kit::NamedButton(w, "retry", safe, {0, 40}, {320, 104}, "RETRY", kit::kOrange));
-    eng::Button* video = kit::NamedButton(w, "video", safe, {0, -85}, {320, 84}, "+10 COINS", kit::kGreen);
+    eng::Button* retry = kit::NamedButton(w, "retry", column, {0, 40}, {320, 104}, "RETRY", kit::kOrange);
+    lc->retry = bind(retry);
+    eng::Button* video = kit::NamedButton(w, "video", column, {0, -85}, {320, 84}, "+10 COINS", kit::kGreen);
     // The label takes the plate right of the video glyph (which ends 84 units left of the centre).
     if (auto* label = video->sceneObject().transform().children().front()) {
         label->SetLocalPosition({34, 0, 0});
@@ -56,11 +61,28 @@ void BuildResults(World& w) {
     SceneObject* clip = eng::CreateUIObject(w, "videoIcon", &video->sceneObject(), {-112, 0}, {56, 56});
     clip->AddComponent<eng::Image>(eng::Sprite("video"))->raycastTarget = false;
     lc->videoobj = bind(video);
-    constexpr float kRound = 90;
-    lc->home = bind(kit::RoundButton(w, "home", safe, {-195, -200}, kRound, "home", "HOME"));
-    lc->rate = bind(kit::RoundButton(w, "rate", safe, {-65, -200}, kRound, "rate", "RATE"));
-    lc->share = bind(kit::RoundButton(w, "share", safe, {65, -200}, kRound, "share", "SHARE"));
-    bind(kit::RoundButton(w, "moregames", safe, {195, -200}, kRound, "more", "MORE GAMES"));
+    // Two layouts of the column: beside the strip (as built) and, with the band empty, down to the banner's
+    // room: the score card and the two plates grow a little and the rows spread, the round buttons taking
+    // the band.
+    layout->PlaceWithoutBand(title->sceneObject(), {0, 396});
+    layout->PlaceWithoutBand(*card, {0, 208}, 1.1f);
+    layout->PlaceWithoutBand(retry->sceneObject(), {0, -18}, 1.08f);
+    layout->PlaceWithoutBand(video->sceneObject(), {0, -156}, 1.08f);
+    constexpr float kRound = 90, kRow = -200, kRowWithoutBand = -298;
+    auto round = [&](const char* name, float x, const char* icon, const char* caption) {
+        eng::Button* b = kit::RoundButton(w, name, column, {x, kRow}, kRound, icon, caption);
+        layout->PlaceWithoutBand(b->sceneObject(), {x, kRowWithoutBand});
+        // Its caption, a sibling, keeps its distance under it.
+        for (eng::Transform* t : column->transform().children())
+            if (t->sceneObject().name == std::string(name) + "Caption")
+                layout->PlaceWithoutBand(t->sceneObject(),
+                                         {x, t->localPosition().y - kRow + kRowWithoutBand});
+        return bind(b);
+    };
+    lc->home = round("home", -195, "home", "HOME");
+    lc->rate = round("rate", -65, "rate", "RATE");
+    lc->share = round("share", 65, "share", "SHARE");
+    round("moregames", 195, "more", "MORE GAMES");
 }
 
 } // namespace screens

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "game/screens/ScreenScenes.h"
 
+#include "game/screens/ColumnLayout.h"
 #include "game/screens/LoadingBar.h"
 #include "game/screens/Menu.h"
 #include "game/screens/PlinkLinker.h"
@@ -138,6 +139,7 @@ void RegisterScreenScenes(World& world) {
     world.RegisterScene("LevelComplete", 3, BuildResults);
     world.classes().Add<Menu>();
     world.classes().Add<LoadingBar>();
+    world.classes().Add<ColumnLayout>();
 }
 
 } // namespace screens

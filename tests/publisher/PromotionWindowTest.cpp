@@ -11,6 +11,7 @@
 #include "support/AppFixture.h"
 #include "support/ChildProcess.h"
 #include "support/ClosedPort.h"
+#include "support/ScreenLayout.h"
 
 #include <chrono>
 #include <csignal>
@@ -263,7 +264,9 @@ TEST(WindowPromotion, TheStripOnTheMenuAndTheResultsScreenShowsThePicturesTheSer
     SKIP_WITHOUT_DISPLAY();
     WindowSession s;
     s.StartOnTheMenu();
-    CheckStrip(s, s.Send({{"cmd", "ui"}}), s.Shot("menu"), "menu");
+    const json menu = s.Send({{"cmd", "ui"}});
+    CheckStrip(s, menu, s.Shot("menu"), "menu");
+    testsupport::CheckLayout(menu, "menu with the strip");
 
     // A run that ends at once: the jar falls short of the first platform and the second chance is declined.
     s.Send({{"cmd", "click"}, {"button", "Play"}});
@@ -273,7 +276,10 @@ TEST(WindowPromotion, TheStripOnTheMenuAndTheResultsScreenShowsThePicturesTheSer
     s.Send({{"cmd", "click"}, {"button", "saveclose1"}});
     s.Send({{"cmd", "advance"}, {"seconds", 2}});
     ASSERT_EQ(s.Send({{"cmd", "scene"}})["name"], "LevelComplete");
-    CheckStrip(s, s.Send({{"cmd", "ui"}}), s.Shot("results"), "results");
+    const json results = s.Send({{"cmd", "ui"}});
+    CheckStrip(s, results, s.Shot("results"), "results");
+    // The results screen's content keeps clear of the strip's band while the strip shows.
+    testsupport::CheckLayout(results, "results with the strip");
 }
 
 TEST(WindowPromotion, TheToastTheBigAdvertInBothOrientationsAndTheShareSheetAreDrawn) {

@@ -2,6 +2,7 @@
 #include "game/screens/LevelComplete.h"
 #include "game/GameManager.h"
 #include "platform/storage/StoredSettings.h"
+#include "platform/ui/UIFactory.h"
 #include "support/AppFixture.h"
 
 using eng::StoredSettings;
@@ -87,4 +88,34 @@ TEST_F(LevelCompleteTest, TheVideoRewardAddsTenCoinsEachTimeItIsGranted) {
     lc->CallBackRewardedV();
     lc->CallBackRewardedV();
     EXPECT_EQ(StoredSettings::GetInt("Coins"), 23);
+}
+
+// The results column spreads into the strip's band while nothing else shows in the safe area (here the
+// services are closed, so the strip has no pictures and hides), and keeps clear of it while something
+// does; a button's punch, which tweens its scale, is left to run.
+TEST_F(LevelCompleteTest, TheColumnTakesTheBandOnlyWhileNothingElseShowsThere) {
+    Start("LevelComplete");
+    Frames(2);
+    auto retry = [&] { return Send({{"cmd", "inspect"}, {"object", "retry"}}); };
+    auto bandTaken = [&] {
+        return Send({{"cmd", "inspect"}, {"component", "ColumnLayout"}})["fields"]["bandTaken"];
+    };
+    ASSERT_EQ(bandTaken(), false);
+    const json spread = retry();
+    eng::SceneObject* safe = world().FindAny("ResultsSafeArea");
+    ASSERT_NE(safe, nullptr);
+    eng::SceneObject* strip = eng::CreateUIObject(world(), "strip", safe, {0, -352}, {460, 102});
+    Frames(1);
+    EXPECT_EQ(bandTaken(), true);
+    const json beside = retry();
+    EXPECT_GT(beside["localPosition"][1].get<float>(), spread["localPosition"][1].get<float>())
+        << "the column moves up, out of the band";
+    EXPECT_LT(beside["scale"][0].get<float>(), spread["scale"][0].get<float>());
+
+    strip->SetShown(false);
+    Frames(1);
+    EXPECT_EQ(retry()["localPosition"], spread["localPosition"]);
+    ASSERT_TRUE(Send({{"cmd", "click"}, {"button", "retry"}})["ok"].get<bool>());
+    Seconds(0.2);
+    EXPECT_NE(retry()["scale"], spread["scale"]) << "the punch runs";
 }

@@ -2,6 +2,7 @@
 // The app's window, end to end through the real binary. The Window* tests need a display: scripts/test.sh
 // runs them under xvfb-run with JJ_XVFB_TESTS=1; elsewhere they are skipped.
 #include "RenderPixels.h"
+#include "kit/ScreenKit.h"
 #include "platform/net/ImageDecode.h"
 #include "support/ClosedPort.h"
 #include "support/ScreenLayout.h"
@@ -227,6 +228,13 @@ void CheckTheWalk(const std::vector<json>& answers) {
     for (auto [at, name] : screens)
         testsupport::CheckLayout(answers[at], name, at != 4);
     EXPECT_FALSE(answers[27]["banners"].empty()) << "the results screen shows its banner";
+    // No more-games strip here (its pictures come from the server, which is closed): the results screen's
+    // own content reaches down into the strip's band, so the screen does not end in a bare lower part.
+    float lowest = 0;
+    for (const json& e : answers[27]["elements"])
+        if (e["kind"] != "" && e["path"].get<std::string>().find("/ResultsColumn/") != std::string::npos)
+            lowest = std::min(lowest, e["rect"][1].get<float>());
+    EXPECT_LT(lowest, kit::kStripBandTop) << "the results screen stops short of the empty band";
 }
 
 } // namespace
