@@ -2,6 +2,7 @@
 #include "platform/render/AdScreen.h"
 
 #include "platform/core/World.h"
+#include "platform/sdk/ConsentPlatform.h"
 #include "platform/sdk/SimulatedAdNetwork.h"
 
 #include <algorithm>
@@ -40,10 +41,28 @@ Rect PlaceBanner(AdPosition position, AdSize size, int width, int height) {
     return {x, y, bw, bh};
 }
 
+std::optional<ConsentFormOnScreen> PlaceConsentForm(const World& world, int width, int height) {
+    const auto* consent = world.Find<ConsentPlatform>();
+    if (!consent) return std::nullopt;
+    const std::optional<ConsentFormView> view = consent->FormOnScreen();
+    if (!view) return std::nullopt;
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const float unit = std::min(w / 540.0f, h / 960.0f);
+    ConsentFormOnScreen form;
+    form.title = view->title;
+    form.text = view->text;
+    const float cardW = 460 * unit, cardH = 400 * unit;
+    form.card = {(w - cardW) / 2, (h - cardH) / 2, cardW, cardH};
+    const float buttonW = 300 * unit, buttonH = 76 * unit;
+    form.answer = {(w - buttonW) / 2, form.card.y + cardH - buttonH - 32 * unit, buttonW, buttonH};
+    return form;
+}
+
 } // namespace
 
 AdScreenState CollectAdScreen(const World& world, int width, int height) {
     AdScreenState out;
+    out.consentForm = PlaceConsentForm(world, width, height);
     const auto* network = world.Find<SimulatedAdNetwork>();
     if (!network) return out;
     for (const BannerAdView& b : network->Banners())
@@ -68,12 +87,13 @@ AdScreenState CollectAdScreen(const World& world, int width, int height) {
 
 bool AdTakesPointer(const World& world, Vector2 pixel, int width, int height) {
     const AdScreenState ads = CollectAdScreen(world, width, height);
-    if (ads.fullScreen) return true;
+    if (ads.fullScreen || ads.consentForm) return true;
     return std::any_of(ads.banners.begin(), ads.banners.end(),
                        [&](const AdBannerOnScreen& b) { return b.rect.Contains(pixel); });
 }
 
 bool BackOnAdScreen(World& world) {
+    if (const auto* consent = world.Find<ConsentPlatform>(); consent && consent->FormOnScreen()) return true;
     auto* network = world.Find<SimulatedAdNetwork>();
     if (!network || !network->OnScreen()) return false;
     network->UserClose();
@@ -81,9 +101,13 @@ bool BackOnAdScreen(World& world) {
 }
 
 bool TapAdScreen(World& world, Vector2 pixel, int width, int height) {
+    const AdScreenState ads = CollectAdScreen(world, width, height);
+    if (ads.consentForm) {
+        if (ads.consentForm->answer.Contains(pixel)) world.Get<ConsentPlatform>().AnswerForm();
+        return true; // the form covers the app and any advert
+    }
     auto* network = world.Find<SimulatedAdNetwork>();
     if (!network) return false;
-    const AdScreenState ads = CollectAdScreen(world, width, height);
     if (ads.fullScreen) {
         if (ads.fullScreen->close.Contains(pixel))
             network->UserClose(); // refused while the countdown runs

@@ -10,6 +10,7 @@
 #include "platform/input/InputService.h"
 #include "platform/render/AdScreen.h"
 #include "platform/sdk/BannerView.h"
+#include "platform/sdk/ConsentPlatform.h"
 #include "platform/sdk/FullScreenAd.h"
 #include "platform/sdk/SimulatedAdNetwork.h"
 #include "platform/window/SdlAudioBackend.h"
@@ -244,6 +245,38 @@ TEST_F(InputRouterTest, ABannerTakesTapsOnItAndLeavesTheRestToTheGame) {
     Tap({270, 500});
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(input.QueuedEvents(), 2u);
+}
+
+TEST_F(InputRouterTest, TheConsentFormTakesEveryTapAndOnlyItsButtonAnswersIt) {
+    auto& consent = world.Get<ConsentPlatform>();
+    consent.script.required = true;
+    std::optional<std::optional<FormError>> answered;
+    consent.RequestConsentInfoUpdate({}, [](std::optional<FormError>) {});
+    world.Frame();
+    consent.LoadAndShowConsentFormIfRequired([&](std::optional<FormError> e) { answered = e; });
+    const AdScreenState screen = CollectAdScreen(world, input.screenWidth(), input.screenHeight());
+    ASSERT_TRUE(screen.consentForm);
+    EXPECT_EQ(screen.consentForm->title, consent.FormOnScreen()->title);
+    const Rect card = screen.consentForm->card, answer = screen.consentForm->answer;
+    EXPECT_TRUE(answer.x >= card.x && answer.y >= card.y && answer.x + answer.width <= card.x + card.width &&
+                answer.y + answer.height <= card.y + card.height)
+        << "the button lies on the card";
+
+    Tap({card.x + 10, card.y + 10});
+    Tap({5, 5});
+    router.Deliver(world, InputEvent::KeyEvent(eng::Key::Back, true));
+    world.Frame();
+    EXPECT_TRUE(consent.FormOnScreen()) << "a tap off the button and the back key leave the form up";
+    EXPECT_EQ(input.QueuedEvents(), 0u) << "and none of them reached the game";
+    EXPECT_FALSE(answered);
+
+    Tap(answer.center());
+    world.Frame();
+    EXPECT_FALSE(consent.FormOnScreen());
+    ASSERT_TRUE(answered);
+    EXPECT_FALSE(*answered) << "answered without an error";
+    Tap({5, 5});
+    EXPECT_EQ(input.QueuedEvents(), 2u) << "with the form gone, taps are the game's again";
 }
 
 TEST(BackendChoice, AProgramWithoutTheWindowLibraryStaysHeadlessAndSaysWhichProgramHasOne) {

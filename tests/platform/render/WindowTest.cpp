@@ -132,6 +132,44 @@ TEST(WindowScreenshots, TheLoadingScreenAndTheMenuShowTheirTexts) {
     }
 }
 
+TEST(WindowScreenshots, TheConsentFormIsDrawnOverTheAppUntilItIsAnswered) {
+    JJ_SKIP_WITHOUT_DISPLAY();
+    testsupport::TempDir dir{"window"};
+    int status = 0;
+    const auto answers =
+        testsupport::RunDrive({"drive", "--window", "--data-dir", dir.path().string()},
+                              {{{"cmd", "consent"}, {"required", true}},
+                               {{"cmd", "start"}},
+                               {{"cmd", "step"}, {"frames", 10}},
+                               {{"cmd", "consent"}},
+                               {{"cmd", "screenshot"}, {"path", (dir.path() / "form.png").string()}},
+                               {{"cmd", "consent"}, {"answer", true}},
+                               {{"cmd", "step"}, {"frames", 2}},
+                               {{"cmd", "screenshot"}, {"path", (dir.path() / "after.png").string()}}},
+                              status);
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(answers.size(), 8u);
+    for (const json& a : answers)
+        EXPECT_TRUE(a["ok"].get<bool>()) << a;
+    ASSERT_TRUE(answers[3]["formOnScreen"].is_object()) << answers[3];
+    EXPECT_TRUE(answers[5]["formOnScreen"].is_null()) << answers[5];
+    auto form = testsupport::ReadPng(dir.path() / "form.png");
+    auto after = testsupport::ReadPng(dir.path() / "after.png");
+    ASSERT_TRUE(form && after);
+    // The loading screen has no white: the form's card is, with its dark title and text and its blue
+    // button, in the middle of the screen.
+    auto white = [](Rgb p) { return Near(p, {255, 255, 255}, 2); };
+    EXPECT_GT(Count(*form, kW / 4, kH * 3 / 8, kW * 3 / 4, kH * 5 / 8, white), kW * kH / 16);
+    EXPECT_GT(Count(*form, kW / 4, kH * 3 / 8, kW * 3 / 4, kH * 5 / 8,
+                    [](Rgb p) { return p.r < 60 && p.g < 60 && p.b < 60; }),
+              1000)
+        << "the text on the card";
+    EXPECT_GT(Count(*form, 0, kH / 4, kW, kH * 3 / 4, [](Rgb p) { return p.b > 200 && p.r < 80; }), 5000)
+        << "the Consent button";
+    EXPECT_LT(Count(*after, kW / 4, kH * 3 / 8, kW * 3 / 4, kH * 5 / 8, white), 100)
+        << "answered, it is gone";
+}
+
 TEST(WindowScreenshots, TheGameShowsItsStageAndUiAndASwipeMovesIt) {
     JJ_SKIP_WITHOUT_DISPLAY();
     testsupport::TempDir dir{"window"};
