@@ -142,7 +142,8 @@ void BuildMenuSample(World& w) {
     kit::Label(w, "menuImgText", advert, {0, 25}, {440, 50}, "Play more flip games!", 30);
     SceneObject* bar =
         kit::PanelObject(w, "ProgressBar", advert, {-40, -40}, {300, 20}, {0.2f, 0.2f, 0.25f, 1});
-    SceneObject* fill = kit::PanelObject(w, "fillBar", bar, {0, 0}, {300, 20}, {0.3f, 0.8f, 0.4f, 1});
+    // An image alone (an object draws one graphic): its fill is the loader's progress.
+    SceneObject* fill = eng::CreateUIObject(w, "fillBar", bar, {0, 0}, {300, 20});
     auto* fillImage = fill->AddComponent<eng::Image>();
     fillImage->color = Color{0.3f, 0.8f, 0.4f, 1};
     fillImage->fillAmount = 0;

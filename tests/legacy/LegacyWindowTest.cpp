@@ -62,14 +62,25 @@ TEST(WindowLegacy, TheSampleMenuShowsItsAdvertCloseButtonStripAndPages) {
     // The menu picture's download fails here (the services are aimed at a closed port): its bar says so.
     int networks = 0;
     std::string progress;
+    json bar;
     for (const json& e : answers[4]["elements"]) {
         const std::string name = e.value("name", "");
         for (const char* n : {"FacebookBtn", "YoutubeBtn", "TwitterBtn", "InstagramBtn"})
             if (name == n) ++networks;
         if (name == "ProgressStatus") progress = e.value("text", "");
+        if (name == "fillBar") bar = e;
     }
     EXPECT_EQ(networks, 1) << answers[4];
     EXPECT_EQ(progress, "Failed") << answers[4];
+    // And its bar is drawn empty, not full.
+    ASSERT_TRUE(bar.is_object()) << answers[4];
+    EXPECT_EQ(bar["fill"], 0.0);
+    const int left = image->width / 2 + bar["rect"][0].get<int>(),
+              top = image->height / 2 - bar["rect"][1].get<int>() - bar["rect"][3].get<int>();
+    const Rgb fill = Byte({0.3f, 0.8f, 0.4f, 1});
+    EXPECT_EQ(Count(*image, left, top, left + bar["rect"][2].get<int>(), top + bar["rect"][3].get<int>(),
+                    [&](Rgb p) { return Near(p, fill, 20); }),
+              0);
 
     // The rate page with four stars lit lies over the menu: its card covers the middle of the screen.
     const auto page = testsupport::ReadPng(pageShot);
