@@ -30,7 +30,8 @@ until grep -q "listening on" "$data/server.out" 2>/dev/null; do
   sleep 0.05
 done
 base=$(sed -n 's/^listening on //p' "$data/server.out")
-point="{\"cmd\":\"config\",\"set\":{\"gameSettingsLink\":\"$base/vexo/mobile/\",\"imglink\":\"$base/mobilegames/datagames/imgads/\",\"remoteConfigUrl\":\"$base\",\"AllCommonUrl\":\"$base/legacy/allcomman.xml\",\"CategoryXmlFolderUrl\":\"$base/legacy/categoryxml/\",\"MenuAdImgLink\":\"$base/mobilegames/datagames/imgads/menuad.jpg\"}}"
+# The sample menu's picture is one the server holds (it keeps pictures by folder and game).
+point="{\"cmd\":\"config\",\"set\":{\"gameSettingsLink\":\"$base/vexo/mobile/\",\"imglink\":\"$base/mobilegames/datagames/imgads/\",\"remoteConfigUrl\":\"$base\",\"AllCommonUrl\":\"$base/legacy/allcomman.xml\",\"CategoryXmlFolderUrl\":\"$base/legacy/categoryxml/\",\"MenuAdImgLink\":\"$base/mobilegames/datagames/imgads/bigadlandscape/com.vexogames.skyhopper.jpg\"}}"
 
 # One drive session at a time, as a coprocess: `send` writes a command and reads its one answer line.
 session=""
@@ -62,10 +63,21 @@ until_state() {
   done
   fail "waited $frames frames for $pattern in $query; the last answer: ${answer:0:400}"
 }
+# until_gone QUERY PATTERN [FRAMES]: steps a frame at a time until QUERY's answer no longer matches PATTERN.
+until_gone() {
+  local query=$1 pattern=$2 frames=${3:-900}
+  for ((i = 0; i < frames; i++)); do
+    send "$query"
+    grep -qE -- "$pattern" <<<"$answer" || return 0
+    send '{"cmd":"step"}'
+  done
+  fail "waited $frames frames for $pattern to go from $query"
+}
 scene_is() { until_state '{"cmd":"scene"}' "\"name\":\"$1\"" "${2:-900}"; }
 advert_is() { until_state '{"cmd":"ads"}' "\"onScreen\":\\{[^}]*\"format\":\"$1\"" "${2:-900}"; }
 no_advert() { until_state '{"cmd":"ads"}' '"onScreen":null'; }
 shows() { until_state '{"cmd":"ui"}' "\"name\":\"$1\"" "${2:-900}"; }
+hidden() { until_gone '{"cmd":"ui"}' "\"name\":\"$1\"" "${2:-900}"; }
 shot() { send "{\"cmd\":\"screenshot\",\"path\":\"$out/$1.png\"}"; }
 
 # A swipe that lands the jar on the first platform, and one too weak to reach it.
@@ -118,7 +130,26 @@ shot second-chance
 send '{"cmd":"click","button":"saveclose1"}'
 send '{"cmd":"advance","seconds":2}'
 scene_is LevelComplete
+shows MoreGamesIconPicture
 shot results
+close_session
+
+# The results screen with nothing under it: no more-games strip (the image host answers no picture) and
+# no banner; its column reaches down into the strip's band.
+open_session results-bare
+nofill app_open interstitial banner
+send "{\"cmd\":\"config\",\"set\":{\"imglink\":\"$base/no-pictures/\"}}"
+send '{"cmd":"start","scene":"Game"}'
+send '{"cmd":"advance","seconds":1}'
+send "$miss"
+send '{"cmd":"advance","seconds":3}'
+shows SaveTitle
+send '{"cmd":"click","button":"saveclose1"}'
+scene_is LevelComplete
+until_state '{"cmd":"inspect","component":"ColumnLayout"}' '"bandTaken":false'
+hidden MoreGamesIconPicture
+until_state '{"cmd":"ui"}' '"banners":\[\]'
+shot results-no-strip
 close_session
 
 # The adverts: the app-open advert after loading, the rewarded video of the second chance, the
@@ -186,6 +217,17 @@ shows btnCloseBigAdLandscape
 shot promo-bigad-landscape
 close_session
 
+# The consent form, as a player the form is required for meets it at the first start, over the loading
+# screen; the ad stack waits for its answer.
+open_session consent
+nofill app_open
+send '{"cmd":"consent","required":true}'
+send '{"cmd":"start"}'
+until_state '{"cmd":"consent"}' '"formOnScreen":\{'
+scene_is Loading
+shot consent-form
+close_session
+
 # The legacy ad manager's sample pages, each from its own start.
 for page in MenuSample LevelSelectionSample UpgradeSample InGameSample; do
   open_session "legacy-$page"
@@ -194,6 +236,21 @@ for page in MenuSample LevelSelectionSample UpgradeSample InGameSample; do
   send '{"cmd":"advance","seconds":2}'
   scene_is "$page"
   no_advert
+  if [ "$page" = MenuSample ]; then
+    # The menu itself: a first start greets the player with the welcome gift over the menu's advert page;
+    # the gift is claimed and the advert closed (its close button grows in after 2.5 s).
+    shows ClaimBtn
+    send '{"cmd":"click","button":"ClaimBtn"}'
+    hidden WelcomeGiftPage
+    send '{"cmd":"advance","seconds":3}'
+    shows MenuAdCloseBtn
+    send '{"cmd":"click","button":"MenuAdCloseBtn"}'
+    hidden MenuAdPage
+    hidden WelcomeGiftPage
+    scene_is MenuSample
+    shows PlayBtn
+    until_state '{"cmd":"inspect","object":"ProgressStatus"}' '"text":"100%"'
+  fi
   shot "legacy-$(tr '[:upper:]' '[:lower:]' <<<"${page%Sample}")"
   close_session
 done
