@@ -117,8 +117,6 @@ struct HttpClient::Impl {
     std::vector<std::unique_ptr<Transfer>> held;
     bool holdAnswers = false;
     uint64_t started = 0;
-    // Requests that failed before reaching curl; completed by the next Poll.
-    std::vector<std::pair<std::shared_ptr<HttpRequest>, std::string>> failedAtStart;
 
     // Hands the transfer to curl (loading it first when needed); the reason when it cannot.
     std::string Launch(std::unique_ptr<Transfer> transfer);
@@ -177,18 +175,6 @@ int ConnectionsOf(HttpLane lane) {
                                      : HttpClient::MaxConnectionsPerHost;
 }
 
-bool ValidHeaderName(const std::string& name) {
-    if (name.empty()) return false;
-    return std::all_of(name.begin(), name.end(), [](char ch) {
-        auto c = static_cast<unsigned char>(ch);
-        return c > 32 && c < 127 && c != ':';
-    });
-}
-
-bool ValidHeaderValue(const std::string& value) {
-    return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos;
-}
-
 std::string TransportError(CURLcode code, const char* detail) {
     std::string message = Curl().easy_strerror(code);
     if (detail && *detail) {
@@ -216,45 +202,15 @@ HttpClient::~HttpClient() {
     for (auto& transfer : impl->waiting)
         transfer->request->CompleteNetworkError("Request aborted: the HTTP client was shut down");
     impl->waiting.clear();
-    for (auto& [request, message] : impl->failedAtStart)
-        request->CompleteNetworkError(message);
-    impl->failedAtStart.clear();
+    CompleteRefused(nullptr);
     if (impl->multi) Curl().multi_cleanup(impl->multi);
-}
-
-std::shared_ptr<HttpRequest> HttpClient::Get(std::string url, const HttpHeaders& headers, HttpLane lane) {
-    return Start(std::move(url), "GET", {}, nullptr, headers, lane);
-}
-
-std::shared_ptr<HttpRequest> HttpClient::Post(std::string url, const FormFields& formFields,
-                                              const HttpHeaders& headers, HttpLane lane) {
-    return Start(std::move(url), "POST", FormEncode(formFields), "application/x-www-form-urlencoded", headers,
-                 lane);
-}
-
-std::shared_ptr<HttpRequest> HttpClient::PostJson(std::string url, std::string body,
-                                                  const HttpHeaders& headers, HttpLane lane) {
-    return Start(std::move(url), "POST", std::move(body), "application/json", headers, lane);
 }
 
 std::shared_ptr<HttpRequest> HttpClient::Start(std::string url, const char* method, std::string body,
                                                const char* contentType, const HttpHeaders& headers,
                                                HttpLane lane) {
     std::shared_ptr<HttpRequest> request(new HttpRequest(std::move(url)));
-    auto fail = [&](std::string message) {
-        Log::Warning("HttpClient: " + message + " (" + request->Url() + ")");
-        impl->failedAtStart.emplace_back(request, std::move(message));
-        return request;
-    };
-    if (!Reachable()) {
-        // Refused before any connection is made; the caller logs the error text it is handed.
-        impl->failedAtStart.emplace_back(request, kNoNetworkError);
-        return request;
-    }
-    for (const auto& [name, value] : headers) {
-        if (!ValidHeaderName(name)) return fail("invalid request header name \"" + name + "\"");
-        if (!ValidHeaderValue(value)) return fail("request header \"" + name + "\" holds a line break");
-    }
+    if (Refuse(request, headers)) return request;
 
     auto transfer = std::make_unique<Transfer>();
     transfer->request = request;
@@ -335,11 +291,7 @@ void HttpClient::Poll() {
 
 void HttpClient::Poll(std::chrono::steady_clock::time_point waitUntil) {
     std::vector<std::shared_ptr<HttpRequest>> finished;
-    for (auto& [request, message] : impl->failedAtStart) {
-        request->CompleteNetworkError(std::move(message));
-        finished.push_back(request);
-    }
-    impl->failedAtStart.clear();
+    CompleteRefused(&finished);
     impl->holdAnswers = static_cast<bool>(scriptedLatency.clock);
     if (!Reachable()) {
         // The network went away: exchanges under way end now instead of at their time-out, and those not
@@ -509,7 +461,7 @@ void HttpClient::DeliverDueAnswers(std::vector<std::shared_ptr<HttpRequest>>& fi
 }
 
 size_t HttpClient::InFlight() const {
-    return impl->waiting.size() + impl->running.size() + impl->held.size() + impl->failedAtStart.size();
+    return impl->waiting.size() + impl->running.size() + impl->held.size() + refused.size();
 }
 
 } // namespace eng

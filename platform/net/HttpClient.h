@@ -100,13 +100,22 @@ public:
 
 private:
     struct Impl;
+    // Each build's own (HttpClient.cpp over curl, WebHttpClient.cpp in the browser); Get, Post and
+    // PostJson (HttpClientCommon.cpp) come here.
     std::shared_ptr<HttpRequest> Start(std::string url, const char* method, std::string body,
                                        const char* contentType, const HttpHeaders& headers, HttpLane lane);
+    // What every build checks before a request goes anywhere: with no network, or a header that is not
+    // one (a bad name, a line break in a value), the request is refused and fails at the next Poll.
+    bool Refuse(const std::shared_ptr<HttpRequest>& request, const HttpHeaders& headers);
+    // Completes the refused requests as network errors, adding them to `finished`, or without telling
+    // anyone when there is no `finished` (the client is going away).
+    void CompleteRefused(std::vector<std::shared_ptr<HttpRequest>>* finished);
 
     void DeliverDueAnswers(std::vector<std::shared_ptr<HttpRequest>>& finished);
     bool Reachable() const { return !reachability || IsReachable(reachability()); }
 
     std::unique_ptr<Impl> impl;
+    std::vector<std::pair<std::shared_ptr<HttpRequest>, std::string>> refused;
     std::function<NetworkReachability()> reachability;
     ScriptedLatency scriptedLatency;
     std::chrono::milliseconds timeout = DefaultTimeout;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // HttpClient in the browser: each exchange is one emscripten_fetch (the page's XMLHttpRequest), which
 // follows redirects, decodes compressed answers and limits connections per host itself (so the lanes
-// make no difference here). Its callbacks run
-// from the browser's event loop between frames; they only record the result, and Poll completes the
+// make no difference here). Its callbacks run from the browser's event loop between frames; they only
+// record how far an exchange has come and how it ended, and Poll reports the progress and completes the
 // requests in the order they finished, as the curl client does.
 #include "platform/net/HttpClient.h"
 
@@ -11,8 +11,6 @@
 
 #include <algorithm>
 #include <cstring>
-
-#include "platform/core/Log.h"
 
 namespace eng {
 
@@ -27,6 +25,9 @@ struct Transfer {
     unsigned timeoutMs = 0;
     size_t maxBytes = 0;
     uint64_t order = 0;
+    // Body bytes the browser has received, and the length the answer announced (-1: none yet).
+    int64_t received = 0;
+    int64_t announced = -1;
     emscripten_fetch_t* fetch = nullptr;
     bool finished = false; // the browser answered or gave up; `fetch` holds the outcome
     std::vector<Transfer*>* finishedList = nullptr; // the client's, which the callback adds to
@@ -35,18 +36,6 @@ struct Transfer {
         if (fetch) emscripten_fetch_close(fetch); // aborts an exchange still under way
     }
 };
-
-bool ValidHeaderName(const std::string& name) {
-    if (name.empty()) return false;
-    return std::all_of(name.begin(), name.end(), [](char ch) {
-        auto c = static_cast<unsigned char>(ch);
-        return c > 32 && c < 127 && c != ':';
-    });
-}
-
-bool ValidHeaderValue(const std::string& value) {
-    return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos;
-}
 
 // Node (the headless test runs) has no XMLHttpRequest: there every request is a network error.
 bool BrowserCanFetch() {
@@ -60,12 +49,18 @@ struct HttpClient::Impl {
     std::vector<std::unique_ptr<Transfer>> running;
     std::vector<Transfer*> finishedOrder; // as the browser's callbacks came in
     uint64_t started = 0;
-    std::vector<std::pair<std::shared_ptr<HttpRequest>, std::string>> failedAtStart;
 
     static void Finished(emscripten_fetch_t* fetch) {
         auto* transfer = static_cast<Transfer*>(fetch->userData);
         transfer->finished = true;
         transfer->finishedList->push_back(transfer);
+    }
+    // The page's progress event: the bytes loaded so far (into the request's own buffer, so dataOffset
+    // holds them all) of the total, which is 0 while the answer announces no length.
+    static void Progressed(emscripten_fetch_t* fetch) {
+        auto* transfer = static_cast<Transfer*>(fetch->userData);
+        transfer->received = static_cast<int64_t>(fetch->dataOffset + fetch->numBytes);
+        transfer->announced = fetch->totalBytes > 0 ? static_cast<int64_t>(fetch->totalBytes) : -1;
     }
 };
 
@@ -77,42 +72,14 @@ HttpClient::~HttpClient() {
             transfer->request->CompleteNetworkError("Request aborted: the HTTP client was shut down");
     impl->running.clear();
     impl->waiting.clear();
-    for (auto& [request, message] : impl->failedAtStart)
-        request->CompleteNetworkError(message);
-}
-
-std::shared_ptr<HttpRequest> HttpClient::Get(std::string url, const HttpHeaders& headers, HttpLane lane) {
-    return Start(std::move(url), "GET", {}, nullptr, headers, lane);
-}
-
-std::shared_ptr<HttpRequest> HttpClient::Post(std::string url, const FormFields& formFields,
-                                              const HttpHeaders& headers, HttpLane lane) {
-    return Start(std::move(url), "POST", FormEncode(formFields), "application/x-www-form-urlencoded", headers,
-                 lane);
-}
-
-std::shared_ptr<HttpRequest> HttpClient::PostJson(std::string url, std::string body,
-                                                  const HttpHeaders& headers, HttpLane lane) {
-    return Start(std::move(url), "POST", std::move(body), "application/json", headers, lane);
+    CompleteRefused(nullptr);
 }
 
 std::shared_ptr<HttpRequest> HttpClient::Start(std::string url, const char* method, std::string body,
                                                const char* contentType, const HttpHeaders& headers,
                                                HttpLane) {
     std::shared_ptr<HttpRequest> request(new HttpRequest(std::move(url)));
-    auto fail = [&](std::string message) {
-        Log::Warning("HttpClient: " + message + " (" + request->Url() + ")");
-        impl->failedAtStart.emplace_back(request, std::move(message));
-        return request;
-    };
-    if (!Reachable()) {
-        impl->failedAtStart.emplace_back(request, kNoNetworkError);
-        return request;
-    }
-    for (const auto& [name, value] : headers) {
-        if (!ValidHeaderName(name)) return fail("invalid request header name \"" + name + "\"");
-        if (!ValidHeaderValue(value)) return fail("request header \"" + name + "\" holds a line break");
-    }
+    if (Refuse(request, headers)) return request;
     auto transfer = std::make_unique<Transfer>();
     transfer->request = request;
     transfer->method = method;
@@ -131,11 +98,7 @@ std::shared_ptr<HttpRequest> HttpClient::Start(std::string url, const char* meth
 
 void HttpClient::Poll() {
     std::vector<std::shared_ptr<HttpRequest>> finished;
-    for (auto& [request, message] : impl->failedAtStart) {
-        request->CompleteNetworkError(std::move(message));
-        finished.push_back(request);
-    }
-    impl->failedAtStart.clear();
+    CompleteRefused(&finished);
     std::vector<std::unique_ptr<Transfer>> waiting = std::move(impl->waiting);
     impl->waiting.clear();
 
@@ -168,6 +131,7 @@ void HttpClient::Poll() {
         attr.userData = transfer.get();
         attr.onsuccess = &Impl::Finished;
         attr.onerror = &Impl::Finished;
+        attr.onprogress = &Impl::Progressed;
         for (const std::string& s : transfer->headerStrings)
             transfer->headerPointers.push_back(s.c_str());
         transfer->headerPointers.push_back(nullptr);
@@ -204,6 +168,9 @@ void HttpClient::Poll() {
         }
         finished.push_back(transfer->request);
     }
+    // How far each exchange still under way has come.
+    for (const auto& transfer : impl->running)
+        transfer->request->SetProgress(transfer->received, transfer->announced);
 
     for (auto& request : finished)
         request->RunCallback();
@@ -215,7 +182,7 @@ void HttpClient::Poll(std::chrono::steady_clock::time_point) {
 }
 
 size_t HttpClient::InFlight() const {
-    return impl->waiting.size() + impl->running.size() + impl->failedAtStart.size();
+    return impl->waiting.size() + impl->running.size() + refused.size();
 }
 
 } // namespace eng
