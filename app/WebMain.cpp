@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // joltjar in the browser build (scripts/web.sh). On a page: the game on the canvas, its data folder on the
 // page's IndexedDB (web/pre.js loads it before main), the publisher's services at the page's own origin,
-// frames driven by the browser. Under node (no page): the same program as the desktop's headless joltjar,
-// so a seeded demo there plays the desktop's game.
+// frames driven by the browser; the test page (JJ_WEB_DEV) also answers the drive interface. Under node
+// (no page): the same program as the desktop's headless joltjar, so a seeded demo there plays the
+// desktop's game.
 #include "app/AppConfig.h"
 #include "app/Drive.h"
 #include "app/Run.h"
@@ -27,7 +28,9 @@ namespace {
 struct Page {
     std::unique_ptr<app::App> app;
     std::unique_ptr<eng::WebBackend> backend;
+#if JJ_WEB_DEV
     std::unique_ptr<app::Drive> drive;
+#endif
     eng::FrameStats stats;
     double last = 0, windowStart = 0;
     int framesInWindow = 0;
@@ -97,7 +100,9 @@ int RunPage(const app::CommandLine& cl) {
         std::fprintf(stderr, "joltjar: %s\n", started.error().message.c_str());
         return 1;
     }
+#if JJ_WEB_DEV
     page->drive = std::make_unique<app::Drive>(application);
+#endif
     EM_ASM({ Module.jjStarted&& Module.jjStarted(); });
     emscripten_set_main_loop_arg(&Frame, nullptr, 0, 1);
     return 0;
@@ -106,7 +111,8 @@ int RunPage(const app::CommandLine& cl) {
 } // namespace
 
 extern "C" {
-// The drive interface on the page, for its tests and tools: one JSON command in, one answer out (valid
+#if JJ_WEB_DEV
+// The test page's drive interface, for its tests and tools: one JSON command in, one answer out (valid
 // until the next call).
 EMSCRIPTEN_KEEPALIVE const char* jj_drive(const char* line) {
     static std::string answer;
@@ -131,6 +137,7 @@ EMSCRIPTEN_KEEPALIVE const char* jj_planned_swipe() {
     }
     return answer.c_str();
 }
+#endif
 // How the latest frames went: the frame time and the rate over the latest second.
 EMSCRIPTEN_KEEPALIVE double jj_frame_seconds() {
     return page ? page->stats.frameSeconds : 0;

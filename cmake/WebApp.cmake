@@ -3,6 +3,12 @@
 add_executable(joltjar-web app/WebMain.cpp)
 set_target_properties(joltjar-web PROPERTIES OUTPUT_NAME joltjar SUFFIX .js)
 target_link_libraries(joltjar-web PRIVATE jj_app jj_window)
+# The test page (scripts/web.sh --dev) also exports the drive interface and the bot's planned swipe; the
+# release page leaves them out, since whoever has the page could set their own coins through the drive.
+option(JJ_WEB_DEV "Export the drive interface and the planned swipe to the page (tests, tools)" OFF)
+if(JJ_WEB_DEV)
+  target_compile_definitions(joltjar-web PRIVATE JJ_WEB_DEV=1)
+endif()
 set(fonts /usr/share/fonts/truetype/dejavu)
 target_link_options(joltjar-web PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB -sENVIRONMENT=web,node

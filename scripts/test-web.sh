@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# The browser build's tests: builds it (scripts/web.sh; the libraries once per machine), then
+# The browser build's tests: builds the release page and the test page (scripts/web.sh, --dev; the libraries
+# once per machine), then
+#  - the release page reaches no drive interface, the test page does;
 #  - a seeded headless demo under node plays the same runs, with the same scores, as the desktop's joltjar;
-#  - headless Chromium against the reference server's /play/ (tests/web/browser_test.py): the page loads to
-#    the menu, the strip shows the server's pictures, a swipe of real mouse events scores, a reload keeps
-#    the coins, and on a phone's screen with touch a swipe scores and a load with the server stopped
+#  - headless Chromium on the test page at the reference server's /play/ (tests/web/browser_test.py): the
+#    page loads to the menu, the strip shows the server's pictures, a download's bar moves as it comes in,
+#    a swipe of real mouse events scores, a reload keeps the coins, and on a phone's screen with touch and
+#    a notch the game keeps out of the safe-area insets, a swipe scores and a load with the server stopped
 #    reaches the menu from the service worker's copy; screenshots in docs/screens/web-*.png.
 # Needs the desktop build in build/ (joltjar, publisher-server), as scripts/test.sh makes it.
 set -euo pipefail
@@ -11,27 +14,32 @@ cd "$(dirname "$0")/.."
 for p in build/joltjar build/publisher-server; do
   [ -x "$p" ] || { echo "test-web: $p is missing: build the desktop first (cmake --build build)" >&2; exit 1; }
 done
-packages=(chromium chromium-driver python3-selenium nodejs)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo_cmd=""
-  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
-  $sudo_cmd apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+. scripts/need-packages.sh
+need_packages chromium chromium-driver python3-selenium nodejs
 
 start=$(date +%s)
 bash scripts/web.sh
+bash scripts/web.sh --dev
 echo "test-web: built in $(($(date +%s) - start)) s"
+status=0 passed=0 failed=0
+
+# The release page hands the page's scripts no test hooks (whoever has the page could set their own coins
+# through the drive): the functions a build's joltjar.js makes reachable, as ccall finds them.
+hooks() { grep -o 'Module\["_jj_[a-z_]*"\]' "$1/joltjar.js" | sed 's/.*"_\(.*\)".*/\1/' | sort -u | paste -sd ' '; }
+release="$(hooks build-web)" dev="$(hooks build-web-dev)"
+if [ "$release" = "jj_frame_seconds jj_frames_per_second" ] &&
+  [ "$dev" = "jj_drive jj_frame_seconds jj_frames_per_second jj_planned_swipe" ]; then
+  echo "ok     the release page reaches no drive interface nor planned swipe; the test page reaches both"
+  passed=$((passed + 1))
+else
+  echo "FAILED the page's functions: release [$release], test page [$dev]"
+  status=1 failed=$((failed + 1))
+fi
 
 # The same seed, the same game: the desktop's services aimed at a closed port, as node has no network.
 config="$(mktemp)"
 trap 'rm -f "$config"' EXIT
 printf '{"remoteConfigUrl":"http://127.0.0.1:9","gameSettingsLink":"http://127.0.0.1:9/vexo/mobile/","imglink":"http://127.0.0.1:9/img/"}\n' >"$config"
-status=0 passed=0 failed=0
 for seed in 3 5; do
   t0=$(date +%s.%N)
   desktop="$(build/joltjar --headless --seed "$seed" --runs 3 --config "$config" | grep -E 'run [0-9]+ ended')"
@@ -53,7 +61,7 @@ done
 
 log="$(mktemp)"
 trap 'rm -f "$config" "$log"' EXIT
-/usr/bin/python3 tests/web/browser_test.py --server build/publisher-server --build build-web --screens docs/screens |
+/usr/bin/python3 tests/web/browser_test.py --server build/publisher-server --build build-web-dev --screens docs/screens |
   tee "$log" || status=1
 if [[ $(grep -E '^browser: [0-9]+ passed, [0-9]+ failed' "$log" | tail -1) =~ ([0-9]+)\ passed,\ ([0-9]+)\ failed ]]; then
   passed=$((passed + BASH_REMATCH[1])) failed=$((failed + BASH_REMATCH[2]))
