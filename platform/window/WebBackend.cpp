@@ -41,8 +41,9 @@ struct WebBackend::Impl {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    // The page's size (CSS pixels) and the screen's pixels per CSS pixel; the window is set to the first
-    // and its drawing buffer to their product when either changed (a resize, a turned phone, a zoom).
+    // The canvas's size on the page (CSS pixels: the page's safe area, web/index.html) and the screen's
+    // pixels per CSS pixel; the window is set to the first and its drawing buffer to their product when
+    // either changed (a resize, a turned phone, a zoom, insets that moved).
     bool FollowPage() {
         double w = 0, h = 0;
         emscripten_get_element_css_size("#canvas", &w, &h);
@@ -55,9 +56,14 @@ struct WebBackend::Impl {
         pixelRatio = ratio;
         emscripten_set_canvas_element_size("#canvas", static_cast<int>(std::lround(cw * ratio)),
                                            static_cast<int>(std::lround(ch * ratio)));
-        // SDL sets the canvas's CSS size with the window's; the page's style sheet keeps it full-page.
         SDL_SetWindowSize(window, cw, ch);
-        emscripten_set_element_css_size("#canvas", w, h);
+        // SDL sets the canvas's CSS size with the window's; the size is the page's style sheet's, so that
+        // the canvas keeps following the page.
+        EM_ASM({
+            const style = document.getElementById("canvas").style;
+            style.removeProperty("width");
+            style.removeProperty("height");
+        });
         return true;
     }
 

@@ -1,20 +1,24 @@
 #!/usr/bin/env python3
 """The browser build in real headless Chromium (Debian's chromium and chromium-driver, python3-selenium).
 
-The publisher's reference server serves the build at /play/ with its demo data. Checked: the page loads
-and reaches the menu; the publisher's strip shows pictures from the server; a swipe made of real pointer
-events launches the jar and the score changes; a reload keeps the coins and the best score; on a phone's
-screen (390x844, touch) a touch swipe launches the jar, and with the server stopped a second load still
-reaches the menu from the service worker's copy. Screenshots go to docs/screens/web-*.png. Prints the
+The publisher's reference server serves the test page's build (scripts/web.sh --dev) at /play/ with its
+demo data. Checked: the page loads and reaches the menu; the publisher's strip shows pictures from the
+server; a picture's download bar shows how far it has come and a failed one says so; a swipe made of real
+pointer events launches the jar and the score changes; a reload keeps the coins and the best score; on a
+phone's screen (390x844, touch, a notch and a home bar) the game stays inside the safe area, a touch swipe
+launches the jar, and with the server stopped a second load still reaches the menu from the service
+worker's copy. Screenshots go to docs/screens/web-*.png. Prints the
 figures (load times, frame times) and closes with 'N passed, N failed'.
 """
 import argparse
+import http.server
 import json
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 from selenium import webdriver
@@ -42,6 +46,50 @@ class Server:
     def stop(self):
         self.proc.terminate()
         self.proc.wait(timeout=10)
+
+
+class TrickleServer:
+    """Pictures on another origin: /slow.jpg announces SIZE bytes and sends a quarter of them, the rest only
+    once release() is called; /missing.jpg is a 404. CORS lets the page read both."""
+    SIZE = 100000
+
+    def __init__(self):
+        self.go = threading.Event()
+        outer = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                if self.path != "/slow.jpg":
+                    self.send_response(404)
+                    self.send_header("Access-Control-Allow-Origin", "*")
+                    self.send_header("Content-Length", "0")
+                    self.end_headers()
+                    return
+                self.send_response(200)
+                self.send_header("Access-Control-Allow-Origin", "*")
+                self.send_header("Content-Type", "image/jpeg")
+                self.send_header("Content-Length", str(outer.SIZE))
+                self.end_headers()
+                self.wfile.write(b"p" * (outer.SIZE // 4))
+                self.wfile.flush()
+                outer.go.wait(30)
+                self.wfile.write(b"p" * (outer.SIZE - outer.SIZE // 4))
+
+            def log_message(self, *args):
+                pass
+
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.httpd.daemon_threads = True
+        self.base = "http://127.0.0.1:%d" % self.httpd.server_address[1]
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def release(self):
+        self.go.set()
+
+    def stop(self):
+        self.go.set()
+        self.httpd.shutdown()
+        self.httpd.server_close()
 
 
 class Page:
@@ -208,11 +256,53 @@ def desktop_checks(server, screens):
         shutil.rmtree(profile, ignore_errors=True)
 
 
+def download_checks(server):
+    """The sample menu's picture bar follows a download from another origin: a quarter, all, a failure."""
+    profile = tempfile.mkdtemp(prefix="jj-chromium-download-")
+    page = Page(profile, 540, 960)
+    pictures = TrickleServer()
+    try:
+        page.d.get(server.base + "/play/?scene=MenuSample")
+        if not check("the sample menu starts", page.until(
+                lambda: (page.drive({"cmd": "scene"}) or {}).get("name") == "MenuSample", 60)):
+            return
+
+        def status():
+            for e in page.elements():
+                if e["name"] == "ProgressStatus":
+                    return e.get("text")
+            return None
+
+        def load(url):
+            return page.drive({"cmd": "call", "component": "ImageLoader", "method": "loadImageForMenuAd",
+                               "args": ["1", url]})
+
+        load(pictures.base + "/slow.jpg")
+        quarter = page.until(lambda: status() == "25%", 15)
+        check("a download's bar shows how far it has come", bool(quarter), "status %s" % status())
+        pictures.release()
+        whole = page.until(lambda: status() == "100%", 15)
+        check("the bar is full once the download is in", bool(whole), "status %s" % status())
+        load(pictures.base + "/missing.jpg")
+        failed = page.until(lambda: status() == "Failed", 15)
+        check("a failed download's bar says so", bool(failed), "status %s" % status())
+    finally:
+        page.quit()
+        pictures.stop()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
 def phone_checks(binary, build, screens):
     profile = tempfile.mkdtemp(prefix="jj-chromium-phone-")
     server = Server(binary, build)
     port = server.base.rsplit(":", 1)[1]
     page = Page(profile, 390, 844, mobile=True)
+    # A phone with a notch above and a home bar below (CSS pixels), as the page reads them in
+    # env(safe-area-inset-*).
+    top, bottom = 47, 34
+    page.d.execute_cdp_cmd("Emulation.setSafeAreaInsetsOverride", {
+        "insets": {"top": top, "topMax": top, "bottom": bottom, "bottomMax": bottom,
+                   "left": 0, "leftMax": 0, "right": 0, "rightMax": 0}})
     try:
         running, menu = page.load(server.base + "/play/")
         check("on a phone's screen the menu shows", menu is not None)
@@ -220,8 +310,11 @@ def phone_checks(binary, build, screens):
             return
         page.close_advert()
         size = page.drive({"cmd": "ui"}).get("screen")
-        check("the game lays out for the phone's pixels (390x844 at 3x)", size and size[0] == 1170 and size[1] == 2532,
-              "screen %s" % size)
+        canvas = page.d.execute_script("var r = document.getElementById('canvas').getBoundingClientRect();"
+                                       "return [r.left, r.top, r.right, r.bottom];")
+        check("the game lays out for the phone's pixels (390x844 at 3x) inside its safe area",
+              size == [1170, (844 - top - bottom) * 3] and canvas == [0, top, 390, 844 - bottom],
+              "screen %s, canvas from (%s, %s) to (%s, %s) CSS pixels" % (size, *canvas))
         page.shot(os.path.join(screens, "web-phone-menu.png"))
         before, after = page.play_and_swipe()
         check("a touch swipe launches the jar and the score changes", after is not None,
@@ -256,6 +349,7 @@ def main():
     server = Server(args.server, args.build)
     try:
         desktop_checks(server, args.screens)
+        download_checks(server)
     finally:
         server.stop()
     phone_checks(args.server, args.build, args.screens)
