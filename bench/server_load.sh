@@ -3,35 +3,46 @@
 # the more-games script and a picture, at 50, 200 and 1,000 keep-alive connections, for
 #   sqlite      one process on an SQLite file (the default store),
 #   postgresql  one process on PostgreSQL,
+#   fleet       scripts/fleet.sh: N processes on PostgreSQL behind nginx (on request),
 # each row measured right beside nginx serving the same bytes as a static file (the ceiling of this
 # machine for an HTTP answer), so that a shared, noisy machine still gives a fair ratio; and on request
-#   fleet       scripts/fleet.sh: N processes on PostgreSQL behind nginx,
 #   scaling     how the fleet scales with its process count when each process has 2 threads (the
 #               settings script at 200 connections; one machine, so the cores run out soon).
+# Every row is measured --rounds times, the rounds of all rows interleaved and the server and nginx taking
+# turns to go first, so that a burst of load elsewhere on the machine lands on one round of both; the
+# table gives the medians (the ratio is the median of each round's ratio) and the lowest and highest ratio.
 # Prints requests/s and p99 latency of both and their ratios. Never part of the test command.
 #
-#   bash bench/server_load.sh [--duration SECONDS] [--servers N] [--only sqlite,postgresql,fleet,scaling]
-#   JJ_SERVER_BIN=PATH measures that server binary instead of building one
+#   bash bench/server_load.sh [--duration SECONDS] [--rounds N] [--servers N]
+#                             [--only sqlite,postgresql,fleet,scaling]
+#   JJ_SERVER_BIN=PATH measures that server binary instead of building one (the fleet's too)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 duration=5
+rounds=3
 servers=4
 only="sqlite,postgresql"
 measure_url=""
+one=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --duration) duration="$2"; shift 2 ;;
+    --rounds) rounds="$2"; shift 2 ;;
     --servers) servers="$2"; shift 2 ;;
     --only) only="$2"; shift 2 ;;
-    --measure) measure_url="$2"; setup="$3"; shift 3 ;; # inner use: measure a running server
+    --measure) measure_url="$2"; setup="$3"; shift 3 ;; # inner use: measure a running fleet
     --measure-one) measure_url="$2"; setup="$3"; one=1; shift 3 ;;
-    *) echo "usage: bash bench/server_load.sh [--duration S] [--servers N] [--only LIST]" >&2; exit 2 ;;
+    *) echo "usage: bash bench/server_load.sh [--duration S] [--rounds N] [--servers N] [--only LIST]" >&2; exit 2 ;;
   esac
 done
+case "$rounds" in
+  '' | *[!0-9]* | 0) echo "server_load.sh: --rounds needs a whole number of at least 1 (got '$rounds')" >&2; exit 2 ;;
+esac
 wrk_threads=${JJ_WRK_THREADS:-4}
 package=com.vexogames.joltjardare
 picture=/mobilegames/datagames/imgads/bigadlandscape/com.vexogames.skyhopper.jpg
+static_url=http://127.0.0.1:8899
 lua_dir=$(mktemp -d /tmp/jj-bench.XXXXXX)
 chmod 755 "$lua_dir"
 
@@ -51,9 +62,9 @@ to_ms() {
   awk -v v="$1" 'BEGIN { n = v + 0; if (v ~ /us$/) n /= 1000; else if (v ~ /ms$/) n += 0; else if (v ~ /s$/) n *= 1000; printf "%.2f", n }'
 }
 
-# One row: setup, what, connections, then req/s, p50, p99 and errors.
-run_wrk() {
-  local setup="$1" what="$2" conns="$3" url="$4" script="${5:-}"
+# wrk's figures as "req/s p50-ms p99-ms errors".
+wrk_figures() {
+  local conns="$1" url="$2" script="${3:-}"
   local args=(-t "$wrk_threads" -c "$conns" -d "${duration}s" --latency --timeout 5s)
   [ -n "$script" ] && args+=(-s "$script")
   local out
@@ -63,27 +74,77 @@ run_wrk() {
   p50=$(to_ms "$(awk '$1 == "50%" { print $2 }' <<<"$out")")
   p99=$(to_ms "$(awk '$1 == "99%" { print $2 }' <<<"$out")")
   errors=$(awk '/Non-2xx/ { n += $NF } /Socket errors/ { gsub(",", ""); n += $4 + $6 + $8 + $10 } END { print n + 0 }' <<<"$out")
-  printf "%-11s %-10s %6s %10s %9s %9s %7s\n" "$setup" "$what" "$conns" "$rps" "$p50" "$p99" "$errors"
+  echo "${rps:-0} ${p50:-0} ${p99:-0} $errors"
 }
 
-measure() {
-  local base="$1" setup="$2"
+# The path and wrk script of an answer.
+answer_path() {
+  case "$1" in
+    settings) echo "/vexo/mobile/db/getgamesettings.php $lua_dir/settings.lua" ;;
+    moregames) echo "/vexo/mobile/db/getmoregames.php $lua_dir/moregames.lua" ;;
+    picture) echo "$picture" ;;
+  esac
+}
+
+load_average() {
+  cut -d' ' -f1-3 /proc/loadavg
+}
+
+# The median of the numbers on stdin (the mean of the middle two for an even count).
+median() {
+  sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print 0; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# Every answer at every connection count, `rounds` times: the server's run and nginx's side by side,
+# taking turns to go first. Prints one line per row: medians, the ratios' range and the errors.
+compare() {
+  local setup="$1" base="$2"
+  local rows="$lua_dir/rows-$setup"
+  : >"$rows"
+  local round what conns path script rps p50 p99 errors nrps np50 np99 nerrors
+  for round in $(seq "$rounds"); do
+    for what in settings moregames picture; do
+      read -r path script <<<"$(answer_path "$what")"
+      for conns in 50 200 1000; do
+        if [ $((round % 2)) -eq 1 ]; then
+          read -r rps p50 p99 errors <<<"$(wrk_figures "$conns" "$base$path" "$script")"
+          read -r nrps np50 np99 nerrors <<<"$(wrk_figures "$conns" "$static_url/$what.answer")"
+        else
+          read -r nrps np50 np99 nerrors <<<"$(wrk_figures "$conns" "$static_url/$what.answer")"
+          read -r rps p50 p99 errors <<<"$(wrk_figures "$conns" "$base$path" "$script")"
+        fi
+        echo "$what $conns $rps $p99 $nrps $np99 $errors" >>"$rows"
+      done
+    done
+  done
   for what in settings moregames picture; do
     for conns in 50 200 1000; do
-      case "$what" in
-        settings) run_wrk "$setup" "$what" "$conns" "$base/vexo/mobile/db/getgamesettings.php" "$lua_dir/settings.lua" ;;
-        moregames) run_wrk "$setup" "$what" "$conns" "$base/vexo/mobile/db/getmoregames.php" "$lua_dir/moregames.lua" ;;
-        picture) run_wrk "$setup" "$what" "$conns" "$base$picture" ;;
-      esac
+      local mine
+      mine=$(awk -v w="$what" -v c="$conns" '$1 == w && $2 == c' "$rows")
+      local ratios
+      ratios=$(awk '{ printf "%.4f\n", ($5 > 0 ? $3 / $5 : 0) }' <<<"$mine" | sort -g)
+      printf "%-11s %-10s %6s %10.0f %9.2f %10.0f %9.2f %7.2f %11s %7.1f %7s\n" "$setup" "$what" "$conns" \
+        "$(awk '{ print $3 }' <<<"$mine" | median)" "$(awk '{ print $4 }' <<<"$mine" | median)" \
+        "$(awk '{ print $5 }' <<<"$mine" | median)" "$(awk '{ print $6 }' <<<"$mine" | median)" \
+        "$(median <<<"$ratios")" "$(printf "%.2f-%.2f" "$(head -n 1 <<<"$ratios")" "$(tail -n 1 <<<"$ratios")")" \
+        "$(awk '{ printf "%.4f\n", ($6 > 0 ? $4 / $6 : 0) }' <<<"$mine" | median)" \
+        "$(awk '{ n += $7 } END { print n + 0 }' <<<"$mine")"
     done
   done
 }
 
+compare_heading() {
+  printf "%-11s %-10s %6s %10s %9s %10s %9s %7s %11s %7s %7s\n" setup answer conns "req/s" "p99 ms" \
+    "nginx r/s" "nginx p99" "ratio" "range" "p99 x" errors
+}
+
 if [ -n "$measure_url" ]; then
-  if [ -n "${one:-}" ]; then
-    run_wrk "$setup" settings 200 "$measure_url/vexo/mobile/db/getgamesettings.php" "$lua_dir/settings.lua"
+  if [ -n "$one" ]; then
+    read -r path script <<<"$(answer_path settings)"
+    read -r rps p50 p99 errors <<<"$(wrk_figures 200 "$measure_url$path" "$script")"
+    printf "%-11s %-10s %6s %10s %9s %9s %7s\n" "$setup" settings 200 "$rps" "$p50" "$p99" "$errors"
   else
-    measure "$measure_url" "$setup"
+    compare "$setup" "$measure_url"
   fi
   rm -rf "$lua_dir"
   exit 0
@@ -123,20 +184,6 @@ stop_server() {
   server_pid=""
 }
 
-# wrk's figures as "req/s p99-ms errors".
-wrk_figures() {
-  local conns="$1" url="$2" script="${3:-}"
-  local args=(-t "$wrk_threads" -c "$conns" -d "${duration}s" --latency --timeout 5s)
-  [ -n "$script" ] && args+=(-s "$script")
-  local out
-  out=$(wrk "${args[@]}" "$url" 2>&1)
-  local rps p99 errors
-  rps=$(awk '/^Requests\/sec:/ { printf "%d", $2 }' <<<"$out")
-  p99=$(to_ms "$(awk '$1 == "99%" { print $2 }' <<<"$out")")
-  errors=$(awk '/Non-2xx/ { n += $NF } /Socket errors/ { gsub(",", ""); n += $4 + $6 + $8 + $10 } END { print n + 0 }' <<<"$out")
-  echo "${rps:-0} ${p99:-0} $errors"
-}
-
 # The static ceiling: nginx serving the answers of a seeded server as files.
 start_nginx() {
   nginx_dir=$(mktemp -d /tmp/jj-static.XXXXXX)
@@ -169,64 +216,43 @@ http {
 }
 CONF
   nginx -p "$nginx_dir" -c "$nginx_dir/nginx.conf" -e "$nginx_dir/error.log"
-  for _ in $(seq 50); do curl -sf "http://127.0.0.1:8899/settings.answer" >/dev/null && break; sleep 0.1; done
+  for _ in $(seq 50); do curl -sf "$static_url/settings.answer" >/dev/null && break; sleep 0.1; done
 }
 
-# Every answer at every connection count, the server's run and nginx's right after it.
-compare() {
-  local setup="$1"
-  for what in settings moregames picture; do
-    for conns in 50 200 1000; do
-      local path script=""
-      case "$what" in
-        settings) path=/vexo/mobile/db/getgamesettings.php; script="$lua_dir/settings.lua" ;;
-        moregames) path=/vexo/mobile/db/getmoregames.php; script="$lua_dir/moregames.lua" ;;
-        picture) path=$picture ;;
-      esac
-      read -r rps p99 errors <<<"$(wrk_figures "$conns" "$url$path" "$script")"
-      read -r nrps np99 _ <<<"$(wrk_figures "$conns" "http://127.0.0.1:8899/$what.answer")"
-      printf "%-11s %-10s %6s %10s %9s %10s %9s %7s %7s %7s\n" "$setup" "$what" "$conns" "$rps" "$p99" \
-        "$nrps" "$np99" "$(awk -v a="$rps" -v b="$nrps" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')" \
-        "$(awk -v a="$p99" -v b="$np99" 'BEGIN { printf "%.1f", (b > 0 ? a / b : 0) }')" "$errors"
-    done
-  done
-}
-
-echo "publisher-server under wrk beside nginx static: ${duration} s per run, $wrk_threads wrk threads, $(nproc) cores"
-if [[ ",$only," == *",sqlite,"* || ",$only," == *",postgresql,"* ]]; then
+echo "publisher-server under wrk beside nginx static: ${duration} s per run, $rounds rounds, $wrk_threads wrk threads, $(nproc) cores, load average $(load_average)"
+if [[ ",$only," == *",sqlite,"* || ",$only," == *",postgresql,"* || ",$only," == *",fleet,"* ]]; then
   start_nginx
-  printf "%-11s %-10s %6s %10s %9s %10s %9s %7s %7s %7s\n" setup answer conns "req/s" "p99 ms" \
-    "nginx r/s" "nginx p99" "ratio" "p99 x" errors
+  compare_heading
 fi
 
 if [[ ",$only," == *",sqlite,"* ]]; then
   start_server --db "$lua_dir/bench.db"
-  compare sqlite
+  compare sqlite "$url"
   stop_server
 fi
 
 if [[ ",$only," == *",postgresql,"* ]]; then
   jj_pg_start
   start_server --db "$JJ_PG_URI"
-  compare postgresql
+  compare postgresql "$url"
   stop_server
   jj_pg_stop
 fi
 
-if [[ ",$only," == *",fleet,"* || ",$only," == *",scaling,"* ]]; then
-  printf "%-11s %-10s %6s %10s %9s %9s %7s\n" setup answer conns "req/s" "p50 ms" "p99 ms" errors
-fi
-
 if [[ ",$only," == *",fleet,"* ]]; then
-  JJ_FLEET_SKIP_BUILD=1 bash scripts/fleet.sh --servers "$servers" --port 8890 -- \
-    bash bench/server_load.sh --duration "$duration" --measure "http://127.0.0.1:8890" "fleet-$servers" |
-    grep -v -e "^fleet check" -e "^fleet: " -e "^admin token"
+  # wrk is one client: the fleet's nginx must let it open every connection of the largest row.
+  JJ_SERVER_BIN="$server_bin" JJ_FLEET_SKIP_BUILD=1 bash scripts/fleet.sh --servers "$servers" --port 8890 \
+    --connections-per-client 2000 -- \
+    bash bench/server_load.sh --duration "$duration" --rounds "$rounds" --measure "http://127.0.0.1:8890" \
+    "fleet-$servers" | grep -v -e "^fleet check" -e "^fleet: " -e "^admin token"
 fi
 
 if [[ ",$only," == *",scaling,"* ]]; then
+  printf "%-11s %-10s %6s %10s %9s %9s %7s\n" setup answer conns "req/s" "p50 ms" "p99 ms" errors
   for n in 1 2 4; do
-    JJ_FLEET_SKIP_BUILD=1 bash scripts/fleet.sh --servers "$n" --threads 2 --port 8890 -- \
+    JJ_SERVER_BIN="$server_bin" JJ_FLEET_SKIP_BUILD=1 bash scripts/fleet.sh --servers "$n" --threads 2 --port 8890 -- \
       bash bench/server_load.sh --duration "$duration" --measure-one "http://127.0.0.1:8890" "fleet-${n}x2t" |
       grep -v -e "^fleet check" -e "^fleet: " -e "^admin token"
   done
 fi
+echo "load average at the end: $(load_average)"

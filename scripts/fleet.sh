@@ -3,9 +3,12 @@
 # as the load balancer, all on loopback. Seeds the demo data, checks that an admin write through one
 # instance reads back through every other at once, prints the address, and serves until Ctrl-C.
 #
-#   bash scripts/fleet.sh [--servers N] [--port PORT] [--threads T] [--check] [-- COMMAND ...]
+#   bash scripts/fleet.sh [--servers N] [--port PORT] [--threads T] [--connections-per-client C]
+#                         [--check] [-- COMMAND ...]
 #
 # --threads sets each server's serving threads (default: one per core).
+# --connections-per-client caps the connections nginx takes from one client address (default 256; 0: no
+# cap), since the servers behind it trust its X-Real-IP and cap nothing themselves.
 # --check stops after the check; with a COMMAND, the fleet serves while COMMAND runs (JJ_FLEET_URL holds
 # the address) and stops when it ends. The admin token is $JJ_ADMIN_TOKEN, or a random one that is printed.
 # Everything lives in one temporary folder, removed on exit.
@@ -16,15 +19,17 @@ servers=4
 port=8790
 check=0
 threads=()
+per_client=256
 command=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --servers) servers="$2"; shift 2 ;;
     --port) port="$2"; shift 2 ;;
     --threads) threads=(--threads "$2"); shift 2 ;;
+    --connections-per-client) per_client="$2"; shift 2 ;;
     --check) check=1; shift ;;
     --) shift; command=("$@"); break ;;
-    *) echo "usage: bash scripts/fleet.sh [--servers N] [--port PORT] [--threads T] [--check] [-- COMMAND ...]" >&2
+    *) echo "usage: bash scripts/fleet.sh [--servers N] [--port PORT] [--threads T] [--connections-per-client C] [--check] [-- COMMAND ...]" >&2
        exit 2 ;;
   esac
 done
@@ -35,13 +40,16 @@ esac
 case "$port" in
   '' | *[!0-9]*) echo "fleet.sh: --port needs a port number (got '$port')" >&2; exit 2 ;;
 esac
+case "$per_client" in
+  '' | *[!0-9]*) echo "fleet.sh: --connections-per-client needs a whole number (got '$per_client')" >&2; exit 2 ;;
+esac
 
 if [ -z "${JJ_FLEET_SKIP_BUILD:-}" ]; then
   bash scripts/install-deps.sh
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build build --target publisher-server >/dev/null
 fi
-server_bin="$PWD/build/publisher-server"
+server_bin="${JJ_SERVER_BIN:-$PWD/build/publisher-server}"
 
 source tests/server/postgres-cluster.sh
 work=$(mktemp -d /tmp/jj-fleet.XXXXXX)
@@ -79,6 +87,8 @@ for i in $(seq 1 "$servers"); do
 done
 
 upstreams=""
+per_client_limit=""
+if [ "$per_client" -gt 0 ]; then per_client_limit="limit_conn perclient $per_client;"; fi
 for i in $(seq 1 "$servers"); do upstreams+="    server 127.0.0.1:$((port + i));"$'\n'; done
 mkdir -p "$work/nginx"
 cat >"$work/nginx.conf" <<CONF
@@ -104,7 +114,7 @@ $upstreams    keepalive 256;
   server {
     listen 127.0.0.1:$port;
     client_max_body_size 16m;
-    limit_conn perclient 256;
+    $per_client_limit
     location = /cloud/auth/anonymous {
       limit_req zone=newplayers burst=600 nodelay;
       limit_req_status 429;
