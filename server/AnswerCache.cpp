@@ -100,4 +100,11 @@ AnswerCache::Get(const std::string& key, const std::function<eng::Result<Answer>
     return answer;
 }
 
+void SendKept(std::shared_ptr<const AnswerCache::Answer> answer, HttpResponse& res) {
+    res.status = answer->status;
+    std::string_view body = answer->body;
+    std::string type = answer->contentType;
+    res.ShareContent(std::move(answer), body, std::move(type));
+}
+
 } // namespace jjserver

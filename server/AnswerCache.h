@@ -14,6 +14,7 @@
 
 #include "platform/core/Result.h"
 #include "server/Database.h"
+#include "server/HttpTypes.h"
 
 namespace jjserver {
 
@@ -90,5 +91,8 @@ private:
     std::condition_variable refresherWake;
     bool stopping = false;
 };
+
+// Answers with a kept answer's status, type and bytes, sent from where they are kept.
+void SendKept(std::shared_ptr<const AnswerCache::Answer> answer, HttpResponse& res);
 
 } // namespace jjserver

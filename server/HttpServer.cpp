@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <charconv>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -132,24 +134,40 @@ asio::awaitable<void> SweepDeadlines(Deadlines& deadlines, const std::atomic<boo
 }
 
 // The head of an answer: status line, Content-Type, the handler's headers (a name or value that would
-// break the head is left out), Content-Length and Connection as the version needs them.
+// break the head is left out), Content-Length and Connection as the version needs them. Written into
+// `out` piece by piece: it is the same buffer for every answer of a connection.
 void WriteHead(std::string& out, unsigned version, bool keepAlive, const HttpResponse& res) {
+    auto number = [&out](size_t value) {
+        std::array<char, 24> digits;
+        auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+        out.append(digits.data(), end);
+    };
+    auto line = [&out](std::string_view name, std::string_view value) {
+        out.append(name);
+        out.append(": ");
+        out.append(value);
+        out.append("\r\n");
+    };
     out.clear();
-    out += version == 10 ? "HTTP/1.0 " : "HTTP/1.1 ";
-    out += std::to_string(res.status);
-    out += ' ';
-    out += http::obsolete_reason(static_cast<http::status>(res.status));
-    out += "\r\n";
+    out.append(version == 10 ? "HTTP/1.0 " : "HTTP/1.1 ");
+    number(static_cast<size_t>(res.status));
+    out.push_back(' ');
+    out.append(http::obsolete_reason(static_cast<http::status>(res.status)));
+    out.append("\r\n");
     auto safe = [](std::string_view text) { return text.find_first_of("\r\n") == std::string_view::npos; };
-    if (!res.contentType.empty() && safe(res.contentType)) out += "Content-Type: " + res.contentType + "\r\n";
+    if (!res.contentType.empty() && safe(res.contentType)) line("Content-Type", res.contentType);
     for (const auto& [name, value] : res.headers)
         if (!name.empty() && safe(name) && name.find(':') == std::string::npos && safe(value))
-            out += name + ": " + value + "\r\n";
+            line(name, value);
     bool bodiless = res.status < 200 || res.status == 204 || res.status == 304;
-    if (!bodiless) out += "Content-Length: " + std::to_string(res.body.size()) + "\r\n";
-    if (version == 10 && keepAlive) out += "Connection: keep-alive\r\n";
-    if (version != 10 && !keepAlive) out += "Connection: close\r\n";
-    out += "\r\n";
+    if (!bodiless) {
+        out.append("Content-Length: ");
+        number(res.Body().size());
+        out.append("\r\n");
+    }
+    if (version == 10 && keepAlive) out.append("Connection: keep-alive\r\n");
+    if (version != 10 && !keepAlive) out.append("Connection: close\r\n");
+    out.append("\r\n");
 }
 
 } // namespace
@@ -181,8 +199,9 @@ struct HttpServer::Impl {
                                                     : config.limits.maxConnections * 3 / 4;
         return connections.load(std::memory_order_relaxed) >= busy;
     }
+    // `start` holds the head while it is written (a connection passes the same buffer each time).
     asio::awaitable<void> Answer(beast::tcp_stream& stream, Watchdog* watchdog, unsigned version,
-                                 bool keepAlive, bool head, HttpResponse& res, bool& ok);
+                                 bool keepAlive, bool head, HttpResponse& res, std::string& start, bool& ok);
     asio::awaitable<void> RefuseAndClose(beast::tcp_stream& stream, unsigned version, HttpResponse res,
                                          bool bodyPending);
 };
@@ -252,11 +271,10 @@ asio::awaitable<void> HttpServer::Impl::Accept() {
 
 asio::awaitable<void> HttpServer::Impl::Answer(beast::tcp_stream& stream, Watchdog* watchdog,
                                                unsigned version, bool keepAlive, bool head, HttpResponse& res,
-                                               bool& ok) {
-    std::string start;
+                                               std::string& start, bool& ok) {
     WriteHead(start, version, keepAlive, res);
     std::array<asio::const_buffer, 2> parts = {asio::buffer(start),
-                                               asio::buffer(head ? std::string_view() : res.body)};
+                                               asio::buffer(head ? std::string_view() : res.Body())};
     if (watchdog)
         watchdog->Arm(Clock::now() + config.limits.writeTimeout);
     else
@@ -307,7 +325,8 @@ asio::awaitable<void> HttpServer::Impl::Handle(HttpRequest& req, HttpResponse& r
 asio::awaitable<void> HttpServer::Impl::RefuseAndClose(beast::tcp_stream& stream, unsigned version,
                                                        HttpResponse res, bool bodyPending) {
     bool ok = false;
-    co_await Answer(stream, nullptr, version, false, false, res, ok);
+    std::string start;
+    co_await Answer(stream, nullptr, version, false, false, res, start, ok);
     beast::error_code ec;
     stream.socket().shutdown(tcp::socket::shutdown_send, ec);
     if (ok && bodyPending) {
@@ -334,6 +353,7 @@ asio::awaitable<void> HttpServer::Impl::Session(tcp::socket socket, std::string 
     // Bounds what is buffered ahead of the parser (the head, chunk lines); bodies go to the request.
     beast::flat_buffer buffer(limits.maxHeaderBytes + 65536);
     const http::request_parser<http::string_body>* current = nullptr;
+    std::string head; // each answer's head, in one buffer for the connection's life
     // Reads and writes are timed by the watchdog, which leaves the socket open for the 408.
     Watchdog watchdog(*deadlines[thread], stream.socket(), [&buffer, &current] {
         return buffer.size() == 0 && !(current && current->got_some());
@@ -373,6 +393,8 @@ asio::awaitable<void> HttpServer::Impl::Session(tcp::socket socket, std::string 
         if (question != std::string_view::npos) req.query = std::string(target.substr(question + 1));
         req.remoteAddress = peer;
         size_t count = 0;
+        req.headers.reserve(std::min<size_t>(
+            static_cast<size_t>(std::distance(message.begin(), message.end())), limits.maxHeaderCount + 1));
         for (const auto& field : message) {
             if (++count > limits.maxHeaderCount) break;
             req.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
@@ -411,7 +433,8 @@ asio::awaitable<void> HttpServer::Impl::Session(tcp::socket socket, std::string 
                 co_return;
             }
             bool ok = false;
-            co_await Answer(stream, &watchdog, version, message.keep_alive(), req.method == "HEAD", res, ok);
+            co_await Answer(stream, &watchdog, version, message.keep_alive(), req.method == "HEAD", res, head,
+                            ok);
             if (!ok || !message.keep_alive()) break;
             continue;
         }
@@ -461,7 +484,7 @@ asio::awaitable<void> HttpServer::Impl::Session(tcp::socket socket, std::string 
         if (config.logger) config.logger(req, res);
         bool keepAlive = message.keep_alive();
         bool ok = false;
-        co_await Answer(stream, &watchdog, version, keepAlive, req.method == "HEAD", res, ok);
+        co_await Answer(stream, &watchdog, version, keepAlive, req.method == "HEAD", res, head, ok);
         if (!ok || !keepAlive) break;
     }
     stream.socket().shutdown(tcp::socket::shutdown_send, ec);

@@ -20,6 +20,12 @@ int HexValue(char c) {
     return -1;
 }
 
+bool NeedsDecoding(std::string_view text, bool plusIsSpace) {
+    for (char c : text)
+        if (c == '%' || (plusIsSpace && c == '+')) return true;
+    return false;
+}
+
 std::optional<std::string_view> Find(const HeaderList& headers, std::string_view name) {
     for (const auto& [key, value] : headers)
         if (EqualsIgnoringCase(key, name)) return std::string_view(value);
@@ -29,8 +35,10 @@ std::optional<std::string_view> Find(const HeaderList& headers, std::string_view
 } // namespace
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && Lower(a[i]) != Lower(b[i])) return false;
+    return true;
 }
 
 std::optional<std::string_view> HttpRequest::Header(std::string_view name) const {
@@ -42,6 +50,8 @@ std::optional<std::string_view> HttpResponse::Header(std::string_view name) cons
 }
 
 std::string PercentDecode(std::string_view text, bool plusIsSpace) {
+    // Most texts (paths, form names and values) hold nothing to decode.
+    if (!NeedsDecoding(text, plusIsSpace)) return std::string(text);
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {

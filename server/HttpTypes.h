@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,11 +36,25 @@ struct HttpResponse {
     std::string contentType;
     std::string body;
     HeaderList headers; // besides Content-Type and Content-Length
+    // Bytes made once and sent many times (the answer cache's): when set, they are the body and go out
+    // from where they are kept instead of being copied into `body`; `shared` keeps them alive until sent.
+    std::shared_ptr<const void> shared;
+    std::string_view sharedBody;
 
     void SetContent(std::string content, std::string type) {
         body = std::move(content);
         contentType = std::move(type);
+        shared.reset();
+        sharedBody = {};
     }
+    // `content` stays valid while `owner` lives.
+    void ShareContent(std::shared_ptr<const void> owner, std::string_view content, std::string type) {
+        body.clear();
+        shared = std::move(owner);
+        sharedBody = content;
+        contentType = std::move(type);
+    }
+    std::string_view Body() const { return shared ? sharedBody : std::string_view(body); }
     void SetHeader(std::string name, std::string value) {
         headers.emplace_back(std::move(name), std::move(value));
     }

@@ -90,8 +90,7 @@ void AddImageRoutes(Router& router, ServerContext& context) {
                 return AnswerCache::Answer{missing.contentType, missing.body, 404, false};
             });
         if (!kept) return SendUnavailable(res);
-        res.status = (*kept)->status;
-        res.SetContent((*kept)->body, (*kept)->contentType);
+        SendKept(std::move(*kept), res);
     };
     auto quick = [&context](const HttpRequest& req, HttpResponse& res) {
         if (!context.answers) return false;
@@ -100,7 +99,7 @@ void AddImageRoutes(Router& router, ServerContext& context) {
         if (!IsSafeFolderName(folder) || !IsSafePackageId(packageId)) return false;
         auto kept = context.answers->Fresh(PictureKey(folder, packageId));
         if (!kept) return false;
-        res.SetContent(kept->body, kept->contentType);
+        SendKept(std::move(kept), res);
         return true;
     };
     router.Add("GET", pattern, answer, quick);

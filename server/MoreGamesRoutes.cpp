@@ -35,11 +35,6 @@ bool CheckTable(const HttpRequest& req, HttpResponse& res) {
     return true;
 }
 
-void Send(const AnswerCache::Answer& answer, HttpResponse& res) {
-    res.status = 200;
-    res.SetContent(answer.body, answer.contentType);
-}
-
 } // namespace
 
 void AddMoreGamesRoutes(Router& router, ServerContext& context) {
@@ -47,17 +42,18 @@ void AddMoreGamesRoutes(Router& router, ServerContext& context) {
         if (!CheckTable(req, res)) return;
         if (!context.answers) {
             auto made = MoreGamesAnswer(context.db);
-            return made ? Send(*made, res) : SendUnavailable(res);
+            return made ? SendKept(std::make_shared<const AnswerCache::Answer>(std::move(*made)), res)
+                        : SendUnavailable(res);
         }
         auto kept = context.answers->Get(GamesKey, [&] { return MoreGamesAnswer(context.db); });
-        return kept ? Send(**kept, res) : SendUnavailable(res);
+        return kept ? SendKept(std::move(*kept), res) : SendUnavailable(res);
     };
     auto quick = [&context](const HttpRequest& req, HttpResponse& res) {
         if (!context.answers) return false;
         if (!CheckTable(req, res)) return true;
         auto kept = context.answers->Fresh(GamesKey);
         if (!kept) return false;
-        Send(*kept, res);
+        SendKept(std::move(kept), res);
         return true;
     };
     router.Add("POST", MoreGamesScriptPath, answer, quick);

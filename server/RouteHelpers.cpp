@@ -88,8 +88,9 @@ std::optional<std::string> EncodedField(std::string_view text, std::string_view 
         size_t end = std::min(text.find('&', start), text.size());
         std::string_view pair = text.substr(start, end - start);
         size_t equals = pair.find('=');
-        std::string key = PercentDecode(pair.substr(0, equals), true);
-        if (key == name && !pair.empty())
+        std::string_view rawKey = pair.substr(0, equals);
+        bool encoded = std::any_of(rawKey.begin(), rawKey.end(), [](char c) { return c == '%' || c == '+'; });
+        if ((encoded ? PercentDecode(rawKey, true) == name : rawKey == name) && !pair.empty())
             return equals == std::string_view::npos ? std::string()
                                                     : PercentDecode(pair.substr(equals + 1), true);
         start = end + 1;

@@ -34,27 +34,31 @@ void Router::Add(std::string method, const std::string& pattern, RouteHandler ha
 }
 
 bool Router::Match(const Route& route, const std::string& path, std::vector<std::string>& captures) {
-    auto parts = SplitPath(path);
-    if (parts.size() != route.segments.size()) return false;
+    // Walks the path segment by segment (as SplitPath would cut it) without building a list: every
+    // request is matched against several routes.
     captures.clear();
-    for (size_t i = 0; i < parts.size(); ++i) {
+    if (path.empty() || path.front() != '/') return false;
+    std::string_view rest(path);
+    rest.remove_prefix(1);
+    for (size_t i = 0;; ++i) {
+        size_t slash = rest.find('/');
+        std::string_view part = rest.substr(0, slash);
+        if (i >= route.segments.size()) return false;
         const Segment& segment = route.segments[i];
-        std::string_view part = parts[i];
         if (!segment.capture) {
             if (part != segment.text) return false;
-            continue;
-        }
-        if (segment.text.empty()) {
+        } else if (segment.text.empty()) {
             if (part.empty()) return false;
             captures.emplace_back(part);
-            continue;
+        } else {
+            if (part.size() < segment.text.size() ||
+                part.substr(part.size() - segment.text.size()) != segment.text)
+                return false;
+            captures.emplace_back(part.substr(0, part.size() - segment.text.size()));
         }
-        if (part.size() < segment.text.size() ||
-            part.substr(part.size() - segment.text.size()) != segment.text)
-            return false;
-        captures.emplace_back(part.substr(0, part.size() - segment.text.size()));
+        if (slash == std::string_view::npos) return i + 1 == route.segments.size();
+        rest.remove_prefix(slash + 1);
     }
-    return true;
 }
 
 const Router::Route* Router::Find(HttpRequest& req) const {

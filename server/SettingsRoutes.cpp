@@ -37,11 +37,6 @@ std::string KeyFor(const std::string& packageName) {
     return "settings:" + packageName;
 }
 
-void Send(const AnswerCache::Answer& answer, HttpResponse& res) {
-    res.status = 200;
-    res.SetContent(answer.body, answer.contentType);
-}
-
 } // namespace
 
 void AddSettingsRoutes(Router& router, ServerContext& context) {
@@ -50,11 +45,12 @@ void AddSettingsRoutes(Router& router, ServerContext& context) {
         if (!packageName) return;
         if (!context.answers) {
             auto made = SettingsAnswer(context.db, *packageName);
-            return made ? Send(*made, res) : SendUnavailable(res);
+            return made ? SendKept(std::make_shared<const AnswerCache::Answer>(std::move(*made)), res)
+                        : SendUnavailable(res);
         }
         auto kept = context.answers->Get(KeyFor(*packageName),
                                          [&] { return SettingsAnswer(context.db, *packageName); });
-        return kept ? Send(**kept, res) : SendUnavailable(res);
+        return kept ? SendKept(std::move(*kept), res) : SendUnavailable(res);
     };
     // From the kept answers without touching the database; anything else goes the long way.
     auto quick = [&context](const HttpRequest& req, HttpResponse& res) {
@@ -63,7 +59,7 @@ void AddSettingsRoutes(Router& router, ServerContext& context) {
         if (!packageName) return true; // the 400 needs no database either
         auto kept = context.answers->Fresh(KeyFor(*packageName));
         if (!kept) return false;
-        Send(*kept, res);
+        SendKept(std::move(kept), res);
         return true;
     };
     router.Add("POST", SettingsScriptPath, answer, quick);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "server/PublisherServer.h"
 #include "server/RouteHelpers.h"
+#include "server/Router.h"
 #include "server/ServerFixture.h"
 
 namespace {
@@ -161,6 +162,79 @@ TEST(ServerHelpers, PictureNamesAreLimitedToSafeCharacters) {
     EXPECT_TRUE(jjserver::IsSafeFolderName("bigadlandscape"));
     for (const char* bad : {"", ".", "..", "a.b", "a/b", "a b"})
         EXPECT_FALSE(jjserver::IsSafeFolderName(bad)) << bad;
+}
+
+TEST(ServerHelpers, RoutesMatchWholePathsSegmentForSegment) {
+    jjserver::Router router;
+    std::string matched;
+    auto route = [&matched](std::string name) {
+        return [&matched, name](const jjserver::HttpRequest& req, jjserver::HttpResponse&) {
+            matched = name;
+            for (const auto& capture : req.captures)
+                matched += "|" + capture;
+        };
+    };
+    router.Add("GET", "/", route("root"));
+    router.Add("GET", "/a/b", route("ab"));
+    router.Add("GET", "/a/{}", route("a-any"));
+    router.Add("GET", "/img/{}/{}.jpg", route("img"));
+    router.Add("GET", "/x/{}/", route("x-slash"));
+    router.Add("POST", "/a/b", route("post-ab"));
+    struct Case {
+        const char* method;
+        const char* path;
+        const char* expected; // "" when no route matches
+    };
+    for (const Case& c : std::vector<Case>{{"GET", "/", "root"},
+                                           {"GET", "", ""},
+                                           {"GET", "a/b", ""},
+                                           {"GET", "/a/b", "ab"},
+                                           {"POST", "/a/b", "post-ab"},
+                                           {"PUT", "/a/b", ""},
+                                           {"GET", "/a/c", "a-any|c"},
+                                           {"GET", "/a/", ""},
+                                           {"GET", "/a", ""},
+                                           {"GET", "/a/b/c", ""},
+                                           {"GET", "/a//", ""},
+                                           {"GET", "/img/icons/com.a.jpg", "img|icons|com.a"},
+                                           {"GET", "/img/icons/.jpg", "img|icons|"},
+                                           {"GET", "/img/icons/jpg", ""},
+                                           {"GET", "/img//com.a.jpg", ""},
+                                           {"GET", "/img/icons/com.a.jpg/", ""},
+                                           {"GET", "/x/y/", "x-slash|y"},
+                                           {"GET", "/x/y", ""}}) {
+        jjserver::HttpRequest req;
+        req.method = c.method;
+        req.path = c.path;
+        jjserver::HttpResponse res;
+        matched.clear();
+        bool found = router.Dispatch(req, res);
+        EXPECT_EQ(found, *c.expected != 0) << c.method << " " << c.path;
+        EXPECT_EQ(matched, c.expected) << c.method << " " << c.path;
+    }
+}
+
+TEST(ServerHelpers, FormFieldsAreFoundByTheirDecodedNames) {
+    struct Case {
+        const char* body;
+        const char* name;
+        std::optional<std::string> value;
+    };
+    for (const Case& c : std::vector<Case>{{"tablename=gamesdata", "tablename", "gamesdata"},
+                                           {"a=1&tablename=x%20y+z", "tablename", "x y z"},
+                                           {"table%6Eame=1", "tablename", "1"},
+                                           {"my+name=2", "my name", "2"},
+                                           {"my+name=2", "my+name", std::nullopt},
+                                           {"tablenam=1&tablenames=2", "tablename", std::nullopt},
+                                           {"tablename", "tablename", ""},
+                                           {"tablename=", "tablename", ""},
+                                           {"&&tablename=%zz&", "tablename", "%zz"},
+                                           {"", "tablename", std::nullopt}}) {
+        jjserver::HttpRequest req;
+        req.headers = {{"content-type", "Application/X-WWW-Form-Urlencoded; charset=utf-8"}};
+        req.body = c.body;
+        EXPECT_EQ(jjserver::FormField(req, c.name), c.value) << c.body << " / " << c.name;
+    }
 }
 
 JJ_ON_EVERY_STORE(ServerAdmin);
