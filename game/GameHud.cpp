@@ -5,6 +5,7 @@
 #include "game/GameManager.h"
 #include "game/GameScene.h"
 #include "game/Player.h"
+#include "game/SkyBackdrop.h"
 #include "game/screens/ScreenScenes.h"
 #include "kit/ScreenKit.h"
 #include "platform/core/SceneObject.h"
@@ -85,17 +86,17 @@ void BuildSavePanel(eng::World& w, Player& player) {
 } // namespace
 
 void BuildHud(eng::World& w, GameManager& gm, Player& player) {
-    // Drawn behind the stage, like a camera-space backdrop.
+    // Drawn behind the stage, like a camera-space backdrop: the sky the run drew, wider and taller than
+    // the reference screen so that no screen shape shows its edge.
+    const std::vector<eng::Sprite> skies = SkyPictures();
     eng::SceneObject* bg =
-        eng::CreateUIObject(w, "Background", nullptr, {0, 0},
-                            {eng::CanvasMetrics::kReferenceWidth, eng::CanvasMetrics::kReferenceHeight});
+        eng::CreateUIObject(w, "Background", nullptr, {0, 0}, {kit::kPastTheCanvas.x, kSkyHeight});
     bg->AddComponent<eng::StageBackground>();
     bg->FindComponent<eng::UiRect>()->sortingOrder = -1;
-    auto* bgImage = bg->AddComponent<eng::Image>("game_bg_1");
+    auto* bgImage = bg->AddComponent<eng::Image>(skies.front());
     bgImage->raycastTarget = false;
     gm.panelimage = bgImage;
-    gm.panelimages = {eng::Sprite("game_bg_1"), eng::Sprite("game_bg_2"), eng::Sprite("game_bg_3"),
-                      eng::Sprite("game_bg_4")};
+    gm.panelimages = skies;
 
     eng::SceneObject* hud =
         eng::CreateUIObject(w, "HUD", nullptr, {0, 0},
@@ -106,6 +107,11 @@ void BuildHud(eng::World& w, GameManager& gm, Player& player) {
     gm.bestscoretext =
         kit::InertLabel(w, "BestScoreText", hud, {0, 290}, {300, 50}, "BEST: 0", 32, kit::kGold);
     gm.bestscoretext->sceneObject().FindComponent<eng::UiRect>()->anchor = eng::Anchor::Top;
+    // Bold over a soft shadow, as the results screen's figures, so they read over any sky.
+    for (eng::Text* t : {gm.scoretext.Get(), gm.bestscoretext.Get()}) {
+        t->bold = true;
+        t->shadow = {0, 0, 0, 0.35f};
+    }
 
     // The coins to spend, top left, across from the pause button.
     eng::SceneObject* coin = eng::CreateUIObject(w, "hudCoin", hud, {-240, 425}, {40, 40});

@@ -6,12 +6,15 @@
 #include "game/ContactShadow.h"
 #include "game/Deadtrigger.h"
 #include "game/DestroyObject.h"
+#include "game/FlightTrail.h"
 #include "game/GameManager.h"
 #include "game/GameScene.h"
 #include "game/IceCube.h"
+#include "game/LandingSquash.h"
 #include "game/NewBehaviourScript.h"
 #include "game/Player.h"
 #include "game/Rotate.h"
+#include "game/SkyBackdrop.h"
 #include "game/TestTrigger.h"
 #include "game/icetrigger.h"
 #include "kit/CallbacksController.h"
@@ -35,6 +38,9 @@ void Register(eng::World& world) {
     classes.Add<Burst>();
     classes.Add<ContactShadow>();
     classes.Add<CoinBalance>();
+    classes.Add<FarLayer>();
+    classes.Add<FlightTrail>();
+    classes.Add<LandingSquash>();
 }
 
 } // namespace game

@@ -2,8 +2,11 @@
 #include "game/GameScene.h"
 
 #include "game/ContactShadow.h"
+#include "game/FlightTrail.h"
 #include "game/GameManager.h"
+#include "game/LandingSquash.h"
 #include "game/Player.h"
+#include "game/SkyBackdrop.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipSynth.h"
 #include "platform/core/SceneObject.h"
@@ -56,6 +59,11 @@ void BuildGameScene(eng::World& world) {
     shadow->AddComponent<ContactShadow>();
 
     BuildHud(world, *gm, *player);
+
+    // Looks that change nothing of the play, made last: they read the controller after its frame step.
+    BuildFarLayer(world);
+    FlightTrail::Build(world);
+    world.CreateObject("JarSquash")->AddComponent<LandingSquash>();
 }
 
 } // namespace game

@@ -18,6 +18,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ShapeRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -25,14 +26,33 @@ namespace {
 // Grippy, dead surfaces: a bottle that lands flat stops where it lands.
 constexpr eng::PhysicMaterial kPlatformSurface{1.0f, 0.0f};
 
-// A solid block whose top face is at its object's origin.
-eng::BoxCollider* AddSlab(eng::SceneObject* o, eng::Vector3 size, eng::Color color) {
+// How a platform is drawn: a bright cap that is the landing face and its edge, over a body a shade
+// deeper and a little narrower, so that the top reads as a surface from every height on screen.
+struct SlabLook {
+    eng::Color cap, body;
+};
+
+// A solid block whose top face is at its object's origin. The collider is the cap's outline; the two
+// shapes are drawing only.
+eng::BoxCollider* AddSlab(eng::SceneObject* o, eng::Vector3 size, SlabLook look) {
     auto* box = o->AddComponent<eng::BoxCollider>(size, eng::Vector3{0, -size.y / 2, 0});
     box->SetMaterial(kPlatformSurface);
-    auto* look = o->AddComponent<eng::ShapeRenderer>(eng::ShapeKind::Box, color, size);
-    look->offset = {0, -size.y / 2, 0};
+    const float capHeight = std::min(0.16f, size.y * 0.3f);
+    constexpr float kInset = 0.08f; // each side of the body, under the cap's edge
+    auto* cap = o->AddComponent<eng::ShapeRenderer>(eng::ShapeKind::Box, look.cap,
+                                                    eng::Vector3{size.x, capHeight, size.z});
+    cap->offset = {0, -capHeight / 2, 0};
+    const float bodyHeight = size.y - capHeight;
+    auto* body = o->AddComponent<eng::ShapeRenderer>(
+        eng::ShapeKind::Box, look.body, eng::Vector3{size.x - 2 * kInset, bodyHeight, size.z - 2 * kInset});
+    body->offset = {0, -capHeight - bodyHeight / 2, 0};
     return box;
 }
+
+// The colours of the button plates of the menu, as slabs.
+constexpr SlabLook kTealSlab{{0.36f, 0.86f, 0.80f, 1}, {0.10f, 0.55f, 0.60f, 1}};
+constexpr SlabLook kOrangeSlab{{1.0f, 0.80f, 0.34f, 1}, {0.93f, 0.50f, 0.14f, 1}};
+constexpr SlabLook kIceSlab{{0.92f, 0.98f, 1.0f, 0.95f}, {0.55f, 0.80f, 0.98f, 0.88f}};
 
 // Spawned platforms are one-way: the character flies up through a platform it passes under and lands
 // on it on the way down. The landing block starts as a trigger; a wide, flat trigger band around the
@@ -51,10 +71,10 @@ void AddPassBand(eng::World& w, eng::SceneObject* root, eng::SceneObject* block)
     block->FindComponent<eng::BoxCollider>()->SetTrigger(true);
 }
 
-eng::SceneObject* BuildPlatform(eng::World& w, const char* name, eng::Vector3 size, eng::Color color,
+eng::SceneObject* BuildPlatform(eng::World& w, const char* name, eng::Vector3 size, SlabLook look,
                                 bool oneWay = true) {
     eng::SceneObject* root = w.CreateObject(name);
-    AddSlab(root, size, color);
+    AddSlab(root, size, look);
     root->AddComponent<NewBehaviourScript>();
     if (oneWay) AddPassBand(w, root, root);
     return root;
@@ -69,14 +89,14 @@ const eng::AudioClip& Sparkle() {
 // A wide, thin slab: the easy target.
 eng::Template PlatformTemplate() {
     return {"Platform", [](eng::World& w) {
-                return BuildPlatform(w, "Platform", {1.6f, 0.5f, 1.6f}, {0.18f, 0.72f, 0.66f, 1});
+                return BuildPlatform(w, "Platform", {1.6f, 0.5f, 1.6f}, kTealSlab);
             }};
 }
 
 // A narrow, tall block: a smaller landing face.
 eng::Template PillarTemplate() {
     return {"Pillar", [](eng::World& w) {
-                return BuildPlatform(w, "Pillar", {1.05f, 1.4f, 1.05f}, {0.95f, 0.55f, 0.25f, 1});
+                return BuildPlatform(w, "Pillar", {1.05f, 1.4f, 1.05f}, kOrangeSlab);
             }};
 }
 
@@ -96,7 +116,7 @@ eng::Template CubeTemplate() {
                 eng::SceneObject* root = w.CreateObject("Cube");
                 eng::SceneObject* obj = w.CreateObject("obj");
                 obj->SetParent(root, false);
-                AddSlab(obj, {1.3f, 1.3f, 1.3f}, {0.62f, 0.86f, 0.98f, 0.9f});
+                AddSlab(obj, {1.3f, 1.3f, 1.3f}, kIceSlab);
                 obj->AddComponent<NewBehaviourScript>();
                 AddPassBand(w, root, obj);
 
@@ -126,10 +146,9 @@ Stage BuildStage(eng::World& world) {
     s.objs = {PlatformTemplate(), CubeTemplate(), PillarTemplate()};
     // The two platforms the scene starts with are solid from the start; the first target stands far
     // enough aside that the climb towards it clears its underside.
-    const eng::Color startColor{0.18f, 0.72f, 0.66f, 1};
-    s.startobj = BuildPlatform(world, "StartPlatform", {1.6f, 0.5f, 1.6f}, startColor, false);
+    s.startobj = BuildPlatform(world, "StartPlatform", {1.6f, 0.5f, 1.6f}, kTealSlab, false);
     s.startobj->transform().SetPosition({0, kStartHeight, 0});
-    s.firstobj = BuildPlatform(world, "FirstPlatform", {1.6f, 0.5f, 1.6f}, startColor, false);
+    s.firstobj = BuildPlatform(world, "FirstPlatform", {1.6f, 0.5f, 1.6f}, kTealSlab, false);
     s.firstobj->transform().SetPosition(kFirstTarget);
 
     // Invisible: only its trigger matters. Thick enough that a fast fall cannot step over it.

@@ -112,11 +112,7 @@ send '{"cmd":"advance","seconds":1.5}'
 scene_is Game
 shot game-start
 send "$land"
-send '{"cmd":"step","frames":22}'
-shot game-flight
-send '{"cmd":"step","frames":54}'
-shot game-landing
-send '{"cmd":"advance","seconds":2}'
+send '{"cmd":"advance","seconds":3}'
 send '{"cmd":"click","button":"pause"}'
 send '{"cmd":"advance","seconds":1}'
 shows PauseTitle
@@ -150,6 +146,23 @@ until_state '{"cmd":"inspect","component":"ColumnLayout"}' '"bandTaken":false'
 hidden MoreGamesIconPicture
 until_state '{"cmd":"ui"}' '"banners":\[\]'
 shot results-no-strip
+close_session
+
+# The jump: the jar in the air with its trail, rising towards the first platform, then the moment it
+# has come down on it, while its landing squash runs.
+open_session jump
+nofill app_open interstitial banner
+send '{"cmd":"start","scene":"Game"}'
+scene_is Game
+send '{"cmd":"advance","seconds":1}'
+send "$land"
+until_state '{"cmd":"inspect","component":"FlightTrail"}' '"shownDots":[5-8]' 120
+# turned a sixth of its somersault, so it reads as a jar
+until_state '{"cmd":"inspect","object":"Cola"}' '"euler":\[(4[4-9]|5[0-9]|6[0-4])\.' 120
+until_state '{"cmd":"inspect","component":"FlightTrail"}' '"shownDots":[5-8]' 1
+shot game-flight
+until_state '{"cmd":"inspect","component":"LandingSquash"}' '"sinceLanding":0\.0[4-9]' 240
+shot game-landing
 close_session
 
 # The adverts: the app-open advert after loading, the rewarded video of the second chance, the

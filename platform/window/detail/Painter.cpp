@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -285,9 +286,38 @@ void Painter::DrawFitted(const TextFit& fit, const Rect& box, TextAnchor anchor,
     impl_->DrawLines(fit.lines, face, fit.pixelSize, box, anchor, fit.height, fit.lineSkip, c);
 }
 
+// A picture one pixel wide (a gradient) as flat bands, one per run of equal rows, clipped to the screen:
+// exact, and far cheaper for the software renderer than stretching a texture, above all one that
+// reaches past the screen (which it stretches through a scratch surface the size of the whole picture).
+void Painter::DrawColumn(const ImageRGBA& picture, const Rect& dst, const Rect& src, Color tint) {
+    const int rows = picture.height;
+    const int first = std::clamp(static_cast<int>(src.y * static_cast<float>(rows)), 0, rows - 1);
+    const int last = std::clamp(static_cast<int>(std::ceil((src.y + src.height) * static_cast<float>(rows))),
+                                first + 1, rows);
+    const float rowHeight = dst.height / static_cast<float>(last - first);
+    const float bottom = static_cast<float>(height());
+    auto colourOf = [&](int row) {
+        const uint8_t* px = &picture.pixels[static_cast<size_t>(row) * 4];
+        return Color{px[0] / 255.0f * tint.r, px[1] / 255.0f * tint.g, px[2] / 255.0f * tint.b,
+                     px[3] / 255.0f * tint.a};
+    };
+    for (int row = first; row < last;) {
+        int end = row + 1;
+        while (end < last && std::memcmp(&picture.pixels[static_cast<size_t>(end) * 4],
+                                         &picture.pixels[static_cast<size_t>(row) * 4], 4) == 0)
+            ++end;
+        // Whole pixel edges, so that neighbouring bands neither gap nor overlap.
+        const float y0 = std::max(std::round(dst.y + rowHeight * static_cast<float>(row - first)), 0.0f);
+        const float y1 = std::min(std::round(dst.y + rowHeight * static_cast<float>(end - first)), bottom);
+        if (y1 > y0) FillRect({dst.x, y0, dst.width, y1 - y0}, colourOf(row));
+        row = end;
+    }
+}
+
 void Painter::DrawImage(const std::shared_ptr<const ImageRGBA>& picture, const Rect& dst, const Rect& src,
                         Color tint) {
     if (!picture || picture->width <= 0 || picture->height <= 0 || tint.a <= 0) return;
+    if (picture->width == 1) return DrawColumn(*picture, dst, src, tint);
     auto& entry = impl_->pictures[picture.get()];
     if (!entry.texture || entry.owner.lock() != picture) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);

@@ -59,7 +59,8 @@ public:
     bool HasFont() const;
 
     // A picture stretched over `dst`, tinted by `tint`; `srcFraction` (0..1 of the picture, y down)
-    // picks a part of it. Textures are kept while the picture is alive.
+    // picks a part of it. Textures are kept while the picture is alive. A picture one pixel wide (a
+    // vertical gradient) is drawn as bands of its rows instead, with no texture.
     void DrawImage(const std::shared_ptr<const ImageRGBA>& picture, const Rect& dst, const Rect& srcFraction,
                    Color tint);
 
@@ -69,6 +70,7 @@ public:
     Result<ImageRGBA> ReadPixels();
 
 private:
+    void DrawColumn(const ImageRGBA& picture, const Rect& dst, const Rect& srcFraction, Color tint);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -25,6 +25,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <memory>
 
 using namespace eng;
 using namespace rendertest;
@@ -159,6 +160,21 @@ TEST_F(RendererTest, FillAmountsCutImagesTheWayTheirMethodSays) {
         const int area = Count(img, 170, 380, 370, 580, [&](Rgb p) { return Near(p, ink); });
         EXPECT_NEAR(area, 200 * 200 * c.fill, 200 * 200 * 0.03) << "the filled share of the picture";
     }
+}
+
+// A gradient is a picture one pixel wide; reaching past the screen, as a sky does, it still fills the
+// screen with its rows, edge to edge and without a seam between them.
+TEST_F(RendererTest, AOneColumnPictureFillsTheScreenWithItsRowsWhereverItReaches) {
+    auto column = std::make_shared<ImageRGBA>();
+    column->width = 1;
+    column->height = 4;
+    column->pixels = {255, 0,   0, 255, 255, 0, 0,   255,
+                      0,   255, 0, 255, 0,   0, 255, 255}; // red, red, green, blue
+    // Twice the screen's height: the first and last rows lie off the screen.
+    Ui("sky", {0, 0}, {540, 1920})->AddComponent<Image>(Sprite("sky", column));
+    const ImageRGBA img = Draw();
+    EXPECT_EQ(Count(img, 0, 0, kW, kH / 2, [](Rgb p) { return Near(p, {255, 0, 0}, 0); }), kW * kH / 2);
+    EXPECT_EQ(Count(img, 0, kH / 2, kW, kH, [](Rgb p) { return Near(p, {0, 255, 0}, 0); }), kW * kH / 2);
 }
 
 TEST_F(RendererTest, AlphaBlendsAndHiddenElementsDrawNothing) {

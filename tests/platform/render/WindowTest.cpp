@@ -9,6 +9,7 @@
 #include "support/TempDir.h"
 #include "support/WindowRun.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,9 +50,17 @@ int TextPixels(const eng::ImageRGBA& img, const json& uiAnswer) {
 
 // Pixels with the colour of some shown shape under the stage's light (its colour times a shade).
 int ShapePixels(const eng::ImageRGBA& img, const json& shapes, int y0, int y1) {
+    // The solids of the stage, platforms and characters, each colour once; the sky's far pieces (flat
+    // discs, thin stars) aside.
     std::vector<eng::Color> colours;
-    for (const json& s : shapes["all"])
-        if (s["visible"].get<bool>()) colours.push_back({s["color"][0], s["color"][1], s["color"][2], 1});
+    for (const json& s : shapes["all"]) {
+        const bool solid =
+            (s["shape"] == "Box" || s["shape"] == "Bottle") && s["size"][2].get<float>() >= 0.3f;
+        const eng::Color c{s["color"][0], s["color"][1], s["color"][2], 1};
+        if (s["visible"].get<bool>() && solid &&
+            std::find(colours.begin(), colours.end(), c) == colours.end())
+            colours.push_back(c);
+    }
     return Count(img, 0, y0, kW, y1, [&](Rgb p) {
         for (const eng::Color& c : colours)
             for (float shade = 0.5f; shade <= 1.001f; shade += 0.01f)
