@@ -90,11 +90,13 @@ void FlightTrail::OnFrame() {
         const float span = newer.time - older.time;
         const eng::Vector3 was =
             eng::Vector3::Lerp(older.position, newer.position, span > 0 ? (when - older.time) / span : 0);
-        if ((was - at).Length() < kInsideJar) {
+        const eng::Vector3 apart = was - at;
+        if (eng::Vector3::Dot(apart, apart) < kInsideJar * kInsideJar) {
             shape->visible = false;
             continue;
         }
-        shape->transform().SetPosition(was + eng::Vector3{0, 0, kBehind});
+        // The trail's root stays at the origin, unturned: local places are world places.
+        shape->transform().SetLocalPosition(was + eng::Vector3{0, 0, kBehind});
         shape->visible = true;
         ++shownDots;
     }

@@ -162,10 +162,10 @@ void FarLayer::FollowTheStage() {
 }
 
 void FarLayer::Place(bool moved) {
-    // A slow flicker, each star at its own pace; an eighth of them each frame is enough for it.
+    // A slow flicker, each star at its own pace; a sixteenth of them each frame is enough for it.
     ++frame_;
     const float t = eng::Time::time();
-    for (size_t i = frame_ % 8; i < pieces.size(); i += 8)
+    for (size_t i = frame_ % 16; i < pieces.size(); i += 16)
         if (eng::ShapeRenderer* shape = pieces[i].shape.Get())
             shape->color.a =
                 0.35f + 1.3f * std::abs(eng::Mathf::Repeat(t * pieces[i].pace + pieces[i].phase, 1) - 0.5f);
