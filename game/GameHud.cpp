@@ -125,6 +125,8 @@ void BuildHud(eng::World& w, GameManager& gm, Player& player) {
     eng::Button* pause = kit::SpriteButton(w, "pause", hud, {215, 420}, {80, 80}, "button_pause_round");
     pause->sceneObject().FindComponent<eng::UiRect>()->anchor = eng::Anchor::TopRight;
     pause->AddListenerWithName(gm, "GameActions");
+    // The HUD's plates in the menu's colours, which read on the night sky.
+    pause->sceneObject().FindComponent<eng::Image>()->color = kit::kBlue;
 
     eng::Button* left = kit::SpriteButton(w, "left", hud, {-200, -120}, {90, 90}, "arrow_left");
     left->onClick.AddListener(gm, "Left");
@@ -132,12 +134,14 @@ void BuildHud(eng::World& w, GameManager& gm, Player& player) {
     eng::Button* right = kit::SpriteButton(w, "right", hud, {200, -120}, {90, 90}, "arrow_right");
     right->onClick.AddListener(gm, "Right");
     gm.rightimg = right->sceneObject().FindComponent<eng::Image>();
+    gm.leftimg->color = gm.rightimg->color = kit::kBlue;
 
     eng::Button* buy = kit::SpriteButton(w, "buy", hud, {0, -330}, {260, 90}, "button_buy");
     buy->onClick.AddListener(gm, "BuyNew");
     kit::InertLabel(w, "buyIcon", &buy->sceneObject(), {-70, 0}, {100, 80}, "BUY", 30);
     gm.buytext = kit::InertLabel(w, "buytext", &buy->sceneObject(), {50, 0}, {140, 80}, "0", 36, kit::kGold);
     gm.buy = buy->sceneObject().FindComponent<eng::Image>();
+    gm.buy->color = kit::kGreen;
 
     // Hints for a first-time player, hidden from the first launch on.
     player.helpobj[0] = &kit::InertLabel(w, "HelpText", hud, {0, 190}, {470, 90},
