@@ -6,15 +6,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/data/Json.h"
+#include "publisher/EditorLog.h"
 #include "publisher/JsonXmlHelper.h"
 #include "publisher/PublisherHttp.h"
 #include "publisher/VexoSettings.h"
-
-namespace {
-void EditorLog(const std::string& line) {
-    if (eng::Application::isEditor()) eng::Log::Info(line);
-}
-} // namespace
 
 void VexoGames::OnStarted() {
     InitializeBasicSitesData();

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/net/ImageDecode.h"
+#include "publisher/EditorLog.h"
 #include "publisher/PublisherHttp.h"
 #include "publisher/VexoBridge.h"
 #include "publisher/VexoSettings.h"
@@ -19,13 +20,6 @@ void to_json(nlohmann::json& j, const InHouseAdsEntry& entry) {
     eng::ToField(j["sprite"], entry->sprite);
     j["appId"] = entry->appId;
 }
-
-namespace {
-// Diagnostics the publisher wants only inside the authoring environment.
-void EditorLog(const std::string& line) {
-    if (eng::Application::isEditor()) eng::Log::Info(line);
-}
-} // namespace
 
 std::vector<std::string> VexoInHouseAds::SplitMoreGames(const std::string& text) {
     std::vector<std::string> ids;

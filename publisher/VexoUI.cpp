@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "publisher/VexoUI.h"
 
-#include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "publisher/EditorLog.h"
 #include "publisher/PublisherCalls.h"
 #include "publisher/StoreLinks.h"
 #include "publisher/VexoBridge.h"
@@ -11,9 +11,6 @@
 #include "publisher/VexoInHouseAds.h"
 
 namespace {
-void EditorLog(const std::string& line) {
-    if (eng::Application::isEditor()) eng::Log::Info(line);
-}
 
 bool Shown(const eng::Ref<eng::SceneObject>& o) {
     return o && o->shownFlag();

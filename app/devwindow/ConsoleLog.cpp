@@ -1,20 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "app/devwindow/ConsoleLog.h"
 
-#include <algorithm>
-#include <cctype>
+#include "app/devwindow/Widgets.h"
 
 namespace app {
-namespace {
-
-bool ContainsNoCase(std::string_view text, std::string_view part) {
-    if (part.empty()) return true;
-    auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
-    return std::search(text.begin(), text.end(), part.begin(), part.end(),
-                       [&](char a, char b) { return lower(a) == lower(b); }) != text.end();
-}
-
-} // namespace
 
 void ConsoleLog::Listen(std::function<uint64_t()> frame) {
     listener_ = eng::Log::AddListener(

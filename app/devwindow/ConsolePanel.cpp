@@ -7,7 +7,6 @@
 namespace app {
 namespace {
 
-const ImVec4 kErrorText{1.0f, 0.42f, 0.38f, 1};
 const ImVec4 kWarningText{1.0f, 0.85f, 0.35f, 1};
 const ImU32 kErrorBand = IM_COL32(110, 20, 20, 150);
 

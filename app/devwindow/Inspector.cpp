@@ -17,12 +17,6 @@ using nlohmann::json;
 
 namespace {
 
-bool ContainsNoCase(std::string_view text, std::string_view part) {
-    auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
-    return std::search(text.begin(), text.end(), part.begin(), part.end(),
-                       [&](char a, char b) { return lower(a) == lower(b); }) != text.end();
-}
-
 const ImU32 kOutline = IM_COL32(255, 210, 0, 255);
 
 bool EditVector(const char* label, eng::Vector3& v) {

@@ -14,7 +14,6 @@ using nlohmann::json;
 
 namespace {
 
-const ImVec4 kErrorText{1.0f, 0.42f, 0.38f, 1};
 const ImVec4 kOkText{0.55f, 0.9f, 0.55f, 1};
 
 // An optional number of seconds: a checkbox that says whether it is set, and its value.

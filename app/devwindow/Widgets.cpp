@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/devwindow/Widgets.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <imgui_stdlib.h>
 
@@ -96,6 +98,13 @@ float RadioButtonWidth(const char* label) {
 
 float TextWidth(const char* text) {
     return ImGui::CalcTextSize(text).x;
+}
+
+bool ContainsNoCase(std::string_view text, std::string_view part) {
+    if (part.empty()) return true;
+    auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    return std::search(text.begin(), text.end(), part.begin(), part.end(),
+                       [&](char a, char b) { return lower(a) == lower(b); }) != text.end();
 }
 
 void Hint(const char* text) {

@@ -48,4 +48,11 @@ float ButtonWidth(const char* label);
 float RadioButtonWidth(const char* label);
 float TextWidth(const char* text);
 
+// Whether `text` holds `part`, letters compared without case; an empty part is in every text (the filters'
+// empty search shows everything).
+bool ContainsNoCase(std::string_view text, std::string_view part);
+
+// The colour of error texts in every panel.
+inline const ImVec4 kErrorText{1.0f, 0.42f, 0.38f, 1};
+
 } // namespace app

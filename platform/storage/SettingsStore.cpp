@@ -41,7 +41,7 @@ constexpr const char* kFileName = "prefs.sqlite";
 constexpr int kReopenEveryFrames = 60;
 const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
 
-std::string Quoted(const fs::path& p) {
+std::string QuotedPath(const fs::path& p) {
     return "'" + p.string() + "'";
 }
 
@@ -61,7 +61,7 @@ Result<fs::path> MoveAside(const fs::path& file) {
     }
     std::error_code ec;
     fs::rename(file, aside, ec);
-    if (ec) return Error{"could not rename it to " + Quoted(aside) + ": " + ec.message()};
+    if (ec) return Error{"could not rename it to " + QuotedPath(aside) + ": " + ec.message()};
     for (const char* suffix : kCompanions) {
         fs::path from = file;
         from += suffix;
@@ -70,8 +70,8 @@ Result<fs::path> MoveAside(const fs::path& file) {
         to += suffix;
         fs::rename(from, to, ec);
         if (ec)
-            return Error{"moved it to " + Quoted(aside) + " but could not move " + Quoted(from) + ": " +
-                         ec.message()};
+            return Error{"moved it to " + QuotedPath(aside) + " but could not move " + QuotedPath(from) +
+                         ": " + ec.message()};
     }
     return aside;
 }
@@ -79,11 +79,11 @@ Result<fs::path> MoveAside(const fs::path& file) {
 // One line per key left out, for the first few of each reason, and one line for the rest.
 void WarnSkipped(const fs::path& file, const SkippedRows& rows, const std::string& why) {
     for (const auto& key : rows.firstKeys)
-        Log::Warning("SettingsStore: ignored the stored key '" + MakeValidUtf8(key) + "' in " + Quoted(file) +
-                     ": " + why + ". It stays in the file until it is set or deleted.");
+        Log::Warning("SettingsStore: ignored the stored key '" + MakeValidUtf8(key) + "' in " +
+                     QuotedPath(file) + ": " + why + ". It stays in the file until it is set or deleted.");
     if (rows.count > rows.firstKeys.size())
         Log::Warning("SettingsStore: ignored " + std::to_string(rows.count - rows.firstKeys.size()) +
-                     " more stored keys in " + Quoted(file) + " for the same reason: " + why + ".");
+                     " more stored keys in " + QuotedPath(file) + " for the same reason: " + why + ".");
 }
 
 void WarnSkipped(const fs::path& file, const SettingsOpenResult& opened) {
@@ -115,7 +115,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& dataDir, Dura
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (ec || !fs::is_directory(dataDir, ec)) {
-        Log::Error("SettingsStore: cannot use the data folder " + Quoted(dataDir) + " (" +
+        Log::Error("SettingsStore: cannot use the data folder " + QuotedPath(dataDir) + " (" +
                    (ec ? ec.message() : std::string("not a folder")) + ")." + inMemory);
         return InMemory();
     }
@@ -125,13 +125,13 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& dataDir, Dura
     if (opened.status == Status::Damaged) {
         auto aside = MoveAside(file);
         if (!aside) {
-            Log::Error("SettingsStore: the settings file " + Quoted(file) + " is damaged (" + opened.error +
-                       ") and " + aside.error().message + ". It is left as it is." + inMemory);
+            Log::Error("SettingsStore: the settings file " + QuotedPath(file) + " is damaged (" +
+                       opened.error + ") and " + aside.error().message + ". It is left as it is." + inMemory);
             return InMemory();
         }
         Log::Error(
-            "SettingsStore: the settings file " + Quoted(file) + " is damaged (" + opened.error +
-            "); moved it aside to " + Quoted(*aside) +
+            "SettingsStore: the settings file " + QuotedPath(file) + " is damaged (" + opened.error +
+            "); moved it aside to " + QuotedPath(*aside) +
             " and started a fresh settings file. Settings stored before are not loaded; the damaged file "
             "is kept for recovery.");
         opened = SettingsDatabase::Open(file, durability);
@@ -142,11 +142,11 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& dataDir, Dura
         // still there to play on.
         SettingsOpenResult read = SettingsDatabase::ReadOnly(file);
         if (read.status != Status::Ok) {
-            Log::Error("SettingsStore: cannot open the settings file " + Quoted(file) + " (" + opened.error +
-                       "). It is left as it is." + inMemory);
+            Log::Error("SettingsStore: cannot open the settings file " + QuotedPath(file) + " (" +
+                       opened.error + "). It is left as it is." + inMemory);
             return InMemory();
         }
-        Log::Error("SettingsStore: the settings file " + Quoted(file) + " can be read but not written (" +
+        Log::Error("SettingsStore: the settings file " + QuotedPath(file) + " can be read but not written (" +
                    opened.error +
                    "). Playing on the settings it holds; changes are kept in memory and saved once it can be "
                    "written again.");
@@ -250,14 +250,14 @@ void SettingsStore::EndFrame() {
         if (auto saved = impl->db->Commit(impl->pendingDeleteAll, impl->pending); !saved) {
             if (!impl->commitFailing)
                 Log::Error("SettingsStore: could not save " + std::to_string(impl->pending.size()) +
-                           " changed settings to " + Quoted(impl->file) + " (" + saved.error().message +
+                           " changed settings to " + QuotedPath(impl->file) + " (" + saved.error().message +
                            "). They are kept in memory and saved at the end of a later frame.");
             impl->commitFailing = true;
             impl->commitError = saved.error().message;
             return;
         }
         if (impl->commitFailing)
-            Log::Info("SettingsStore: settings saved to " + Quoted(impl->file) + " again.");
+            Log::Info("SettingsStore: settings saved to " + QuotedPath(impl->file) + " again.");
         impl->commitFailing = false;
         impl->commitError.clear();
         ++impl->commits;

@@ -188,16 +188,16 @@ TextFit LayOut(std::string_view text, int size, float boxWidth, bool wrap, FontF
     return fit;
 }
 
-struct Key {
+struct FitKey {
     std::string text;
     int size;
     int w, h;
     bool wrap;
     FontFace face;
-    bool operator==(const Key&) const = default;
+    bool operator==(const FitKey&) const = default;
 };
-struct KeyHash {
-    size_t operator()(const Key& k) const {
+struct FitKeyHash {
+    size_t operator()(const FitKey& k) const {
         size_t h = std::hash<std::string>()(k.text);
         for (int v : {k.size, k.w, k.h, k.wrap ? 1 : 0, static_cast<int>(k.face)})
             h = h * 1000003u ^ static_cast<size_t>(v);
@@ -214,15 +214,15 @@ std::vector<std::string> WrapText(std::string_view text, int pixelSize, float ma
 
 const TextFit& FitText(std::string_view text, int pixelSize, float boxWidth, float boxHeight, bool wrap,
                        FontFace face) {
-    static std::unordered_map<Key, TextFit, KeyHash> cache;
+    static std::unordered_map<FitKey, TextFit, FitKeyHash> cache;
     // Boxes that tween through many sizes would grow the cache without end.
     if (cache.size() > 2048) cache.clear();
-    Key key{std::string(text),
-            pixelSize,
-            static_cast<int>(std::lround(boxWidth)),
-            static_cast<int>(std::lround(boxHeight)),
-            wrap,
-            face};
+    FitKey key{std::string(text),
+               pixelSize,
+               static_cast<int>(std::lround(boxWidth)),
+               static_cast<int>(std::lround(boxHeight)),
+               wrap,
+               face};
     if (auto it = cache.find(key); it != cache.end()) return it->second;
 
     // Half a pixel of slack: the box's edges are rounded to pixels when drawn.

@@ -53,7 +53,7 @@ TEST(WindowLegacy, TheSampleMenuShowsItsAdvertCloseButtonStripAndPages) {
     EXPECT_EQ(side, image->width / 15);
     EXPECT_EQ(x, image->width - image->width / 12);
     // The close button is a plate with its cross, not the backdrop behind it.
-    const Rgb backdrop = Byte({0.12f, 0.1f, 0.2f, 1});
+    const Rgb backdrop = ToRgb({0.12f, 0.1f, 0.2f, 1});
     EXPECT_GT(Count(*image, x, y, x + side, y + side, [&](Rgb p) { return !Near(p, backdrop, 12); }),
               side * side / 2);
     EXPECT_GE(DistinctColours(*image, x, y, x + side, y + side), 2u) << "a cross on the plate";
@@ -85,11 +85,11 @@ TEST(WindowLegacy, TheSampleMenuShowsItsAdvertCloseButtonStripAndPages) {
     // The rate page with four stars lit lies over the menu: its card covers the middle of the screen.
     const auto page = testsupport::ReadPng(pageShot);
     ASSERT_TRUE(page);
-    const Rgb card = Byte({0.18f, 0.21f, 0.34f, 1});
+    const Rgb card = ToRgb({0.18f, 0.21f, 0.34f, 1});
     const int cx = page->width / 2, cy = page->height / 2;
     EXPECT_GT(Count(*page, cx - 200, cy - 150, cx + 200, cy + 150, [&](Rgb p) { return Near(p, card, 10); }),
               20000);
-    const Rgb gold = Byte({1, 0.85f, 0.3f, 1});
+    const Rgb gold = ToRgb({1, 0.85f, 0.3f, 1});
     EXPECT_GT(Count(*page, cx - 240, cy - 60, cx + 240, cy + 60, [&](Rgb p) { return Near(p, gold, 40); }),
               400)
         << "lit stars";

@@ -232,7 +232,7 @@ int Ink(const eng::ImageRGBA& shot, PixelRect r, Rgb ink) {
 
 // A button plate in `colour` (its art adds a lighter highlight and a shadow).
 int PlatePixels(const eng::ImageRGBA& shot, PixelRect r, eng::Color colour) {
-    const Rgb c = rendertest::Byte(colour);
+    const Rgb c = rendertest::ToRgb(colour);
     return CountIn(shot, r, [&](Rgb p) { return Near(p, c, 40); });
 }
 
@@ -298,7 +298,7 @@ TEST(WindowPromotion, TheToastTheBigAdvertInBothOrientationsAndTheShareSheetAreD
     const eng::ImageRGBA toast = s.Shot("toast");
     EXPECT_EQ(Only(toastUi, "textToastMsg")["text"], "Successfully Rewarded 25 Coins");
     const PixelRect pill = ToPixels(toastUi, Only(toastUi, "ToastMsg")["rect"]);
-    const Rgb pillInk = rendertest::Byte({0.08f, 0.08f, 0.1f, 1});
+    const Rgb pillInk = rendertest::ToRgb({0.08f, 0.08f, 0.1f, 1});
     int veiled = 0, glyphs = 0;
     for (int y = static_cast<int>(pill.y0) + 8; y < static_cast<int>(pill.y1) - 8; ++y)
         for (int x = static_cast<int>(pill.x0) + 40; x < static_cast<int>(pill.x1) - 40; ++x) {
@@ -340,16 +340,16 @@ TEST(WindowPromotion, TheToastTheBigAdvertInBothOrientationsAndTheShareSheetAreD
     const PixelRect card = ToPixels(shareUi, Only(shareUi, "shareCard")["rect"]);
     EXPECT_GT(CountIn(sheet, card,
                       [](Rgb p) {
-                          return Near(p, rendertest::Byte({0.98f, 0.98f, 0.99f, 1}), 6);
+                          return Near(p, rendertest::ToRgb({0.98f, 0.98f, 0.99f, 1}), 6);
                       }),
               Area(card) * 0.5)
         << "the light card";
     EXPECT_GT(Ink(sheet, ToPixels(shareUi, Only(shareUi, "shareSubject")["rect"]),
-                  rendertest::Byte({0.1f, 0.1f, 0.12f, 1})),
+                  rendertest::ToRgb({0.1f, 0.1f, 0.12f, 1})),
               150)
         << "the subject is written";
     EXPECT_GT(Ink(sheet, ToPixels(shareUi, Only(shareUi, "shareText")["rect"]),
-                  rendertest::Byte({0.3f, 0.31f, 0.35f, 1})),
+                  rendertest::ToRgb({0.3f, 0.31f, 0.35f, 1})),
               300)
         << "the text is written";
     s.Send({{"cmd", "click"}, {"button", "shareWhatsApp"}});

@@ -22,7 +22,7 @@ using jjtest::LoopbackServer;
 using jjtest::PollUntil;
 
 // What the loopback server saw of the last request; written on its thread, read after the request is done.
-struct Seen {
+struct SeenRequest {
     std::mutex lock;
     std::string body, contentType, authorization, custom;
     httplib::Params params;
@@ -110,7 +110,7 @@ protected:
     }
 
     LoopbackServer server;
-    Seen seen;
+    SeenRequest seen;
     std::mutex slowLock;
     std::condition_variable slowRelease;
     bool released = false;

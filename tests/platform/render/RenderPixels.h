@@ -22,7 +22,7 @@ inline Rgb At(const eng::ImageRGBA& img, int x, int y) {
     return {img.pixels[i], img.pixels[i + 1], img.pixels[i + 2]};
 }
 
-inline Rgb Byte(eng::Color c) {
+inline Rgb ToRgb(eng::Color c) {
     auto b = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
     return {b(c.r), b(c.g), b(c.b)};
 }

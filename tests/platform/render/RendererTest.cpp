@@ -84,12 +84,12 @@ bool Greenish(Rgb p) {
 
 TEST_F(RendererTest, AnEmptyWorldShowsTheCameraColourOrTheDefaultWithoutACamera) {
     ImageRGBA img = Draw();
-    EXPECT_EQ(Count(img, 0, 0, kW, kH, [](Rgb p) { return Near(p, Byte(kClear), 0); }), kW * kH);
+    EXPECT_EQ(Count(img, 0, 0, kW, kH, [](Rgb p) { return Near(p, ToRgb(kClear), 0); }), kW * kH);
     world.Destroy(&camera->sceneObject());
     world.Frame();
     img = Draw();
     const Rgb corner = At(img, 0, 0);
-    EXPECT_FALSE(Near(corner, Byte(kClear), 10)) << corner;
+    EXPECT_FALSE(Near(corner, ToRgb(kClear), 10)) << corner;
     EXPECT_EQ(DistinctColours(img, 0, 0, kW, kH), 1u);
 }
 
@@ -132,7 +132,7 @@ TEST_F(RendererTest, TheNearerSolidCoversTheFartherWhereTheyOverlap) {
 }
 
 TEST_F(RendererTest, FillAmountsCutImagesTheWayTheirMethodSays) {
-    const Rgb ink{255, 255, 0}, clear = Byte(kClear);
+    const Rgb ink{255, 255, 0}, clear = ToRgb(kClear);
     Image* image = Ui("bar", {0, 0}, {200, 200})->AddComponent<Image>();
     image->color = {1, 1, 0, 1};
     // The picture spans x 170..370 and y 380..580 in pixels.
@@ -199,7 +199,7 @@ TEST_F(RendererTest, AlphaBlendsAndHiddenElementsDrawNothing) {
     for (auto& c : cases) {
         c.hide();
         img = Draw();
-        EXPECT_TRUE(Near(At(img, 10, 10), Byte(kClear), 0)) << c.what;
+        EXPECT_TRUE(Near(At(img, 10, 10), ToRgb(kClear), 0)) << c.what;
         c.show();
     }
 }
@@ -242,7 +242,7 @@ TEST_F(RendererTest, ButtonsShowTheirStateAndBuiltInArtByName) {
     Button* button = o->AddComponent<Button>();
     ImageRGBA img = Draw();
     EXPECT_TRUE(Near(At(img, kW / 2, kH / 2), {51, 204, 51}));
-    EXPECT_TRUE(Near(At(img, 171, 431), Byte(kClear))) << "rounded corners";
+    EXPECT_TRUE(Near(At(img, 171, 431), ToRgb(kClear))) << "rounded corners";
     button->interactable = false;
     img = Draw();
     const Rgb dim = At(img, kW / 2, kH / 2);
@@ -256,7 +256,7 @@ TEST_F(RendererTest, ButtonsShowTheirStateAndBuiltInArtByName) {
     img = Draw();
     const Rgb gold = At(img, kW / 2 + 20, kH / 2 + 300);
     EXPECT_TRUE(gold.r > 200 && gold.g > 150 && gold.b < 100) << gold;
-    EXPECT_TRUE(Near(At(img, 222, 782), Byte(kClear))) << "outside the disc";
+    EXPECT_TRUE(Near(At(img, 222, 782), ToRgb(kClear))) << "outside the disc";
     EXPECT_EQ(DistinctColours(img, 225, 135, 315, 225), 1u) << "a name without art is one flat colour";
     EXPECT_FALSE(Near(At(img, kW / 2, 180), {255, 255, 255}, 10)) << "untinted, but not plain white";
 }
@@ -268,13 +268,13 @@ TEST_F(RendererTest, ImmediateModeButtonsOfTheLatestPassAreDrawn) {
     world.Frame(); // started, then drawn
     ImageRGBA img = Draw();
     const Rgb plate = At(img, 30, 80);
-    EXPECT_FALSE(Near(plate, Byte(kClear), 10)) << plate;
+    EXPECT_FALSE(Near(plate, ToRgb(kClear), 10)) << plate;
     EXPECT_GT(Count(img, 20, 30, 220, 90, [](Rgb p) { return p.r > 200 && p.g > 200; }), 20) << "its label";
-    EXPECT_TRUE(Near(At(img, 300, 200), Byte(kClear)));
+    EXPECT_TRUE(Near(At(img, 300, 200), ToRgb(kClear)));
     drawer->show = false;
     world.Frame();
     img = Draw();
-    EXPECT_TRUE(Near(At(img, 30, 80), Byte(kClear), 0)) << "a pass without the button";
+    EXPECT_TRUE(Near(At(img, 30, 80), ToRgb(kClear), 0)) << "a pass without the button";
 }
 
 TEST_F(RendererTest, AdvertsAreDrawnOverEverything) {

@@ -13,7 +13,7 @@ using namespace eng;
 
 namespace {
 
-constexpr int kW = 540, kH = 960;
+constexpr int kViewW = 540, kViewH = 960;
 
 void ExpectNear(Vector3 a, Vector3 b, float tol = 1e-3f) {
     EXPECT_NEAR(a.x, b.x, tol);
@@ -55,7 +55,7 @@ protected:
         return o->AddComponent<ShapeRenderer>(kind, c, size);
     }
     const std::vector<StageTriangle>& Build() {
-        return stage.Build(world, StageView::ViewFor(world, kW, kH), kW, kH);
+        return stage.Build(world, StageView::ViewFor(world, kViewW, kViewH), kViewW, kViewH);
     }
 };
 
@@ -202,8 +202,8 @@ TEST_F(StageViewTest, ScaleAndPlacementShowOnTheScreen) {
     MakeCamera({0, 0, -10}, {0, 0, 0});
     ShapeRenderer* box = MakeShape(ShapeKind::Box, {0, 0, 0}, {1, 1, 1, 1});
     const Box2 one = ScreenBounds(Build());
-    EXPECT_NEAR((one.minX + one.maxX) / 2, kW / 2.0f, 1);
-    EXPECT_NEAR((one.minY + one.maxY) / 2, kH / 2.0f, 1);
+    EXPECT_NEAR((one.minX + one.maxX) / 2, kViewW / 2.0f, 1);
+    EXPECT_NEAR((one.minY + one.maxY) / 2, kViewH / 2.0f, 1);
     box->transform().SetLocalScale({2, 2, 2});
     const Box2 two = ScreenBounds(Build());
     EXPECT_NEAR(two.width() / one.width(), 2, 0.15f);
@@ -224,7 +224,7 @@ TEST_F(StageViewTest, FacesCrossingTheNearPlaneAreCutNotLost) {
     for (const auto& t : tris)
         for (const auto& p : t.p) {
             EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
-            EXPECT_GE(p.y, kH / 2.0f - 1) << "the floor is below the horizon";
-            EXPECT_LT(p.y, kH * 20.0f) << "cut at the near plane, not projected from behind the eye";
+            EXPECT_GE(p.y, kViewH / 2.0f - 1) << "the floor is below the horizon";
+            EXPECT_LT(p.y, kViewH * 20.0f) << "cut at the near plane, not projected from behind the eye";
         }
 }

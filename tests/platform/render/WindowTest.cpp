@@ -40,7 +40,7 @@ int TextPixels(const eng::ImageRGBA& img, const json& uiAnswer) {
                   y1 = kH / 2 - static_cast<int>(r[1].get<float>());
         const int x1 = x0 + static_cast<int>(r[2].get<float>()),
                   y0 = y1 - static_cast<int>(r[3].get<float>());
-        const Rgb ink = Byte({e["color"][0], e["color"][1], e["color"][2], 1});
+        const Rgb ink = ToRgb({e["color"][0], e["color"][1], e["color"][2], 1});
         const int inked = Count(img, x0, y0, x1, y1, [&](Rgb p) { return Near(p, ink, 12); });
         const int area = std::max(1, (x1 - x0) * (y1 - y0));
         if (inked < area * 0.9) total += inked; // a text over its own colour would fill its box
@@ -64,7 +64,7 @@ int ShapePixels(const eng::ImageRGBA& img, const json& shapes, int y0, int y1) {
     return Count(img, 0, y0, kW, y1, [&](Rgb p) {
         for (const eng::Color& c : colours)
             for (float shade = 0.5f; shade <= 1.001f; shade += 0.01f)
-                if (Near(p, Byte({c.r * shade, c.g * shade, c.b * shade, 1}), 2)) return true;
+                if (Near(p, ToRgb({c.r * shade, c.g * shade, c.b * shade, 1}), 2)) return true;
         return false;
     });
 }

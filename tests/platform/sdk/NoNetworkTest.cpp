@@ -17,7 +17,7 @@
 
 namespace {
 
-const std::string kUnit = "ca-app-pub-1234567890123456/1234567890";
+const std::string kAdUnit = "ca-app-pub-1234567890123456/1234567890";
 
 // One answer for every request: a sign-in and a configuration fetch each read their part of it.
 std::string Answer() {
@@ -55,7 +55,7 @@ std::string Text(const eng::AdError& e) {
 
 template <class Ad> Outcome LoadFullScreen() {
     auto r = std::make_shared<Result>();
-    Ad::Load(kUnit, {}, [r](std::shared_ptr<Ad> ad, std::optional<eng::LoadAdError> error) {
+    Ad::Load(kAdUnit, {}, [r](std::shared_ptr<Ad> ad, std::optional<eng::LoadAdError> error) {
         r->done = true;
         r->error = error ? Text(*error) : ad ? "" : "no advert";
     });
@@ -107,7 +107,7 @@ public: // the cases of the table act on the fixture from lambdas
 
     Outcome LoadView(eng::AdSize size) {
         auto r = std::make_shared<Result>();
-        auto view = eng::BannerView::Create(kUnit, size, eng::AdPosition::Bottom);
+        auto view = eng::BannerView::Create(kAdUnit, size, eng::AdPosition::Bottom);
         view->OnBannerAdLoaded = [r] { r->done = true; };
         view->OnBannerAdLoadFailed = [r](const eng::LoadAdError& e) { *r = {true, Text(e)}; };
         view->LoadAd({});

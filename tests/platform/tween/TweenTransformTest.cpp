@@ -20,7 +20,7 @@ class TestImage : public eng::Graphic {
     JJ_COMPONENT(TestImage)
 };
 
-void Frames(eng::World& world, int n, double dt = eng::Clock::kFixedStep) {
+void RunFrames(eng::World& world, int n, double dt = eng::Clock::kFixedStep) {
     for (int i = 0; i < n; ++i)
         world.Frame(dt);
 }
@@ -42,10 +42,10 @@ TEST(TweenMove, ReachesItsTargetExactlyAtItsTimeWhateverTheCurve) {
         go->transform().SetPosition({1, 2, 3});
         int completions = 0;
         Tween::MoveTo(go, {.x = 5.3f, .time = 1, .easetype = ease, .oncomplete = [&] { ++completions; }});
-        Frames(world, 59);
+        RunFrames(world, 59);
         EXPECT_NE(go->transform().position().x, 5.3f) << "not there before its time";
         EXPECT_EQ(completions, 0);
-        Frames(world, 1);
+        RunFrames(world, 1);
         EXPECT_EQ(go->transform().position(), (Vector3{5.3f, 2, 3}))
             << "exactly there after 60 frames of 1/60 s";
         EXPECT_EQ(completions, 1);
@@ -58,11 +58,11 @@ TEST(TweenMove, LeavesAxesItWasNotGivenToWhateverElseMovesThem) {
     auto* go = world.CreateObject("deadobj");
     go->transform().SetPosition({0.5f, 3, -2});
     Tween::MoveTo(go, {.y = -5, .time = 0.2f, .easetype = EaseType::Linear});
-    Frames(world, 6);
+    RunFrames(world, 6);
     EXPECT_NEAR(go->transform().position().y, -1, 1e-4f); // halfway from 3 to -5
     // Something else slides the object sideways while it sinks.
     go->transform().SetPosition({1.5f, go->transform().position().y, 4});
-    Frames(world, 6);
+    RunFrames(world, 6);
     EXPECT_EQ(go->transform().position(), (Vector3{1.5f, -5, 4}));
 }
 
@@ -81,9 +81,9 @@ TEST(TweenMove, WorldAndLocalTargetsUnderAMovingParent) {
 
     Tween::MoveTo(inWorld, {.x = 20, .time = 1, .easetype = EaseType::Linear});
     Tween::MoveTo(inLocal, {.x = 3, .time = 1, .easetype = EaseType::Linear, .islocal = true});
-    Frames(world, 30);
+    RunFrames(world, 30);
     parent->transform().SetPosition({0, 0, 0}); // the parent jumps halfway through
-    Frames(world, 30);
+    RunFrames(world, 30);
 
     ExpectNear(inWorld->transform().position(), {20, 2, 0}); // a world target holds in the world
     ExpectNear(inWorld->transform().localPosition(), {10, 1, 0});
@@ -101,9 +101,9 @@ TEST(TweenMove, MoveFromPutsTheObjectAtTheStartAtOnceAndSlidesItBack) {
 
     Tween::MoveFrom(popUp, {.y = 1000, .time = 0.4f, .easetype = EaseType::Spring, .islocal = true});
     EXPECT_EQ(popUp->transform().localPosition(), (Vector3{0, 1000, 0})) << "moved before any frame";
-    Frames(world, 12);
+    RunFrames(world, 12);
     EXPECT_LT(popUp->transform().localPosition().y, 1000);
-    Frames(world, 12);
+    RunFrames(world, 12);
     EXPECT_EQ(popUp->transform().localPosition(), (Vector3{0, 0, 0}));
 }
 
@@ -117,7 +117,7 @@ TEST(TweenMove, MoveByGoesAlongTheObjectsOwnAxesOrTheWorlds) {
     }
     Tween::MoveBy(own, {.x = 2, .time = 0.5f});
     Tween::MoveBy(global, {.x = 2, .time = 0.5f, .space = eng::Space::World});
-    Frames(world, 30);
+    RunFrames(world, 30);
     ExpectNear(own->transform().position(), {1, 1, -1});
     ExpectNear(global->transform().position(), {3, 1, 1});
 }
@@ -131,18 +131,18 @@ TEST(TweenRotate, RotateByAFullTurnSpinsAboutTheOwnXAxisAndEndsWhereItStarted) {
 
     Tween::RotateBy(player, {.x = 360, .time = 0.75f, .easetype = EaseType::Linear});
     const double dt = 0.75 / 40; // 40 frames for the whole turn
-    Frames(world, 10, dt);
+    RunFrames(world, 10, dt);
     Quaternion quarter = player->transform().rotation();
     EXPECT_NEAR(Quaternion::Angle(quarter, start * Quaternion::AngleAxis(90, {1, 0, 0})), 0, 0.05f)
         << "a quarter turn about its own x axis after a quarter of the time";
-    Frames(world, 10, dt);
+    RunFrames(world, 10, dt);
     EXPECT_NEAR(Quaternion::Angle(player->transform().rotation(), start), 180, 0.05f)
         << "half a turn at half time";
     ExpectNear(player->transform().rotation() * Vector3{1, 0, 0}, ownX); // the spin axis itself stays put
-    Frames(world, 19, dt);
+    RunFrames(world, 19, dt);
     EXPECT_GT(Quaternion::Angle(player->transform().rotation(), start), 5)
         << "still turning a frame before the end";
-    Frames(world, 1, dt);
+    RunFrames(world, 1, dt);
     EXPECT_NEAR(Quaternion::Angle(player->transform().rotation(), start), 0, 0.05f);
     ExpectNear(player->transform().eulerAngles(), {0, 30, 40}, 0.05f);
     EXPECT_EQ(Tween::Count(player), 0);
@@ -153,10 +153,10 @@ TEST(TweenRotate, RotateToTakesTheShortWayAndLandsOnTheGivenAngles) {
     auto* go = world.CreateObject("dial");
     go->transform().SetRotation(Quaternion::Euler(20, 0, 0));
     Tween::RotateTo(go, {.y = 270, .time = 1, .easetype = EaseType::Linear});
-    Frames(world, 30);
+    RunFrames(world, 30);
     EXPECT_NEAR(Quaternion::Angle(go->transform().rotation(), Quaternion::Euler(20, 0, 0)), 45, 0.05f)
         << "270 is a quarter turn back, not three quarters forward";
-    Frames(world, 30);
+    RunFrames(world, 30);
     EXPECT_NEAR(Quaternion::Angle(go->transform().rotation(), Quaternion::Euler(20, 270, 0)), 0, 0.01f);
 }
 
@@ -170,15 +170,15 @@ TEST(TweenScale, ScaleToAndScaleFromTouchOnlyTheGivenAxes) {
     Tween::ScaleFrom(button, {.x = 0, .y = 0, .time = 0.4f, .delay = 2.5f, .easetype = EaseType::Spring});
     EXPECT_EQ(button->transform().localScale(), (Vector3{0, 0, 1})) << "shrunk at once, before its delay";
 
-    Frames(world, 15);
+    RunFrames(world, 15);
     ExpectNear(card->transform().localScale(), {0.9f, 0.9f, 0.5f});
-    Frames(world, 15);
+    RunFrames(world, 15);
     EXPECT_EQ(card->transform().localScale(), (Vector3{1, 1, 0.5f}));
-    Frames(world, 120); // 2.5 s: the delay is over
+    RunFrames(world, 120); // 2.5 s: the delay is over
     EXPECT_EQ(button->transform().localScale(), (Vector3{0, 0, 1})) << "held at the start during the delay";
-    Frames(world, 12);
+    RunFrames(world, 12);
     EXPECT_GT(button->transform().localScale().x, 0.5f);
-    Frames(world, 12);
+    RunFrames(world, 12);
     EXPECT_EQ(button->transform().localScale(), (Vector3{1, 1, 1}));
 }
 
@@ -209,12 +209,12 @@ TEST(TweenScale, RepeatedPunchesLeaveTheObjectAtItsRestScale) {
     auto* button = world.CreateObject("video");
     button->transform().SetLocalScale({1, 1, 1});
     Tween::PunchScale(button, {.x = 0.1, .y = 0.1});
-    Frames(world, 5); // pressed again while swollen
+    RunFrames(world, 5); // pressed again while swollen
     ASSERT_GT(button->transform().localScale().x, 1.05f);
     Tween::PunchScale(button, {.x = 0.1, .y = 0.1});
-    Frames(world, 20);
+    RunFrames(world, 20);
     Tween::PunchScale(button, {.x = 0.1, .y = 0.1});
-    Frames(world, 61);
+    RunFrames(world, 61);
     EXPECT_EQ(Tween::Count(button), 0);
     EXPECT_EQ(button->transform().localScale(), (Vector3{1, 1, 1}));
 }
@@ -239,11 +239,11 @@ TEST(TweenFade, FadesEveryGraphicOnTheObjectAndBelowIt) {
     outside->SetAlpha(0);
 
     Tween::FadeTo(panel, 1, {.time = 1, .easetype = EaseType::Linear});
-    Frames(world, 30);
+    RunFrames(world, 30);
     EXPECT_NEAR(image->alpha(), 0.5f, 1e-4f);
     EXPECT_NEAR(text->alpha(), 0.75f, 1e-4f) << "each graphic fades from its own alpha";
     EXPECT_NEAR(hiddenImage->alpha(), 0.6f, 1e-4f);
-    Frames(world, 30);
+    RunFrames(world, 30);
     EXPECT_EQ(image->alpha(), 1.0f);
     EXPECT_EQ(text->alpha(), 1.0f);
     EXPECT_EQ(hiddenImage->alpha(), 1.0f);
