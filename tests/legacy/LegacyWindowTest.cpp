@@ -77,7 +77,7 @@ TEST(WindowLegacy, TheSampleMenuShowsItsAdvertCloseButtonStripAndPages) {
     EXPECT_EQ(bar["fill"], 0.0);
     const int left = image->width / 2 + bar["rect"][0].get<int>(),
               top = image->height / 2 - bar["rect"][1].get<int>() - bar["rect"][3].get<int>();
-    const Rgb fill = Byte({0.3f, 0.8f, 0.4f, 1});
+    const Rgb fill = ToRgb({0.3f, 0.8f, 0.4f, 1});
     EXPECT_EQ(Count(*image, left, top, left + bar["rect"][2].get<int>(), top + bar["rect"][3].get<int>(),
                     [&](Rgb p) { return Near(p, fill, 20); }),
               0);

@@ -12,14 +12,14 @@ using eng::detail::ToolInputQueue;
 
 namespace {
 
-SDL_Event Move(ImVec2 at) {
+SDL_Event MoveEvent(ImVec2 at) {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
     e.motion.x = static_cast<Sint32>(at.x);
     e.motion.y = static_cast<Sint32>(at.y);
     return e;
 }
-SDL_Event Button(bool down, ImVec2 at) {
+SDL_Event ButtonEvent(bool down, ImVec2 at) {
     SDL_Event e{};
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     e.button.button = SDL_BUTTON_LEFT;
@@ -27,7 +27,7 @@ SDL_Event Button(bool down, ImVec2 at) {
     e.button.y = static_cast<Sint32>(at.y);
     return e;
 }
-SDL_Event Key(bool down, SDL_Scancode code, bool repeat = false) {
+SDL_Event KeyEvent(bool down, SDL_Scancode code, bool repeat = false) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.keysym.scancode = code;
@@ -93,18 +93,21 @@ TEST_F(ToolClicks, EveryPressAndReleaseGetsAFrameOfItsOwnAtThePlaceItHappened) {
         int clicks;
     };
     const Case cases[] = {
-        {"a click between two frames", {{Move(on), Button(true, on), Button(false, on)}}, 1},
+        {"a click between two frames", {{MoveEvent(on), ButtonEvent(true, on), ButtonEvent(false, on)}}, 1},
         {"two clicks between two frames",
-         {{Move(on), Button(true, on), Button(false, on), Button(true, on), Button(false, on)}},
+         {{MoveEvent(on), ButtonEvent(true, on), ButtonEvent(false, on), ButtonEvent(true, on),
+           ButtonEvent(false, on)}},
          2},
-        {"a press held over frames", {{Move(on), Button(true, on)}, {}, {}, {Button(false, on)}}, 1},
+        {"a press held over frames",
+         {{MoveEvent(on), ButtonEvent(true, on)}, {}, {}, {ButtonEvent(false, on)}},
+         1},
         {"pressed on the button, dragged off and released there, in one frame",
-         {{Move(on), Button(true, on), Move(off), Button(false, off)}},
+         {{MoveEvent(on), ButtonEvent(true, on), MoveEvent(off), ButtonEvent(false, off)}},
          0},
         {"pressed off the button and released on it, in one frame",
-         {{Move(off), Button(true, off), Move(on), Button(false, on)}},
+         {{MoveEvent(off), ButtonEvent(true, off), MoveEvent(on), ButtonEvent(false, on)}},
          0},
-        {"a release with no press", {{Move(on), Button(false, on)}}, 0},
+        {"a release with no press", {{MoveEvent(on), ButtonEvent(false, on)}}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,16 +120,16 @@ TEST_F(ToolClicks, EveryPressAndReleaseGetsAFrameOfItsOwnAtThePlaceItHappened) {
         Frames(8); // what waits plays out
         EXPECT_EQ(queue.waiting(), 0u);
         EXPECT_EQ(clicks, c.clicks);
-        queue.Push(Move(off)); // the next case starts from off the button
+        queue.Push(MoveEvent(off)); // the next case starts from off the button
         Frames(2);
     }
 }
 
 TEST_F(ToolClicks, AKeyPressedAndReleasedBetweenTwoFramesIsDownForOneFrame) {
     delivered.clear();
-    for (const SDL_Event& e :
-         {Key(true, SDL_SCANCODE_RETURN), Key(true, SDL_SCANCODE_RETURN, true), Key(true, SDL_SCANCODE_A),
-          Key(false, SDL_SCANCODE_RETURN), Key(false, SDL_SCANCODE_A)})
+    for (const SDL_Event& e : {KeyEvent(true, SDL_SCANCODE_RETURN), KeyEvent(true, SDL_SCANCODE_RETURN, true),
+                               KeyEvent(true, SDL_SCANCODE_A), KeyEvent(false, SDL_SCANCODE_RETURN),
+                               KeyEvent(false, SDL_SCANCODE_A)})
         queue.Push(e);
     Frames(3);
     const std::vector<std::vector<Uint32>> expected = {
@@ -138,9 +141,9 @@ TEST_F(ToolClicks, AKeyPressedAndReleasedBetweenTwoFramesIsDownForOneFrame) {
 }
 
 TEST_F(ToolClicks, ClosingTheToolDropsWhatWaitsAndWhatWasHeldDown) {
-    queue.Push(Move(on));
-    queue.Push(Button(true, on));
-    queue.Push(Button(false, on));
+    queue.Push(MoveEvent(on));
+    queue.Push(ButtonEvent(true, on));
+    queue.Push(ButtonEvent(false, on));
     Frame();
     EXPECT_TRUE(ImGui::GetIO().MouseDown[0]);
     queue.Clear();
