@@ -13,7 +13,7 @@
 
 namespace {
 constexpr float kDiameter = 0.95f; // at rest on a surface, world units
-constexpr float kAlpha = 0.38f;
+constexpr float kShadowAlpha = 0.38f;
 constexpr float kFadeHeight = 4.0f; // gone this far above the surface
 } // namespace
 
@@ -59,6 +59,6 @@ void ContactShadow::OnFrame() {
     const float k = 0.45f + 0.55f * left;
     shape->size = {kDiameter, 0, kDiameter * 0.8f};
     transform().SetLocalScale({k, 1, k});
-    shape->color = {0, 0, 0, kAlpha * left};
+    shape->color = {0, 0, 0, kShadowAlpha * left};
     shape->visible = true;
 }
