@@ -15,7 +15,7 @@ const std::vector<GameRow> DemoGames = {
 };
 
 eng::Result<void> StorePicture(Database& db, const char* folder, const std::string& id, int w, int h) {
-    std::string jpeg = MakeDemoJpeg(w, h, std::string(folder) + "/" + id);
+    std::string jpeg = MakeDemoJpeg(w, h, *folder ? std::string(folder) + "/" + id : id);
     if (jpeg.empty()) return eng::Error{"the demo picture encoder failed"};
     return db.PutImage(folder, id, jpeg);
 }
@@ -48,6 +48,8 @@ eng::Result<void> SeedDemo(Database& db, const std::string& appPackage) {
     JJ_TRY(StorePicture(db, "icons", settings.smallAd, 128, 128));
     for (const auto& game : DemoGames)
         JJ_TRY(StorePicture(db, "moregames", game.packageName, 128, 128));
+    // The legacy sample menu's advert picture, which that menu asks for at the top of the host.
+    JJ_TRY(StorePicture(db, "", "menuad", 640, 360));
     return {};
 }
 

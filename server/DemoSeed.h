@@ -11,7 +11,8 @@ inline constexpr const char* DefaultDemoPackage = "com.vexogames.joltjardare";
 
 // Writes the demo data: a settings row for `appPackage` promoting three other demo games, those games in
 // the games table, a default remote configuration with every advert format on, and a generated picture
-// for every advert the settings row names. Rows are inserted or replaced by key; other rows stay.
+// for every advert the settings row names and the legacy menu advert's "menuad.jpg". Rows are inserted or
+// replaced by key; other rows stay.
 eng::Result<void> SeedDemo(Database& db, const std::string& appPackage);
 
 } // namespace jjserver

@@ -66,16 +66,28 @@ std::optional<std::string> LoadPictureFile(ServerContext& context, const std::st
 }
 
 void AddImageRoutes(Router& router, ServerContext& context) {
-    std::string pattern = std::string(ImageRoot) + "{}/{}.jpg";
-    auto answer = [&context](const HttpRequest& req, HttpResponse& res) {
-        std::string folder = req.captures[0];
-        std::string packageId = req.captures[1];
-        if (!IsSafeFolderName(folder)) return SendError(res, 400, "unsupported picture folder name");
+    // Pictures by folder, and those at the top of the host (the legacy menu advert's "menuad.jpg"): the
+    // latter are kept under the empty folder name and never read from the images folder, whose top level
+    // is not the host's to serve.
+    static const std::string TopLevel;
+    auto folderOf = [](const HttpRequest& req) -> const std::string& {
+        return req.captures.size() == 1 ? TopLevel : req.captures[0];
+    };
+    auto answer = [&context, folderOf](const HttpRequest& req, HttpResponse& res) {
+        const std::string& folder = folderOf(req);
+        const std::string& packageId = req.captures.back();
+        bool topLevel = folder.empty();
+        if (!topLevel && !IsSafeFolderName(folder))
+            return SendError(res, 400, "unsupported picture folder name");
         if (!IsSafePackageId(packageId)) return SendError(res, 400, "unsupported package id in picture name");
+        auto missingText = [&] {
+            return "no picture " + (topLevel ? "" : folder + "/") + packageId + ".jpg";
+        };
         if (!context.answers) {
-            auto picture = LoadPicture(context, folder, packageId);
+            eng::Result<std::optional<std::string>> picture =
+                topLevel ? context.db.FindImage(folder, packageId) : LoadPicture(context, folder, packageId);
             if (!picture) return SendUnavailable(res);
-            if (!*picture) return SendError(res, 404, "no picture " + folder + "/" + packageId + ".jpg");
+            if (!*picture) return SendError(res, 404, missingText());
             return res.SetContent(std::move(**picture), "image/jpeg");
         }
         auto kept =
@@ -83,26 +95,28 @@ void AddImageRoutes(Router& router, ServerContext& context) {
                 JJ_TRY_SET(std::optional<std::string> stored, context.db.FindImage(folder, packageId));
                 if (stored) return AnswerCache::Answer{"image/jpeg", std::move(*stored)};
                 // Files are read each time: they may change without the database knowing.
-                if (auto file = LoadPictureFile(context, folder, packageId))
-                    return AnswerCache::Answer{"image/jpeg", std::move(*file), 200, false};
+                if (!topLevel)
+                    if (auto file = LoadPictureFile(context, folder, packageId))
+                        return AnswerCache::Answer{"image/jpeg", std::move(*file), 200, false};
                 HttpResponse missing;
-                SendError(missing, 404, "no picture " + folder + "/" + packageId + ".jpg");
+                SendError(missing, 404, missingText());
                 return AnswerCache::Answer{missing.contentType, missing.body, 404, false};
             });
         if (!kept) return SendUnavailable(res);
         SendKept(std::move(*kept), res);
     };
-    auto quick = [&context](const HttpRequest& req, HttpResponse& res) {
+    auto quick = [&context, folderOf](const HttpRequest& req, HttpResponse& res) {
         if (!context.answers) return false;
-        const std::string& folder = req.captures[0];
-        const std::string& packageId = req.captures[1];
-        if (!IsSafeFolderName(folder) || !IsSafePackageId(packageId)) return false;
+        const std::string& folder = folderOf(req);
+        const std::string& packageId = req.captures.back();
+        if ((!folder.empty() && !IsSafeFolderName(folder)) || !IsSafePackageId(packageId)) return false;
         auto kept = context.answers->Fresh(PictureKey(folder, packageId));
         if (!kept) return false;
         SendKept(std::move(kept), res);
         return true;
     };
-    router.Add("GET", pattern, answer, quick);
+    router.Add("GET", std::string(ImageRoot) + "{}/{}.jpg", answer, quick);
+    router.Add("GET", std::string(ImageRoot) + "{}.jpg", answer, quick);
 }
 
 } // namespace jjserver

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "app/AppConfig.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/ImageDecode.h"
 #include "server/ServerFixture.h"
@@ -73,6 +74,20 @@ TEST_P(ServerDemoSeed, EveryPictureTheDemoSettingsNameExistsAndDecodes) {
             EXPECT_LT(image->width, image->height);
         }
     }
+}
+
+// The legacy sample menu downloads its advert picture from the address the app ships with, at the top of
+// the image host rather than in a folder.
+TEST_P(ServerDemoSeed, TheLegacyMenuAdvertPictureIsAtTheAppsShippedAddress) {
+    std::string address = app::ServiceAddressesAt(server->BaseUrl()).at("MenuAdImgLink");
+    ASSERT_EQ(address, server->BaseUrl() + "/mobilegames/datagames/imgads/menuad.jpg");
+    eng::HttpClient http;
+    auto picture = http.Get(address);
+    Wait(http, picture);
+    ASSERT_EQ(picture->Status(), 200) << picture->Text();
+    auto image = eng::DecodeImage(picture->Bytes());
+    ASSERT_TRUE(testsupport::Succeeded(image));
+    EXPECT_GT(image->width, image->height);
 }
 
 TEST_P(ServerDemoSeed, TheDemoGamesAndTheDefaultSwitchesAreThere) {

@@ -70,9 +70,11 @@ TEST_P(ServerImages, PicturesComeFromTheImagesFolderWhenTheDatabaseHasNone) {
     ASSERT_EQ(client->Put("/admin/images/icons/com.demo.icon.jpg", Admin(), stored, "image/jpeg")->status,
               200);
     EXPECT_EQ(client->Get(Url("icons", "com.demo.icon").c_str())->body, stored);
-    // Nothing outside FOLDER/PACKAGE.jpg below the folder is reachable.
+    // Nothing outside FOLDER/PACKAGE.jpg below the folder is reachable, not even the top level that the
+    // host answers for pictures of its own.
     for (const char* path :
-         {"/mobilegames/datagames/imgads/../secret.jpg", "/mobilegames/datagames/imgads/%2E%2E/secret.jpg",
+         {"/mobilegames/datagames/imgads/secret.jpg", "/mobilegames/datagames/imgads/../secret.jpg",
+          "/mobilegames/datagames/imgads/%2E%2E/secret.jpg",
           "/mobilegames/datagames/imgads/icons/..%2Fsecret.jpg"}) {
         auto escaped = client->Get(path);
         ASSERT_TRUE(escaped);
