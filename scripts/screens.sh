@@ -30,14 +30,17 @@ until grep -q "listening on" "$data/server.out" 2>/dev/null; do
   sleep 0.05
 done
 base=$(sed -n 's/^listening on //p' "$data/server.out")
-# The sample menu's picture is one the server holds (it keeps pictures by folder and game).
-point="{\"cmd\":\"config\",\"set\":{\"gameSettingsLink\":\"$base/vexo/mobile/\",\"imglink\":\"$base/mobilegames/datagames/imgads/\",\"remoteConfigUrl\":\"$base\",\"AllCommonUrl\":\"$base/legacy/allcomman.xml\",\"CategoryXmlFolderUrl\":\"$base/legacy/categoryxml/\",\"MenuAdImgLink\":\"$base/mobilegames/datagames/imgads/bigadlandscape/com.vexogames.skyhopper.jpg\"}}"
+# The shipped addresses of the publisher's host, moved to this server's port (paths as shipped).
+point="{\"cmd\":\"config\",\"set\":{\"gameSettingsLink\":\"$base/vexo/mobile/\",\"imglink\":\"$base/mobilegames/datagames/imgads/\",\"remoteConfigUrl\":\"$base\",\"AllCommonUrl\":\"$base/legacy/allcomman.xml\",\"CategoryXmlFolderUrl\":\"$base/legacy/categoryxml/\",\"MenuAdImgLink\":\"$base/mobilegames/datagames/imgads/menuad.jpg\"}}"
 
 # One drive session at a time, as a coprocess: `send` writes a command and reads its one answer line.
 session=""
+# open_session NAME [DATA]: a session with its own data folder, or with the folder DATA that an earlier
+# session (an earlier launch of the same player) left.
 open_session() {
   session=$1
-  coproc DRIVE { xvfb-run -a -s "-screen 0 1080x1920x24" "$bin" drive --window --seed 3 --data-dir "$data/$session" 2>"$data/$session.err"; }
+  local folder=$data/${2:-$1}
+  coproc DRIVE { xvfb-run -a -s "-screen 0 1080x1920x24" "$bin" drive --window --seed 3 --data-dir "$folder" 2>"$data/$session.err"; }
   send "$point"
 }
 close_session() {
@@ -241,31 +244,64 @@ scene_is Loading
 shot consent-form
 close_session
 
-# The legacy ad manager's sample pages, each from its own start.
-for page in MenuSample LevelSelectionSample UpgradeSample InGameSample; do
-  open_session "legacy-$page"
-  nofill app_open
-  send "{\"cmd\":\"start\",\"scene\":\"$page\"}"
-  send '{"cmd":"advance","seconds":2}'
+# The legacy ad manager's sample flow, as one player meets it. The first launch greets the player with the
+# welcome gift over the menu's advert page: the gift is claimed and the advert closed (its close button
+# grows in after 2.5 s), and the menu is taken once its picture has downloaded.
+close_menu_advert() {
+  send '{"cmd":"advance","seconds":3}'
+  shows MenuAdCloseBtn
+  send '{"cmd":"click","button":"MenuAdCloseBtn"}'
+  hidden MenuAdPage
+}
+open_session legacy-first legacy-player
+nofill app_open
+send '{"cmd":"start","scene":"MenuSample"}'
+send '{"cmd":"advance","seconds":2}'
+scene_is MenuSample
+no_advert
+shows ClaimBtn
+send '{"cmd":"click","button":"ClaimBtn"}'
+hidden WelcomeGiftPage
+close_menu_advert
+hidden WelcomeGiftPage
+scene_is MenuSample
+shows PlayBtn
+until_state '{"cmd":"inspect","object":"ProgressStatus"}' '"text":"100%"'
+shot legacy-menu
+until_state '{"cmd":"prefs","get":"IsGotWelcomeGift"}' '"durable":true,.*"value":"true"'
+close_session
+
+# A later launch of the same player: the gift was claimed, so the menu comes up with its advert alone;
+# the player goes on to the level selection, the upgrade screen and a level.
+open_session legacy-later legacy-player
+nofill app_open
+send '{"cmd":"start","scene":"MenuSample"}'
+send '{"cmd":"advance","seconds":2}'
+scene_is MenuSample
+close_menu_advert
+send '{"cmd":"click","button":"PlayBtn"}'
+for page in LevelSelectionSample UpgradeSample InGameSample; do
   scene_is "$page"
   no_advert
-  if [ "$page" = MenuSample ]; then
-    # The menu itself: a first start greets the player with the welcome gift over the menu's advert page;
-    # the gift is claimed and the advert closed (its close button grows in after 2.5 s).
-    shows ClaimBtn
-    send '{"cmd":"click","button":"ClaimBtn"}'
-    hidden WelcomeGiftPage
-    send '{"cmd":"advance","seconds":3}'
-    shows MenuAdCloseBtn
-    send '{"cmd":"click","button":"MenuAdCloseBtn"}'
-    hidden MenuAdPage
-    hidden WelcomeGiftPage
-    scene_is MenuSample
-    shows PlayBtn
-    until_state '{"cmd":"inspect","object":"ProgressStatus"}' '"text":"100%"'
+  hidden WelcomeGiftPage
+  hidden MenuAdPage
+  # Each page once its start has run: the coins written, or the level named and its buttons live (3 s).
+  case $page in
+  LevelSelectionSample) next=Level1 ;;
+  UpgradeSample) next=Car1 ;;
+  InGameSample) next="" ;;
+  esac
+  if [ -n "$next" ]; then
+    shows "$next"
+    until_state '{"cmd":"inspect","object":"CoinsTxt"}' '"text":"Coins:[0-9]+"'
+  else
+    until_state '{"cmd":"inspect","object":"LvlNo"}' '"text":"Level1"'
+    until_state '{"cmd":"inspect","object":"LCBtn"}' '"interactable":true'
+    until_state '{"cmd":"inspect","object":"LFBtn"}' '"interactable":true'
   fi
   shot "legacy-$(tr '[:upper:]' '[:lower:]' <<<"${page%Sample}")"
-  close_session
+  [ -z "$next" ] || send "{\"cmd\":\"click\",\"button\":\"$next\"}"
 done
+close_session
 
 ls "$out"/*.png | sed 's/^/screens: /'
