@@ -4,6 +4,7 @@
 #include "app/App.h"
 #include "app/Window.h"
 #include "app/WorldControls.h"
+#include "app/sim/RevivalWatch.h"
 #include "game/GameBot.h"
 #include "game/GameManager.h"
 #include "kit/GameData.h"
@@ -130,6 +131,7 @@ private:
     int lastJumps_ = -1;
     int lastScore_ = -1;
     bool over_ = false;
+    RevivalWatch revival_;
 };
 
 void Session::DrawPlayer() {
@@ -520,6 +522,8 @@ SessionRow Session::Run() {
         WatchAdverts(w);
         TrackCoins(w);
         TrackProgress(w);
+        if (scene == "Game")
+            if (std::optional<std::string> lost = revival_.Observe(w)) Violate(*lost);
         if (Now(w) > limit) {
             Violate("the session did not end within its time");
             break;

@@ -3,8 +3,9 @@
 // One simulated session: the whole app from start-up, headless on the fixed step, in a data folder of its
 // own, played by a bot player drawn from the scenario's population, against the scenario's ad network,
 // network spells and the publisher's server. What happened comes back as one row of named figures; a
-// broken rule of the app (coins below zero or changed by nothing, a run stuck, an advert left on screen,
-// one full-screen advert over another, an unhandled error) comes back as the session's violation.
+// broken rule of the app (coins below zero or changed by nothing, a run stuck, a revived character that
+// does not stand again, an advert left on screen, one full-screen advert over another, an unhandled error)
+// comes back as the session's violation.
 #include "app/sim/Scenario.h"
 
 #include <cstdint>
