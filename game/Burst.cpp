@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "game/Burst.h"
 
+#include "platform/core/PortableMath.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/render/ShapeRenderer.h"
@@ -23,9 +24,9 @@ eng::SceneObject* Burst::Spawn(eng::World& world, const char* name, eng::Vector3
         // Spread evenly round the up axis (the golden angle), tilted out by turns.
         const float around = static_cast<float>(i) * 2.39996f;
         const float out = 0.45f + 0.35f * static_cast<float>(i % 3) / 2;
-        const eng::Vector3 v{std::cos(around) * out * speed,
+        const eng::Vector3 v{eng::Cos(around) * out * speed,
                              (0.6f + 0.4f * static_cast<float>(i % 2)) * speed,
-                             std::sin(around) * out * speed};
+                             eng::Sin(around) * out * speed};
         eng::SceneObject* spark = world.CreateObject("Spark");
         spark->SetParent(root, false);
         spark->AddComponent<eng::ShapeRenderer>(eng::ShapeKind::Box, colour,

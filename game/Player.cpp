@@ -10,6 +10,7 @@
 #include "kit/GameData.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "platform/core/PortableMath.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -105,7 +106,7 @@ void Player::OnFrame() {
     // 4. Release: the test reads the stored values, not `pressed` (a press made during a jump and
     // released after it relaunches with the previous swipe).
     if (eng::Input::PointerUp(0) && !pressOnButton_ && !dead()) {
-        float length = std::hypot(endpos.x - startpos.x, endpos.y - startpos.y);
+        float length = eng::Hypot(endpos.x - startpos.x, endpos.y - startpos.y);
         starttime = 0;
         if (endtime > kMaxHold) endtime = kMaxHold;
         if (length > kMinSwipe + kSwipeMargin && !flipped && diffy > 0 && !dead() && owned) Launch();

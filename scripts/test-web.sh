@@ -2,7 +2,7 @@
 # The browser build's tests: builds the release page and the test page (scripts/web.sh, --dev; the libraries
 # once per machine), then
 #  - the release page reaches no drive interface, the test page does;
-#  - a seeded headless demo under node plays the same runs, with the same scores, as the desktop's joltjar;
+#  - a seeded headless demo under node plays the same 40 runs, with the same scores, as the desktop's joltjar;
 #  - headless Chromium on the test page at the reference server's /play/ (tests/web/browser_test.py): the
 #    page loads to the menu, the strip shows the server's pictures, a download's bar moves as it comes in,
 #    a swipe of real mouse events scores, a reload keeps the coins, and on a phone's screen with touch and
@@ -36,27 +36,30 @@ else
   status=1 failed=$((failed + 1))
 fi
 
-# The same seed, the same game: the desktop's services aimed at a closed port, as node has no network.
+# The same seed, the same game: the desktop's services aimed at a closed port, as node has no network. Over
+# 40 runs a last-bit difference anywhere (the C libraries' trigonometry, a fused multiply-add) shows.
 config="$(mktemp)"
 trap 'rm -f "$config"' EXIT
 printf '{"remoteConfigUrl":"http://127.0.0.1:9","gameSettingsLink":"http://127.0.0.1:9/vexo/mobile/","imglink":"http://127.0.0.1:9/img/"}\n' >"$config"
+runs=40
 for seed in 3 5; do
   t0=$(date +%s.%N)
-  desktop="$(build/joltjar --headless --seed "$seed" --runs 3 --config "$config" | grep -E 'run [0-9]+ ended')"
+  desktop="$(build/joltjar --headless --seed "$seed" --runs $runs --config "$config" | grep -E 'run [0-9]+ ended')"
   t1=$(date +%s.%N)
-  web="$(cd build-web && node --no-experimental-fetch joltjar.js --headless --seed "$seed" --runs 3 | grep -E 'run [0-9]+ ended')"
+  web="$(cd build-web && node --no-experimental-fetch joltjar.js --headless --seed "$seed" --runs $runs |
+    grep -E 'run [0-9]+ ended')"
   t2=$(date +%s.%N)
-  if [ "$desktop" = "$web" ] && [ -n "$web" ]; then
-    echo "ok     seed $seed plays the same runs under node as on the desktop: $(echo "$web" | sed 's/ *run/run/' | paste -sd ';')"
+  if [ "$desktop" = "$web" ] && [ "$(grep -c . <<<"$web")" -eq $runs ]; then
+    echo "ok     seed $seed plays the same $runs runs under node as on the desktop ($(tail -1 <<<"$web" | sed 's/^ *run \([0-9]*\) ended/run \1/'))"
     passed=$((passed + 1))
   else
-    echo "FAILED seed $seed: desktop and node differ"
-    diff <(echo "$desktop") <(echo "$web") || true
+    echo "FAILED seed $seed: desktop and node differ over $runs runs"
+    diff <(echo "$desktop") <(echo "$web") | head -6 || true
     status=1
     failed=$((failed + 1))
   fi
-  awk -v s="$seed" -v a="$t0" -v b="$t1" -v c="$t2" \
-    'BEGIN { printf "figure: seed %s headless demo, 3 runs: desktop %.2f s, node %.2f s\n", s, b - a, c - b }'
+  awk -v s="$seed" -v n="$runs" -v a="$t0" -v b="$t1" -v c="$t2" \
+    'BEGIN { printf "figure: seed %s headless demo, %s runs: desktop %.2f s, node %.2f s\n", s, n, b - a, c - b }'
 done
 
 log="$(mktemp)"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/core/Math.h"
 
+#include "platform/core/PortableMath.h"
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
@@ -19,8 +21,8 @@ void to_json(nlohmann::json& j, const Color& c) {
 Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
     Vector3 n = axis.Normalized();
     float half = degrees * kDeg2Rad * 0.5f;
-    float s = std::sin(half);
-    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+    float s = Sin(half);
+    return {n.x * s, n.y * s, n.z * s, Cos(half)};
 }
 
 Quaternion operator*(Quaternion a, Quaternion b) {
@@ -57,13 +59,13 @@ Vector3 Quaternion::EulerAngles() const {
     float sx = std::clamp(-m12, -1.0f, 1.0f);
     float ex, ey, ez;
     if (std::abs(sx) < 0.99999f) {
-        ex = std::asin(sx);
-        ey = std::atan2(2 * (x * z + w * y), 1 - 2 * (x * x + y * y));
-        ez = std::atan2(2 * (x * y + w * z), 1 - 2 * (x * x + z * z));
+        ex = Asin(sx);
+        ey = Atan2(2 * (x * z + w * y), 1 - 2 * (x * x + y * y));
+        ez = Atan2(2 * (x * y + w * z), 1 - 2 * (x * x + z * z));
     } else {
         // Gimbal lock: z folds into y.
         ex = sx > 0 ? kPi / 2 : -kPi / 2;
-        ey = std::atan2(-2 * (x * z - w * y), 1 - 2 * (y * y + z * z));
+        ey = Atan2(-2 * (x * z - w * y), 1 - 2 * (y * y + z * z));
         ez = 0;
     }
     return {Wrap360(ex * kRad2Deg), Wrap360(ey * kRad2Deg), Wrap360(ez * kRad2Deg)};
@@ -71,7 +73,7 @@ Vector3 Quaternion::EulerAngles() const {
 
 float Quaternion::Angle(Quaternion a, Quaternion b) {
     float d = std::abs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
-    return 2.0f * std::acos(std::min(d, 1.0f)) * kRad2Deg;
+    return 2.0f * Acos(std::min(d, 1.0f)) * kRad2Deg;
 }
 
 } // namespace eng

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/tween/Ease.h"
 
+#include "platform/core/PortableMath.h"
+
 #include <cmath>
 
 namespace eng {
@@ -44,7 +46,7 @@ double Curve(EaseType type, double t) {
         return t;
     case EaseType::Spring: {
         double u = 1 - t;
-        return (std::sin(t * kPiD * (0.2 + 2.5 * t * t * t)) * std::pow(u, 2.2) + t) * (1 + 1.2 * u);
+        return (Sin(t * kPiD * (0.2 + 2.5 * t * t * t)) * Pow(u, 2.2) + t) * (1 + 1.2 * u);
     }
     case EaseType::EaseInQuad:
         return t * t;
@@ -71,17 +73,17 @@ double Curve(EaseType type, double t) {
     case EaseType::EaseInOutQuint:
         return t < 0.5 ? 16 * Pow4(t) * t : 1 + 16 * Pow4(t - 1) * (t - 1);
     case EaseType::EaseInExpo:
-        return std::exp2(10 * (t - 1));
+        return Exp2(10 * (t - 1));
     case EaseType::EaseOutExpo:
-        return 1 - std::exp2(-10 * t);
+        return 1 - Exp2(-10 * t);
     case EaseType::EaseInOutExpo:
-        return t < 0.5 ? std::exp2(20 * t - 10) / 2 : (2 - std::exp2(-20 * t + 10)) / 2;
+        return t < 0.5 ? Exp2(20 * t - 10) / 2 : (2 - Exp2(-20 * t + 10)) / 2;
     case EaseType::EaseInSine:
-        return 1 - std::cos(t * kPiD / 2);
+        return 1 - Cos(t * kPiD / 2);
     case EaseType::EaseOutSine:
-        return std::sin(t * kPiD / 2);
+        return Sin(t * kPiD / 2);
     case EaseType::EaseInOutSine:
-        return -(std::cos(kPiD * t) - 1) / 2;
+        return -(Cos(kPiD * t) - 1) / 2;
     case EaseType::EaseInCirc:
         return 1 - std::sqrt(1 - t * t);
     case EaseType::EaseOutCirc:
@@ -109,21 +111,21 @@ double Curve(EaseType type, double t) {
     case EaseType::EaseInElastic: {
         constexpr double p = kElasticPeriod, s = p / 4;
         double u = t - 1;
-        return -std::exp2(10 * u) * std::sin((u - s) * 2 * kPiD / p);
+        return -Exp2(10 * u) * Sin((u - s) * 2 * kPiD / p);
     }
     case EaseType::EaseOutElastic: {
         constexpr double p = kElasticPeriod, s = p / 4;
-        return std::exp2(-10 * t) * std::sin((t - s) * 2 * kPiD / p) + 1;
+        return Exp2(-10 * t) * Sin((t - s) * 2 * kPiD / p) + 1;
     }
     case EaseType::EaseInOutElastic: {
         constexpr double p = kElasticPeriodInOut, s = p / 4;
         double u = 2 * t - 1;
-        if (u < 0) return -0.5 * std::exp2(10 * u) * std::sin((u - s) * 2 * kPiD / p);
-        return 0.5 * std::exp2(-10 * u) * std::sin((u - s) * 2 * kPiD / p) + 1;
+        if (u < 0) return -0.5 * Exp2(10 * u) * Sin((u - s) * 2 * kPiD / p);
+        return 0.5 * Exp2(-10 * u) * Sin((u - s) * 2 * kPiD / p) + 1;
     }
     case EaseType::Punch:
         // Three swings whose size falls off with (1 - t)^2, so the shake fades out instead of stopping.
-        return (1 - t) * (1 - t) * std::sin(6 * kPiD * t);
+        return (1 - t) * (1 - t) * Sin(6 * kPiD * t);
     }
     return t;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/tween/TweenTrack.h"
 
+#include "platform/core/PortableMath.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Graphic.h"
 
@@ -53,7 +54,7 @@ void ShortestTurn(Quaternion from, Quaternion to, Vector3& axis, float& degrees)
         return;
     }
     axis = Vector3{d.x, d.y, d.z} / s;
-    degrees = 2 * std::atan2(s, d.w) * kRad2Deg;
+    degrees = 2 * Atan2(s, d.w) * kRad2Deg;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "platform/physics/detail/PhysicsScene.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/PortableMath.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Body.h"
 
@@ -35,7 +36,7 @@ float DampingFor(float drag) {
     float perStep = drag * static_cast<float>(1.0 / 60.0);
     if (perStep <= 0) return 0;
     if (perStep >= 1) return 1;
-    return 1.0f - std::pow(1.0f - perStep, 60.0f);
+    return 1.0f - static_cast<float>(Pow(1.0f - perStep, 60.0));
 }
 
 // World pose; for a root object straight from its local fields (inline, no parent walk): this runs for
