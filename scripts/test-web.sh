@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The browser build's tests: builds the release page and the test page (scripts/web.sh, --dev; the libraries
 # once per machine), then
-#  - the release page reaches no drive interface, the test page does;
 #  - a seeded headless demo under node plays the same 40 runs, with the same scores, as the desktop's joltjar;
 #  - headless Chromium on the test page at the reference server's /play/ (tests/web/browser_test.py): the
 #    page loads to the menu, the strip shows the server's pictures, a download's bar moves as it comes in,
 #    a swipe of real mouse events scores, a reload keeps the coins, and on a phone's screen with touch and
 #    a notch the game keeps out of the safe-area insets, a swipe scores and a load with the server stopped
-#    reaches the menu from the service worker's copy; screenshots in docs/screens/web-*.png.
+#    reaches the menu from the service worker's copy; the release page runs its frames with no drive to
+#    reach; screenshots in docs/screens/web-*.png.
 # Needs the desktop build in build/ (joltjar, publisher-server), as scripts/test.sh makes it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,19 +22,6 @@ bash scripts/web.sh
 bash scripts/web.sh --dev
 echo "test-web: built in $(($(date +%s) - start)) s"
 status=0 passed=0 failed=0
-
-# The release page hands the page's scripts no test hooks (whoever has the page could set their own coins
-# through the drive): the functions a build's joltjar.js makes reachable, as ccall finds them.
-hooks() { grep -o 'Module\["_jj_[a-z_]*"\]' "$1/joltjar.js" | sed 's/.*"_\(.*\)".*/\1/' | sort -u | paste -sd ' '; }
-release="$(hooks build-web)" dev="$(hooks build-web-dev)"
-if [ "$release" = "jj_frame_seconds jj_frames_per_second" ] &&
-  [ "$dev" = "jj_drive jj_frame_seconds jj_frames_per_second jj_planned_swipe" ]; then
-  echo "ok     the release page reaches no drive interface nor planned swipe; the test page reaches both"
-  passed=$((passed + 1))
-else
-  echo "FAILED the page's functions: release [$release], test page [$dev]"
-  status=1 failed=$((failed + 1))
-fi
 
 # The same seed, the same game: the desktop's services aimed at a closed port, as node has no network. Over
 # 40 runs a last-bit difference anywhere (the C libraries' trigonometry, a fused multiply-add) shows.
@@ -64,7 +51,8 @@ done
 
 log="$(mktemp)"
 trap 'rm -f "$config" "$log"' EXIT
-/usr/bin/python3 tests/web/browser_test.py --server build/publisher-server --build build-web-dev --screens docs/screens |
+/usr/bin/python3 tests/web/browser_test.py --server build/publisher-server --build build-web-dev --release build-web \
+  --screens docs/screens |
   tee "$log" || status=1
 if [[ $(grep -E '^browser: [0-9]+ passed, [0-9]+ failed' "$log" | tail -1) =~ ([0-9]+)\ passed,\ ([0-9]+)\ failed ]]; then
   passed=$((passed + BASH_REMATCH[1])) failed=$((failed + BASH_REMATCH[2]))

@@ -7,7 +7,7 @@ server; a picture's download bar shows how far it has come and a failed one says
 pointer events launches the jar and the score changes; a reload keeps the coins and the best score; on a
 phone's screen (390x844, touch, a notch and a home bar) the game stays inside the safe area, a touch swipe
 launches the jar, and with the server stopped a second load still reaches the menu from the service
-worker's copy. Screenshots go to docs/screens/web-*.png. Prints the
+worker's copy; the release page (--release) runs its frames with no drive interface to reach. Screenshots go to docs/screens/web-*.png. Prints the
 figures (load times, frame times) and closes with 'N passed, N failed'.
 """
 import argparse
@@ -339,10 +339,30 @@ def phone_checks(binary, build, screens):
         shutil.rmtree(profile, ignore_errors=True)
 
 
+def release_checks(binary, release):
+    """The release page (no drive interface) starts and runs its frames, with no test hook to reach."""
+    profile = tempfile.mkdtemp(prefix="jj-chromium-release-")
+    server = Server(binary, release)
+    page = Page(profile, 540, 960)
+    try:
+        page.d.get(server.base + "/play/")
+        started = page.until(lambda: page.d.execute_script("return window.jjStartedAt || null"), 60)
+        fps = page.until(lambda: page.call("jj_frames_per_second", "number"), 10) if started else None
+        hooks = page.d.execute_script("return [typeof Module._jj_drive, typeof Module._jj_planned_swipe]")
+        check("the release page starts and runs its frames without the drive interface",
+              bool(fps) and hooks == ["undefined", "undefined"],
+              "%.0f frames a second, jj_drive and jj_planned_swipe: %s" % (fps or 0, hooks))
+    finally:
+        page.quit()
+        server.stop()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--server", required=True)
-    ap.add_argument("--build", required=True)
+    ap.add_argument("--build", required=True, help="the test page's build (scripts/web.sh --dev)")
+    ap.add_argument("--release", help="the release page's build, checked to run without the drive")
     ap.add_argument("--screens", required=True)
     args = ap.parse_args()
     os.makedirs(args.screens, exist_ok=True)
@@ -353,6 +373,8 @@ def main():
     finally:
         server.stop()
     phone_checks(args.server, args.build, args.screens)
+    if args.release:
+        release_checks(args.server, args.release)
     for name, value in figures.items():
         print("figure: %s %s" % (name, "%.2f" % value if isinstance(value, float) else value))
     passed = sum(1 for r in results if r)
