@@ -3,6 +3,8 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioService.h"
+#include "platform/core/Log.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -44,6 +46,13 @@ private:
 };
 
 } // namespace
+
+void SdlAudioBackend::PlayThrough(AudioService& audio) {
+    if (auto device = Open(audio.mixer()))
+        audio.SetBackend(std::move(device).value());
+    else
+        Log::Warning("Playing without sound: " + device.error().message);
+}
 
 Result<std::unique_ptr<SdlAudioBackend>> SdlAudioBackend::Open(AudioMixer& mixer) {
     QuietStderr quiet;

@@ -9,6 +9,8 @@
 
 namespace eng {
 
+class AudioService;
+
 // Sound through an SDL audio device: the device's own thread pulls AudioMixer::Render (the mix times
 // the master volume), so nothing happens per frame. The device closes, and stops touching the mixer,
 // in the destructor. The mixer must outlive this backend (AudioService sees to that).
@@ -16,6 +18,9 @@ class SdlAudioBackend : public AudioBackend {
 public:
     // Refused with a reason when there is no sound device (a machine without one plays silently).
     static Result<std::unique_ptr<SdlAudioBackend>> Open(AudioMixer& mixer);
+    // The service plays through a device opened for its mixer, or, with none, silently after one warning
+    // that says why ("Playing without sound: ...").
+    static void PlayThrough(AudioService& audio);
     ~SdlAudioBackend() override;
 
     std::string_view Name() const override { return "sdl"; }

@@ -4,7 +4,6 @@
 #include "platform/app/Application.h"
 #include "platform/audio/AudioService.h"
 #include "platform/backend/detail/InputRouter.h"
-#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/InputService.h"
 #include "platform/net/ImageDecode.h"
@@ -253,12 +252,7 @@ void SdlBackend::Attach(World& world) {
     Impl& m = *impl_;
     m.ApplySize(world);
     world.Get<UIService>(); // it hit-tests the window's presses from the first frame on
-    if (!m.options.sound) return;
-    auto& audio = world.Get<AudioService>();
-    if (auto device = SdlAudioBackend::Open(audio.mixer()))
-        audio.SetBackend(std::move(device).value());
-    else
-        Log::Warning("Playing without sound: " + device.error().message);
+    if (m.options.sound) SdlAudioBackend::PlayThrough(world.Get<AudioService>());
 }
 
 bool SdlBackend::PumpEvents(World& world) {

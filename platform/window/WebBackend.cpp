@@ -109,13 +109,8 @@ void WebBackend::Attach(World& world) {
     Impl& m = *impl_;
     m.ApplySize(world);
     world.Get<UIService>();
-    if (!m.options.sound) return;
     // SDL's device resumes the page's audio context on the first touch, click or key.
-    auto& audio = world.Get<AudioService>();
-    if (auto device = SdlAudioBackend::Open(audio.mixer()))
-        audio.SetBackend(std::move(device).value());
-    else
-        Log::Warning("Playing without sound: " + device.error().message);
+    if (m.options.sound) SdlAudioBackend::PlayThrough(world.Get<AudioService>());
 }
 
 bool WebBackend::PumpEvents(World& world) {
