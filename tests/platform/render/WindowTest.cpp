@@ -27,7 +27,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kW = 540, kH = 960;
+// The window's size; named apart from the renderer test's, which a unity build may compile beside it.
+constexpr int kWindowW = 540, kWindowH = 960;
 
 // Pixels inside the shown texts' rectangles that have the text's colour: glyphs, not flat plates.
 int TextPixels(const eng::ImageRGBA& img, const json& uiAnswer) {
@@ -36,8 +37,8 @@ int TextPixels(const eng::ImageRGBA& img, const json& uiAnswer) {
         if (e["kind"] != "Text" || e["text"].get<std::string>().empty() || e["alpha"].get<float>() < 0.5f)
             continue;
         const auto& r = e["rect"];
-        const int x0 = kW / 2 + static_cast<int>(r[0].get<float>()),
-                  y1 = kH / 2 - static_cast<int>(r[1].get<float>());
+        const int x0 = kWindowW / 2 + static_cast<int>(r[0].get<float>()),
+                  y1 = kWindowH / 2 - static_cast<int>(r[1].get<float>());
         const int x1 = x0 + static_cast<int>(r[2].get<float>()),
                   y0 = y1 - static_cast<int>(r[3].get<float>());
         const Rgb ink = ToRgb({e["color"][0], e["color"][1], e["color"][2], 1});
@@ -61,7 +62,7 @@ int ShapePixels(const eng::ImageRGBA& img, const json& shapes, int y0, int y1) {
             std::find(colours.begin(), colours.end(), c) == colours.end())
             colours.push_back(c);
     }
-    return Count(img, 0, y0, kW, y1, [&](Rgb p) {
+    return Count(img, 0, y0, kWindowW, y1, [&](Rgb p) {
         for (const eng::Color& c : colours)
             for (float shade = 0.5f; shade <= 1.001f; shade += 0.01f)
                 if (Near(p, ToRgb({c.r * shade, c.g * shade, c.b * shade, 1}), 2)) return true;
@@ -127,16 +128,16 @@ TEST(WindowScreenshots, TheLoadingScreenAndTheMenuShowTheirTexts) {
     ASSERT_EQ(answers.size(), 9u);
     for (const json& a : answers)
         EXPECT_TRUE(a["ok"].get<bool>()) << a;
-    EXPECT_EQ(answers[4]["width"], kW);
-    EXPECT_EQ(answers[4]["height"], kH);
+    EXPECT_EQ(answers[4]["width"], kWindowW);
+    EXPECT_EQ(answers[4]["height"], kWindowH);
     EXPECT_EQ(answers[6]["name"], "Menu");
     for (auto [file, ui] : {std::pair{"loading.png", 3}, std::pair{"menu.png", 7}}) {
         SCOPED_TRACE(file);
         auto img = testsupport::ReadPng(dir.path() / file);
         ASSERT_TRUE(img);
-        ASSERT_EQ(img->width, kW);
-        ASSERT_EQ(img->height, kH);
-        EXPECT_GT(DistinctColours(*img, 0, 0, kW, kH), 16u) << "not a blank frame";
+        ASSERT_EQ(img->width, kWindowW);
+        ASSERT_EQ(img->height, kWindowH);
+        EXPECT_GT(DistinctColours(*img, 0, 0, kWindowW, kWindowH), 16u) << "not a blank frame";
         EXPECT_GT(TextPixels(*img, answers[static_cast<size_t>(ui)]), 150) << "the shown texts are drawn";
     }
 }
@@ -168,14 +169,17 @@ TEST(WindowScreenshots, TheConsentFormIsDrawnOverTheAppUntilItIsAnswered) {
     // The loading screen has no white: the form's card is, with its dark title and text and its blue
     // button, in the middle of the screen.
     auto white = [](Rgb p) { return Near(p, {255, 255, 255}, 2); };
-    EXPECT_GT(Count(*form, kW / 4, kH * 3 / 8, kW * 3 / 4, kH * 5 / 8, white), kW * kH / 16);
-    EXPECT_GT(Count(*form, kW / 4, kH * 3 / 8, kW * 3 / 4, kH * 5 / 8,
+    EXPECT_GT(Count(*form, kWindowW / 4, kWindowH * 3 / 8, kWindowW * 3 / 4, kWindowH * 5 / 8, white),
+              kWindowW * kWindowH / 16);
+    EXPECT_GT(Count(*form, kWindowW / 4, kWindowH * 3 / 8, kWindowW * 3 / 4, kWindowH * 5 / 8,
                     [](Rgb p) { return p.r < 60 && p.g < 60 && p.b < 60; }),
               1000)
         << "the text on the card";
-    EXPECT_GT(Count(*form, 0, kH / 4, kW, kH * 3 / 4, [](Rgb p) { return p.b > 200 && p.r < 80; }), 5000)
+    EXPECT_GT(Count(*form, 0, kWindowH / 4, kWindowW, kWindowH * 3 / 4,
+                    [](Rgb p) { return p.b > 200 && p.r < 80; }),
+              5000)
         << "the Consent button";
-    EXPECT_LT(Count(*after, kW / 4, kH * 3 / 8, kW * 3 / 4, kH * 5 / 8, white), 100)
+    EXPECT_LT(Count(*after, kWindowW / 4, kWindowH * 3 / 8, kWindowW * 3 / 4, kWindowH * 5 / 8, white), 100)
         << "answered, it is gone";
 }
 
@@ -201,13 +205,13 @@ TEST(WindowScreenshots, TheGameShowsItsStageAndUiAndASwipeMovesIt) {
     auto before = testsupport::ReadPng(dir.path() / "before.png");
     auto flight = testsupport::ReadPng(dir.path() / "flight.png");
     ASSERT_TRUE(before && flight);
-    EXPECT_GT(DistinctColours(*before, 0, 0, kW, kH), 16u);
+    EXPECT_GT(DistinctColours(*before, 0, 0, kWindowW, kWindowH), 16u);
     EXPECT_GT(TextPixels(*before, answers[2]), 100) << "the score and hint texts";
     // The platforms and the character in the middle of the screen, flat-shaded in their colours.
-    EXPECT_GT(ShapePixels(*before, answers[3], kH / 4, kH * 7 / 8), 2000);
-    EXPECT_GT(DistinctColours(*before, 0, kH / 4, kW, kH * 7 / 8), 6u);
-    const int changed = Count(*flight, 0, 0, kW, kH, [&, i = 0](Rgb p) mutable {
-        const int x = i % kW, y = i / kW;
+    EXPECT_GT(ShapePixels(*before, answers[3], kWindowH / 4, kWindowH * 7 / 8), 2000);
+    EXPECT_GT(DistinctColours(*before, 0, kWindowH / 4, kWindowW, kWindowH * 7 / 8), 6u);
+    const int changed = Count(*flight, 0, 0, kWindowW, kWindowH, [&, i = 0](Rgb p) mutable {
+        const int x = i % kWindowW, y = i / kWindowW;
         ++i;
         return !Near(p, At(*before, x, y), 4);
     });
