@@ -89,9 +89,10 @@ public:
     // Copies the Android identifiers into the active ones, then (queued) starts the SDK; `onInit` runs when
     // it reports completion, whatever the adapters say.
     JJ_METHOD(void, InitializeAds)(std::function<void()> onInit);
-    eng::AdRequest CreateAdRequest() const { return {}; }
+    JJ_METHOD(eng::AdRequest, CreateAdRequest)() const { return {}; }
 
-    void RequestAndShowBannerAd(eng::AdPosition position, eng::AdSize size);
+    // By name: the position as its number (top 0 ... centre 6), the size as [width, height].
+    JJ_METHOD(void, RequestAndShowBannerAd)(eng::AdPosition position, eng::AdSize size);
     JJ_METHOD(void, HideBanner)();
     JJ_METHOD(void, DestroyBannerAd)();
     JJ_METHOD(bool, IsBannerOnScreen)() const { return isBannerShown; }

@@ -58,6 +58,22 @@ eng::CloudTask RemoteConfigHandler::FetchConfigsAsync() {
     return Fetch(world().Get<eng::CloudServices>());
 }
 
+namespace {
+eng::Routine AwaitFetch(eng::CloudTask task, std::function<void()> done) {
+    try {
+        co_await task;
+    } catch (const eng::CloudError& e) {
+        eng::Log::Warning(std::string("The remote configuration fetch failed: ") + e.what());
+    }
+    if (done) done();
+}
+} // namespace
+
+void RemoteConfigHandler::FetchConfigsByName(std::function<void()> done) {
+    // Not owned by this component: the task finishes, and is reported, even if the component goes first.
+    world().routines().Start(AwaitFetch(FetchConfigsAsync(), std::move(done)), nullptr);
+}
+
 bool RemoteConfigHandler::LoadKeyValue(bool currentValue, const std::string& key) const {
     const eng::RuntimeConfig& config = world().Get<eng::CloudServices>().appConfig();
     return config.HasKey(key) ? config.GetBool(key, false) : currentValue;

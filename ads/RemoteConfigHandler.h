@@ -6,6 +6,7 @@
 #include "platform/core/Subscription.h"
 #include "platform/sdk/CloudTask.h"
 
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
@@ -50,6 +51,9 @@ public:
     // Fetches the remote configuration with the two empty attribute records. The switches change through the
     // fetch-completed notification, not through the task's value.
     eng::CloudTask FetchConfigsAsync();
+    // FetchConfigsAsync by name: starts the fetch and runs `done` when the task has finished, after a
+    // failure too (logged as a warning with its reason).
+    JJ_METHOD_AS("FetchConfigsAsync", void, FetchConfigsByName)(std::function<void()> done);
     // Runs on every fetch-completed notification while this component is alive and subscribed.
     void ApplyRemoteConfig(const eng::ConfigResponse& response);
 

@@ -73,6 +73,14 @@ void AddTree(const eng::SceneObject& o, json& out) {
         AddTree(child->sceneObject(), out);
 }
 
+// A class-wide operation called with no object, refused as a component's call is when the arguments do
+// not fit.
+eng::Result<json> CallClassWide(const eng::MethodInfo& info, std::span<const eng::Arg> args) {
+    json result;
+    if (!info.call(nullptr, args, result)) return eng::Error{"the arguments do not fit"};
+    return result;
+}
+
 eng::Result<std::time_t> ParseWall(const std::string& text) {
     auto wall = ParseWallClock(text);
     if (!wall) return eng::Error{"\"wall\" must look like 2026-01-01T10:00:00"};
@@ -327,13 +335,22 @@ void Drive::AddBuiltins() {
 
     Add({"call",
          "component CLASS, method NAME, args (optional list of numbers, texts, booleans; a callback "
-         "parameter gets a counting callback); field NAME: an operation of the record the component holds "
-         "there",
+         "parameter gets a counting callback; a parameter of kind json takes a list or object: a record as "
+         "an object of its members, a size as [width, height] or {\"width\":W,\"height\":H}, a 2-vector "
+         "as [x, y], a texture as {\"width\":W,\"height\":H,\"pixels\":[R,G,B,A,...]}; an enumeration "
+         "is its number); a class-wide operation needs no live object; an answer that is a record comes as "
+         "an object; field NAME: an operation of the record the component holds there",
          R"({"ok":true,"result":true,"callback":1})", [this, &w](const json& cmd) -> eng::Result<json> {
              JJ_TRY_SET(const std::string cls, NeedText(cmd, "component"));
              JJ_TRY_SET(const std::string method, NeedText(cmd, "method"));
              eng::Component* c = FindComponent(w, cls);
-             if (!c) return eng::Error{"no live " + cls};
+             // A class-wide operation of a registered class needs no live object.
+             const eng::ClassDesc* desc = c ? &c->Description() : nullptr;
+             if (!c)
+                 if (const auto* entry = w.classes().Find(cls))
+                     if (const eng::MethodInfo* m = entry->desc->FindMethod(method); m && m->classWide)
+                         desc = entry->desc;
+             if (!desc) return eng::Error{"no live " + cls};
              std::vector<eng::Arg> args;
              if (cmd.contains("args")) {
                  if (!cmd["args"].is_array()) return eng::Error{"\"args\" must be a list"};
@@ -344,11 +361,14 @@ void Drive::AddBuiltins() {
                          args.emplace_back(a.get<double>());
                      else if (a.is_string())
                          args.emplace_back(a.get<std::string>());
+                     else if (a.is_array() || a.is_object())
+                         args.emplace_back(eng::ArgValue{std::make_shared<const json>(a)});
                      else
-                         return eng::Error{"arguments must be numbers, texts or booleans"};
+                         return eng::Error{"arguments must be numbers, texts, booleans, lists or objects"};
                  }
              }
              if (cmd.contains("field")) {
+                 if (!c) return eng::Error{"no live " + cls};
                  JJ_TRY_SET(const std::string field, NeedText(cmd, "field"));
                  const eng::RecordCallInfo* rc = c->Description().FindRecordCall(field, method);
                  if (!rc)
@@ -359,7 +379,7 @@ void Drive::AddBuiltins() {
                      return eng::Error{cls + "." + field + "." + method + " does not take these arguments"};
                  return Ok({{"result", result}});
              }
-             const eng::MethodInfo* info = c->Description().FindMethod(method);
+             const eng::MethodInfo* info = desc->FindMethod(method);
              if (!info) return eng::Error{cls + " has no method '" + method + "' that can be called by name"};
              // Each callback parameter gets one that counts its runs ({"cmd":"callbacks"}), in its place.
              json callbackIds = json::array();
@@ -374,7 +394,7 @@ void Drive::AddBuiltins() {
                              }));
                  callbackIds.push_back(id);
              }
-             eng::Result<json> result = c->CallMethod(method, args);
+             eng::Result<json> result = c ? c->CallMethod(method, args) : CallClassWide(*info, args);
              if (!result) return eng::Error{cls + "." + method + " does not take these arguments"};
              json answer = Ok();
              if (info->returnsValue) answer["result"] = std::move(result).value();

@@ -51,7 +51,7 @@ public:
     JJ_METHOD(eng::Routine, LoadImage)(std::string imgg);
     JJ_METHOD(void, menuClickFun)();
     JJ_METHOD(void, loadmenusomedelay)() {}
-    void MovementControl(eng::Vector2 position) {}
+    JJ_METHOD(void, MovementControl)(eng::Vector2 position) {}
 
     // The close button's rectangle on a screen `width` pixels wide (integer divisions).
     static eng::Rect CloseButtonRect(int width, bool leftSide);

@@ -7,6 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/sdk/ShareSheet.h"
 #include "publisher/GoogleAdMobController.h"
+#include "publisher/JsonXmlHelperCalls.h"
 #include "publisher/PromotionUi.h"
 #include "publisher/SettingShapes.h"
 #include "publisher/VexoBridge.h"
@@ -117,6 +118,7 @@ void Register(eng::World& world) {
     classes.Add<VexoUI>();
     classes.Add<VexoResAdjustor>(FirstLive<VexoResAdjustor>);
     classes.Add<VexoShare>();
+    classes.Add<JsonXmlHelperCalls>();
 }
 
 void CreateProcessObjects(eng::World& w) {

@@ -126,6 +126,10 @@ eng::Sprite VexoBridge::ConvertTextureToSprite(const eng::ImageRGBA& texture) {
     return sprite;
 }
 
+eng::SpriteDetails VexoBridge::SpriteOf(const eng::ImageRGBA& texture) {
+    return {ConvertTextureToSprite(texture)};
+}
+
 void VexoBridge::OnEnabled() {
     publisher::calls::OnFullScreenAdOpening(*this, "FullScreenAdOpened");
     eng::Ref<VexoBridge> self(this);

@@ -1,15 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/net/ImageDecode.h"
 #include "platform/ui/Sprite.h"
 #include "publisher/StoredCallback.h"
 
 #include <functional>
 #include <string>
-
-namespace eng {
-struct ImageRGBA;
-}
 
 // The entry point through which screens reach the publisher services: interstitial pacing by the remote
 // delay, the big in-house advert in turn with network interstitials, banner requests, store, channel and
@@ -63,6 +60,10 @@ public:
     JJ_STATIC_METHOD(void, ToastMessage)(std::string msg);
     // A copy of the picture, wrapped in a sprite over all of it, pivot in the centre.
     static eng::Sprite ConvertTextureToSprite(const eng::ImageRGBA& texture);
+    // ConvertTextureToSprite by name: the texture as {"width", "height", "pixels"}, answered with the
+    // sprite's size, pivot and pixels per unit (a sprite inspects as its name alone).
+    JJ_STATIC_METHOD_AS("ConvertTextureToSprite", eng::SpriteDetails, SpriteOf)
+    (const eng::ImageRGBA& texture);
 
     void OnEnabled() override;
     void OnDisabled() override;

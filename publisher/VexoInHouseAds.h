@@ -34,11 +34,12 @@ public:
     JJ_METHOD(void, ServerCallBack)(std::string msg);
     JJ_METHOD(void, StartAds)();
     // Downloads imglink + folder + "/" + id + ".jpg" into `data`; `methodCall` (optional) runs when the
-    // download has ended, after success or failure.
-    eng::Routine LoadPic(InHouseAdsEntry data, std::string folder, std::string id,
-                         std::function<void()> methodCall);
-    void LoadImage(InHouseAdsEntry data, std::string folder, std::string id,
-                   std::function<void()> methodCall);
+    // download has ended, after success or failure. By name `data` is a new entry read from a JSON object
+    // ({"appId": ...}, "sprite" absent or null).
+    JJ_METHOD(eng::Routine, LoadPic)
+    (InHouseAdsEntry data, std::string folder, std::string id, std::function<void()> methodCall);
+    JJ_METHOD(void, LoadImage)
+    (InHouseAdsEntry data, std::string folder, std::string id, std::function<void()> methodCall);
 
     // Package ids of a more-games text: split at "|", empty items skipped, nothing trimmed.
     static std::vector<std::string> SplitMoreGames(const std::string& text);

@@ -31,7 +31,9 @@
 #include "platform/core/JsonOps.h"
 #include "platform/core/Methods.h"
 
+#include <concepts>
 #include <initializer_list>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <span>
@@ -64,6 +66,8 @@ struct MethodInfo {
     bool returnsValue = false;
     // Calls the method; false (nothing called) when the arguments do not fit. A result goes to `result`.
     bool (*call)(void* object, std::span<const Arg> args, nlohmann::json& result) = nullptr;
+    // A class-wide operation (JJ_STATIC_METHOD): `call` does not use the object, which may be null.
+    bool classWide = false;
 };
 
 // An operation of a record that a described class holds in a field (JJ_RECORD_CALL): the drive's `call`
@@ -142,6 +146,14 @@ template <class T> struct IsOptional : std::false_type {};
 template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
 template <class T> struct IsVector : std::false_type {};
 template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T> struct IsSharedRecord : std::false_type {};
+template <class T> struct IsSharedRecord<std::shared_ptr<T>> : std::bool_constant<DescribedRecord<T>> {};
+// A type whose header declares `bool ReadJson(const nlohmann::json&, T&)` (ADL), defined in its source:
+// false (the value untouched) when the JSON is not of its form.
+template <class T>
+concept JsonReader = requires(const nlohmann::json& in, T& v) {
+    { ReadJson(in, v) } -> std::same_as<bool>;
+};
 } // namespace detail
 
 class Object;
@@ -177,6 +189,8 @@ template <class T> void ToField(nlohmann::json& out, const T& value) {
         jsonops::SetEmptyList(out);
         for (const auto& item : value)
             ToField(jsonops::Append(out), item);
+    } else if constexpr (std::is_same_v<T, nlohmann::json>) {
+        jsonops::Assign(out, value);
     } else if constexpr (detail::DescribedRecord<T>) {
         jsonops::SetEmptyObject(out);
         JjVisitFields(
@@ -217,11 +231,44 @@ template <class T> bool FromField(const nlohmann::json& in, T& value) {
         });
         if (!ok) return false;
         value = std::move(rec);
+    } else if constexpr (std::is_same_v<T, nlohmann::json>) {
+        jsonops::Assign(value, in);
+    } else if constexpr (detail::IsOptional<T>::value) {
+        // null is "none", the way an empty optional inspects.
+        if (jsonops::IsNull(in)) {
+            value.reset();
+            return true;
+        }
+        typename T::value_type item{};
+        if (!FromField(in, item)) return false;
+        value = std::move(item);
+    } else if constexpr (detail::IsSharedRecord<T>::value) {
+        // A fresh record, so a value shared with others is never changed through this one.
+        if (jsonops::IsNull(in)) {
+            value = nullptr;
+            return true;
+        }
+        auto fresh = std::make_shared<typename T::element_type>();
+        if (!FromField(in, *fresh)) return false;
+        value = std::move(fresh);
+    } else if constexpr (detail::JsonReader<T>) {
+        return ReadJson(in, value);
     } else {
         return false;
     }
     return true;
 }
+
+// Whether a parameter of a method called by name is read from a JSON list or object (eng::ArgValue) by
+// FromField: records, lists, optional and shared records, JSON itself and the types with a ReadJson.
+template <class T> struct JsonArgument : std::false_type {};
+template <class T>
+requires(detail::DescribedRecord<T> || detail::IsVector<T>::value || detail::IsSharedRecord<T>::value ||
+         (detail::JsonReader<T> && !std::is_enum_v<T>) ||
+         std::is_same_v<T, nlohmann::json>) struct JsonArgument<T> : std::true_type {
+};
+template <class T> struct JsonArgument<std::optional<T>> : JsonArgument<T> {};
+template <class T> constexpr bool kJsonArgument = JsonArgument<std::remove_cvref_t<T>>::value;
 
 // Whether FromField can set a T: numbers, booleans, texts, records and lists of these.
 template <class T>
@@ -332,8 +379,26 @@ template <class T> const char* ArgKind() {
         return "number";
     else if constexpr (std::is_invocable_v<U&> || std::is_invocable_v<U&, bool>)
         return "callback";
+    else if constexpr (kJsonArgument<U>)
+        return "json";
     else
         return "text";
+}
+
+// ConvertArg (Methods.h), and for a parameter read from JSON, the JSON value the caller handed (a text
+// as a JSON string).
+template <class A> bool ConvertMethodArg(const Arg& in, A& out) {
+    if constexpr (kJsonArgument<A>) {
+        if (const auto* s = std::get_if<std::string>(&in)) return FromField(*jsonops::TextValue(*s), out);
+        const auto* v = std::get_if<ArgValue>(&in);
+        return v && v->value && FromField(*v->value, out);
+    } else if constexpr (std::is_enum_v<std::remove_cvref_t<A>> && JsonReader<std::remove_cvref_t<A>>) {
+        // An enumeration with names takes its name as well as its number.
+        if (const auto* s = std::get_if<std::string>(&in)) return ReadJson(*jsonops::TextValue(*s), out);
+        return ConvertArg(in, out);
+    } else {
+        return ConvertArg(in, out);
+    }
 }
 
 template <class Fn> struct MethodTraits;
@@ -381,7 +446,7 @@ template <class Self, class Pick> struct MethodThunk {
         bool fits = std::apply(
             [&](auto&... v) {
                 size_t i = 0;
-                return (ConvertArg(args[i++], v) && ... && true);
+                return (ConvertMethodArg(args[i++], v) && ... && true);
             },
             values);
         if (!fits) return false;
@@ -418,13 +483,15 @@ template <class Self> struct RecordCallHook {
 template <class Self> struct MethodHook {
     template <class Pick> MethodHook(std::string_view name, Pick) {
         using Thunk = MethodThunk<Self, Pick>;
-        Self::JjDesc().methods.push_back({name, Thunk::ArgKinds(), Thunk::kAnswers, &Thunk::Call});
+        Self::JjDesc().methods.push_back(
+            {name, Thunk::ArgKinds(), Thunk::kAnswers, &Thunk::Call, Thunk::Traits::kClassWide});
     }
     // A method that reads its arguments itself; `args` are their kinds, for the reader.
     template <class Pick> MethodHook(std::string_view name, Pick, std::initializer_list<const char*> args) {
         using Thunk = MethodThunk<Self, Pick>;
         static_assert(Thunk::kTakesArgs, "JJ_CALL_AS wants a method bool(std::span<const eng::Arg>)");
-        Self::JjDesc().methods.push_back({name, {args.begin(), args.end()}, false, &Thunk::Call});
+        Self::JjDesc().methods.push_back(
+            {name, {args.begin(), args.end()}, false, &Thunk::Call, Thunk::Traits::kClassWide});
     }
 };
 
@@ -440,7 +507,7 @@ bool CallRecord(const Rec& record, R (Rec::*fn)(A...) const, std::span<const Arg
     const bool fits = std::apply(
         [&](auto&... v) {
             size_t i = 0;
-            return (detail::ConvertArg(args[i++], v) && ... && true);
+            return (detail::ConvertMethodArg(args[i++], v) && ... && true);
         },
         values);
     if (!fits) return false;
@@ -563,9 +630,21 @@ public:                                                                         
         field, method, __VA_ARGS__                                                                           \
     }
 
-// A class-wide operation callable by name (on any object of the class, or the registered instance):
-// `JJ_STATIC_METHOD(void, Rate)();`.
+// A class-wide operation callable by name (on any object of the class, the registered instance, or with
+// none live when the class is registered): `JJ_STATIC_METHOD(void, Rate)();`.
 #define JJ_STATIC_METHOD(Result, name)                                                                       \
     static inline const ::eng::detail::MethodHook<JjSelf> jjMethod_##name{                                   \
         #name, [](auto* jjTag) { return &std::remove_pointer_t<decltype(jjTag)>::name; }};                   \
+    static Result name
+
+// JJ_METHOD and JJ_STATIC_METHOD for a method callable by name as `wire`, where the operation of that name
+// has a form a script cannot write (an awaitable task, a texture): `JJ_METHOD_AS("Fetch", void,
+// FetchByName)(`.
+#define JJ_METHOD_AS(wire, Result, name)                                                                     \
+    static inline const ::eng::detail::MethodHook<JjSelf> jjMethod_##name{                                   \
+        wire, [](auto* jjTag) { return &std::remove_pointer_t<decltype(jjTag)>::name; }};                    \
+    Result name
+#define JJ_STATIC_METHOD_AS(wire, Result, name)                                                              \
+    static inline const ::eng::detail::MethodHook<JjSelf> jjMethod_##name{                                   \
+        wire, [](auto* jjTag) { return &std::remove_pointer_t<decltype(jjTag)>::name; }};                    \
     static Result name

@@ -29,6 +29,12 @@ void SetEmptyList(nlohmann::json& j) {
 void SetEmptyObject(nlohmann::json& j) {
     j = nlohmann::json::object();
 }
+void Assign(nlohmann::json& j, const nlohmann::json& value) {
+    j = value;
+}
+std::shared_ptr<const nlohmann::json> TextValue(std::string_view text) {
+    return std::make_shared<const nlohmann::json>(std::string(text));
+}
 nlohmann::json& Append(nlohmann::json& j) {
     return j.emplace_back();
 }
@@ -36,6 +42,9 @@ nlohmann::json& Member(nlohmann::json& j, std::string_view name) {
     return j[std::string(name)];
 }
 
+bool IsNull(const nlohmann::json& j) {
+    return j.is_null();
+}
 bool IsBool(const nlohmann::json& j) {
     return j.is_boolean();
 }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
@@ -22,11 +23,15 @@ void SetFloat(nlohmann::json& j, double value);
 void SetText(nlohmann::json& j, std::string_view value);
 void SetEmptyList(nlohmann::json& j);
 void SetEmptyObject(nlohmann::json& j);
+void Assign(nlohmann::json& j, const nlohmann::json& value);
+// A new JSON string holding `text`.
+std::shared_ptr<const nlohmann::json> TextValue(std::string_view text);
 // A new null item at the end of the list `j`.
 nlohmann::json& Append(nlohmann::json& j);
 // j[name]: a null `j` becomes an object; a missing member is added as null.
 nlohmann::json& Member(nlohmann::json& j, std::string_view name);
 
+bool IsNull(const nlohmann::json& j);
 bool IsBool(const nlohmann::json& j);
 bool IsNumber(const nlohmann::json& j);
 bool IsInteger(const nlohmann::json& j); // signed or unsigned, as is_number_integer

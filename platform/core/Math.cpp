@@ -4,6 +4,8 @@
 #include "platform/core/PortableMath.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace eng {
@@ -13,6 +15,14 @@ void to_json(nlohmann::json& j, const Vector3& v) {
 }
 void to_json(nlohmann::json& j, const Vector2& v) {
     j = {v.x, v.y};
+}
+bool ReadJson(const nlohmann::json& j, Vector2& v) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
+    const double x = j[0].get<double>(), y = j[1].get<double>();
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kMax || std::fabs(y) > kMax) return false;
+    v = {static_cast<float>(x), static_cast<float>(y)};
+    return true;
 }
 void to_json(nlohmann::json& j, const Color& c) {
     j = {c.r, c.g, c.b, c.a};

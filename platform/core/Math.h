@@ -93,6 +93,8 @@ constexpr int SaturatingAdd(int value, long long amount) {
 // Inspected as lists: [x, y, z], [x, y], [r, g, b, a].
 void to_json(nlohmann::json& j, const Vector3& v);
 void to_json(nlohmann::json& j, const Vector2& v);
+// [x, y] of finite numbers, the form a vector inspects as.
+bool ReadJson(const nlohmann::json& j, Vector2& v);
 void to_json(nlohmann::json& j, const Color& c);
 
 } // namespace eng

@@ -2,6 +2,7 @@
 #pragma once
 #include <limits>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,8 +38,13 @@ private:
     };
     std::shared_ptr<RunBase> run_;
 };
+// A JSON list or object handed to a method called by name, for a parameter read from JSON: a record, a
+// size, a 2-vector (ClassDesc.h, FromField). Copies share the value.
+struct ArgValue {
+    std::shared_ptr<const nlohmann::json> value;
+};
 // An argument handed to a method called by name (the drive interface, buttons, delayed calls).
-using Arg = std::variant<std::monostate, bool, double, std::string, ArgCallback>;
+using Arg = std::variant<std::monostate, bool, double, std::string, ArgCallback, ArgValue>;
 
 namespace detail {
 // Whether `d` is a value of the number type T: a whole number within an integer type's range, a number

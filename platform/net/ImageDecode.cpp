@@ -4,6 +4,8 @@
 #include <png.h>
 #include <turbojpeg.h>
 
+#include <nlohmann/json.hpp>
+
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -84,6 +86,33 @@ Result<ImageRGBA> DecodeImage(std::span<const uint8_t> bytes) {
     if (LooksLikePng(bytes)) return DecodePng(bytes);
     if (LooksLikeJpeg(bytes)) return DecodeJpeg(bytes);
     return Error{"not a JPEG or PNG picture (unrecognised signature)"};
+}
+
+bool ReadJson(const nlohmann::json& j, ImageRGBA& image) {
+    if (!j.is_object() || !j.contains("width") || !j.contains("height") || !j.contains("pixels"))
+        return false;
+    const nlohmann::json& w = j["width"];
+    const nlohmann::json& h = j["height"];
+    const nlohmann::json& bytes = j["pixels"];
+    // A whole number from 0 to `max`, stored signed or unsigned.
+    auto within = [](const nlohmann::json& v, int64_t max) {
+        if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(max);
+        return v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() <= max;
+    };
+    auto side = [&](const nlohmann::json& v) { return within(v, MaxImageSide); };
+    if (!side(w) || !side(h) || !bytes.is_array()) return false;
+    ImageRGBA read;
+    read.width = w.get<int>();
+    read.height = h.get<int>();
+    if (static_cast<long long>(read.width) * read.height > MaxImagePixels) return false;
+    if (bytes.size() != static_cast<size_t>(read.width) * static_cast<size_t>(read.height) * 4) return false;
+    read.pixels.reserve(bytes.size());
+    for (const nlohmann::json& b : bytes) {
+        if (!within(b, 255)) return false;
+        read.pixels.push_back(static_cast<uint8_t>(b.get<int64_t>()));
+    }
+    image = std::move(read);
+    return true;
 }
 
 } // namespace eng

@@ -3,6 +3,7 @@
 #include "platform/core/Result.h"
 
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@ struct ImageRGBA {
     int height = 0;
     std::vector<uint8_t> pixels;
 };
+// {"width": W, "height": H, "pixels": [R, G, B, A, ...]}: 4 x W x H bytes, within the limits below.
+bool ReadJson(const nlohmann::json& j, ImageRGBA& image);
 
 // Pictures larger than this on either side, or holding more pixels in all, are refused before any pixel
 // memory is allocated (a hostile header can claim sizes that would need gigabytes).

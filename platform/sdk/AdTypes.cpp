@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <nlohmann/json.hpp>
 
 namespace eng {
@@ -84,6 +85,43 @@ bool IsAppIdForm(std::string_view id) {
 
 void to_json(nlohmann::json& j, const AdSize& s) {
     j = {s.width, s.height};
+}
+namespace {
+bool WholeInt(const nlohmann::json& j, int& out) {
+    if (!j.is_number_integer()) return false;
+    if (j.is_number_unsigned() ? j.get<uint64_t>() > INT_MAX
+                               : j.get<int64_t>() < INT_MIN || j.get<int64_t>() > INT_MAX)
+        return false;
+    out = j.get<int>();
+    return true;
+}
+} // namespace
+
+bool ReadJson(const nlohmann::json& j, AdSize& s) {
+    const nlohmann::json* w = nullptr;
+    const nlohmann::json* h = nullptr;
+    if (j.is_array() && j.size() == 2) {
+        w = &j[0];
+        h = &j[1];
+    } else if (j.is_object() && j.size() == 2 && j.contains("width") && j.contains("height")) {
+        w = &j["width"];
+        h = &j["height"];
+    } else {
+        return false;
+    }
+    AdSize read;
+    if (!WholeInt(*w, read.width) || !WholeInt(*h, read.height)) return false;
+    s = read;
+    return true;
+}
+void to_json(nlohmann::json& j, const AdRequest&) {
+    j = nlohmann::json::object();
+}
+bool ReadJson(const nlohmann::json& j, AdPosition& position) {
+    if (!j.is_string()) return false;
+    auto parsed = ParseAdPosition(j.get<std::string>());
+    if (parsed) position = *parsed;
+    return parsed.has_value();
 }
 void to_json(nlohmann::json& j, AdPosition position) {
     j = AdPositionName(position);

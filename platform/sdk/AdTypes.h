@@ -20,8 +20,9 @@ struct AdSize {
     static const AdSize Banner;          // 320 x 50
     static const AdSize MediumRectangle; // 300 x 250
     friend bool operator==(const AdSize&, const AdSize&) = default;
-    // Inspected as [width, height].
+    // Inspected as [width, height]; read from that or from {"width": W, "height": H}, whole numbers.
     friend void to_json(nlohmann::json& j, const AdSize& s);
+    friend bool ReadJson(const nlohmann::json& j, AdSize& s);
 };
 inline constexpr AdSize AdSize::Banner{320, 50};
 inline constexpr AdSize AdSize::MediumRectangle{300, 250};
@@ -36,13 +37,17 @@ const char* AdFormatName(AdFormat format);
 std::optional<AdFormat> ParseAdFormat(std::string_view name);
 // "top", "bottom", "top_left", "top_right", "bottom_left", "bottom_right", "center".
 const char* AdPositionName(AdPosition position);
-// Inspected as the position's name.
+// Inspected as the position's name; read from it.
 void to_json(nlohmann::json& j, AdPosition position);
+bool ReadJson(const nlohmann::json& j, AdPosition& position);
 std::optional<AdPosition> ParseAdPosition(std::string_view name);
 bool IsRewardedFormat(AdFormat format);
 
 // Every load starts from a request; this SDK's requests carry no keywords or extras.
-struct AdRequest {};
+struct AdRequest {
+    // Answered as an empty object.
+    friend void to_json(nlohmann::json& j, const AdRequest&);
+};
 
 // Why a load or a show failed.
 struct AdError {

@@ -35,4 +35,11 @@ struct Sprite {
     friend void to_json(nlohmann::json& j, const Sprite& s);
 };
 
+// A sprite answered in full: {"name", "width", "height" (of its pixels, 0 for built-in art), "pivot",
+// "pixelsPerUnit"}.
+struct SpriteDetails {
+    Sprite sprite;
+    friend void to_json(nlohmann::json& j, const SpriteDetails& d);
+};
+
 } // namespace eng
