@@ -338,8 +338,10 @@ void Drive::AddBuiltins() {
          "parameter gets a counting callback; a parameter of kind json takes a list or object: a record as "
          "an object of its members, a size as [width, height] or {\"width\":W,\"height\":H}, a 2-vector "
          "as [x, y], a texture as {\"width\":W,\"height\":H,\"pixels\":[R,G,B,A,...]}; an enumeration "
-         "is its number); a class-wide operation needs no live object; an answer that is a record comes as "
-         "an object; field NAME: an operation of the record the component holds there",
+         "is its number, a position also its name); VexoInHouseAds.LoadImage and LoadPic take one of the "
+         "component's entries by its field's name (\"bigAdData\", \"moregamesAdData/0\") in place of a new "
+         "entry; a class-wide operation needs no live object; an answer that is a record comes as an object; "
+         "field NAME: an operation of the record the component holds there",
          R"({"ok":true,"result":true,"callback":1})", [this, &w](const json& cmd) -> eng::Result<json> {
              JJ_TRY_SET(const std::string cls, NeedText(cmd, "component"));
              JJ_TRY_SET(const std::string method, NeedText(cmd, "method"));

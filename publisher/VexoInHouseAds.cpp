@@ -11,6 +11,8 @@
 #include "publisher/VexoBridge.h"
 #include "publisher/VexoSettings.h"
 
+#include <charconv>
+
 void to_json(nlohmann::json& j, const InHouseAdsEntry& entry) {
     if (!entry) {
         j = nullptr;
@@ -82,6 +84,35 @@ void VexoInHouseAds::StartAds() {
         moregamesAdData.push_back(entry);
         LoadImage(entry, "moregames", id, {});
     }
+}
+
+InHouseAdsEntry VexoInHouseAds::EntryNamed(std::string_view name) const {
+    if (name == "bigAdData") return bigAdData;
+    if (name == "smallAdData") return smallAdData;
+    if (name == "bigAdDataPortrait") return bigAdDataPortrait;
+    constexpr std::string_view kList = "moregamesAdData/";
+    if (!name.starts_with(kList)) return nullptr;
+    const std::string_view digits = name.substr(kList.size());
+    size_t index = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return nullptr;
+    return index < moregamesAdData.size() ? moregamesAdData[index] : nullptr;
+}
+
+bool VexoInHouseAds::LoadImageByName(std::span<const eng::Arg> args) {
+    if (args.size() != 4) return false;
+    InHouseAdsEntry data;
+    if (const auto* name = std::get_if<std::string>(&args[0]))
+        data = EntryNamed(*name);
+    else if (!eng::detail::ConvertMethodArg(args[0], data))
+        return false;
+    std::string folder, id;
+    std::function<void()> methodCall;
+    if (!data || !eng::detail::ConvertArg(args[1], folder) || !eng::detail::ConvertArg(args[2], id) ||
+        !eng::detail::ConvertArg(args[3], methodCall))
+        return false;
+    LoadImage(std::move(data), std::move(folder), std::move(id), std::move(methodCall));
+    return true;
 }
 
 void VexoInHouseAds::LoadImage(InHouseAdsEntry data, std::string folder, std::string id,

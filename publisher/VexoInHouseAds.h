@@ -34,12 +34,21 @@ public:
     JJ_METHOD(void, ServerCallBack)(std::string msg);
     JJ_METHOD(void, StartAds)();
     // Downloads imglink + folder + "/" + id + ".jpg" into `data`; `methodCall` (optional) runs when the
-    // download has ended, after success or failure. By name `data` is a new entry read from a JSON object
-    // ({"appId": ...}, "sprite" absent or null).
-    JJ_METHOD(eng::Routine, LoadPic)
-    (InHouseAdsEntry data, std::string folder, std::string id, std::function<void()> methodCall);
-    JJ_METHOD(void, LoadImage)
-    (InHouseAdsEntry data, std::string folder, std::string id, std::function<void()> methodCall);
+    // download has ended, after success or failure.
+    eng::Routine LoadPic(InHouseAdsEntry data, std::string folder, std::string id,
+                         std::function<void()> methodCall);
+    void LoadImage(InHouseAdsEntry data, std::string folder, std::string id,
+                   std::function<void()> methodCall);
+    // Both by name: `data` names an entry this component holds ("bigAdData", "smallAdData",
+    // "bigAdDataPortrait", "moregamesAdData/N"), so inspection shows what the download left there, or is a
+    // new entry read from a JSON object ({"appId": ...}, "sprite" absent or null). Both start the download
+    // on this component.
+    JJ_CALL_AS("LoadPic", LoadPicByName, "json", "text", "text", "callback");
+    JJ_CALL_AS("LoadImage", LoadImageByName, "json", "text", "text", "callback");
+    bool LoadPicByName(std::span<const eng::Arg> args) { return LoadImageByName(args); }
+    bool LoadImageByName(std::span<const eng::Arg> args);
+    // The entry a name of the form above reaches, or null.
+    InHouseAdsEntry EntryNamed(std::string_view name) const;
 
     // Package ids of a more-games text: split at "|", empty items skipped, nothing trimmed.
     static std::vector<std::string> SplitMoreGames(const std::string& text);
