@@ -13,7 +13,7 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kPi = 0x1.921fb54442d18p+1;
+constexpr double kPiDouble = 0x1.921fb54442d18p+1;
 constexpr double kHalfPi = 0x1.921fb54442d18p+0;
 constexpr double kHalfPiLow = 0x1.1a62633145c07p-54; // pi/2 - kHalfPi
 constexpr double kQuarterPi = 0x1.921fb54442d18p-1;
@@ -174,7 +174,7 @@ double Atan2(double y, double x) {
     const double ay = std::fabs(y), ax = std::fabs(x);
     double angle = 0; // in [0, pi], for |y| over x's sign
     if (ay == 0) {
-        angle = std::signbit(x) ? kPi : 0;
+        angle = std::signbit(x) ? kPiDouble : 0;
     } else if (ax == 0) {
         angle = kHalfPi;
     } else if (std::isinf(ay) || std::isinf(ax)) {
@@ -183,11 +183,11 @@ double Atan2(double y, double x) {
         else if (std::isinf(ay))
             angle = kHalfPi;
         else
-            angle = x > 0 ? 0 : kPi;
+            angle = x > 0 ? 0 : kPiDouble;
     } else {
         // atan of the smaller over the larger, in [0, pi/4]
         const double a = ay <= ax ? AtanUnit(ay / ax) : kHalfPi - AtanUnit(ax / ay);
-        angle = x > 0 ? a : kPi - a;
+        angle = x > 0 ? a : kPiDouble - a;
     }
     return std::copysign(angle, y);
 }
