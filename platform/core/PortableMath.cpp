@@ -9,11 +9,13 @@
 #include <limits>
 
 namespace eng {
-namespace {
+// The internals have a namespace of their own, named where they are used: in a unity build the neighbouring
+// sources see none of them, and none of theirs (eng::kPi is Math.h's float) is taken for one of these.
+namespace portable {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kPiDouble = 0x1.921fb54442d18p+1;
+constexpr double kPi = 0x1.921fb54442d18p+1;
 constexpr double kHalfPi = 0x1.921fb54442d18p+0;
 constexpr double kHalfPiLow = 0x1.1a62633145c07p-54; // pi/2 - kHalfPi
 constexpr double kQuarterPi = 0x1.921fb54442d18p-1;
@@ -136,78 +138,79 @@ double AtanUnit(double t) {
     return 4.0 * (t + t * z * sum);
 }
 
-} // namespace
+} // namespace portable
 
 double Sin(double x) {
-    if (!std::isfinite(x)) return kNaN;
+    if (!std::isfinite(x)) return portable::kNaN;
     if (x == 0) return x; // -0 stays -0
     double r = 0;
-    switch (ReduceHalfPi(x, r)) {
+    switch (portable::ReduceHalfPi(x, r)) {
     case 0:
-        return SinKernel(r);
+        return portable::SinKernel(r);
     case 1:
-        return CosKernel(r);
+        return portable::CosKernel(r);
     case 2:
-        return -SinKernel(r);
+        return -portable::SinKernel(r);
     default:
-        return -CosKernel(r);
+        return -portable::CosKernel(r);
     }
 }
 
 double Cos(double x) {
-    if (!std::isfinite(x)) return kNaN;
+    if (!std::isfinite(x)) return portable::kNaN;
     double r = 0;
-    switch (ReduceHalfPi(x, r)) {
+    switch (portable::ReduceHalfPi(x, r)) {
     case 0:
-        return CosKernel(r);
+        return portable::CosKernel(r);
     case 1:
-        return -SinKernel(r);
+        return -portable::SinKernel(r);
     case 2:
-        return -CosKernel(r);
+        return -portable::CosKernel(r);
     default:
-        return SinKernel(r);
+        return portable::SinKernel(r);
     }
 }
 
 double Atan2(double y, double x) {
-    if (std::isnan(x) || std::isnan(y)) return kNaN;
+    if (std::isnan(x) || std::isnan(y)) return portable::kNaN;
     const double ay = std::fabs(y), ax = std::fabs(x);
     double angle = 0; // in [0, pi], for |y| over x's sign
     if (ay == 0) {
-        angle = std::signbit(x) ? kPiDouble : 0;
+        angle = std::signbit(x) ? portable::kPi : 0;
     } else if (ax == 0) {
-        angle = kHalfPi;
+        angle = portable::kHalfPi;
     } else if (std::isinf(ay) || std::isinf(ax)) {
         if (std::isinf(ay) && std::isinf(ax))
-            angle = x > 0 ? kQuarterPi : 3 * kQuarterPi;
+            angle = x > 0 ? portable::kQuarterPi : 3 * portable::kQuarterPi;
         else if (std::isinf(ay))
-            angle = kHalfPi;
+            angle = portable::kHalfPi;
         else
-            angle = x > 0 ? 0 : kPiDouble;
+            angle = x > 0 ? 0 : portable::kPi;
     } else {
         // atan of the smaller over the larger, in [0, pi/4]
-        const double a = ay <= ax ? AtanUnit(ay / ax) : kHalfPi - AtanUnit(ax / ay);
-        angle = x > 0 ? a : kPiDouble - a;
+        const double a =
+            ay <= ax ? portable::AtanUnit(ay / ax) : portable::kHalfPi - portable::AtanUnit(ax / ay);
+        angle = x > 0 ? a : portable::kPi - a;
     }
     return std::copysign(angle, y);
 }
 
 double Asin(double x) {
-    if (!(std::fabs(x) <= 1)) return kNaN;
+    if (!(std::fabs(x) <= 1)) return portable::kNaN;
     return Atan2(x, std::sqrt((1 - x) * (1 + x)));
 }
 
 double Acos(double x) {
-    if (!(std::fabs(x) <= 1)) return kNaN;
+    if (!(std::fabs(x) <= 1)) return portable::kNaN;
     return Atan2(std::sqrt((1 - x) * (1 + x)), x);
 }
 
 double Exp2(double x) {
-    if (std::isnan(x)) return kNaN;
-    if (x > 1024) return kInf;
+    if (std::isnan(x)) return portable::kNaN;
+    if (x > 1024) return portable::kInf;
     if (x < -1080) return 0;
     const double n = std::floor(x + 0.5);
-    const double t = (x - n) * kLn2; // |t| <= ln2 / 2
+    const double t = (x - n) * portable::kLn2; // |t| <= ln2 / 2
     double sum = 1;
     for (int k = 17; k >= 1; --k)
         sum = 1 + t * sum / k;
@@ -215,9 +218,9 @@ double Exp2(double x) {
 }
 
 double Log2(double x) {
-    if (std::isnan(x) || x < 0) return kNaN;
-    if (x == 0) return -kInf;
-    if (std::isinf(x)) return kInf;
+    if (std::isnan(x) || x < 0) return portable::kNaN;
+    if (x == 0) return -portable::kInf;
+    if (std::isinf(x)) return portable::kInf;
     int e = 0;
     double m = std::frexp(x, &e);   // [0.5, 1)
     if (m < 0x1.6a09e667f3bcdp-1) { // below sqrt(1/2): into [sqrt(1/2), sqrt(2))
@@ -230,13 +233,13 @@ double Log2(double x) {
     for (int n = 12; n >= 1; --n)
         sum = 1.0 / (2 * n + 1) + z * sum;
     const double ln = 2 * (s + s * z * sum);
-    return e + ln / kLn2;
+    return e + ln / portable::kLn2;
 }
 
 double Pow(double base, double exponent) {
     if (exponent == 0 || base == 1) return 1;
-    if (std::isnan(base) || std::isnan(exponent) || base < 0) return kNaN;
-    if (base == 0) return exponent > 0 ? 0 : kInf;
+    if (std::isnan(base) || std::isnan(exponent) || base < 0) return portable::kNaN;
+    if (base == 0) return exponent > 0 ? 0 : portable::kInf;
     return Exp2(exponent * Log2(base));
 }
 

@@ -11,7 +11,10 @@
 // The C library's powf, expf and logf are not replaced: glibc and musl share one implementation of them,
 // whose results agree. sqrtf and fmodf are exact everywhere.
 //
-// No C header here: the C++ and C declarations of these differ between the two libraries (noexcept).
+// The C library's declarations come first (noexcept in glibc's, not in musl's): these definitions follow
+// them, whatever a unity build puts after this source.
+#include <cmath>
+
 #include "platform/core/PortableMath.h"
 
 extern "C" {

@@ -15,24 +15,24 @@
 
 namespace {
 
-constexpr float kFloatInf = std::numeric_limits<float>::infinity();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr float kPortableFloatInf = std::numeric_limits<float>::infinity();
+constexpr double kPortableInf = std::numeric_limits<double>::infinity();
 
 // Units in the last place of a float between the float result and the exact value (long double: glibc's
 // x87 functions, good to 64 bits).
-double FloatUlps(float got, long double exact) {
+double PortableFloatUlps(float got, long double exact) {
     const auto nearest = static_cast<float>(exact);
-    const float ulp = std::nextafter(std::fabs(nearest), kFloatInf) - std::fabs(nearest);
+    const float ulp = std::nextafter(std::fabs(nearest), kPortableFloatInf) - std::fabs(nearest);
     return static_cast<double>(std::fabs(static_cast<long double>(got) - exact) / ulp);
 }
 
-double DoubleUlps(double got, long double exact) {
+double PortableDoubleUlps(double got, long double exact) {
     const auto nearest = static_cast<double>(exact);
-    const double ulp = std::nextafter(std::fabs(nearest), kInf) - std::fabs(nearest);
+    const double ulp = std::nextafter(std::fabs(nearest), kPortableInf) - std::fabs(nearest);
     return static_cast<double>(std::fabs(static_cast<long double>(got) - exact) / ulp);
 }
 
-struct Range {
+struct PortableRange {
     std::string name;
     std::function<float(float, float)> ours;
     std::function<long double(long double, long double)> exact;
@@ -44,7 +44,7 @@ struct Range {
 } // namespace
 
 TEST(PortableMath, FloatResultsAreWithinOneUlpAndNearlyAlwaysTheNearestFloat) {
-    const std::vector<Range> ranges = {
+    const std::vector<PortableRange> ranges = {
         {"sin near zero", [](float x, float) { return eng::Sin(x); },
          [](long double x, long double) { return sinl(x); }, -1, 1, 0, 0},
         {"sin", [](float x, float) { return eng::Sin(x); },
@@ -67,7 +67,7 @@ TEST(PortableMath, FloatResultsAreWithinOneUlpAndNearlyAlwaysTheNearestFloat) {
          [](long double x, long double y) { return hypotl(x, y); }, -1e30f, 1e30f, -1e-30f, 1e30f},
     };
     std::mt19937 draw(7);
-    for (const Range& range : ranges) {
+    for (const PortableRange& range : ranges) {
         std::uniform_real_distribution<float> first(range.lo, range.hi), second(range.lo2, range.hi2);
         double worst = 0;
         int notNearest = 0;
@@ -78,7 +78,7 @@ TEST(PortableMath, FloatResultsAreWithinOneUlpAndNearlyAlwaysTheNearestFloat) {
             const float a = range.exponents ? std::exp2(drawn) : drawn;
             const float got = range.ours(a, b);
             const long double exact = range.exact(a, b);
-            if (const double ulps = FloatUlps(got, exact); ulps > worst) {
+            if (const double ulps = PortableFloatUlps(got, exact); ulps > worst) {
                 worst = ulps;
                 worstCall = "(" + std::to_string(a) + ", " + std::to_string(b) + ") = " + std::to_string(got);
             }
@@ -93,9 +93,9 @@ TEST(PortableMath, FloatsNearestToMultiplesOfHalfPiReduceWithoutLosingTheirSmall
     // Where x nearly is k * pi/2 the remainder is tiny and every lost bit of pi shows.
     for (double k = 1; k < 4e7; k = k * 1.37 + 1) {
         const auto x = static_cast<float>(k * 1.5707963267948966192313216916397514L);
-        for (float v : {x, std::nextafter(x, 0.0f), std::nextafter(x, kFloatInf)}) {
-            EXPECT_LE(FloatUlps(eng::Sin(v), sinl(v)), 1.0) << "sin(" << v << ")";
-            EXPECT_LE(FloatUlps(eng::Cos(v), cosl(v)), 1.0) << "cos(" << v << ")";
+        for (float v : {x, std::nextafter(x, 0.0f), std::nextafter(x, kPortableFloatInf)}) {
+            EXPECT_LE(PortableFloatUlps(eng::Sin(v), sinl(v)), 1.0) << "sin(" << v << ")";
+            EXPECT_LE(PortableFloatUlps(eng::Cos(v), cosl(v)), 1.0) << "cos(" << v << ")";
         }
     }
 }
@@ -134,7 +134,7 @@ TEST(PortableMath, DoubleResultsAreWithinAFewUlps) {
             const double x = c.exponents ? std::exp2(arg(draw)) : arg(draw);
             const long double exact = c.exact(x);
             if (std::fabs(exact) < 1e-6L) continue; // a tiny result near a zero has ulps to match
-            if (const double ulps = DoubleUlps(c.ours(x), exact); ulps > worst) {
+            if (const double ulps = PortableDoubleUlps(c.ours(x), exact); ulps > worst) {
                 worst = ulps;
                 at = x;
             }
@@ -153,8 +153,8 @@ TEST(PortableMath, ZerosInfinitiesAndArgumentsOutOfDomainAnswerAsTheCLibraryDoes
     const Case cases[] = {
         {"sin(+0)", eng::Sin(0.0), 0.0},
         {"sin(-0)", eng::Sin(-0.0), -0.0},
-        {"sin(inf)", eng::Sin(kInf), nan},
-        {"cos(-inf)", eng::Cos(-kInf), nan},
+        {"sin(inf)", eng::Sin(kPortableInf), nan},
+        {"cos(-inf)", eng::Cos(-kPortableInf), nan},
         {"sin(nan)", eng::Sin(nan), nan},
         {"asin(1)", eng::Asin(1.0), pi / 2},
         {"asin(-0)", eng::Asin(-0.0), -0.0},
@@ -168,29 +168,30 @@ TEST(PortableMath, ZerosInfinitiesAndArgumentsOutOfDomainAnswerAsTheCLibraryDoes
         {"atan2(-0, -1)", eng::Atan2(-0.0, -1.0), -pi},
         {"atan2(1, 0)", eng::Atan2(1.0, 0.0), pi / 2},
         {"atan2(-1, -0)", eng::Atan2(-1.0, -0.0), -pi / 2},
-        {"atan2(inf, inf)", eng::Atan2(kInf, kInf), pi / 4},
-        {"atan2(inf, -inf)", eng::Atan2(kInf, -kInf), 3 * pi / 4},
-        {"atan2(-inf, 5)", eng::Atan2(-kInf, 5.0), -pi / 2},
-        {"atan2(5, inf)", eng::Atan2(5.0, kInf), 0.0},
-        {"atan2(-5, -inf)", eng::Atan2(-5.0, -kInf), -pi},
+        {"atan2(inf, inf)", eng::Atan2(kPortableInf, kPortableInf), pi / 4},
+        {"atan2(inf, -inf)", eng::Atan2(kPortableInf, -kPortableInf), 3 * pi / 4},
+        {"atan2(-inf, 5)", eng::Atan2(-kPortableInf, 5.0), -pi / 2},
+        {"atan2(5, inf)", eng::Atan2(5.0, kPortableInf), 0.0},
+        {"atan2(-5, -inf)", eng::Atan2(-5.0, -kPortableInf), -pi},
         {"atan2(nan, 1)", eng::Atan2(nan, 1.0), nan},
         {"exp2(0)", eng::Exp2(0.0), 1.0},
         {"exp2(10)", eng::Exp2(10.0), 1024.0},
         {"exp2(-1074)", eng::Exp2(-1074.0), 0x1p-1074},
-        {"exp2(2000)", eng::Exp2(2000.0), kInf},
+        {"exp2(2000)", eng::Exp2(2000.0), kPortableInf},
         {"exp2(-2000)", eng::Exp2(-2000.0), 0.0},
-        {"exp2(-inf)", eng::Exp2(-kInf), 0.0},
+        {"exp2(-inf)", eng::Exp2(-kPortableInf), 0.0},
         {"log2(8)", eng::Log2(8.0), 3.0},
-        {"log2(0)", eng::Log2(0.0), -kInf},
+        {"log2(0)", eng::Log2(0.0), -kPortableInf},
         {"log2(-1)", eng::Log2(-1.0), nan},
-        {"log2(inf)", eng::Log2(kInf), kInf},
+        {"log2(inf)", eng::Log2(kPortableInf), kPortableInf},
         {"pow(0, 2)", eng::Pow(0.0, 2.0), 0.0},
-        {"pow(0, -1)", eng::Pow(0.0, -1.0), kInf},
+        {"pow(0, -1)", eng::Pow(0.0, -1.0), kPortableInf},
         {"pow(nan, 0)", eng::Pow(nan, 0.0), 1.0},
         {"pow(1, nan)", eng::Pow(1.0, nan), 1.0},
         {"pow(-2, 2)", eng::Pow(-2.0, 2.0), nan},
         {"pow(2, 10)", eng::Pow(2.0, 10.0), 1024.0},
-        {"hypot(inf, nan)", eng::Hypot(kFloatInf, std::numeric_limits<float>::quiet_NaN()), kInf},
+        {"hypot(inf, nan)", eng::Hypot(kPortableFloatInf, std::numeric_limits<float>::quiet_NaN()),
+         kPortableInf},
         {"hypot(3, -4)", eng::Hypot(3.0f, -4.0f), 5.0},
     };
     for (const Case& c : cases) {
