@@ -18,6 +18,9 @@
 
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
+// The target's name ("xml"), defined beside each target by the build: this driver is compiled once for all.
+extern const char* const kFuzzTargetName;
+
 namespace {
 
 struct Rng {
@@ -122,8 +125,8 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--runs") == 0) runs = std::stol(argv[i + 1]);
     if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
 
-    std::vector<std::string> corpus = fuzzseeds::SeedsFor(JJ_FUZZ_TARGET);
-    const auto crashes = StoredCrashes(JJ_FUZZ_TARGET);
+    std::vector<std::string> corpus = fuzzseeds::SeedsFor(kFuzzTargetName);
+    const auto crashes = StoredCrashes(kFuzzTargetName);
     corpus.insert(corpus.end(), crashes.begin(), crashes.end());
     if (corpus.empty()) corpus.emplace_back();
     long executions = 0;
@@ -134,7 +137,7 @@ int main(int argc, char** argv) {
     Rng rng;
     for (long i = 0; i < runs; ++i, ++executions)
         Run(Mutate(corpus[rng.Below(corpus.size())], corpus, rng));
-    std::cout << JJ_FUZZ_TARGET << ": " << executions << " executions (" << corpus.size() << " seeds, "
+    std::cout << kFuzzTargetName << ": " << executions << " executions (" << corpus.size() << " seeds, "
               << crashes.size() << " stored crash inputs), 0 findings\n";
     return 0;
 }
