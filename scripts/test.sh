@@ -13,10 +13,11 @@ Installs the Debian packages, then builds and runs every test, one line per step
   install             scripts/install-deps.sh (needs root or sudo)
   format and layers   scripts/check-format.sh and scripts/check-layers.sh
   PostgreSQL cluster  a throw-away cluster for the server's tests (removed when the script ends)
-  build               build/: RelWithDebInfo, warnings as errors, sources compiled in batches
+  build               build/: RelWithDebInfo (line tables only), warnings as errors, sources compiled
+                      in batches
   tests               the tests of build/ (without the window, PostgreSQL, fuzz and soak ones below)
   sanitizer build     build-asan/: AddressSanitizer and UndefinedBehaviorSanitizer, precompiled headers,
-                      batches
+                      batches, line tables only
   sanitizer tests     every test of build-asan/ but the window ones (PostgreSQL, fuzz and soak too)
   window tests        the app in real windows under Xvfb, screenshots checked
   PostgreSQL          the server's tests on that cluster (their SQLite cases run in "tests")
@@ -130,7 +131,8 @@ postgres_cases='/PostgreSQL( |$)' # "Store/ServerAdmin.Name/PostgreSQL  # GetPar
 own_steps="^Window|$postgres_cases|^Fuzz\.|^Soak\."
 
 build() {
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJJ_WERROR=ON -DJJ_UNITY=ON &&
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJJ_WERROR=ON -DJJ_UNITY=ON \
+    -DJJ_LINE_TABLES=ON &&
     cmake --build build -j "$jobs"
 }
 # A step that finds no tests fails: its pattern no longer names any.
@@ -141,7 +143,7 @@ window_tests() {
 }
 sanitizer_build() {
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DJJ_WERROR=ON -DJJ_SANITIZE=ON \
-    -DJJ_BUILD_BENCH=OFF -DJJ_PCH=ON -DJJ_UNITY=ON &&
+    -DJJ_BUILD_BENCH=OFF -DJJ_PCH=ON -DJJ_UNITY=ON -DJJ_LINE_TABLES=ON &&
     cmake --build build-asan -j "$jobs"
 }
 sanitizer_tests() {
