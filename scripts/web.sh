@@ -30,7 +30,7 @@ prefix="$(JJ_JOBS="$jobs" bash scripts/web-libs.sh | tail -1)"
 log="$out.log"
 if [ ! -f "$out/build.ninja" ]; then
   emcmake cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DJJ_WEB_PREFIX="$prefix" \
-    -DJJ_WEB_DEV="$dev" -DJJ_BUILD_TESTS=OFF -DJJ_BUILD_BENCH=OFF \
+    -DJJ_WEB_DEV="$dev" -DJJ_BUILD_TESTS=OFF -DJJ_BUILD_BENCH=OFF -DJJ_UNITY=ON \
     "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" >"$log" 2>&1 ||
     { tail -30 "$log" >&2; exit 1; }
 else
