@@ -210,6 +210,8 @@ nofill app_open banner
 send '{"cmd":"start"}'
 scene_is Menu
 shows MoreGamesIconPicture
+# The strip can be up on the menu's first frame, while the title still springs in from nothing.
+send '{"cmd":"advance","seconds":1}'
 shot promo-strip
 send '{"cmd":"call","component":"VexoBridge","method":"ToastMessage","args":["Successfully Rewarded 25 Coins"]}'
 send '{"cmd":"step"}'
