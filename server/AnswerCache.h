@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -15,6 +16,7 @@
 #include "platform/core/Result.h"
 #include "server/Database.h"
 #include "server/HttpTypes.h"
+#include "server/ThreadShards.h"
 
 namespace jjserver {
 
@@ -66,6 +68,18 @@ public:
 
 private:
     using Entries = std::unordered_map<std::string, std::shared_ptr<const Answer>>;
+    // What the threads of one shard serve kept answers from: the entries as they were when `published`
+    // had this value. Held through a pointer of the shard's own, so that serving a kept answer (and
+    // letting it go once written) touches no line that the other serving threads write.
+    struct alignas(CacheLineBytes) View {
+        std::mutex lock; // uncontended but for threads sharing a shard, and the drops
+        unsigned long long published = 0;
+        std::shared_ptr<const std::shared_ptr<const Entries>> entries;
+    };
+    struct alignas(CacheLineBytes) Counters {
+        std::atomic<unsigned long long> hits{0};
+        std::atomic<unsigned long long> misses{0};
+    };
     long long Ticks() const;
     // Reads the version when the last good read is `dueTicks` old or older.
     eng::Result<void> Revalidate(long long dueTicks);
@@ -75,15 +89,17 @@ private:
     long long recheckTicks;
     size_t maxEntries;
     size_t maxBytes;
-    size_t keptBytes = 0; // under entriesLock
 
-    std::shared_mutex entriesLock;
-    Entries entries;
-    std::atomic<unsigned long long> generation{0}; // raised whenever the entries are dropped
-    std::atomic<unsigned long long> hits{0};
-    std::atomic<unsigned long long> misses{0};
-    std::atomic<long long> checkedAt; // clock ticks of the last good version read
-    std::mutex versionLock;           // one version read at a time
+    // The entries, replaced whole (never changed in place) under entriesLock, so a view may keep them.
+    std::mutex entriesLock;
+    std::shared_ptr<const Entries> entries;     // under entriesLock
+    size_t keptBytes = 0;                       // under entriesLock
+    std::atomic<unsigned long long> dropped{0}; // raised whenever the entries are dropped
+    alignas(CacheLineBytes) std::atomic<unsigned long long> published{1}; // raised whenever they change
+    std::array<View, ThreadShardCount> views;
+    std::array<Counters, ThreadShardCount> counters;
+    alignas(CacheLineBytes) std::atomic<long long> checkedAt; // clock ticks of the last good version read
+    std::mutex versionLock;                                   // one version read at a time
     std::optional<long long> version;
 
     std::thread refresher;

@@ -77,14 +77,14 @@ public:
     Watchdog(const Watchdog&) = delete;
     Watchdog& operator=(const Watchdog&) = delete;
 
-    // Pending operations are cancelled at `at`; with `idleLimit`, also once the connection has been idle
-    // that long while the server is busy.
-    void Arm(Clock::time_point at, std::chrono::milliseconds limit = {}) {
+    // Pending operations are cancelled `timeout` after `now`; with `idleLimit`, also once the connection
+    // has been idle that long while the server is busy.
+    void Arm(Clock::time_point now, std::chrono::milliseconds timeout, std::chrono::milliseconds limit = {}) {
         armed = true;
         fired = false;
-        deadline = at;
+        deadline = now + timeout;
         idleLimit = limit;
-        idleSince = Clock::now();
+        idleSince = now;
     }
     void Disarm() { armed = false; }
     bool Fired() const { return fired; }
@@ -276,7 +276,7 @@ asio::awaitable<void> HttpServer::Impl::Answer(beast::tcp_stream& stream, Watchd
     std::array<asio::const_buffer, 2> parts = {asio::buffer(start),
                                                asio::buffer(head ? std::string_view() : res.Body())};
     if (watchdog)
-        watchdog->Arm(Clock::now() + config.limits.writeTimeout);
+        watchdog->Arm(Clock::now(), config.limits.writeTimeout);
     else
         stream.expires_after(config.limits.writeTimeout);
     auto [ec, written] = co_await asio::async_write(stream.socket(), parts, NoThrow);
@@ -364,7 +364,7 @@ asio::awaitable<void> HttpServer::Impl::Session(tcp::socket socket, std::string 
         current = &parser;
         parser.header_limit(static_cast<std::uint32_t>(std::min<size_t>(limits.maxHeaderBytes, UINT32_MAX)));
         parser.body_limit(limits.maxBodyBytes);
-        watchdog.Arm(Clock::now() + limits.headerTimeout, limits.idleTimeoutWhenBusy);
+        watchdog.Arm(Clock::now(), limits.headerTimeout, limits.idleTimeoutWhenBusy);
         auto [headError, headBytes] = co_await http::async_read_header(stream, buffer, parser, NoThrow);
         watchdog.Disarm();
         if (headError) {
@@ -442,7 +442,7 @@ asio::awaitable<void> HttpServer::Impl::Session(tcp::socket socket, std::string 
         if (bodyPending) {
             if (auto expect = req.Header("Expect"); expect && EqualsIgnoringCase(*expect, "100-continue")) {
                 static constexpr std::string_view Continue = "HTTP/1.1 100 Continue\r\n\r\n";
-                watchdog.Arm(Clock::now() + limits.writeTimeout);
+                watchdog.Arm(Clock::now(), limits.writeTimeout);
                 auto [writeError, written] = co_await asio::async_write(
                     stream.socket(), asio::buffer(Continue.data(), Continue.size()), NoThrow);
                 watchdog.Disarm();
@@ -456,7 +456,7 @@ asio::awaitable<void> HttpServer::Impl::Session(tcp::socket socket, std::string 
                     bodyError = beast::error::timeout;
                     break;
                 }
-                watchdog.Arm(Clock::now() + std::min(left, limits.readTimeout));
+                watchdog.Arm(Clock::now(), std::min(left, limits.readTimeout));
                 std::tie(bodyError, std::ignore) =
                     co_await http::async_read_some(stream, buffer, parser, NoThrow);
                 watchdog.Disarm();

@@ -29,25 +29,33 @@ LiveStats::Slot& LiveStats::Current(long long minute) {
     if (slot.minute.load(std::memory_order_acquire) != minute) {
         std::lock_guard guard(turnover);
         if (slot.minute.load(std::memory_order_relaxed) != minute) {
-            for (auto& count : slot.counts)
-                count.store(0, std::memory_order_relaxed);
+            for (auto& shard : slot.shards)
+                for (auto& count : shard.counts)
+                    count.store(0, std::memory_order_relaxed);
             slot.minute.store(minute, std::memory_order_release);
         }
     }
     return slot;
 }
 
+unsigned LiveStats::Slot::Sum(size_t counter) const {
+    unsigned sum = 0;
+    for (const auto& shard : shards)
+        sum += shard.counts[counter].load(std::memory_order_relaxed);
+    return sum;
+}
+
 void LiveStats::Add(size_t counter) {
-    Current(clock() / 60).counts[counter].fetch_add(1, std::memory_order_relaxed);
+    Current(clock() / 60).shards[ThisThreadShard()].counts[counter].fetch_add(1, std::memory_order_relaxed);
 }
 
 void LiveStats::CountRequest(std::string_view path, int status) {
-    Slot& slot = Current(clock() / 60);
-    slot.counts[static_cast<size_t>(RouteGroup(path))].fetch_add(1, std::memory_order_relaxed);
+    auto& counts = Current(clock() / 60).shards[ThisThreadShard()].counts;
+    counts[static_cast<size_t>(RouteGroup(path))].fetch_add(1, std::memory_order_relaxed);
     if (status >= 500)
-        slot.counts[Errors5xx].fetch_add(1, std::memory_order_relaxed);
+        counts[Errors5xx].fetch_add(1, std::memory_order_relaxed);
     else if (status >= 400)
-        slot.counts[Errors4xx].fetch_add(1, std::memory_order_relaxed);
+        counts[Errors4xx].fetch_add(1, std::memory_order_relaxed);
 }
 
 void LiveStats::CountSignIn(SignIn outcome) {
@@ -61,9 +69,7 @@ nlohmann::ordered_json LiveStats::Snapshot(int minutes) {
         nlohmann::ordered_json values = nlohmann::ordered_json::array();
         for (long long m = now - minutes + 1; m <= now; ++m) {
             const Slot& slot = slots[static_cast<size_t>(m % Minutes)];
-            values.push_back(slot.minute.load(std::memory_order_acquire) == m
-                                 ? slot.counts[counter].load(std::memory_order_relaxed)
-                                 : 0u);
+            values.push_back(slot.minute.load(std::memory_order_acquire) == m ? slot.Sum(counter) : 0u);
         }
         return values;
     };

@@ -8,11 +8,14 @@
 #include <mutex>
 #include <string_view>
 
+#include "server/ThreadShards.h"
+
 namespace jjserver {
 
 // Per-minute counts of the last hour for the console's live page: requests by route, error answers and
 // console sign-ins. Counting takes no lock (atomic counters in a ring of minutes), so the serving threads
-// never wait on each other for it; a minute's slot is cleared once when the ring comes round to it.
+// never wait on each other for it, and per thread shard; a minute's slot is cleared once when the ring comes
+// round to it.
 class LiveStats {
 public:
     // Seconds since the epoch; null: the system clock.
@@ -37,9 +40,15 @@ public:
 private:
     enum Counter : size_t { Errors4xx = RouteNames.size(), Errors5xx, Accepted, Refused, Limited, Count };
     static constexpr int Minutes = 60;
-    struct Slot {
-        std::atomic<long long> minute{-1};
+    // One minute's counts, kept per thread shard (summed when read): every request counts, and one line
+    // of counters for all serving threads would pass from core to core on each.
+    struct alignas(CacheLineBytes) Shard {
         std::array<std::atomic<unsigned>, Count> counts{};
+    };
+    struct Slot {
+        alignas(CacheLineBytes) std::atomic<long long> minute{-1};
+        std::array<Shard, ThreadShardCount> shards{};
+        unsigned Sum(size_t counter) const;
     };
     void Add(size_t counter);
     // The slot of this minute, cleared if it last held an older one.

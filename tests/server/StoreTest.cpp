@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/AnswerCache.h"
 #include "server/Database.h"
 #include "server/DemoPictures.h"
 #include "server/ServerFixture.h"
@@ -236,6 +237,52 @@ TEST_P(ServerSqliteFile, AFileFromTheFirstVersionGetsTheNewColumnsAndKeepsItsRow
     EXPECT_EQ(db->RemoteConfig("com.any").value_or({}), expected);
     EXPECT_EQ(db->PlayerForToken("token-1", 200).value_or(std::nullopt), "p1");
     EXPECT_EQ(db->PurgeUnfetchedPlayers(1000).value_or(-1), 0); // it has fetched now
+}
+
+// Serving threads read kept answers through views of their own: a dropped answer must be gone from every
+// view at once, and an answer kept later must reach them.
+TEST_P(ServerSqliteFile, NoServingThreadSeesAKeptAnswerOnceItIsDropped) {
+    auto opened = jjserver::Database::Open(PersistentDatabase(), 1);
+    ASSERT_TRUE(testsupport::Succeeded(opened));
+    std::unique_ptr<jjserver::Database> db = std::move(opened).value();
+    jjserver::AnswerCache cache(*db);
+    auto keep = [&cache](int round) {
+        auto kept = cache.Get("k", [round]() -> eng::Result<jjserver::AnswerCache::Answer> {
+            return jjserver::AnswerCache::Answer{"text/plain", std::to_string(round)};
+        });
+        ASSERT_TRUE(kept) << kept.error().message;
+    };
+    keep(0);
+    std::atomic<int> dropped{0}; // every answer kept before this round has been dropped
+    std::atomic<bool> done{false};
+    std::atomic<int> stale{0}, served{0}, newest{0};
+    std::vector<std::thread> readers;
+    for (int i = 0; i < 4; ++i)
+        readers.emplace_back([&] {
+            while (!done) {
+                int before = dropped.load();
+                auto answer = cache.Fresh("k");
+                if (!answer) continue;
+                int round = std::stoi(answer->body);
+                ++served;
+                if (round < before) ++stale;
+                if (round > newest) newest = round;
+            }
+        });
+    constexpr int Rounds = 2000;
+    for (int round = 1; round <= Rounds; ++round) {
+        cache.Invalidate();
+        dropped = round;
+        keep(round);
+    }
+    // Let the readers find the last answer before they stop.
+    for (long spins = 0; newest < Rounds && spins < 10000000; ++spins)
+        std::this_thread::yield();
+    done = true;
+    for (auto& reader : readers)
+        reader.join();
+    EXPECT_EQ(stale, 0);
+    EXPECT_EQ(newest, Rounds);
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, ServerSqliteFile, ::testing::Values(jjtest::Store::Sqlite),
