@@ -16,6 +16,7 @@
 #   bash bench/server_load.sh [--duration SECONDS] [--rounds N] [--servers N]
 #                             [--only sqlite,postgresql,fleet,scaling]
 #   JJ_SERVER_BIN=PATH measures that server binary instead of building one (the fleet's too)
+#   JJ_BASELINE_BIN=PATH also measures that binary (an older build) in the same rounds, as "STORE-before"
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -95,46 +96,57 @@ median() {
   sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print 0; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-# Every answer at every connection count, `rounds` times: the server's run and nginx's side by side,
-# taking turns to go first. Prints one line per row: medians, the ratios' range and the errors.
+# Every answer at every connection count, `rounds` times: each server's run and nginx's side by side,
+# taking turns to go first. Arguments: SETUP=URL for each server (several when a baseline is measured in
+# the same rounds). Prints one line per server and row: medians, the ratios' range and the errors.
 compare() {
-  local setup="$1" base="$2"
-  local rows="$lua_dir/rows-$setup"
+  local rows="$lua_dir/rows"
   : >"$rows"
-  local round what conns path script rps p50 p99 errors nrps np50 np99 nerrors
+  local round what conns path script rps p50 p99 errors turn
+  local runs=(nginx "$@")
   for round in $(seq "$rounds"); do
     for what in settings moregames picture; do
       read -r path script <<<"$(answer_path "$what")"
       for conns in 50 200 1000; do
-        if [ $((round % 2)) -eq 1 ]; then
-          read -r rps p50 p99 errors <<<"$(wrk_figures "$conns" "$base$path" "$script")"
-          read -r nrps np50 np99 nerrors <<<"$(wrk_figures "$conns" "$static_url/$what.answer")"
-        else
-          read -r nrps np50 np99 nerrors <<<"$(wrk_figures "$conns" "$static_url/$what.answer")"
-          read -r rps p50 p99 errors <<<"$(wrk_figures "$conns" "$base$path" "$script")"
-        fi
-        echo "$what $conns $rps $p99 $nrps $np99 $errors" >>"$rows"
+        local -A figures=()
+        for turn in $(seq 0 $((${#runs[@]} - 1))); do
+          local run="${runs[$(((turn + round) % ${#runs[@]}))]}"
+          if [ "$run" = nginx ]; then
+            figures[nginx]=$(wrk_figures "$conns" "$static_url/$what.answer")
+          else
+            figures[$run]=$(wrk_figures "$conns" "${run#*=}$path" "$script")
+          fi
+        done
+        local nrps np50 np99 nerrors
+        read -r nrps np50 np99 nerrors <<<"${figures[nginx]}"
+        for run in "$@"; do
+          read -r rps p50 p99 errors <<<"${figures[$run]}"
+          echo "${run%%=*} $what $conns $rps $p99 $nrps $np99 $errors" >>"$rows"
+        done
+        unset figures
       done
     done
   done
-  for what in settings moregames picture; do
-    for conns in 50 200 1000; do
-      local mine
-      mine=$(awk -v w="$what" -v c="$conns" '$1 == w && $2 == c' "$rows")
-      local ratios
-      ratios=$(awk '{ printf "%.4f\n", ($5 > 0 ? $3 / $5 : 0) }' <<<"$mine" | sort -g)
-      printf "%-11s %-10s %6s %10.0f %9.2f %10.0f %9.2f %7.2f %11s %7.1f %7s\n" "$setup" "$what" "$conns" \
-        "$(awk '{ print $3 }' <<<"$mine" | median)" "$(awk '{ print $4 }' <<<"$mine" | median)" \
-        "$(awk '{ print $5 }' <<<"$mine" | median)" "$(awk '{ print $6 }' <<<"$mine" | median)" \
-        "$(median <<<"$ratios")" "$(printf "%.2f-%.2f" "$(head -n 1 <<<"$ratios")" "$(tail -n 1 <<<"$ratios")")" \
-        "$(awk '{ printf "%.4f\n", ($6 > 0 ? $4 / $6 : 0) }' <<<"$mine" | median)" \
-        "$(awk '{ n += $7 } END { print n + 0 }' <<<"$mine")"
+  for run in "$@"; do
+    local setup="${run%%=*}"
+    for what in settings moregames picture; do
+      for conns in 50 200 1000; do
+        local mine ratios
+        mine=$(awk -v s="$setup" -v w="$what" -v c="$conns" '$1 == s && $2 == w && $3 == c' "$rows")
+        ratios=$(awk '{ printf "%.4f\n", ($6 > 0 ? $4 / $6 : 0) }' <<<"$mine" | sort -g)
+        printf "%-17s %-10s %6s %10.0f %9.2f %10.0f %9.2f %7.2f %11s %7.1f %7s\n" "$setup" "$what" "$conns" \
+          "$(awk '{ print $4 }' <<<"$mine" | median)" "$(awk '{ print $5 }' <<<"$mine" | median)" \
+          "$(awk '{ print $6 }' <<<"$mine" | median)" "$(awk '{ print $7 }' <<<"$mine" | median)" \
+          "$(median <<<"$ratios")" "$(printf "%.2f-%.2f" "$(head -n 1 <<<"$ratios")" "$(tail -n 1 <<<"$ratios")")" \
+          "$(awk '{ printf "%.4f\n", ($7 > 0 ? $5 / $7 : 0) }' <<<"$mine" | median)" \
+          "$(awk '{ n += $8 } END { print n + 0 }' <<<"$mine")"
+      done
     done
   done
 }
 
 compare_heading() {
-  printf "%-11s %-10s %6s %10s %9s %10s %9s %7s %11s %7s %7s\n" setup answer conns "req/s" "p99 ms" \
+  printf "%-17s %-10s %6s %10s %9s %10s %9s %7s %11s %7s %7s\n" setup answer conns "req/s" "p99 ms" \
     "nginx r/s" "nginx p99" "ratio" "range" "p99 x" errors
 }
 
@@ -144,7 +156,7 @@ if [ -n "$measure_url" ]; then
     read -r rps p50 p99 errors <<<"$(wrk_figures 200 "$measure_url$path" "$script")"
     printf "%-11s %-10s %6s %10s %9s %9s %7s\n" "$setup" settings 200 "$rps" "$p50" "$p99" "$errors"
   else
-    compare "$setup" "$measure_url"
+    compare "$setup=$measure_url"
   fi
   rm -rf "$lua_dir"
   exit 0
@@ -161,27 +173,57 @@ fi
 source tests/server/postgres-cluster.sh
 
 server_pid=""
+baseline_pid=""
 nginx_dir=""
 cleanup() {
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null || true
+  [ -n "$baseline_pid" ] && kill "$baseline_pid" 2>/dev/null && wait "$baseline_pid" 2>/dev/null || true
   [ -n "$nginx_dir" ] && [ -f "$nginx_dir/nginx.pid" ] && kill "$(cat "$nginx_dir/nginx.pid")" 2>/dev/null || true
   jj_pg_stop
   rm -rf "$lua_dir" ${nginx_dir:+"$nginx_dir"}
 }
 trap cleanup EXIT
 
-# Starts one server with the demo data; sets server_pid and url.
-start_server() {
+# Starts one server binary with the demo data: BINARY NAME ARGS...; prints its pid and address.
+launch() {
+  local bin="$1" name="$2"
+  shift 2
   # wrk is one client: the per-client connection cap would refuse most of its 1,000 connections.
-  "$server_bin" --port 0 --seed-demo --quiet --max-connections-per-client 0 "$@" >"$lua_dir/server.out" 2>"$lua_dir/server.log" &
-  server_pid=$!
-  for _ in $(seq 100); do grep -q "listening on" "$lua_dir/server.out" 2>/dev/null && break; sleep 0.1; done
-  url=$(sed -n 's/^listening on //p' "$lua_dir/server.out")
-  [ -n "$url" ] || { cat "$lua_dir/server.log" >&2; exit 1; }
+  "$bin" --port 0 --seed-demo --quiet --max-connections-per-client 0 "$@" >"$lua_dir/$name.out" 2>"$lua_dir/$name.log" &
+  local pid=$!
+  for _ in $(seq 100); do grep -q "listening on" "$lua_dir/$name.out" 2>/dev/null && break; sleep 0.1; done
+  local address
+  address=$(sed -n 's/^listening on //p' "$lua_dir/$name.out")
+  [ -n "$address" ] || { cat "$lua_dir/$name.log" >&2; kill "$pid" 2>/dev/null; return 1; }
+  echo "$pid $address"
+}
+# The server (sets server_pid and url) and, with JJ_BASELINE_BIN, the baseline beside it on a store of
+# its own (sets baseline_pid and baseline_url): STORE-ARGS-FOR-SERVER -- STORE-ARGS-FOR-BASELINE.
+start_server() {
+  local mine=() theirs=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do mine+=("$1"); shift; done
+  [ $# -gt 0 ] && shift
+  theirs=("$@")
+  read -r server_pid url <<<"$(launch "$server_bin" server "${mine[@]}")"
+  [ -n "$url" ] || exit 1
+  if [ -n "${JJ_BASELINE_BIN:-}" ] && [ ${#theirs[@]} -gt 0 ]; then
+    read -r baseline_pid baseline_url <<<"$(launch "$JJ_BASELINE_BIN" baseline "${theirs[@]}")"
+    [ -n "$baseline_url" ] || exit 1
+  fi
 }
 stop_server() {
   kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null || true
   server_pid=""
+  if [ -n "$baseline_pid" ]; then
+    kill "$baseline_pid" 2>/dev/null && wait "$baseline_pid" 2>/dev/null || true
+    baseline_pid=""
+  fi
+}
+# The servers to compare: the server, and the baseline when it runs.
+servers_of() {
+  echo "$1=$url"
+  [ -n "$baseline_pid" ] && echo "$1-before=$baseline_url"
+  return 0
 }
 
 # The static ceiling: nginx serving the answers of a seeded server as files.
@@ -226,15 +268,23 @@ if [[ ",$only," == *",sqlite,"* || ",$only," == *",postgresql,"* || ",$only," ==
 fi
 
 if [[ ",$only," == *",sqlite,"* ]]; then
-  start_server --db "$lua_dir/bench.db"
-  compare sqlite "$url"
+  start_server --db "$lua_dir/bench.db" -- --db "$lua_dir/baseline.db"
+  mapfile -t compared < <(servers_of sqlite)
+  compare "${compared[@]}"
   stop_server
 fi
 
 if [[ ",$only," == *",postgresql,"* ]]; then
   jj_pg_start
-  start_server --db "$JJ_PG_URI"
-  compare postgresql "$url"
+  baseline_pg=()
+  if [ -n "${JJ_BASELINE_BIN:-}" ]; then
+    # A database of its own, so that neither seeds the other's rows.
+    jj_pg_run "$(jj_pg_bindir)/createdb" -h "$JJ_PG_DIR" -U jj baseline
+    baseline_pg=(--db "postgresql:///baseline?host=$JJ_PG_DIR&user=jj")
+  fi
+  start_server --db "$JJ_PG_URI" -- "${baseline_pg[@]}"
+  mapfile -t compared < <(servers_of postgresql)
+  compare "${compared[@]}"
   stop_server
   jj_pg_stop
 fi
