@@ -10,11 +10,11 @@
 # The libraries come from scripts/web-libs.sh, built once per machine and kept outside the clone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-serve=0 dev=OFF out=build-web
+serve=0 target=joltjar-web out=build-web
 for a in "$@"; do
   case "$a" in
   --serve) serve=1 ;;
-  --dev) dev=ON out=build-web-dev ;;
+  --dev) target=joltjar-web-dev out=build-web-dev ;;
   *) echo "usage: bash scripts/web.sh [--dev] [--serve]" >&2; exit 2 ;;
   esac
 done
@@ -27,16 +27,19 @@ need_packages emscripten tcl dpkg-dev cmake ninja-build fonts-dejavu-core nlohma
 # own fetch breaks loading a .wasm file.
 export NODE_PATH=/usr/share/nodejs
 prefix="$(JJ_JOBS="$jobs" bash scripts/web-libs.sh | tail -1)"
+# Both pages come from one build folder (the test page's only own compile is its main), so the libraries
+# compile once; the test page is linked into build-web-dev/ beside it.
 log="$out.log"
-if [ ! -f "$out/build.ninja" ]; then
-  emcmake cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DJJ_WEB_PREFIX="$prefix" \
-    -DJJ_WEB_DEV="$dev" -DJJ_BUILD_TESTS=OFF -DJJ_BUILD_BENCH=OFF -DJJ_UNITY=ON \
+if [ ! -f build-web/build.ninja ]; then
+  emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DJJ_WEB_PREFIX="$prefix" \
+    -DJJ_WEB_DEV_DIR="$PWD/build-web-dev" -DJJ_BUILD_TESTS=OFF -DJJ_BUILD_BENCH=OFF -DJJ_UNITY=ON \
     "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" >"$log" 2>&1 ||
     { tail -30 "$log" >&2; exit 1; }
 else
-  cmake "$out" -DJJ_WEB_PREFIX="$prefix" -DJJ_WEB_DEV="$dev" >"$log" 2>&1 || { tail -30 "$log" >&2; exit 1; }
+  cmake build-web -DJJ_WEB_PREFIX="$prefix" -DJJ_WEB_DEV_DIR="$PWD/build-web-dev" >"$log" 2>&1 ||
+    { tail -30 "$log" >&2; exit 1; }
 fi
-cmake --build "$out" -j "$jobs" --target joltjar-web >>"$log" 2>&1 ||
+cmake --build build-web -j "$jobs" --target "$target" >>"$log" 2>&1 ||
   { grep -E "error|Error" "$log" | head -30 >&2; exit 1; }
 rm -f "$log"
 echo "web: $out/index.html ($(du -cb "$out"/joltjar.{js,wasm,data} | tail -1 | cut -f1) bytes to download)"
