@@ -144,7 +144,9 @@ window_tests() {
 sanitizer_build() {
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DJJ_WERROR=ON -DJJ_SANITIZE=ON \
     -DJJ_BUILD_BENCH=OFF -DJJ_PCH=ON -DJJ_UNITY=ON -DJJ_LINE_TABLES=ON &&
-    cmake --build build-asan -j "$jobs"
+    # Below the steps beside it: on a machine of few cores the browser tests' Chromium, which swipes in
+    # real time, would otherwise run at a few frames a second and read the swipe's timing wrong.
+    nice -n 10 cmake --build build-asan -j "$jobs"
 }
 sanitizer_tests() {
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
