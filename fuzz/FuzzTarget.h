@@ -11,7 +11,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <string_view>
+#include <system_error>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
@@ -26,3 +29,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 inline std::string_view FuzzText(const uint8_t* data, size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }
+
+// A folder of the run's own for targets that read files: made once (from LLVMFuzzerInitialize) under the
+// temporary folder, removed when the program ends.
+struct FuzzFolder {
+    std::filesystem::path path;
+    void Make(const char* prefix) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+        FUZZ_CHECK(mkdtemp(pattern.data()) != nullptr, "a temporary folder for the target's files");
+        path = pattern;
+    }
+    ~FuzzFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};

@@ -12,22 +12,12 @@
 #include <unistd.h>
 
 namespace {
-// The run's own folder, removed when the program ends.
-struct Folder {
-    std::filesystem::path path;
-    ~Folder() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-};
-Folder owned;
+FuzzFolder owned;
 const std::filesystem::path& folder = owned.path;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "jj-fuzz-config-XXXXXX").string();
-    FUZZ_CHECK(mkdtemp(pattern.data()) != nullptr, "a temporary folder for the settings file");
-    owned.path = pattern;
+    owned.Make("jj-fuzz-config");
     return 0;
 }
 

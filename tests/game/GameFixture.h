@@ -2,6 +2,7 @@
 #pragma once
 // A lean world that runs the "Game" scene on the fixed step, with stored settings in memory, the log
 // captured and stand-ins for the menu and results scenes (so a scene load by name can be watched).
+#include "game/GameBot.h"
 #include "game/GameManager.h"
 #include "game/GameRegistry.h"
 #include "game/Player.h"
@@ -12,6 +13,7 @@
 #include "platform/input/InputService.h"
 #include "platform/physics/Body.h"
 #include "platform/storage/StoredSettings.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIService.h"
@@ -56,6 +58,17 @@ protected:
         input.ScriptSwipe(from, to, seconds);
         while (input.ScriptRunning())
             world_.Frame();
+    }
+    // A quick swipe aimed at where the next platform comes to rest (it may still be dropping in), then its
+    // flight; the jar must be off.
+    void LaunchAtNextPlatform() {
+        float drop = 0;
+        if (eng::SceneObject* next = player().createdobject.Get(); next && eng::Tween::Count(next) > 0)
+            drop = player().newpos + 1 - next->transform().position().y;
+        auto plan = game::GameBot::Plan(player(), 1.0f, {0, drop});
+        ASSERT_TRUE(plan);
+        Swipe(plan->from, plan->to, Player::kMaxHold);
+        ASSERT_TRUE(player().flipped);
     }
     bool Click(const std::string& button) { return world_.Get<eng::UIService>().ClickByName(button); }
     void BackKey() {

@@ -33,16 +33,6 @@ protected:
         trigger->OnTriggerBegin(*Character().FindComponent<eng::Collider>());
     }
     bool PanelShown() { return player().saveobj->shownFlag(); }
-    // A quick swipe aimed at where the next platform comes to rest (it may still be dropping in).
-    void Launch() {
-        float drop = 0;
-        if (eng::SceneObject* next = player().createdobject.Get(); next && eng::Tween::Count(next) > 0)
-            drop = player().newpos + 1 - next->transform().position().y;
-        auto plan = game::GameBot::Plan(player(), 1.0f, {0, drop});
-        ASSERT_TRUE(plan);
-        Swipe(plan->from, plan->to, Player::kMaxHold);
-        ASSERT_TRUE(player().flipped);
-    }
     void RunUntil(double t) {
         while (eng::Time::time() + 1e-6 < t)
             Frames(1);
@@ -183,7 +173,7 @@ TEST_P(GameRevivalMoment, TheDeadJumpsTimelineNeverReachesTheNextJump) {
     eng::StoredSettings::SetInt("Coins", 1000);
     StartGame();
     // One landed jump first, so the jump that dies aims at a spawned platform.
-    Launch();
+    LaunchAtNextPlatform();
     Seconds(2.5);
     ASSERT_EQ(GameManager::score(), 1);
     const eng::Ref<eng::SceneObject> left = player().sceneobjs[0];
@@ -193,7 +183,7 @@ TEST_P(GameRevivalMoment, TheDeadJumpsTimelineNeverReachesTheNextJump) {
         Swipe({0.5f, 0.3f}, {0.5f, 0.3f + c.shortSwipe}, 0.1f);
         ASSERT_TRUE(player().flipped);
     } else {
-        Launch();
+        LaunchAtNextPlatform();
     }
     const double t0 = eng::Time::time();
     if (c.shortSwipe > 0) {
@@ -234,7 +224,7 @@ TEST_P(GameRevivalMoment, TheDeadJumpsTimelineNeverReachesTheNextJump) {
         << "it stands on the target";
 
     // The relaunch, as soon as it stands there.
-    Launch();
+    LaunchAtNextPlatform();
     const double t1 = eng::Time::time();
     std::optional<double> released, paid, targetGone, leftGone;
     for (int f = 0; f < 160; ++f) {
@@ -395,7 +385,7 @@ class GameCarriedOff : public GameSecondChanceTest {
 protected:
     // One landed jump, then a jump too weak to reach the next platform, caught by the platform left.
     void DieRidingThePlatformLeft() {
-        Launch();
+        LaunchAtNextPlatform();
         Seconds(2.5);
         ASSERT_EQ(GameManager::score(), 1);
         Swipe({0.5f, 0.3f}, {0.5f, 0.36f}, 0.1f);

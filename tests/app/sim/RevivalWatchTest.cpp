@@ -36,16 +36,6 @@ protected:
         }
         return first;
     }
-    // A quick swipe aimed at where the next platform comes to rest, then its flight, watched.
-    void Launch() {
-        float drop = 0;
-        if (eng::SceneObject* next = player().createdobject.Get(); next && eng::Tween::Count(next) > 0)
-            drop = player().newpos + 1 - next->transform().position().y;
-        auto plan = game::GameBot::Plan(player(), 1.0f, {0, drop});
-        ASSERT_TRUE(plan);
-        Swipe(plan->from, plan->to, Player::kMaxHold);
-        ASSERT_TRUE(player().flipped);
-    }
     // The rising death plane takes this swipe, too short for the target, inside the target's pass band:
     // the target is still passable when the panel comes up.
     void ShortJumpDies() {
@@ -82,11 +72,11 @@ class RevivalWatchMoments : public RevivalWatchTest, public ::testing::WithParam
 // stage shift is still sinking), and no moment of the revival is taken for a fault.
 TEST_P(RevivalWatchMoments, ARevivedCharacterThatStandsAgainBreaksNothing) {
     const Revival& c = GetParam();
-    Launch();
+    LaunchAtNextPlatform();
     ASSERT_FALSE(Watch(2.5));
     ASSERT_EQ(GameManager::score(), 1);
     if (c.dieAt > 0) {
-        Launch();
+        LaunchAtNextPlatform();
         ASSERT_FALSE(Watch(c.dieAt));
         Die();
     } else {
@@ -103,7 +93,7 @@ TEST_P(RevivalWatchMoments, ARevivedCharacterThatStandsAgainBreaksNothing) {
     EXPECT_FALSE(watch.Waiting()) << "the character stood";
     EXPECT_FALSE(Player::dead());
     // The run goes on from there: the next jump lands and scores.
-    Launch();
+    LaunchAtNextPlatform();
     EXPECT_EQ(Watch(2.5), std::nullopt);
     EXPECT_EQ(GameManager::score(), 2);
 }
@@ -120,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Moments, RevivalWatchMoments,
 // The game as it was before the revival made its platform solid: the character put on a target still
 // passable drops through it into the death plane.
 TEST_F(RevivalWatchTest, ARevivedCharacterThatDropsThroughItsPlatformIsNamed) {
-    Launch();
+    LaunchAtNextPlatform();
     ASSERT_FALSE(Watch(2.5));
     eng::SceneObject* target = player().createdobject.Get();
     ShortJumpDies();
@@ -136,7 +126,7 @@ TEST_F(RevivalWatchTest, ARevivedCharacterThatDropsThroughItsPlatformIsNamed) {
 
 // Neither standing nor lost: the bound names it.
 TEST_F(RevivalWatchTest, ARevivedCharacterThatNeverStandsIsNamedAfterTheBound) {
-    Launch();
+    LaunchAtNextPlatform();
     ASSERT_FALSE(Watch(2.5));
     ShortJumpDies();
     ASSERT_FALSE(Watch(1.0));
