@@ -12,6 +12,9 @@ function(jj_web_page target dir dev)
   target_link_libraries(${target} PRIVATE jj_app jj_window)
   if(dev)
     target_compile_definitions(${target} PRIVATE JJ_WEB_DEV=1)
+    # The test page skips binaryen's whole-program passes at the link (50 s at -O3, 2 s at -O1; the
+    # WebAssembly is 11% larger). Its code is the release page's, compiled at -O3 like it.
+    target_link_options(${target} PRIVATE -O1)
   endif()
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB -sENVIRONMENT=web,node

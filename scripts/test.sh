@@ -56,7 +56,7 @@ duration() { # SECONDS: 42.0s or 3m 05s
 }
 
 # step NAME COMMAND...: runs COMMAND with its output in build/test-logs/NAME.log and prints one line.
-# The test counts come from the log's last ctest summary or "N passed, N failed" line, when it has one.
+# The test counts add up the log's ctest summaries and "N passed, N failed" lines, when it has them.
 # Returns COMMAND's status, so a step others need can end the run: `step "build" ... || finish`.
 step() {
   local name=$1
@@ -65,13 +65,14 @@ step() {
   local log="$logs/$file.log"
   "$@" >"$log" 2>&1
   rc=$?
-  summary=$(grep -aE '[0-9]+ tests? failed out of [0-9]+|^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
-  if [[ $summary =~ ([0-9]+)\ tests?\ failed\ out\ of\ ([0-9]+) ]]; then
-    failed=${BASH_REMATCH[1]}
-    passed=$((BASH_REMATCH[2] - failed))
-  elif [[ $summary =~ ^([0-9]+)\ passed,\ ([0-9]+)\ failed ]]; then
-    passed=${BASH_REMATCH[1]} failed=${BASH_REMATCH[2]}
-  fi
+  while read -r summary; do
+    if [[ $summary =~ ([0-9]+)\ tests?\ failed\ out\ of\ ([0-9]+) ]]; then
+      failed=$((failed + BASH_REMATCH[1]))
+      passed=$((passed + BASH_REMATCH[2] - BASH_REMATCH[1]))
+    elif [[ $summary =~ ^([0-9]+)\ passed,\ ([0-9]+)\ failed ]]; then
+      passed=$((passed + BASH_REMATCH[1])) failed=$((failed + BASH_REMATCH[2]))
+    fi
+  done < <(grep -aE '[0-9]+ tests? failed out of [0-9]+|^[0-9]+ passed, [0-9]+ failed' "$log")
   local took counts=""
   took=$(seconds_since "$begin")
   [ -n "$passed" ] && counts="$passed passed, $failed failed"
@@ -125,21 +126,25 @@ postgres() {
 }
 trap jj_pg_stop EXIT
 
-# The tests each build runs; the rest have steps of their own.
-window='^Window'
-postgres_cases='/PostgreSQL( |$)' # "Store/ServerAdmin.Name/PostgreSQL  # GetParam() = ..."
-own_steps="^Window|$postgres_cases|^Fuzz\.|^Soak\."
+# The GoogleTest cases run a few processes of many cases each (scripts/test-shards.sh; ctest's process a
+# case cost a sanitized run 110 CPU seconds of starting); the fuzz replays, the soak and the window tests
+# through ctest. Each build's cases but those with steps of their own:
+window_cases='Window*'
+postgres_cases='*/PostgreSQL' # "Store/ServerAdmin.Name/PostgreSQL"
 
+# The fuzz targets are built and replayed in the sanitizer build only, where a replay that reads out of
+# bounds is caught and not just one that crashes.
 build() {
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJJ_WERROR=ON -DJJ_UNITY=ON \
-    -DJJ_LINE_TABLES=ON &&
+    -DJJ_LINE_TABLES=ON -DJJ_FUZZ_REPLAYS=OFF &&
     cmake --build build -j "$jobs"
 }
-# A step that finds no tests fails: its pattern no longer names any.
-tests() { ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs" "$@"; }
+cases() { JJ_TEST_JOBS=$jobs bash scripts/test-shards.sh "$@"; }
+# A ctest step that finds no tests fails: its pattern no longer names any.
+ctests() { ctest --test-dir "$1" --output-on-failure --no-tests=error -j "$jobs" "${@:2}"; }
 window_tests() {
   xvfb-run -a -s "-screen 0 1080x1920x24" env JJ_XVFB_TESTS=1 \
-    ctest --test-dir build --output-on-failure --no-tests=error -R "$window"
+    ctest --test-dir build --output-on-failure --no-tests=error -R '^Window'
 }
 sanitizer_build() {
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DJJ_WERROR=ON -DJJ_SANITIZE=ON \
@@ -148,11 +153,19 @@ sanitizer_build() {
     # real time, would otherwise run at a few frames a second and read the swipe's timing wrong.
     nice -n 10 cmake --build build-asan -j "$jobs"
 }
+# Every case of the sanitizer build but the window ones, PostgreSQL's too, and its soak.
 sanitizer_tests() {
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure --no-tests=error -j "$jobs" -E "$window"
+  local rc=0
+  cases build-asan "-$window_cases" || rc=1
+  ctests build-asan -R '^Soak\.' || rc=1
+  return $rc
 }
-sanitizer() { step "sanitizer build" sanitizer_build && step "sanitizer tests" sanitizer_tests; }
+sanitizer() { # a lane of its own, so the options stay in it
+  export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+  step "sanitizer build" sanitizer_build || return
+  step "sanitizer tests" sanitizer_tests
+  step "fuzz replays" ctests build-asan -R '^Fuzz\.'
+}
 
 step "install" bash scripts/install-deps.sh || stop
 step "format and layers" format_and_layers
@@ -160,11 +173,10 @@ step "PostgreSQL cluster" postgres || stop
 step "build" build || stop
 lane sanitizer
 lane step "browser build tests" bash scripts/test-web.sh # its libraries build once, beside the rest
-step "tests" tests -E "$own_steps"
+step "tests" cases build "-$window_cases:$postgres_cases"
 step "window tests" window_tests
-step "PostgreSQL" tests -R "$postgres_cases"
-step "fuzz replays" tests -R '^Fuzz\.'
-step "soak" tests -R '^Soak\.'
+step "PostgreSQL" cases build "$postgres_cases"
+step "soak" ctests build -R '^Soak\.'
 step "simulator cluster" bash scripts/test-sim-cluster.sh build
 step "console browser tests" bash scripts/test-console.sh build
 finish
