@@ -13,21 +13,23 @@ Installs the Debian packages, then builds and runs every test, one line per step
   install             scripts/install-deps.sh (needs root or sudo)
   format and layers   scripts/check-format.sh and scripts/check-layers.sh
   PostgreSQL cluster  a throw-away cluster for the server's tests (removed when the script ends)
-  build               build/: RelWithDebInfo (line tables only), warnings as errors, sources compiled
-                      in batches
-  tests               the tests of build/ (without the window, PostgreSQL, fuzz and soak ones below)
+  build               build/: RelWithDebInfo (line tables only; the test program at -Og), warnings as
+                      errors, sources compiled in batches
+  tests               the test cases of build/ (without the window and PostgreSQL ones below), in a few
+                      processes of many cases each (scripts/test-shards.sh)
   sanitizer build     build-asan/: AddressSanitizer and UndefinedBehaviorSanitizer, precompiled headers,
                       batches, line tables only
-  sanitizer tests     every test of build-asan/ but the window ones (PostgreSQL, fuzz and soak too)
+  sanitizer tests     every case of build-asan/ but the window ones (PostgreSQL's too), and its soak
+  fuzz replays        each fuzz target's seeds, mutations and stored crashes replayed, in build-asan/
   window tests        the app in real windows under Xvfb, screenshots checked
   PostgreSQL          the server's tests on that cluster (their SQLite cases run in "tests")
-  fuzz replays        each fuzz target's seeds, mutations and stored crashes replayed
   soak                the app killed with SIGKILL while it writes stored settings, ten times
   simulator cluster   a simulated batch over a Dask cluster on loopback gives the local run's rows
   console browser tests  the publisher's console in headless Chromium against a server of its own
   browser build tests    the game built for the browser: seeded runs under node, the page in Chromium
 
-The build's tests run while the sanitizer build compiles. Each step's whole output goes to
+The build's tests run while the sanitizer build compiles; the sanitizer steps and the browser build tests
+each run in a lane of their own beside the rest. Each step's whole output goes to
 build/test-logs/STEP.log; a failing step prints the end of its log. The last line is the verdict:
 "PASSED" or "FAILED", then "N passed, N failed" (tests), the steps and the total time. Exit status 0
 only when every step passed.

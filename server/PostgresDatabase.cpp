@@ -53,10 +53,10 @@ private:
     PGresult* result = nullptr;
 };
 
-struct Connection {
+struct PgConnection {
     PGconn* conn = nullptr;
     std::unordered_set<std::string> prepared;
-    ~Connection() { PQfinish(conn); }
+    ~PgConnection() { PQfinish(conn); }
 };
 
 // One value of a statement: text, or bytes sent in binary form.
@@ -77,8 +77,8 @@ struct Param {
 } // namespace
 
 struct PostgresDatabase::Impl {
-    std::vector<std::unique_ptr<Connection>> all;
-    std::vector<Connection*> idle;
+    std::vector<std::unique_ptr<PgConnection>> all;
+    std::vector<PgConnection*> idle;
     std::mutex lock;
     std::condition_variable freed;
 
@@ -102,17 +102,17 @@ struct PostgresDatabase::Impl {
         }
         Lease(const Lease&) = delete;
         Lease& operator=(const Lease&) = delete;
-        Connection* operator->() const { return connection; }
+        PgConnection* operator->() const { return connection; }
         explicit operator bool() const { return connection != nullptr; }
 
     private:
         Impl& pool;
-        Connection* connection = nullptr;
+        PgConnection* connection = nullptr;
     };
 
     // Runs a statement prepared under `name` on this connection (prepared on first use). A broken
     // connection is reset and, outside a transaction, the statement tried once more.
-    static PgResult Run(Connection& c, const char* name, const char* sql, const std::vector<Param>& params,
+    static PgResult Run(PgConnection& c, const char* name, const char* sql, const std::vector<Param>& params,
                         bool binaryResult = false) {
         for (int attempt = 0; attempt < 2; ++attempt) {
             if (PQstatus(c.conn) != CONNECTION_OK) {
@@ -146,12 +146,12 @@ struct PostgresDatabase::Impl {
     }
 
     // The statement's result, or the database's account of why it failed.
-    static eng::Result<PgResult> Checked(PgResult result, Connection& c) {
+    static eng::Result<PgResult> Checked(PgResult result, PgConnection& c) {
         if (!result.Ok()) return eng::Error{result.Error(c.conn)};
         return result;
     }
 
-    static eng::Result<void> Plain(Connection& c, const char* sql) {
+    static eng::Result<void> Plain(PgConnection& c, const char* sql) {
         JJ_TRY(Checked(PgResult(PQexec(c.conn, sql)), c));
         return {};
     }
@@ -173,7 +173,7 @@ struct PostgresDatabase::Impl {
     }
 
     // Raises the answer version; in the transaction of the write that changed an answer.
-    static eng::Result<void> BumpAnswerVersion(Connection& c) {
+    static eng::Result<void> BumpAnswerVersion(PgConnection& c) {
         JJ_TRY(Checked(
             Run(c, "bump_answer_version", "UPDATE answer_version SET version = version + 1 WHERE id = 1", {}),
             c));
@@ -195,7 +195,7 @@ PostgresDatabase::~PostgresDatabase() = default;
 eng::Result<std::unique_ptr<Database>> PostgresDatabase::Open(const std::string& uri, int poolSize) {
     auto state = std::make_unique<Impl>();
     for (int i = 0; i < std::max(1, poolSize); ++i) {
-        auto c = std::make_unique<Connection>();
+        auto c = std::make_unique<PgConnection>();
         // A database host that does not answer costs a connection attempt 5 s at most (unless the URI
         // says otherwise: its settings come after, so they win); the pool's threads are not held longer.
         const char* keys[] = {"connect_timeout", "dbname", nullptr};
@@ -211,7 +211,7 @@ eng::Result<std::unique_ptr<Database>> PostgresDatabase::Open(const std::string&
         state->idle.push_back(c.get());
         state->all.push_back(std::move(c));
     }
-    Connection& first = *state->all.front();
+    PgConnection& first = *state->all.front();
     PgResult quiet(PQexec(first.conn, "SET client_min_messages = warning"));
     eng::Result<void> created = Impl::Plain(first, "BEGIN");
     // Under an advisory lock, so that processes starting together do not collide.
@@ -248,7 +248,7 @@ eng::Result<std::optional<SettingsRecord>> PostgresDatabase::FindSettings(const 
 }
 
 eng::Result<void> PostgresDatabase::UpsertSettings(SettingsRecord& record) {
-    return impl->InTransaction([&](Connection& c) -> eng::Result<void> {
+    return impl->InTransaction([&](PgConnection& c) -> eng::Result<void> {
         JJ_TRY(Impl::Plain(c, "LOCK TABLE basicsettings IN SHARE ROW EXCLUSIVE MODE"));
         PgResult q = Impl::Run(
             c, "upsert_settings",
@@ -272,7 +272,7 @@ eng::Result<void> PostgresDatabase::UpsertSettings(SettingsRecord& record) {
 
 eng::Result<bool> PostgresDatabase::DeleteSettings(const std::string& packageName) {
     bool deleted = false;
-    eng::Result<void> done = impl->InTransaction([&](Connection& c) -> eng::Result<void> {
+    eng::Result<void> done = impl->InTransaction([&](PgConnection& c) -> eng::Result<void> {
         JJ_TRY_SET(PgResult q,
                    Impl::Checked(Impl::Run(c, "delete_settings",
                                            "DELETE FROM basicsettings WHERE packageName = $1", {packageName}),
@@ -294,7 +294,7 @@ eng::Result<std::vector<GameRow>> PostgresDatabase::Games() {
 }
 
 eng::Result<void> PostgresDatabase::ReplaceGames(const std::vector<GameRow>& rows) {
-    return impl->InTransaction([&](Connection& c) -> eng::Result<void> {
+    return impl->InTransaction([&](PgConnection& c) -> eng::Result<void> {
         JJ_TRY(Impl::Plain(c, "LOCK TABLE gamesdata IN SHARE ROW EXCLUSIVE MODE"));
         JJ_TRY(Impl::Plain(c, "DELETE FROM gamesdata"));
         // Rows with a given number first, so the automatic numbers of the others do not take them.
@@ -318,7 +318,7 @@ eng::Result<void> PostgresDatabase::ReplaceGames(const std::vector<GameRow>& row
 }
 
 eng::Result<void> PostgresDatabase::UpsertGame(const GameRow& row) {
-    return impl->InTransaction([&](Connection& c) -> eng::Result<void> {
+    return impl->InTransaction([&](PgConnection& c) -> eng::Result<void> {
         JJ_TRY(Impl::Plain(c, "LOCK TABLE gamesdata IN SHARE ROW EXCLUSIVE MODE"));
         JJ_TRY(Impl::Checked(
             Impl::Run(c, "upsert_game",
@@ -342,7 +342,7 @@ eng::Result<std::optional<std::string>> PostgresDatabase::FindImage(const std::s
 
 eng::Result<void> PostgresDatabase::PutImage(const std::string& folder, const std::string& packageId,
                                              const std::string& bytes) {
-    return impl->InTransaction([&](Connection& c) -> eng::Result<void> {
+    return impl->InTransaction([&](PgConnection& c) -> eng::Result<void> {
         JJ_TRY(Impl::Checked(Impl::Run(c, "put_image",
                                        "INSERT INTO images (folder, packageId, data) VALUES ($1, $2, $3) "
                                        "ON CONFLICT (folder, packageId) DO UPDATE SET data = EXCLUDED.data",
@@ -354,7 +354,7 @@ eng::Result<void> PostgresDatabase::PutImage(const std::string& folder, const st
 
 eng::Result<bool> PostgresDatabase::DeleteImage(const std::string& folder, const std::string& packageId) {
     bool deleted = false;
-    eng::Result<void> done = impl->InTransaction([&](Connection& c) -> eng::Result<void> {
+    eng::Result<void> done = impl->InTransaction([&](PgConnection& c) -> eng::Result<void> {
         JJ_TRY_SET(PgResult q,
                    Impl::Checked(Impl::Run(c, "delete_image",
                                            "DELETE FROM images WHERE folder = $1 AND packageId = $2",
@@ -385,7 +385,7 @@ eng::Result<RemoteConfigValues> PostgresDatabase::RemoteConfig(const std::string
 
 eng::Result<void> PostgresDatabase::ReplaceRemoteConfig(const std::string& packageId,
                                                         const RemoteConfigValues& values) {
-    return impl->InTransaction([&](Connection& c) -> eng::Result<void> {
+    return impl->InTransaction([&](PgConnection& c) -> eng::Result<void> {
         JJ_TRY(Impl::Checked(Impl::Run(c, "clear_remote_config",
                                        "DELETE FROM remote_config WHERE packageId = $1", {packageId}),
                              c));
@@ -521,7 +521,7 @@ eng::Result<std::optional<Account>> PostgresDatabase::FindAccount(const std::str
 
 eng::Result<bool> PostgresDatabase::AddAccount(const Account& account, bool onlyIfNone) {
     bool added = false;
-    eng::Result<void> done = impl->InTransaction([&](Connection& c) -> eng::Result<void> {
+    eng::Result<void> done = impl->InTransaction([&](PgConnection& c) -> eng::Result<void> {
         // Under the lock no other process adds the first account between the check and the insert.
         if (onlyIfNone) JJ_TRY(Impl::Plain(c, "LOCK TABLE accounts IN SHARE ROW EXCLUSIVE MODE"));
         JJ_TRY_SET(PgResult q,

@@ -6,7 +6,7 @@
 
 namespace eng {
 namespace {
-constexpr int kInternalError = 1;
+constexpr int kFormInternalError = 1;
 constexpr int kInternetError = 2;
 constexpr int kInvalidOperation = 3;
 
@@ -24,7 +24,7 @@ void ConsentPlatform::RequestConsentInfoUpdate(const ConsentRequestParameters& p
         error = FormError{kInternetError,
                           "No internet connection: the consent information could not be updated."};
     else if (!script.updateError.empty())
-        error = FormError{kInternalError, script.updateError};
+        error = FormError{kFormInternalError, script.updateError};
     else
         infoUpdated = true;
     completions_.push_back({std::move(done), error});
@@ -38,7 +38,7 @@ void ConsentPlatform::LoadAndShowConsentFormIfRequired(ConsentCallback done) {
     else if (script.required && !Online(world_))
         error = FormError{kInternetError, "No internet connection: the consent form could not be loaded."};
     else if (!script.formError.empty())
-        error = FormError{kInternalError, script.formError};
+        error = FormError{kFormInternalError, script.formError};
     else if (form_)
         error = FormError{kInvalidOperation, "A consent form is already on screen."};
     if (error || !script.required) {

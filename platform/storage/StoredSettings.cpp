@@ -7,24 +7,24 @@
 namespace eng {
 namespace {
 
-SettingsStore* current = nullptr;
+SettingsStore* currentStore = nullptr;
 
 SettingsStore& Store() {
     JJ_ASSERT(
-        current != nullptr,
+        currentStore != nullptr,
         "StoredSettings used with no current store. Open one with eng::SettingsStore::Open(dataFolder) and "
         "call "
         "eng::StoredSettings::SetCurrent(store) at start-up (tests: eng::StoredSettings::ScopedCurrent).");
-    return *current;
+    return *currentStore;
 }
 
 } // namespace
 
 void StoredSettings::SetCurrent(SettingsStore* store) {
-    current = store;
+    currentStore = store;
 }
 SettingsStore* StoredSettings::Current() {
-    return current;
+    return currentStore;
 }
 
 int StoredSettings::GetInt(std::string_view key, int def) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The console's lines: repeats folded with a count, filters by level and text, clear, the cap.
 #include "app/devwindow/ConsoleLog.h"
+#include "support/CapturedLog.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -82,7 +83,7 @@ TEST(ConsoleLog, PastTheCapTheOldestLinesGoAndARepeatOfOneThatWentIsNewAgain) {
 }
 
 TEST(ConsoleLog, ItHearsTheLogWhileItListensAndNotOnceItIsGone) {
-    eng::Log::SetCapture(true);
+    testsupport::CapturedLog captured; // starts empty whatever ran before in this process
     uint64_t frame = 7;
     {
         ConsoleLog log;
@@ -93,5 +94,4 @@ TEST(ConsoleLog, ItHearsTheLogWhileItListensAndNotOnceItIsGone) {
     }
     eng::Log::Warning("after the console went"); // no listener left to reach a dead console
     EXPECT_EQ(eng::Log::TakeCaptured().size(), 2u) << "the capture the drive reads is left as it was";
-    eng::Log::SetCapture(false);
 }

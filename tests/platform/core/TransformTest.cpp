@@ -1,17 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "platform/core/World.h"
+#include "support/VectorAssert.h"
 
 #include <gtest/gtest.h>
 
 using namespace eng;
-
-namespace {
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
-} // namespace
+using testsupport::ExpectNear;
 
 TEST(Transform, EulerAnglesRoundTripAndStayInZeroTo360) {
     struct Case {

@@ -5,21 +5,19 @@
 #include "platform/input/InputService.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ShapeRenderer.h"
+#include "support/VectorAssert.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 
 using namespace eng;
+using testsupport::ExpectNear;
 
 namespace {
 
 constexpr int kViewW = 540, kViewH = 960;
 
-void ExpectNear(Vector3 a, Vector3 b, float tol = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+constexpr float kViewTolerance = 1e-3f;
 
 struct Box2 {
     float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
@@ -66,7 +64,7 @@ TEST(CameraView, LookRotationTurnsTheEyeTowardsTheTargetWithItsTopUp) {
                                   {-2, -1, 0.5f}, {0, -1, 0}, {0, 1, 0.001f}};
     for (Vector3 d : directions) {
         const Quaternion q = LookRotation(d);
-        ExpectNear(q * Vector3{0, 0, 1}, d.Normalized());
+        ExpectNear(q * Vector3{0, 0, 1}, d.Normalized(), kViewTolerance);
         const Vector3 right = q * Vector3{1, 0, 0};
         EXPECT_NEAR(right.y, 0, 1e-3f) << "the horizon stays level";
         if (std::abs(d.Normalized().y) < 0.99f) {
@@ -82,11 +80,11 @@ TEST(CameraView, ViewportPointsAndWorldPointsMapBothWays) {
     v.aspect = 9.0f / 16;
     // The point looked at is the viewport's centre; right and up of it are right and up on the screen.
     const Vector3 ahead = v.position + v.forward() * 10;
-    ExpectNear(v.WorldToViewportPoint(ahead), {0.5f, 0.5f, 10});
+    ExpectNear(v.WorldToViewportPoint(ahead), {0.5f, 0.5f, 10}, kViewTolerance);
     EXPECT_GT(v.WorldToViewportPoint(ahead + v.right()).x, 0.5f);
     EXPECT_GT(v.WorldToViewportPoint(ahead + v.up()).y, 0.5f);
     for (Vector3 vp : {Vector3{0, 0, 5}, Vector3{1, 1, 20}, Vector3{0.25f, 0.8f, 0.5f}})
-        ExpectNear(v.WorldToViewportPoint(v.ViewportToWorldPoint(vp)), vp);
+        ExpectNear(v.WorldToViewportPoint(v.ViewportToWorldPoint(vp)), vp, kViewTolerance);
     // The top edge of the viewport is half the field of view above the view direction.
     const Vector3 top = v.ViewportToWorldPoint({0.5f, 1, 1}) - v.position;
     EXPECT_NEAR(std::acos(Vector3::Dot(top.Normalized(), v.forward())) * kRad2Deg, v.fieldOfView / 2, 1e-2f);

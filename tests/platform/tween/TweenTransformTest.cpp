@@ -3,6 +3,7 @@
 #include "platform/core/World.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Graphic.h"
+#include "support/VectorAssert.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@ using eng::EaseType;
 using eng::Quaternion;
 using eng::Tween;
 using eng::Vector3;
+using testsupport::ExpectNear;
 
 namespace {
 
@@ -23,12 +25,6 @@ class TestImage : public eng::Graphic {
 void RunFrames(eng::World& world, int n, double dt = eng::Clock::kFixedStep) {
     for (int i = 0; i < n; ++i)
         world.Frame(dt);
-}
-
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
 } // namespace
